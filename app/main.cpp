@@ -1,0 +1,45 @@
+// finshot: the game, the reference server and the scripted bot behind one command line.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+int NotBuiltYet(const std::string& what) {
+    std::cerr << "finshot " << what << ": not built yet\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
+    app.require_subcommand(1);
+
+    std::string host;
+    bool headless = false;
+    int frames = 0;
+    std::string screenshot;
+    auto* play = app.add_subcommand("play", "Play the game (starts the embedded server unless --host is given)");
+    play->add_option("--host", host, "Game server host to connect to instead of the embedded server");
+    play->add_flag("--headless", headless, "Run without a window");
+    play->add_option("--frames", frames, "Stop after this many frames (0 = run until closed)");
+    play->add_option("--screenshot", screenshot, "Save a picture of the last frame to this PNG file");
+
+    std::string config;
+    auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");
+    serve->add_option("--config", config, "Server configuration file");
+
+    std::string script;
+    auto* bot = app.add_subcommand("bot", "Run the client headless, driven by a script of UI actions");
+    bot->add_option("--host", host, "Game server host")->required();
+    bot->add_option("--script", script, "Script of UI actions");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*play) return NotBuiltYet("play");
+    if (*serve) return NotBuiltYet("serve");
+    if (*bot) return NotBuiltYet("bot");
+    return 0;
+}
