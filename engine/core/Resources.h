@@ -1,0 +1,38 @@
+#pragma once
+// Templates and pictures by path ("Prefabs/Fishes/rua", "avatar/caduoi"), filled at start-up.
+#include "engine/core/Sprite.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+class Resources {
+public:
+    Resources();
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    // The builder runs once, on first load, and makes the template object.
+    void RegisterTemplate(const std::string& path, std::function<std::unique_ptr<GameObject>()> builder);
+    void RegisterTemplate(const std::string& path, std::unique_ptr<GameObject> object);
+    // The template at path (never part of a scene), or nullptr with a log line.
+    GameObject* LoadTemplate(const std::string& path);
+    bool HasTemplate(const std::string& path) const;
+
+    void RegisterSprite(const std::string& path, SpritePtr sprite);
+    SpritePtr LoadSprite(const std::string& path) const;
+    bool HasSprite(const std::string& path) const;
+
+private:
+    struct TemplateEntry;
+    std::map<std::string, std::unique_ptr<TemplateEntry>> templates_;
+    std::map<std::string, SpritePtr> sprites_;
+};
+
+}  // namespace engine
