@@ -1,0 +1,47 @@
+#pragma once
+// What the network layer asks of the catalogue store (SaveLoadData), and the two fixed
+// texts it shows on the room-entry and gem-exchange paths.
+#include "client/net/owners/LiveInstance.h"
+#include "platform/typed/Object.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace finshot {
+
+class ICatalogueStore {
+public:
+    virtual ~ICatalogueStore() = default;
+
+    // Loaders of the five catalogues; each takes the JSON text the server sent.
+    virtual void Bullet(const std::string& bullet) = 0;
+    virtual void Fish(const std::string& fish) = 0;
+    virtual void Path(const std::string& path) = 0;
+    virtual void Quest(const std::string& quest) = 0;
+    virtual void Responsecode(const std::string& responsecode) = 0;
+
+    virtual void SetGemNumber(const platform::typed::Object& obj) = 0;
+    virtual void SetGoldNumber(const platform::typed::Object& obj) = 0;
+    virtual void DropUser(const platform::typed::Object& obj) = 0;
+    // Uploads unsaved mission progress over HTTP.
+    virtual void SendUpdateMission() = 0;
+
+    platform::typed::Object objArena;  // last "all_user_arena" payload
+    bool isKick = false;               // the game-server connection was lost
+    int betArena = 0;                  // stake of the arena tab the player picked
+
+    // Response code -> every key of its row as text ("message", placeholder marks, "type").
+    // Exists before any store does.
+    using ResponseCodeRow = std::unordered_map<std::string, std::string>;
+    static inline std::unordered_map<std::string, ResponseCodeRow> listResponseCode;
+
+    static inline LiveInstance<ICatalogueStore> Instance;
+};
+
+struct ConstData {
+    static inline const std::string downloadData = "Loading room data...";
+    static inline const std::string notDiamond =
+        "Bạn không đủ kim cương. Nạp thêm kim cương hoặc nhận quà hằng ngày để tiêp tục chơi game nhé!";
+};
+
+}  // namespace finshot
