@@ -44,12 +44,16 @@ WebRequest::WebRequest(WebClient& client, Method method, std::string url, std::s
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
+        // No "Expect: 100-continue": servers that do not answer it would cost a second.
+        headers_ = curl_slist_append(nullptr, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
     }
 }
 
 WebRequest::~WebRequest() {
     if (client_) client_->Forget(*this);
     if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
 }
 
 void WebRequest::Send() {

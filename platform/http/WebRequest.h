@@ -51,7 +51,8 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
 
     WebClient* client_;
-    void* easy_ = nullptr;  // CURL*
+    void* easy_ = nullptr;     // CURL*
+    void* headers_ = nullptr;  // curl_slist*
     Method method_;
     std::string url_;
     std::string requestBody_;

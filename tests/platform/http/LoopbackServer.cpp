@@ -70,9 +70,11 @@ asio::awaitable<void> LoopbackServer::Serve(tcp::socket socket) {
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
     for (;;) {
-        http::request<http::string_body> request;
-        auto [readError, readBytes] = co_await http::async_read(stream, buffer, request, kTuple);
+        http::request_parser<http::string_body> parser;
+        parser.body_limit(64 * 1024 * 1024);
+        auto [readError, readBytes] = co_await http::async_read(stream, buffer, parser, kTuple);
         if (readError) co_return;
+        http::request<http::string_body> request = parser.release();
 
         Received received{std::string(request.method_string()), std::string(request.target()),
                           std::string(request[http::field::content_type]), request.body()};

@@ -92,6 +92,22 @@ TEST(WebClient, PostSendsFieldsInOrderAndDecodable) {
     }
 }
 
+TEST(WebClient, LargePostArrivesWhole) {
+    LoopbackServer server(Route);
+    WebClient client;
+    std::string big;
+    for (int i = 0; big.size() < 2'000'000; ++i) big += "QUJD+/==" + std::to_string(i);
+    auto request = client.Post(server.Url("/BehindLogin"), {{"data", big}});
+    request->Send();
+    ASSERT_TRUE(Finish(client, *request));
+    EXPECT_FALSE(request->Failed()) << request->Error();
+    const auto received = server.Requests();
+    ASSERT_EQ(received.size(), 1u);
+    boost::urls::params_view params(received[0].body, boost::urls::encoding_opts(true));
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ((*params.begin()).value, big);
+}
+
 TEST(WebClient, GetReturnsBytesExactlyAndFollowsRedirects) {
     LoopbackServer server(Route);
     WebClient client;
