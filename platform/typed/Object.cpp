@@ -56,6 +56,11 @@ bool Object::Remove(std::string_view key) {
     return false;
 }
 
+void Object::Reserve(std::size_t count) {
+    keys_.reserve(count);
+    values_.reserve(count);
+}
+
 Object& Object::Put(std::string key, Value value) {
     if (const Value* existing = Find(key)) {
         values_[static_cast<std::size_t>(existing - values_.data())] = std::move(value);

@@ -46,6 +46,7 @@ public:
     Type TypeOf(std::string_view key) const;        // Type::Null when absent
     const Value& ValueAt(std::size_t index) const { return values_[index]; }
     bool Remove(std::string_view key);
+    void Reserve(std::size_t count);
 
     Object& Put(std::string key, Value value);
     Object& PutNull(std::string key);
