@@ -27,6 +27,7 @@ bool SkeletonComponent::SetSkeletonData(const std::string& registeredName) {
 }
 
 void SkeletonComponent::Awake() {
+    if (!initialSkinName.empty() && skeleton_.data()) skeleton_.SetSkin(initialSkinName);
     if (!startingAnimation.empty() && skeleton_.data() && !state_->GetCurrent(0))
         state_->SetAnimation(0, startingAnimation, startingLoop);
 }

@@ -17,7 +17,7 @@ public:
     // A copy wears the same asset, skin and tint, and starts with empty tracks.
     SkeletonComponent(const SkeletonComponent& o);
 
-    std::string initialSkinName;    // worn whenever an asset is set
+    std::string initialSkinName;    // worn when created and whenever an asset is set
     std::string startingAnimation;  // played on track 0 when created, unless something already is
     bool startingLoop = false;
     float timeScale = 1;
