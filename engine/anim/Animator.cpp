@@ -15,19 +15,26 @@ constexpr int kMaxChainedStates = 64;  // a chain of empty clips must not spin f
 
 Animator::Animator(const Animator& o)
     : Component(o),
-      controller(o.controller),
       speed(o.speed),
       useUnscaledTime(o.useUnscaledTime),
-      keepStateOnDisable(o.keepStateOnDisable) {}
+      keepStateOnDisable(o.keepStateOnDisable),
+      controller_(o.controller_) {}
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+    controller_ = std::move(controller);
+    if (isActiveAndEnabled())
+        EnterDefault();
+    else
+        Forget();
+}
 
 bool Animator::Play(const std::string& stateName, float normalizedTime) {
-    const AnimatorState* s = controller ? controller->FindState(stateName) : nullptr;
+    const AnimatorState* s = controller_ ? controller_->FindState(stateName) : nullptr;
     if (!s) {
-        finshot::log::Warn("animator '{}' has no state '{}'", controller ? controller->name() : std::string("(none)"),
+        finshot::log::Warn("animator '{}' has no state '{}'", controller_ ? controller_->name() : std::string("(none)"),
                            stateName);
         return false;
     }
-    active_ = controller;
     Enter(s);
     time_ = static_cast<double>(normalizedTime) * s->length;
     return true;
@@ -40,7 +47,7 @@ void Animator::SetTrigger(const std::string& trigger) {
 void Animator::ResetTrigger(const std::string& trigger) { std::erase(triggers_, trigger); }
 
 bool Animator::HasState(const std::string& stateName) const {
-    return controller && controller->FindState(stateName) != nullptr;
+    return controller_ && controller_->FindState(stateName) != nullptr;
 }
 
 bool Animator::IsInState(const std::string& stateName) const { return state_ && state_->name == stateName; }
@@ -64,34 +71,34 @@ void Animator::Enter(const AnimatorState* state) {
 }
 
 void Animator::EnterDefault() {
-    active_ = controller;
-    const AnimatorState* s = controller ? controller->defaultState() : nullptr;
+    const AnimatorState* s = controller_ ? controller_->defaultState() : nullptr;
     if (s)
         Enter(s);
-    else {
-        state_ = nullptr;
-        ++serial_;
-    }
+    else
+        Forget();
 }
 
-void Animator::OnEnable() {
-    if (!state_ || active_ != controller) EnterDefault();
-}
-
-void Animator::OnDisable() {
-    if (keepStateOnDisable) return;
+void Animator::Forget() {
     state_ = nullptr;
     triggers_.clear();
     ++serial_;
 }
 
+void Animator::OnEnable() {
+    if (!state_) EnterDefault();
+}
+
+void Animator::OnDisable() {
+    if (!keepStateOnDisable) Forget();
+}
+
 void Animator::ApplyTriggers() {
-    if (triggers_.empty() || !controller) return;
-    for (const auto& t : controller->transitions()) {
+    if (triggers_.empty() || !controller_) return;
+    for (const auto& t : controller_->transitions()) {
         if (!t.from.empty() && t.from != state_->name) continue;
         auto it = std::find(triggers_.begin(), triggers_.end(), t.trigger);
         if (it == triggers_.end()) continue;
-        const AnimatorState* to = controller->FindState(t.to);
+        const AnimatorState* to = controller_->FindState(t.to);
         if (!to) continue;
         triggers_.erase(it);
         Enter(to);
@@ -100,7 +107,6 @@ void Animator::ApplyTriggers() {
 }
 
 void Animator::Update() {
-    if (active_ != controller) EnterDefault();
     if (!state_) return;
     ApplyTriggers();
     double delta = static_cast<double>(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
@@ -132,7 +138,7 @@ void Animator::Update() {
             time_ = to;
             return;
         }
-        const AnimatorState* next = controller ? controller->FindState(s->next) : nullptr;
+        const AnimatorState* next = controller_ ? controller_->FindState(s->next) : nullptr;
         if (!next) {
             time_ = to;
             return;

@@ -18,7 +18,10 @@ public:
     // A copy has the same controller and settings and no state yet.
     Animator(const Animator& o);
 
-    AnimatorControllerPtr controller;
+    // A new controller enters its default state at once when the animator is enabled.
+    void SetController(AnimatorControllerPtr controller);
+    const AnimatorControllerPtr& controller() const { return controller_; }
+
     float speed = 1;
     bool useUnscaledTime = false;
     bool keepStateOnDisable = false;
@@ -51,9 +54,10 @@ public:
 private:
     void Enter(const AnimatorState* state);
     void EnterDefault();
+    void Forget();
     void ApplyTriggers();
 
-    AnimatorControllerPtr active_;  // the controller state_ belongs to
+    AnimatorControllerPtr controller_;
     const AnimatorState* state_ = nullptr;
     double time_ = 0;
     bool fresh_ = false;

@@ -73,7 +73,7 @@ void Tween::MoveTo(double position) {
 
 bool Tween::Advance(float dt) {
     if (!IsActive()) return false;
-    if (!target_) {
+    if (!target_ || target_->IsDestroying()) {
         killed_ = true;
         return false;
     }

@@ -5,7 +5,8 @@
 //
 //   anim::RotateBy(ring->transform(), -30, 0.5f)->SetEase(anim::Ease::OutQuad).OnComplete(done);
 //
-// Tweens run on a hidden object kept across scene loads; a tween dies with its target.
+// Tweens run on a hidden object kept across scene loads; a tween dies, without completing,
+// once its target is being destroyed.
 #include "engine/anim/Ease.h"
 #include "engine/object/Object.h"
 
