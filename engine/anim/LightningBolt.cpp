@@ -8,6 +8,7 @@ namespace engine::anim {
 
 namespace {
 constexpr int kMaxGenerations = 10;
+std::uint64_t g_nextSeed = 1;
 
 Vec3 Place(const Ref<GameObject>& object, bool follows, Vec3 offset, Vec3 last) {
     if (GameObject* o = object.Get()) return o->transform().position() + offset;
@@ -62,6 +63,8 @@ void LightningBolt::Refresh() {
     Regenerate();
     Layout();
 }
+
+void LightningBolt::Awake() { random_.Seed(seed != 0 ? seed : g_nextSeed++); }
 
 void LightningBolt::OnEnable() { Refresh(); }
 

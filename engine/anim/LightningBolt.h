@@ -20,6 +20,7 @@ public:
     float refreshSeconds = 0.05f;
     float width = 0.08f;
     Color color = Color::White();
+    std::uint64_t seed = 0;  // of the jitter; 0: a different one for every bolt created
 
     void SetStartObject(GameObject* object) { startObject_ = object; startFollows_ = object != nullptr; }
     void SetEndObject(GameObject* object) { endObject_ = object; endFollows_ = object != nullptr; }
@@ -37,8 +38,8 @@ public:
 
     // A new shape now, with the ends where they are at this moment.
     void Refresh();
-    void Seed(std::uint64_t seed) { random_.Seed(seed); }
 
+    void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
     void RemapReferences(const CloneMap& map) override;
