@@ -1,19 +1,31 @@
 #pragma once
-// A text label.
+// A text label. With richText on, the text may carry markup such as <sprite name="x">,
+// <color=#ff0000>, <b>, <i> and <size=30> (see RichText.h).
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/ui/Graphic.h"
 
 #include <string>
 
 namespace engine::ui {
 
-class Text : public Component {
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
 public:
+    // Labels let the pointer through unless asked otherwise: floating scores must not eat taps.
+    Text() { raycastTarget = false; }
+
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
-    Color color = Color::White();
     int fontSize = 24;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+    bool richText = true;
 
 private:
     std::string text_;

@@ -1,0 +1,144 @@
+#include "engine/input/Input.h"
+
+#include "engine/app/App.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/render/AppService.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine::input {
+
+Input::Input(App& app) : app_(app), router_(std::make_unique<PointerRouter>(app)) {}
+Input::~Input() = default;
+
+Input& Input::Of(App& app) { return detail::AppService<Input>::Of(app); }
+Input* Input::Find(App& app) { return detail::AppService<Input>::Find(app); }
+Input& Input::Current() { return Of(App::Current()); }
+
+void Input::Attach(App& app, const std::shared_ptr<Input>& self) {
+    app.onInput.Add([self] { self->ProcessFrame(); });
+}
+
+void Input::Push(Queued::Type type, Vec2 position, int pointerId, Key key, std::string text) {
+    Queued q;
+    q.type = type;
+    q.position = position;
+    q.pointerId = pointerId;
+    q.key = key;
+    q.text = std::move(text);
+    queue_.push_back(std::move(q));
+}
+
+void Input::QueuePointerDown(Vec2 screen, int pointerId) { Push(Queued::Type::PointerDown, screen, pointerId); }
+void Input::QueuePointerMove(Vec2 screen, int pointerId) { Push(Queued::Type::PointerMove, screen, pointerId); }
+void Input::QueuePointerUp(Vec2 screen, int pointerId) { Push(Queued::Type::PointerUp, screen, pointerId); }
+void Input::QueueTap(Vec2 screen, int pointerId) {
+    QueuePointerDown(screen, pointerId);
+    QueuePointerUp(screen, pointerId);
+}
+void Input::QueueKeyDown(Key key) { Push(Queued::Type::KeyDown, {}, 0, key); }
+void Input::QueueKeyUp(Key key) { Push(Queued::Type::KeyUp, {}, 0, key); }
+void Input::QueueKeyPress(Key key) {
+    QueueKeyDown(key);
+    QueueKeyUp(key);
+}
+void Input::QueueText(std::string utf8) { Push(Queued::Type::Text, {}, 0, Key::None, std::move(utf8)); }
+
+namespace {
+std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+bool Valid(Key key) { return key != Key::None && key < Key::Count; }
+}  // namespace
+
+bool Input::GetKeyDown(Key key) const { return Valid(key) && down_.test(Index(key)); }
+bool Input::GetKey(Key key) const { return Valid(key) && held_.test(Index(key)); }
+bool Input::GetKeyUp(Key key) const { return Valid(key) && up_.test(Index(key)); }
+
+const Input::PointerFrame* Input::Pointer(int id) const {
+    auto it = pointers_.find(id);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+bool Input::GetPointerDown(int id) const { auto* p = Pointer(id); return p && p->down; }
+bool Input::GetPointer(int id) const { auto* p = Pointer(id); return p && p->held; }
+bool Input::GetPointerUp(int id) const { auto* p = Pointer(id); return p && p->up; }
+Vec2 Input::pointerPosition(int id) const { auto* p = Pointer(id); return p ? p->position : Vec2{}; }
+
+ui::InputField* Input::focusedField() const {
+    ui::InputField* f = focus_.Get();
+    return f && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+void Input::SetFocus(ui::InputField* field) { focus_ = field; }
+
+GameObject* Input::Raycast(Vec2 screen) {
+    ui::LayoutCanvases(app_, render::Screen::size());
+    return router_->Raycast(screen).object;
+}
+
+void Input::HandleKeyDown(Key key) {
+    if (!Valid(key)) return;
+    if (ui::InputField* field = focusedField()) {
+        // Keys that edit or end the edit belong to the field.
+        switch (key) {
+            case Key::Backspace: field->DeleteBackward(); return;
+            case Key::Return:
+            case Key::KeypadEnter:
+            case Key::Escape: field->DeactivateInputField(); return;
+            default: break;
+        }
+    }
+    if (held_.test(Index(key))) return;  // auto-repeat
+    held_.set(Index(key));
+    down_.set(Index(key));
+    if (key == Key::Back) onBackKey.Invoke();
+}
+
+void Input::HandleKeyUp(Key key) {
+    if (!Valid(key) || !held_.test(Index(key))) return;
+    held_.reset(Index(key));
+    up_.set(Index(key));
+}
+
+void Input::ProcessFrame() {
+    down_.reset();
+    up_.reset();
+    for (auto& [id, p] : pointers_) p.down = p.up = false;
+    ui::LayoutCanvases(app_, render::Screen::size());
+    auto events = std::move(queue_);
+    queue_.clear();
+    for (Queued& e : events) {
+        switch (e.type) {
+            case Queued::Type::PointerDown: {
+                PointerFrame& p = pointers_[e.pointerId];
+                p.held = p.down = true;
+                p.position = e.position;
+                router_->Down(e.pointerId, e.position, dragThreshold, [this](GameObject* hit) {
+                    ui::InputField* field = focusedField();
+                    if (!field) return;
+                    GameObject& owner = field->gameObject();
+                    if (hit != &owner && !(hit && hit->IsChildOf(&owner))) field->DeactivateInputField();
+                });
+                break;
+            }
+            case Queued::Type::PointerMove:
+                pointers_[e.pointerId].position = e.position;
+                router_->Move(e.pointerId, e.position, dragThreshold);
+                break;
+            case Queued::Type::PointerUp: {
+                PointerFrame& p = pointers_[e.pointerId];
+                p.held = false;
+                p.up = true;
+                p.position = e.position;
+                router_->Up(e.pointerId, e.position, dragThreshold);
+                break;
+            }
+            case Queued::Type::KeyDown: HandleKeyDown(e.key); break;
+            case Queued::Type::KeyUp: HandleKeyUp(e.key); break;
+            case Queued::Type::Text:
+                if (ui::InputField* field = focusedField()) field->AppendTypedText(e.text);
+                break;
+        }
+    }
+}
+
+}  // namespace engine::input

@@ -1,0 +1,15 @@
+#pragma once
+// Base of everything a canvas draws: a tint and whether it catches the pointer.
+#include "engine/core/Math.h"
+#include "engine/object/Component.h"
+
+namespace engine::ui {
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    // Hit by the pointer (even when fully transparent, so invisible touch areas work).
+    bool raycastTarget = true;
+};
+
+}  // namespace engine::ui
