@@ -1,0 +1,17 @@
+#include "client/core/Config.h"
+
+namespace finshot::Config {
+
+const std::string& Brand() { return _brands.at(Platform::ANDROID); }
+int CodeVersion() { return _codeVersions.at(Platform::ANDROID); }
+
+const NumberFormat& MoneyFormat() {
+    static const NumberFormat money = [] {
+        NumberFormat f = NumberFormat::InvariantInfo();
+        f.NumberGroupSeparator = ".";
+        return f;
+    }();
+    return money;
+}
+
+}  // namespace finshot::Config

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers for amounts and texts used across the screens.
+#include "engine/object/Component.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace finshot {
+
+class Global : public engine::Component {
+public:
+    // Digits with "." after every third from the right: 1234567 -> "1.234.567".
+    static std::string CoinToString(std::int64_t coin);
+    static std::string XuToString(std::int64_t xu) { return CoinToString(xu); }
+    // Undoes regular-expression escapes (\n, \t, \uXXXX, \xXX, octal, \cX, \<char>);
+    // nothing for a malformed escape.
+    static std::optional<std::string> unEscape(std::string_view str);
+    // Opens the product homepage (Config::Homepage) in the browser.
+    static void OpenStore();
+};
+
+}  // namespace finshot
