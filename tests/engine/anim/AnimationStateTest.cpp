@@ -16,6 +16,7 @@ SkeletonDataPtr FishData() {
     data->AddAnimation("special", 0.5f).AddEvent("hit", 0.5f);
     data->AddAnimation("idle", 0.5f);
     data->AddAnimation("flick", 0.5f).AddEvent("zero", 0.0f);
+    data->AddAnimation("blink", 0.0f).AddEvent("shut", 0.0f);
     return data;
 }
 
@@ -74,6 +75,15 @@ TEST_F(Tracks, NonLoopingEntryCompletesOnceAndHoldsItsLastFrame) {
     EXPECT_FALSE(e->ended());
     EXPECT_FLOAT_EQ(e->animationTime(), 0.5f);
     EXPECT_EQ(state.GetCurrent(0), e);
+}
+
+TEST_F(Tracks, EmptyAnimationsCompleteOncePerUpdateWhenLoopingElseOnce) {
+    state.SetAnimation(0, "blink", true);
+    state.SetAnimation(1, "blink", false);
+    Take();
+    for (int i = 0; i < 3; ++i) state.Update(0.5f);
+    EXPECT_EQ(Take(), (Log{"event shut", "complete blink", "event shut", "complete blink", "complete blink",
+                           "complete blink"}));
 }
 
 TEST_F(Tracks, ReplacingOrClearingEndsTheEntryAndDropsTheQueueSilently) {
