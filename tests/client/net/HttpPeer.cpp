@@ -36,12 +36,12 @@ HttpPeer::HttpPeer(Handler handler)
     : handler_(std::move(handler)), acceptor_(io_, tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
     port_ = acceptor_.local_endpoint().port();
     asio::co_spawn(io_, Accept(), asio::detached);
-    thread_ = std::thread([this] { io_.run(); });
+    for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
 }
 
 HttpPeer::~HttpPeer() {
     io_.stop();
-    thread_.join();
+    for (auto& t : threads_) t.join();
 }
 
 std::string HttpPeer::Url(const std::string& target) const {

@@ -1,6 +1,6 @@
 #pragma once
 // A tiny HTTP server on loopback for the API client tests: records every request and
-// answers through a handler, on a thread of its own.
+// answers through a handler, on threads of its own (two, so one slow reply holds up no other).
 #include <boost/asio.hpp>
 
 #include <functional>
@@ -39,7 +39,7 @@ private:
     unsigned short port_ = 0;
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 // The value of one field of an application/x-www-form-urlencoded body.
