@@ -59,8 +59,10 @@ protected:
     // An element whose screen rectangle is (x, y, w, h), under parent (default: the canvas,
     // whose rectangle is the screen).
     GameObject* Element(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
-        auto* go = GameObject::Create(name, parent ? parent : canvas);
-        go->AddComponent<ui::RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {x, y}, {w, h});
+        parent = parent ? parent : canvas;
+        Vec2 origin = parent->GetComponent<ui::RectTransform>()->GetWorldCorners()[0].xy();
+        auto* go = GameObject::Create(name, parent);
+        go->AddComponent<ui::RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, Vec2{x, y} - origin, {w, h});
         return go;
     }
     GameObject* ImageAt(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
