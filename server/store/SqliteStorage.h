@@ -1,0 +1,93 @@
+#pragma once
+// Storage on one SQLite file (WAL). One connection guarded by a mutex: every method may be
+// called from any thread; password hashing runs outside the lock.
+#include "server/store/Storage.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+
+namespace finshot::server {
+
+struct SqliteOptions {
+    std::string path;                          // database file; created when missing
+    std::int64_t tokenLifetimeSeconds = 24 * 3600;
+    std::int32_t passwordIterations = 310000;  // PBKDF2-HMAC-SHA256; stored per account
+    std::int64_t startingGem = 10000;          // credited to a new account through the ledger
+    std::int32_t busyTimeoutMs = 5000;
+    std::int64_t utcOffsetSeconds = 0;         // where the server's day starts, for rankings and check-in
+    std::function<std::int64_t()> clock;       // unix seconds; empty = system clock
+};
+
+// Thrown by the constructor when the file cannot be opened or migrated.
+class StorageOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SqliteStorage final : public Storage {
+public:
+    explicit SqliteStorage(SqliteOptions options);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    // Schema version after the migrations ran.
+    int SchemaVersion();
+
+    StoreResult<Account> Register(std::string_view userName, std::string_view password) override;
+    StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) override;
+    StoreResult<SignIn> SignInDevice(std::string_view deviceId) override;
+    StoreResult<bool> IsUserNameFree(std::string_view userName) override;
+    StoreResult<Account> GetAccount(AccountId id) override;
+    StoreResult<Account> FindAccount(std::string_view userName) override;
+    StoreResult<Account> SetDisplayName(AccountId id, std::string_view displayName) override;
+    StoreResult<Account> SetAvatar(AccountId id, std::string_view avatar) override;
+    StoreResult<Account> AddVipPoints(AccountId id, std::int64_t points,
+                                      std::span<const VipStep> steps) override;
+
+    StoreResult<AccessToken> IssueToken(AccountId id) override;
+    StoreResult<AccountId> CheckToken(std::string_view token) override;
+    StoreStatus RevokeToken(std::string_view token) override;
+    StoreStatus RevokeAllTokens(AccountId id) override;
+
+    StoreResult<std::int64_t> ChangeBalance(AccountId id, const BalanceChange& change) override;
+    StoreResult<std::int64_t> Balance(AccountId id, Currency currency) override;
+    StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) override;
+    StoreResult<std::vector<AccountId>> AuditLedger() override;
+
+    StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,
+                                       std::string_view content) override;
+    StoreResult<std::vector<Mail>> ListMail(AccountId id) override;
+    StoreStatus ReadMail(AccountId id, std::int64_t mailId) override;
+
+    StoreResult<std::vector<QuestProgress>> Quests(AccountId id) override;
+    StoreResult<QuestProgress> UpdateQuest(AccountId id, std::string_view questId,
+                                           std::int32_t progress, std::int32_t target) override;
+    StoreResult<std::int64_t> ClaimQuest(AccountId id, std::string_view questId, Currency currency,
+                                         std::int64_t reward) override;
+
+    StoreResult<CheckInState> CheckIn(AccountId id, std::int32_t cycleDays) override;
+    StoreResult<CheckInResult> ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) override;
+
+    StoreResult<std::int64_t> JackpotPool(std::string_view kind) override;
+    StoreResult<std::int64_t> AddToJackpotPool(std::string_view kind, std::int64_t delta) override;
+    StoreResult<std::int64_t> AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
+                                           std::string_view room) override;
+
+    StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) override;
+    StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) override;
+
+private:
+    class Db;
+    std::int64_t Now() const;
+
+    SqliteOptions options_;
+    std::mutex mutex_;
+    std::unique_ptr<Db> db_;
+};
+
+}  // namespace finshot::server

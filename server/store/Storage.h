@@ -1,0 +1,259 @@
+#pragma once
+// The one storage interface of the server. Every method is safe to call from any thread;
+// each change is one transaction, so a crash keeps either all of it or none of it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace finshot::server {
+
+using AccountId = std::int64_t;
+
+// Why a storage call did not do what was asked. A refused call changes nothing.
+enum class StoreError {
+    InvalidUserName,     // length or characters not allowed
+    InvalidPassword,     // length not allowed
+    InvalidDisplayName,
+    InvalidText,         // avatar, reason, mail text, quest id ... empty, too long or control chars
+    InvalidDeviceId,
+    NameTaken,           // user name already registered (names compare without case)
+    WrongCredentials,    // unknown user name or wrong password (never says which)
+    TokenRefused,        // unknown, forged, revoked or expired access token
+    NotFound,            // no such account, mail, quest ...
+    InsufficientBalance, // the change would make a balance negative
+    InvalidAmount,       // amount out of range (zero where a change is required, overflow)
+    AlreadyDone,         // quest already claimed, already checked in today, ledger ref used
+    NotReady,            // quest not complete yet
+    Database,            // SQLite failed; logged, nothing committed
+};
+
+std::string_view ErrorText(StoreError error);
+
+// A value or the reason there is none. value() on a failed result throws std::logic_error.
+template <class T>
+class StoreResult {
+public:
+    StoreResult(T value) : state_(std::move(value)) {}
+    StoreResult(StoreError error) : state_(error) {}
+
+    bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+
+    const T& value() const& {
+        if (!ok()) throw std::logic_error("storage result read without a value");
+        return std::get<T>(state_);
+    }
+    T&& value() && {
+        if (!ok()) throw std::logic_error("storage result read without a value");
+        return std::get<T>(std::move(state_));
+    }
+    const T& operator*() const& { return value(); }
+    const T* operator->() const { return &value(); }
+
+    // Only meaningful when !ok().
+    StoreError error() const { return ok() ? StoreError{} : std::get<StoreError>(state_); }
+
+private:
+    std::variant<T, StoreError> state_;
+};
+
+struct Done {};
+using StoreStatus = StoreResult<Done>;
+
+enum class Currency { Gem, Key };  // Key = treasure keys ("khobau_key")
+
+struct Account {
+    AccountId id = 0;
+    std::string userName;
+    std::string displayName;
+    std::string faceId = "none";
+    std::string avatar = "caduoi";
+    bool guest = false;             // created by device sign-in
+    std::int64_t gem = 0;
+    std::int64_t keys = 0;
+    std::int64_t vipPoints = 0;     // "vipExp"
+    std::int32_t vipLevel = 0;
+    std::int64_t createdAt = 0;     // unix seconds
+};
+
+struct SignIn {
+    Account account;
+    bool created = false;           // device sign-in made a new guest account
+};
+
+struct AccessToken {
+    std::string token;              // give to the client; the store keeps only its hash
+    std::int64_t expiresAt = 0;     // unix seconds
+};
+
+// Ledger reasons. Rankings count gem credits with the "won in play" reasons.
+namespace reason {
+inline constexpr std::string_view kSignup = "signup";
+inline constexpr std::string_view kShot = "shot";
+inline constexpr std::string_view kKill = "kill";
+inline constexpr std::string_view kJackpot = "jackpot";
+inline constexpr std::string_view kRoomPrize = "room_prize";
+inline constexpr std::string_view kArenaFee = "arena_fee";
+inline constexpr std::string_view kArenaPrize = "arena_prize";
+inline constexpr std::string_view kMission = "mission";
+inline constexpr std::string_view kCheckIn = "checkin";
+inline constexpr std::string_view kPurchase = "purchase";
+inline constexpr std::string_view kGiftCode = "giftcode";
+inline constexpr std::string_view kMail = "mail";
+inline constexpr std::string_view kExchange = "exchange";
+inline constexpr std::string_view kAdmin = "admin";
+}  // namespace reason
+
+struct BalanceChange {
+    Currency currency = Currency::Gem;
+    std::int64_t delta = 0;         // may be negative; a debit below zero is refused
+    std::string_view reason;        // one of reason::..., or another short tag
+    std::string_view detail;        // free text for the operator (room, fish, product ...)
+    std::string_view ref;           // optional unique reference (receipt id); reused = AlreadyDone
+};
+
+struct LedgerRow {
+    std::int64_t id = 0;
+    AccountId account = 0;
+    Currency currency = Currency::Gem;
+    std::int64_t delta = 0;
+    std::int64_t balanceAfter = 0;
+    std::string reason;
+    std::string detail;
+    std::string ref;
+    std::int64_t at = 0;
+};
+
+struct Mail {
+    std::int64_t id = 0;            // "mailid" (sent as decimal text)
+    std::string title;
+    std::string content;
+    std::int64_t createdAt = 0;     // "datecreate" is formatted by the caller
+    std::int32_t state = 0;         // 0 = unread, 1 = read
+};
+
+struct QuestProgress {
+    std::string questId;
+    std::int32_t progress = 0;
+    std::int32_t target = 0;
+    std::int32_t status = 0;        // 0 = not claimed, 1 = claimed
+};
+
+struct CheckInState {
+    std::int32_t day = 1;           // "dailyreward": day of the cycle reached (1..cycle)
+    bool checkedToday = false;      // "Checked"
+};
+
+struct CheckInGrant {
+    std::int64_t gem = 0;
+    std::int64_t keys = 0;
+};
+
+struct CheckInResult {
+    std::int32_t day = 0;           // day claimed ("id")
+    CheckInGrant granted;
+    std::int64_t gem = 0;           // balances after the grant
+    std::int64_t keys = 0;
+};
+
+struct VipStep {
+    std::int32_t level = 0;
+    std::int64_t requirement = 0;
+};
+
+enum class Period { Day, Week };    // the current day / week (Monday first), server time
+
+struct RankRow {
+    AccountId account = 0;
+    std::string userName;
+    std::string displayName;
+    std::int64_t value = 0;
+};
+
+struct JackpotWin {
+    AccountId account = 0;
+    std::string userName;
+    std::string displayName;
+    std::string kind;               // "gem" or "gold"
+    std::int64_t amount = 0;
+    std::string room;
+    std::int64_t at = 0;            // unix seconds
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Accounts. User names are 6..15 characters of [A-Za-z0-9_.-]; passwords 6..15
+    // characters; names are unique without regard to case.
+    virtual StoreResult<Account> Register(std::string_view userName, std::string_view password) = 0;
+    virtual StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) = 0;
+    // One guest account per device id, created on first use; the same account afterwards.
+    virtual StoreResult<SignIn> SignInDevice(std::string_view deviceId) = 0;
+    // True when the name is valid and not registered.
+    virtual StoreResult<bool> IsUserNameFree(std::string_view userName) = 0;
+    virtual StoreResult<Account> GetAccount(AccountId id) = 0;
+    virtual StoreResult<Account> FindAccount(std::string_view userName) = 0;
+    // Display names are 6..24 characters without control characters.
+    virtual StoreResult<Account> SetDisplayName(AccountId id, std::string_view displayName) = 0;
+    virtual StoreResult<Account> SetAvatar(AccountId id, std::string_view avatar) = 0;
+    // Adds VIP points and sets the level to the highest step reached (steps in any order).
+    virtual StoreResult<Account> AddVipPoints(AccountId id, std::int64_t points,
+                                              std::span<const VipStep> steps) = 0;
+
+    // Access tokens: random, expiring, kept only as a hash.
+    virtual StoreResult<AccessToken> IssueToken(AccountId id) = 0;
+    virtual StoreResult<AccountId> CheckToken(std::string_view token) = 0;
+    virtual StoreStatus RevokeToken(std::string_view token) = 0;
+    virtual StoreStatus RevokeAllTokens(AccountId id) = 0;
+
+    // Balances. Each change is the balance and one ledger row in one transaction.
+    // Returns the balance after the change.
+    virtual StoreResult<std::int64_t> ChangeBalance(AccountId id, const BalanceChange& change) = 0;
+    virtual StoreResult<std::int64_t> Balance(AccountId id, Currency currency) = 0;
+    virtual StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) = 0;
+    // Accounts whose balances differ from the sum of their ledger rows (should be none).
+    virtual StoreResult<std::vector<AccountId>> AuditLedger() = 0;
+
+    // Mailbox, newest first.
+    virtual StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,
+                                               std::string_view content) = 0;
+    virtual StoreResult<std::vector<Mail>> ListMail(AccountId id) = 0;
+    // Marks the mail read; NotFound when it is not this account's mail.
+    virtual StoreStatus ReadMail(AccountId id, std::int64_t mailId) = 0;
+
+    // Missions. Progress is kept within 0..target and never lowered.
+    virtual StoreResult<std::vector<QuestProgress>> Quests(AccountId id) = 0;
+    virtual StoreResult<QuestProgress> UpdateQuest(AccountId id, std::string_view questId,
+                                                   std::int32_t progress, std::int32_t target) = 0;
+    // Marks a complete quest claimed and pays its reward in the same transaction.
+    // NotReady below target, AlreadyDone when claimed before. Returns the balance after.
+    virtual StoreResult<std::int64_t> ClaimQuest(AccountId id, std::string_view questId,
+                                                 Currency currency, std::int64_t reward) = 0;
+
+    // Seven-day check-in. The cycle continues from the last claimed day and wraps after
+    // cycleDays.
+    virtual StoreResult<CheckInState> CheckIn(AccountId id, std::int32_t cycleDays) = 0;
+    // grants[d - 1] is the grant of day d; grants.size() is the cycle length.
+    virtual StoreResult<CheckInResult> ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) = 0;
+
+    // Jackpots: the pools survive a restart; a win credits the gems and records the win
+    // in one transaction. Returns the gem balance after.
+    virtual StoreResult<std::int64_t> JackpotPool(std::string_view kind) = 0;
+    virtual StoreResult<std::int64_t> AddToJackpotPool(std::string_view kind, std::int64_t delta) = 0;
+    virtual StoreResult<std::int64_t> AwardJackpot(AccountId id, std::string_view kind,
+                                                   std::int64_t amount, std::string_view room) = 0;
+
+    // Rankings: gems won in play (kill, jackpot, room and arena prizes) in the period,
+    // largest first; jackpot wins in the period, newest first.
+    virtual StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) = 0;
+    virtual StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) = 0;
+};
+
+}  // namespace finshot::server
