@@ -1,4 +1,6 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
+#include "app/PlayCommand.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    if (*play) return NotBuiltYet("play");
+    if (*play) return finshot::app::Play({host, headless, frames, screenshot});
     if (*serve) return NotBuiltYet("serve");
     if (*bot) return NotBuiltYet("bot");
     return 0;

@@ -1,0 +1,22 @@
+#include "client/scenes/StartScene.h"
+
+#include "client/core/GetServerInfoOnReset.h"
+#include "client/core/GlobalData.h"
+#include "client/core/NetworkInstance.h"
+#include "client/core/ResetNetworkOnStart.h"
+#include "engine/app/App.h"
+#include "engine/object/GameObject.h"
+
+namespace finshot::scenes {
+
+void RegisterStartScene(engine::App& app, const StartSceneOptions& options) {
+    app.scenes().Register(GlobalData::sceneStart, [options] {
+        auto* network = engine::GameObject::Create("NetworkInstance");
+        network->AddComponent<NetworkInstance>();
+        // The directory builder subscribes in its Start, so it must come before the reset.
+        network->AddComponent<GetServerInfoOnReset>()->ip = options.host;
+        network->AddComponent<ResetNetworkOnStart>();
+    });
+}
+
+}  // namespace finshot::scenes
