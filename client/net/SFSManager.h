@@ -44,6 +44,8 @@ public:
     bool isLogInSfs = false;
     std::string client = "android";
     std::string brand = "android_brisca";
+    // The store listing opened by LoadPage; a build setting (empty: none).
+    std::string appIdentifier;
 
     void Awake() override;
     void Update() override;

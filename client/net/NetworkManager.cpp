@@ -1,0 +1,62 @@
+#include "client/net/NetworkManager.h"
+
+#include "client/net/WebRequests.h"
+#include "engine/app/App.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/log/Log.h"
+
+#include <memory>
+
+namespace finshot {
+
+void NetworkManager::Awake() {
+    if (instance && instance != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+}
+
+void NetworkManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void NetworkManager::GetImage(const std::string& url, engine::ui::Image* image) {
+    if (!image) return;
+    if (!url.empty() && _listAvaDefault.find(url) != std::string::npos) {
+        auto sprite = engine::App::Current().resources().LoadSprite("avatar/" + url);
+        if (!sprite) {
+            log::Warn("no built-in avatar '{}'", url);
+            return;
+        }
+        image->sprite = sprite;
+        image->preserveAspect = false;
+        if (auto* rect = image->GetComponent<engine::ui::RectTransform>())
+            rect->SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
+        return;
+    }
+    StartRoutine(Download(url, engine::Ref<engine::ui::Image>(image)));
+}
+
+engine::Routine NetworkManager::Download(std::string url, engine::Ref<engine::ui::Image> image) {
+    WebRequests::EnsurePolled();
+    std::unique_ptr<platform::http::WebRequest> request = WebRequests::Client().Get(url);
+    request->Send();
+    co_await engine::WaitUntil([&request] { return request->IsDone(); });
+    if (request->Failed() || request->Text().empty()) {
+        log::Debug("avatar download failed: {} ({})", url, request->Error());
+        co_return;
+    }
+    if (!image) co_return;  // the seat went away meanwhile
+    // The client has no picture decoder: the sprite names its source and carries no pixels.
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = url;
+    image->sprite = sprite;
+    image->preserveAspect = true;
+    if (auto* rect = image->GetComponent<engine::ui::RectTransform>()) rect->SetPivot({0.5f, 0.5f});
+}
+
+}  // namespace finshot
