@@ -1,0 +1,42 @@
+#pragma once
+// The HTTP API: form POSTs under /API_Brisca-1/webresources/<Endpoint> whose field "data"
+// is Base64(AES-CBC(JSON)), answered with a body enciphered the same way. Runs on the
+// caller's io_context (any number of threads); prints nothing itself.
+#include "platform/crypto/Cipher.h"
+#include "server/api/ApiOptions.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace finshot::server {
+
+class Storage;
+class CatalogueSet;
+
+class ApiServer {
+public:
+    // Binds and starts accepting at once; throws boost::system::system_error when the
+    // address cannot be bound. `storage` and `catalogues` must outlive the handlers this
+    // server leaves on `io` (stop it and let `io` finish, or destroy `io` first).
+    ApiServer(boost::asio::io_context& io, Storage& storage, const CatalogueSet& catalogues,
+              platform::crypto::Cipher cipher, ApiOptions options = {});
+    // Stops.
+    ~ApiServer();
+    ApiServer(const ApiServer&) = delete;
+    ApiServer& operator=(const ApiServer&) = delete;
+
+    // The bound port (the one picked when options.port was 0).
+    std::uint16_t Port() const;
+
+    // Closes the listener and every open connection; safe from any thread, more than once.
+    void Stop();
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace finshot::server

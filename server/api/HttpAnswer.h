@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace finshot::server {
+
+// What the transport hands to the API and gets back, free of any HTTP library type.
+struct HttpAsk {
+    std::string_view method;  // "POST", "GET" ...
+    std::string_view target;  // path and query
+    std::string_view body;
+    std::string_view peer;    // "address:port", for the log
+};
+
+struct HttpAnswer {
+    unsigned status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+    bool allowPostOnly = false;  // adds "Allow: POST" (405)
+};
+
+}  // namespace finshot::server

@@ -1,0 +1,77 @@
+#include "server/api/LoginMethods.h"
+
+#include "platform/log/Log.h"
+#include "server/api/ResponseCodes.h"
+#include "server/store/Storage.h"
+
+namespace finshot::server {
+namespace {
+
+// The profile keys every successful sign-in answers with, and a fresh access token.
+Json SignedIn(Storage& storage, const Account& account) {
+    auto token = storage.IssueToken(account.id);
+    if (!token) return Failure(PlayerText(token.error()));
+    Json reply = Success();
+    reply["username"] = account.userName;
+    reply["displayname"] = account.displayName.empty() ? account.userName : account.displayName;
+    reply["faceid"] = account.faceId;
+    reply["access_token"] = token->token;
+    reply["khobau_key"] = account.keys;
+    reply["gem"] = account.gem;
+    return reply;
+}
+
+Json Login(Storage& storage, const ApiCall& call) {
+    auto account = storage.SignInPassword(TextField(call.request, "username"), TextField(call.request, "password"));
+    Json reply = account ? SignedIn(storage, *account) : Failure(PlayerText(account.error()));
+    // The client takes any reply without this code for a success, so every refusal carries it.
+    if (reply["message_code"] != 1) reply["code"] = code::kWrongCredentials;
+    return reply;
+}
+
+Json QuickLogin(Storage& storage, const ApiCall& call) {
+    const std::string deviceId = TextField(call.request, "deviceid");
+    auto signIn = storage.SignInDevice(deviceId);
+    if (!signIn) return Failure(PlayerText(signIn.error()));
+    if (signIn->created) log::Info("api: guest account {} created", signIn->account.id);
+    Json reply = SignedIn(storage, signIn->account);
+    if (reply["message_code"] == 1) reply["deviceid"] = deviceId;
+    return reply;
+}
+
+Json Register(Storage& storage, const ApiCall& call) {
+    auto account = storage.Register(TextField(call.request, "username"), TextField(call.request, "pass"));
+    if (account) {
+        log::Info("api: account {} registered", account->id);
+        Json reply = Success();
+        reply["code"] = code::kRegistered;
+        return reply;
+    }
+    Json reply = Failure(PlayerText(account.error()));
+    switch (account.error()) {
+        case StoreError::NameTaken: reply["code"] = code::kNameTaken; break;
+        case StoreError::InvalidUserName: reply["code"] = code::kBadUserName; break;
+        case StoreError::InvalidPassword: reply["code"] = code::kBadPassword; break;
+        default: reply["code"] = code::kRegisterFailed; break;
+    }
+    return reply;
+}
+
+Json CheckUserName(Storage& storage, const ApiCall& call) {
+    auto free = storage.IsUserNameFree(TextField(call.request, "username"));
+    if (!free) return Failure(PlayerText(free.error()));
+    return *free ? Success() : Failure("That user name is not available.");
+}
+
+}  // namespace
+
+void AddLoginMethods(MethodTable& table, const MethodContext& context) {
+    Storage& storage = context.storage;
+    table.Add("Login", "login", Access::Open, [&storage](const ApiCall& call) { return Login(storage, call); });
+    table.Add("Login", "quicklogin", Access::Open, [&storage](const ApiCall& call) { return QuickLogin(storage, call); });
+    table.Add("Login", "register", Access::Open, [&storage](const ApiCall& call) { return Register(storage, call); });
+    table.Add("Login", "checkusername", Access::Open,
+              [&storage](const ApiCall& call) { return CheckUserName(storage, call); });
+}
+
+}  // namespace finshot::server

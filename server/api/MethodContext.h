@@ -1,0 +1,16 @@
+#pragma once
+#include "server/api/ApiOptions.h"
+
+namespace finshot::server {
+
+class Storage;
+class CatalogueSet;
+
+// What the method handlers work with; all of it outlives the server.
+struct MethodContext {
+    Storage& storage;
+    const CatalogueSet& catalogues;
+    const ApiOptions& options;
+};
+
+}  // namespace finshot::server

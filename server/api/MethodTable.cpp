@@ -1,0 +1,24 @@
+#include "server/api/MethodTable.h"
+
+#include <stdexcept>
+
+namespace finshot::server {
+
+void MethodTable::Add(std::string endpoint, std::string method, Access access, Handler handler) {
+    if (Find(endpoint, method)) throw std::logic_error("API method added twice: " + endpoint + "/" + method);
+    entries_.push_back({std::move(endpoint), std::move(method), access, std::move(handler)});
+}
+
+const MethodTable::Entry* MethodTable::Find(std::string_view endpoint, std::string_view method) const {
+    for (const auto& entry : entries_)
+        if (entry.endpoint == endpoint && entry.method == method) return &entry;
+    return nullptr;
+}
+
+bool MethodTable::HasEndpoint(std::string_view endpoint) const {
+    for (const auto& entry : entries_)
+        if (entry.endpoint == endpoint) return true;
+    return false;
+}
+
+}  // namespace finshot::server

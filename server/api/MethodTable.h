@@ -1,0 +1,37 @@
+#pragma once
+// Endpoint and method name → handler. A signed-in method runs only with a valid access
+// token and gets the token's account.
+#include "server/api/ApiCall.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace finshot::server {
+
+enum class Access { Open, SignedIn };
+
+class MethodTable {
+public:
+    using Handler = std::function<Json(const ApiCall&)>;
+
+    struct Entry {
+        std::string endpoint;
+        std::string method;
+        Access access = Access::Open;
+        Handler handler;
+    };
+
+    // A pair given twice is a programming error: throws std::logic_error.
+    void Add(std::string endpoint, std::string method, Access access, Handler handler);
+
+    const Entry* Find(std::string_view endpoint, std::string_view method) const;
+    bool HasEndpoint(std::string_view endpoint) const;
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace finshot::server
