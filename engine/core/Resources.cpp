@@ -51,4 +51,15 @@ SpritePtr Resources::LoadSprite(const std::string& path) const {
 
 bool Resources::HasSprite(const std::string& path) const { return sprites_.count(path) != 0; }
 
+void Resources::RegisterClip(const std::string& path, std::shared_ptr<const audio::AudioClip> clip) {
+    clips_[path] = std::move(clip);
+}
+
+std::shared_ptr<const audio::AudioClip> Resources::LoadClip(const std::string& path) const {
+    auto it = clips_.find(path);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+bool Resources::HasClip(const std::string& path) const { return clips_.count(path) != 0; }
+
 }  // namespace engine

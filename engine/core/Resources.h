@@ -10,6 +10,9 @@
 namespace engine {
 
 class GameObject;
+namespace audio {
+struct AudioClip;
+}
 
 class Resources {
 public:
@@ -29,10 +32,17 @@ public:
     SpritePtr LoadSprite(const std::string& path) const;
     bool HasSprite(const std::string& path) const;
 
+    // Sounds by path ("Sounds/buttonClick"). A missing clip is not an error here: callers
+    // decide whether silence is worth a log line.
+    void RegisterClip(const std::string& path, std::shared_ptr<const audio::AudioClip> clip);
+    std::shared_ptr<const audio::AudioClip> LoadClip(const std::string& path) const;
+    bool HasClip(const std::string& path) const;
+
 private:
     struct TemplateEntry;
     std::map<std::string, std::unique_ptr<TemplateEntry>> templates_;
     std::map<std::string, SpritePtr> sprites_;
+    std::map<std::string, std::shared_ptr<const audio::AudioClip>> clips_;
 };
 
 }  // namespace engine
