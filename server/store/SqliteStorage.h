@@ -20,6 +20,9 @@ struct SqliteOptions {
     std::int32_t busyTimeoutMs = 5000;
     std::int64_t utcOffsetSeconds = 0;         // where the server's day starts, for rankings and check-in
     std::function<std::int64_t()> clock;       // unix seconds; empty = system clock
+    // Runs inside every balance change between the balance write and its ledger row.
+    // Tests use it to kill the process there; leave empty otherwise.
+    std::function<void()> midChangeHook;
 };
 
 // Thrown by the constructor when the file cannot be opened or migrated.
@@ -84,6 +87,13 @@ public:
 private:
     class Db;
     std::int64_t Now() const;
+    template <class F> auto Locked(const char* what, F&& body) -> decltype(body());
+    StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,
+                                    std::string_view detail, std::string_view ref);
+    StoreResult<Account> LoadAccount(AccountId id);
+    StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
+                                       std::string_view deviceHash);
+    StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
 
     SqliteOptions options_;
     std::mutex mutex_;

@@ -1,0 +1,136 @@
+#include "server/store/Migrations.h"
+
+#include "platform/log/Log.h"
+
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace finshot::server {
+
+namespace {
+
+struct Migration {
+    int version;
+    const char* name;
+    const char* sql;
+};
+
+// Append only: a released step is never edited, a change is a new step.
+constexpr Migration kMigrations[] = {
+    {1, "accounts, tokens, ledger", R"sql(
+CREATE TABLE accounts (
+    id            INTEGER PRIMARY KEY,
+    user_name     TEXT NOT NULL COLLATE NOCASE UNIQUE,
+    display_name  TEXT NOT NULL,
+    password_hash TEXT,
+    device_hash   TEXT UNIQUE,
+    face_id       TEXT NOT NULL DEFAULT 'none',
+    avatar        TEXT NOT NULL DEFAULT 'caduoi',
+    gem           INTEGER NOT NULL DEFAULT 0 CHECK (gem >= 0),
+    treasure_keys INTEGER NOT NULL DEFAULT 0 CHECK (treasure_keys >= 0),
+    vip_points    INTEGER NOT NULL DEFAULT 0 CHECK (vip_points >= 0),
+    vip_level     INTEGER NOT NULL DEFAULT 0,
+    created_at    INTEGER NOT NULL
+);
+CREATE TABLE tokens (
+    hash       TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    expires_at INTEGER NOT NULL,
+    created_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX tokens_account ON tokens(account_id);
+CREATE INDEX tokens_expiry ON tokens(expires_at);
+CREATE TABLE ledger (
+    id            INTEGER PRIMARY KEY,
+    account_id    INTEGER NOT NULL REFERENCES accounts(id),
+    currency      TEXT NOT NULL CHECK (currency IN ('gem', 'key')),
+    delta         INTEGER NOT NULL CHECK (delta != 0),
+    balance_after INTEGER NOT NULL CHECK (balance_after >= 0),
+    reason        TEXT NOT NULL,
+    detail        TEXT NOT NULL DEFAULT '',
+    ref           TEXT,
+    at            INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX ledger_ref ON ledger(ref) WHERE ref IS NOT NULL;
+CREATE INDEX ledger_account ON ledger(account_id, id);
+CREATE INDEX ledger_wins ON ledger(currency, reason, at);
+)sql"},
+    {2, "mail, quests, check-in", R"sql(
+CREATE TABLE mail (
+    id         INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    title      TEXT NOT NULL,
+    content    TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    state      INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX mail_account ON mail(account_id, id);
+CREATE TABLE quests (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    quest_id   TEXT NOT NULL,
+    progress   INTEGER NOT NULL CHECK (progress >= 0),
+    target     INTEGER NOT NULL CHECK (target >= 1),
+    status     INTEGER NOT NULL DEFAULT 0,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, quest_id)
+) WITHOUT ROWID;
+CREATE TABLE checkins (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    last_day   INTEGER NOT NULL,
+    last_date  INTEGER NOT NULL
+);
+)sql"},
+    {3, "jackpots", R"sql(
+CREATE TABLE jackpot_pools (
+    kind  TEXT PRIMARY KEY,
+    value INTEGER NOT NULL CHECK (value >= 0)
+) WITHOUT ROWID;
+CREATE TABLE jackpot_wins (
+    id         INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind       TEXT NOT NULL,
+    amount     INTEGER NOT NULL CHECK (amount > 0),
+    room       TEXT NOT NULL DEFAULT '',
+    at         INTEGER NOT NULL
+);
+CREATE INDEX jackpot_wins_at ON jackpot_wins(at);
+)sql"},
+};
+
+}  // namespace
+
+int LatestSchemaVersion() { return std::prev(std::end(kMigrations))->version; }
+
+int CurrentSchemaVersion(sqlite::Connection& db) {
+    auto stmt = db.Prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    return stmt.Step() ? static_cast<int>(stmt.Int(0)) : 0;
+}
+
+int Migrate(sqlite::Connection& db, std::int64_t now) {
+    db.Exec(
+        "CREATE TABLE IF NOT EXISTS schema_migrations ("
+        " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at INTEGER NOT NULL)");
+    for (const Migration& step : kMigrations) {
+        // The check is inside the write transaction so two processes opening one new file
+        // do not both apply a step.
+        sqlite::Transaction tx(db);
+        const int current = CurrentSchemaVersion(db);
+        if (current > LatestSchemaVersion()) {
+            throw std::runtime_error("database schema version " + std::to_string(current) +
+                                     " is newer than this server (" + std::to_string(LatestSchemaVersion()) + ")");
+        }
+        if (current >= step.version) continue;
+        db.Exec(step.sql);
+        db.Prepare("INSERT INTO schema_migrations(version, name, applied_at) VALUES (?1, ?2, ?3)")
+            .Bind(1, step.version)
+            .Bind(2, std::string_view(step.name))
+            .Bind(3, now)
+            .Run();
+        tx.Commit();
+        finshot::log::Info("storage: schema migrated to version {} ({})", step.version, step.name);
+    }
+    return CurrentSchemaVersion(db);
+}
+
+}  // namespace finshot::server

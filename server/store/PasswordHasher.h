@@ -1,0 +1,16 @@
+#pragma once
+// Salted, slow password hashes: PBKDF2-HMAC-SHA256 with a per-account random salt, kept as
+// "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" so the count can grow later.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace finshot::server::password {
+
+std::string Hash(std::string_view password, std::int32_t iterations);
+// False for a wrong password and for a record that is not in the format above.
+bool Verify(std::string_view password, std::string_view record);
+// Iterations of a record, 0 when it is not in the format above.
+std::int32_t Iterations(std::string_view record);
+
+}  // namespace finshot::server::password

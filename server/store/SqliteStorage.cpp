@@ -1,0 +1,745 @@
+#include "server/store/SqliteStorage.h"
+
+#include "platform/log/Log.h"
+#include "server/store/Migrations.h"
+#include "server/store/PasswordHasher.h"
+#include "server/store/Secrets.h"
+#include "server/store/ServerTime.h"
+#include "server/store/Sqlite.h"
+#include "server/store/Validation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace finshot::server {
+
+namespace {
+
+// Amounts beyond this are refused rather than risk overflow anywhere downstream.
+constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;  // 1e15
+constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
+constexpr std::size_t kTokensPerAccount = 10;
+constexpr std::size_t kMaxListRows = 1000;
+constexpr std::size_t kTokenBytes = 32;
+
+Account ReadAccount(const sqlite::Statement& row) {
+    Account a;
+    a.id = row.Int(0);
+    a.userName = row.Text(1);
+    a.displayName = row.Text(2);
+    a.faceId = row.Text(3);
+    a.avatar = row.Text(4);
+    a.guest = row.Int(5) != 0;
+    a.gem = row.Int(6);
+    a.keys = row.Int(7);
+    a.vipPoints = row.Int(8);
+    a.vipLevel = static_cast<std::int32_t>(row.Int(9));
+    a.createdAt = row.Int(10);
+    return a;
+}
+
+std::string_view CurrencyName(Currency c) { return c == Currency::Gem ? "gem" : "key"; }
+
+bool TokenShape(std::string_view token) {
+    if (token.size() != kTokenBytes * 2) return false;
+    return std::all_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::size_t ClampLimit(std::size_t limit) { return std::clamp<std::size_t>(limit, 1, kMaxListRows); }
+
+}  // namespace
+
+class SqliteStorage::Db {
+public:
+    Db(const std::string& path, int busyTimeoutMs) : conn(path, busyTimeoutMs) {}
+    sqlite::Connection conn;
+};
+
+SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options)) {
+    if (options_.path.empty()) throw StorageOpenError("no database path given");
+    if (options_.passwordIterations < 1) throw StorageOpenError("password iterations must be positive");
+    if (options_.tokenLifetimeSeconds < 1) throw StorageOpenError("token lifetime must be positive");
+    try {
+        const auto parent = std::filesystem::path(options_.path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent);
+        db_ = std::make_unique<Db>(options_.path, options_.busyTimeoutMs);
+        auto& c = db_->conn;
+        c.Exec("PRAGMA journal_mode=WAL");
+        // FULL: a commit survives power loss as well as a process crash.
+        c.Exec("PRAGMA synchronous=FULL");
+        c.Exec("PRAGMA foreign_keys=ON");
+        const int version = Migrate(c, Now());
+        finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);
+    } catch (const std::exception& e) {
+        db_.reset();
+        throw StorageOpenError(std::string("cannot open storage: ") + e.what());
+    }
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+std::int64_t SqliteStorage::Now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Runs body under the connection lock; SQLite and other failures become Database.
+template <class F>
+auto SqliteStorage::Locked(const char* what, F&& body) -> decltype(body()) {
+    std::lock_guard lock(mutex_);
+    try {
+        return body();
+    } catch (const sqlite::SqliteError& e) {
+        finshot::log::Error("storage: {} failed: {}", what, e.what());
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: {} failed: {}", what, e.what());
+    }
+    return StoreError::Database;
+}
+
+int SqliteStorage::SchemaVersion() {
+    std::lock_guard lock(mutex_);
+    return CurrentSchemaVersion(db_->conn);
+}
+
+// ---- accounts ----
+
+StoreResult<Account> SqliteStorage::LoadAccount(AccountId id) {
+    auto row = db_->conn.Prepare("SELECT id, user_name, display_name, face_id, avatar, device_hash IS NOT NULL, "
+                                 "gem, treasure_keys, vip_points, vip_level, created_at FROM accounts WHERE id = ?1");
+    row.Bind(1, id);
+    if (!row.Step()) return StoreError::NotFound;
+    return ReadAccount(row);
+}
+
+// Inside a transaction: inserts the account and credits the starting gems through the ledger.
+StoreResult<Account> SqliteStorage::CreateAccount(std::string_view userName, std::string_view passwordHash,
+                                                  std::string_view deviceHash) {
+    auto& c = db_->conn;
+    c.Prepare(
+         "INSERT INTO accounts(user_name, display_name, password_hash, device_hash, created_at) "
+         "VALUES (?1, ?1, ?2, ?3, ?4)")
+        .Bind(1, userName)
+        .BindOptional(2, passwordHash)
+        .BindOptional(3, deviceHash)
+        .Bind(4, Now())
+        .Run();
+    const AccountId id = c.LastInsertId();
+    if (options_.startingGem > 0) {
+        auto credited = Apply(id, Currency::Gem, options_.startingGem, reason::kSignup, "", "");
+        if (!credited) return credited.error();
+    }
+    return LoadAccount(id);
+}
+
+StoreResult<Account> SqliteStorage::Register(std::string_view userName, std::string_view password) {
+    if (!validation::UserName(userName)) return StoreError::InvalidUserName;
+    if (!validation::Password(password)) return StoreError::InvalidPassword;
+    auto free = IsUserNameFree(userName);
+    if (!free) return free.error();
+    if (!*free) return StoreError::NameTaken;
+    // Slow on purpose; done outside the lock so other callers are not held up.
+    std::string record;
+    try {
+        record = password::Hash(password, options_.passwordIterations);
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: password hashing failed: {}", e.what());
+        return StoreError::Database;
+    }
+    return Locked("register", [&]() -> StoreResult<Account> {
+        sqlite::Transaction tx(db_->conn);
+        try {
+            auto account = CreateAccount(userName, record, "");
+            if (!account) return account.error();
+            tx.Commit();
+            finshot::log::Info("storage: account {} registered", account->id);
+            return account;
+        } catch (const sqlite::SqliteError& e) {
+            if (e.constraint()) return StoreError::NameTaken;  // registered meanwhile
+            throw;
+        }
+    });
+}
+
+StoreResult<Account> SqliteStorage::SignInPassword(std::string_view userName, std::string_view password) {
+    // Malformed input cannot match any account; say only that the pair is wrong.
+    if (!validation::UserName(userName) || password.empty() || password.size() > 4 * validation::kMaxPassword) {
+        return StoreError::WrongCredentials;
+    }
+    struct Found {
+        AccountId id = 0;
+        std::string record;
+    };
+    auto found = Locked("password sign-in", [&]() -> StoreResult<Found> {
+        auto row = db_->conn.Prepare("SELECT id, password_hash FROM accounts WHERE user_name = ?1");
+        row.Bind(1, userName);
+        if (!row.Step() || row.IsNull(1)) return StoreError::WrongCredentials;
+        return Found{row.Int(0), row.Text(1)};
+    });
+    if (!found) return found.error();
+    bool match = false;
+    try {
+        match = password::Verify(password, found->record);
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: password check failed: {}", e.what());
+        return StoreError::Database;
+    }
+    if (!match) return StoreError::WrongCredentials;
+    // Records made with fewer iterations than configured now are upgraded at sign-in.
+    std::string upgraded;
+    if (password::Iterations(found->record) < options_.passwordIterations) {
+        try {
+            upgraded = password::Hash(password, options_.passwordIterations);
+        } catch (const std::exception&) {
+            upgraded.clear();
+        }
+    }
+    return Locked("password sign-in", [&]() -> StoreResult<Account> {
+        if (!upgraded.empty()) {
+            db_->conn.Prepare("UPDATE accounts SET password_hash = ?1 WHERE id = ?2 AND password_hash = ?3")
+                .Bind(1, upgraded)
+                .Bind(2, found->id)
+                .Bind(3, found->record)
+                .Run();
+        }
+        return LoadAccount(found->id);
+    });
+}
+
+StoreResult<SignIn> SqliteStorage::SignInDevice(std::string_view deviceId) {
+    if (!validation::DeviceId(deviceId)) return StoreError::InvalidDeviceId;
+    // The device id is the only credential of a guest account, so only its hash is kept.
+    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+    return Locked("device sign-in", [&]() -> StoreResult<SignIn> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        {
+            auto row = c.Prepare("SELECT id FROM accounts WHERE device_hash = ?1");
+            row.Bind(1, deviceHash);
+            if (row.Step()) {
+                const AccountId id = row.Int(0);
+                auto account = LoadAccount(id);
+                if (!account) return account.error();
+                return SignIn{std::move(account).value(), false};
+            }
+        }
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::string name = "guest" + std::to_string(10'000'000 + secrets::RandomBelow(90'000'000));
+            auto taken = c.Prepare("SELECT 1 FROM accounts WHERE user_name = ?1");
+            taken.Bind(1, name);
+            if (taken.Step()) continue;
+            auto account = CreateAccount(name, "", deviceHash);
+            if (!account) return account.error();
+            tx.Commit();
+            finshot::log::Info("storage: guest account {} created", account->id);
+            return SignIn{std::move(account).value(), true};
+        }
+        finshot::log::Error("storage: no free guest name found");
+        return StoreError::Database;
+    });
+}
+
+StoreResult<bool> SqliteStorage::IsUserNameFree(std::string_view userName) {
+    if (!validation::UserName(userName)) return false;
+    return Locked("user name check", [&]() -> StoreResult<bool> {
+        auto row = db_->conn.Prepare("SELECT 1 FROM accounts WHERE user_name = ?1");
+        row.Bind(1, userName);
+        return !row.Step();
+    });
+}
+
+StoreResult<Account> SqliteStorage::GetAccount(AccountId id) {
+    return Locked("account read", [&]() { return LoadAccount(id); });
+}
+
+StoreResult<Account> SqliteStorage::FindAccount(std::string_view userName) {
+    if (!validation::UserName(userName)) return StoreError::NotFound;
+    return Locked("account lookup", [&]() -> StoreResult<Account> {
+        auto row = db_->conn.Prepare("SELECT id FROM accounts WHERE user_name = ?1");
+        row.Bind(1, userName);
+        if (!row.Step()) return StoreError::NotFound;
+        const AccountId id = row.Int(0);
+        return LoadAccount(id);
+    });
+}
+
+StoreResult<Account> SqliteStorage::SetDisplayName(AccountId id, std::string_view displayName) {
+    if (!validation::DisplayName(displayName)) return StoreError::InvalidDisplayName;
+    return Locked("display name", [&]() -> StoreResult<Account> {
+        auto& c = db_->conn;
+        c.Prepare("UPDATE accounts SET display_name = ?1 WHERE id = ?2").Bind(1, displayName).Bind(2, id).Run();
+        if (c.Changes() == 0) return StoreError::NotFound;
+        return LoadAccount(id);
+    });
+}
+
+StoreResult<Account> SqliteStorage::SetAvatar(AccountId id, std::string_view avatar) {
+    if (!validation::Text(avatar, 1, 256)) return StoreError::InvalidText;
+    return Locked("avatar", [&]() -> StoreResult<Account> {
+        auto& c = db_->conn;
+        c.Prepare("UPDATE accounts SET avatar = ?1 WHERE id = ?2").Bind(1, avatar).Bind(2, id).Run();
+        if (c.Changes() == 0) return StoreError::NotFound;
+        return LoadAccount(id);
+    });
+}
+
+StoreResult<Account> SqliteStorage::AddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
+    if (points < 0 || points > kMaxAmount) return StoreError::InvalidAmount;
+    return Locked("vip points", [&]() -> StoreResult<Account> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        auto account = LoadAccount(id);
+        if (!account) return account.error();
+        const std::int64_t total = account->vipPoints + points;
+        if (total > kMaxBalance) return StoreError::InvalidAmount;
+        std::int32_t level = account->vipLevel;
+        bool reached = false;
+        std::int32_t best = 0;
+        for (const VipStep& step : steps) {
+            if (step.requirement <= total && (!reached || step.level > best)) {
+                best = step.level;
+                reached = true;
+            }
+        }
+        if (reached) level = best;
+        c.Prepare("UPDATE accounts SET vip_points = ?1, vip_level = ?2 WHERE id = ?3")
+            .Bind(1, total)
+            .Bind(2, level)
+            .Bind(3, id)
+            .Run();
+        auto updated = LoadAccount(id);
+        tx.Commit();
+        return updated;
+    });
+}
+
+// ---- tokens ----
+
+StoreResult<AccessToken> SqliteStorage::IssueToken(AccountId id) {
+    return Locked("token issue", [&]() -> StoreResult<AccessToken> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        if (!LoadAccount(id)) return StoreError::NotFound;
+        const std::int64_t now = Now();
+        AccessToken token{secrets::RandomHex(kTokenBytes), now + options_.tokenLifetimeSeconds};
+        c.Prepare("DELETE FROM tokens WHERE expires_at <= ?1").Bind(1, now).Run();
+        c.Prepare("INSERT INTO tokens(hash, account_id, expires_at, created_at) VALUES (?1, ?2, ?3, ?4)")
+            .Bind(1, secrets::Sha256Hex(token.token))
+            .Bind(2, id)
+            .Bind(3, token.expiresAt)
+            .Bind(4, now)
+            .Run();
+        // Only the newest few stay valid, so sign-ins in a loop do not pile up tokens.
+        c.Prepare(
+             "DELETE FROM tokens WHERE account_id = ?1 AND hash NOT IN "
+             "(SELECT hash FROM tokens WHERE account_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
+            .Bind(1, id)
+            .Bind(2, static_cast<std::int64_t>(kTokensPerAccount))
+            .Run();
+        tx.Commit();
+        return token;
+    });
+}
+
+StoreResult<AccountId> SqliteStorage::CheckToken(std::string_view token) {
+    if (!TokenShape(token)) return StoreError::TokenRefused;
+    const std::string hash = secrets::Sha256Hex(token);
+    return Locked("token check", [&]() -> StoreResult<AccountId> {
+        auto row = db_->conn.Prepare("SELECT account_id, expires_at FROM tokens WHERE hash = ?1");
+        row.Bind(1, hash);
+        if (!row.Step()) return StoreError::TokenRefused;
+        if (row.Int(1) <= Now()) return StoreError::TokenRefused;
+        return row.Int(0);
+    });
+}
+
+StoreStatus SqliteStorage::RevokeToken(std::string_view token) {
+    if (!TokenShape(token)) return Done{};
+    const std::string hash = secrets::Sha256Hex(token);
+    return Locked("token revoke", [&]() -> StoreStatus {
+        db_->conn.Prepare("DELETE FROM tokens WHERE hash = ?1").Bind(1, hash).Run();
+        return Done{};
+    });
+}
+
+StoreStatus SqliteStorage::RevokeAllTokens(AccountId id) {
+    return Locked("token revoke", [&]() -> StoreStatus {
+        db_->conn.Prepare("DELETE FROM tokens WHERE account_id = ?1").Bind(1, id).Run();
+        return Done{};
+    });
+}
+
+// ---- balances ----
+
+// Inside a transaction: one balance write and its ledger row.
+StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, std::int64_t delta,
+                                              std::string_view why, std::string_view detail, std::string_view ref) {
+    if (!validation::Text(why, 1, 32) || !validation::Text(detail, 0, 256) || !validation::Text(ref, 0, 128)) {
+        return StoreError::InvalidText;
+    }
+    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+    auto& c = db_->conn;
+    const bool gem = currency == Currency::Gem;
+    std::int64_t balance = 0;
+    {
+        auto row = c.Prepare(gem ? "SELECT gem FROM accounts WHERE id = ?1"
+                                 : "SELECT treasure_keys FROM accounts WHERE id = ?1");
+        row.Bind(1, id);
+        if (!row.Step()) return StoreError::NotFound;
+        balance = row.Int(0);
+    }
+    if (delta == 0) return balance;  // nothing changes, so nothing is recorded
+    const std::int64_t after = balance + delta;
+    if (after < 0) return StoreError::InsufficientBalance;
+    if (after > kMaxBalance) return StoreError::InvalidAmount;
+    if (!ref.empty()) {
+        auto used = c.Prepare("SELECT 1 FROM ledger WHERE ref = ?1");
+        used.Bind(1, ref);
+        if (used.Step()) return StoreError::AlreadyDone;
+    }
+    c.Prepare(gem ? "UPDATE accounts SET gem = ?1 WHERE id = ?2" : "UPDATE accounts SET treasure_keys = ?1 WHERE id = ?2")
+        .Bind(1, after)
+        .Bind(2, id)
+        .Run();
+    if (options_.midChangeHook) options_.midChangeHook();
+    c.Prepare(
+         "INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, ref, at) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+        .Bind(1, id)
+        .Bind(2, CurrencyName(currency))
+        .Bind(3, delta)
+        .Bind(4, after)
+        .Bind(5, why)
+        .Bind(6, detail)
+        .BindOptional(7, ref)
+        .Bind(8, Now())
+        .Run();
+    return after;
+}
+
+StoreResult<std::int64_t> SqliteStorage::ChangeBalance(AccountId id, const BalanceChange& change) {
+    return Locked("balance change", [&]() -> StoreResult<std::int64_t> {
+        sqlite::Transaction tx(db_->conn);
+        auto result = Apply(id, change.currency, change.delta, change.reason, change.detail, change.ref);
+        if (result) tx.Commit();
+        return result;
+    });
+}
+
+StoreResult<std::int64_t> SqliteStorage::Balance(AccountId id, Currency currency) {
+    return Locked("balance read", [&]() -> StoreResult<std::int64_t> {
+        auto row = db_->conn.Prepare(currency == Currency::Gem ? "SELECT gem FROM accounts WHERE id = ?1"
+                                                               : "SELECT treasure_keys FROM accounts WHERE id = ?1");
+        row.Bind(1, id);
+        if (!row.Step()) return StoreError::NotFound;
+        return row.Int(0);
+    });
+}
+
+StoreResult<std::vector<LedgerRow>> SqliteStorage::Ledger(AccountId id, std::size_t limit) {
+    return Locked("ledger read", [&]() -> StoreResult<std::vector<LedgerRow>> {
+        auto row = db_->conn.Prepare(
+            "SELECT id, account_id, currency, delta, balance_after, reason, detail, COALESCE(ref, ''), at "
+            "FROM ledger WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2");
+        row.Bind(1, id).Bind(2, static_cast<std::int64_t>(ClampLimit(limit)));
+        std::vector<LedgerRow> rows;
+        while (row.Step()) {
+            LedgerRow r;
+            r.id = row.Int(0);
+            r.account = row.Int(1);
+            r.currency = row.Text(2) == "gem" ? Currency::Gem : Currency::Key;
+            r.delta = row.Int(3);
+            r.balanceAfter = row.Int(4);
+            r.reason = row.Text(5);
+            r.detail = row.Text(6);
+            r.ref = row.Text(7);
+            r.at = row.Int(8);
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    });
+}
+
+StoreResult<std::vector<AccountId>> SqliteStorage::AuditLedger() {
+    return Locked("ledger audit", [&]() -> StoreResult<std::vector<AccountId>> {
+        auto row = db_->conn.Prepare(
+            "SELECT a.id FROM accounts a WHERE "
+            "a.gem != COALESCE((SELECT SUM(delta) FROM ledger WHERE account_id = a.id AND currency = 'gem'), 0) "
+            "OR a.treasure_keys != "
+            "COALESCE((SELECT SUM(delta) FROM ledger WHERE account_id = a.id AND currency = 'key'), 0) "
+            "ORDER BY a.id");
+        std::vector<AccountId> ids;
+        while (row.Step()) ids.push_back(row.Int(0));
+        if (!ids.empty()) finshot::log::Error("storage: {} accounts do not match their ledger", ids.size());
+        return ids;
+    });
+}
+
+// ---- mail ----
+
+StoreResult<std::int64_t> SqliteStorage::SendMail(AccountId to, std::string_view title, std::string_view content) {
+    if (!validation::Text(title, 1, 128) || !validation::Text(content, 0, 4000, true)) return StoreError::InvalidText;
+    return Locked("mail send", [&]() -> StoreResult<std::int64_t> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        if (!LoadAccount(to)) return StoreError::NotFound;
+        c.Prepare("INSERT INTO mail(account_id, title, content, created_at) VALUES (?1, ?2, ?3, ?4)")
+            .Bind(1, to)
+            .Bind(2, title)
+            .Bind(3, content)
+            .Bind(4, Now())
+            .Run();
+        const std::int64_t id = c.LastInsertId();
+        tx.Commit();
+        return id;
+    });
+}
+
+StoreResult<std::vector<Mail>> SqliteStorage::ListMail(AccountId id) {
+    return Locked("mail list", [&]() -> StoreResult<std::vector<Mail>> {
+        auto row = db_->conn.Prepare(
+            "SELECT id, title, content, created_at, state FROM mail WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2");
+        row.Bind(1, id).Bind(2, static_cast<std::int64_t>(kMaxListRows));
+        std::vector<Mail> mail;
+        while (row.Step()) {
+            mail.push_back(Mail{row.Int(0), row.Text(1), row.Text(2), row.Int(3), static_cast<std::int32_t>(row.Int(4))});
+        }
+        return mail;
+    });
+}
+
+StoreStatus SqliteStorage::ReadMail(AccountId id, std::int64_t mailId) {
+    return Locked("mail read", [&]() -> StoreStatus {
+        auto& c = db_->conn;
+        c.Prepare("UPDATE mail SET state = 1 WHERE id = ?1 AND account_id = ?2").Bind(1, mailId).Bind(2, id).Run();
+        if (c.Changes() == 0) return StoreError::NotFound;
+        return Done{};
+    });
+}
+
+// ---- missions ----
+
+StoreResult<std::vector<QuestProgress>> SqliteStorage::Quests(AccountId id) {
+    return Locked("quest list", [&]() -> StoreResult<std::vector<QuestProgress>> {
+        auto row = db_->conn.Prepare(
+            "SELECT quest_id, progress, target, status FROM quests WHERE account_id = ?1 ORDER BY quest_id");
+        row.Bind(1, id);
+        std::vector<QuestProgress> quests;
+        while (row.Step()) {
+            quests.push_back(QuestProgress{row.Text(0), static_cast<std::int32_t>(row.Int(1)),
+                                           static_cast<std::int32_t>(row.Int(2)), static_cast<std::int32_t>(row.Int(3))});
+        }
+        return quests;
+    });
+}
+
+StoreResult<QuestProgress> SqliteStorage::UpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
+                                                      std::int32_t target) {
+    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
+    if (progress < 0 || target < 1) return StoreError::InvalidAmount;
+    return Locked("quest update", [&]() -> StoreResult<QuestProgress> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        if (!LoadAccount(id)) return StoreError::NotFound;
+        c.Prepare(
+             "INSERT INTO quests(account_id, quest_id, progress, target, status, updated_at) "
+             "VALUES (?1, ?2, MIN(?3, ?4), ?4, 0, ?5) "
+             "ON CONFLICT(account_id, quest_id) DO UPDATE SET "
+             "target = excluded.target, progress = MIN(MAX(quests.progress, ?3), ?4), updated_at = excluded.updated_at")
+            .Bind(1, id)
+            .Bind(2, questId)
+            .Bind(3, progress)
+            .Bind(4, target)
+            .Bind(5, Now())
+            .Run();
+        auto row = c.Prepare("SELECT progress, target, status FROM quests WHERE account_id = ?1 AND quest_id = ?2");
+        row.Bind(1, id).Bind(2, questId);
+        if (!row.Step()) return StoreError::Database;
+        QuestProgress q{std::string(questId), static_cast<std::int32_t>(row.Int(0)),
+                        static_cast<std::int32_t>(row.Int(1)), static_cast<std::int32_t>(row.Int(2))};
+        tx.Commit();
+        return q;
+    });
+}
+
+StoreResult<std::int64_t> SqliteStorage::ClaimQuest(AccountId id, std::string_view questId, Currency currency,
+                                                    std::int64_t reward) {
+    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
+    if (reward < 0 || reward > kMaxAmount) return StoreError::InvalidAmount;
+    return Locked("quest claim", [&]() -> StoreResult<std::int64_t> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        {
+            auto row = c.Prepare("SELECT progress, target, status FROM quests WHERE account_id = ?1 AND quest_id = ?2");
+            row.Bind(1, id).Bind(2, questId);
+            if (!row.Step()) return StoreError::NotFound;
+            if (row.Int(2) != 0) return StoreError::AlreadyDone;
+            if (row.Int(0) < row.Int(1)) return StoreError::NotReady;
+        }
+        c.Prepare("UPDATE quests SET status = 1, updated_at = ?3 WHERE account_id = ?1 AND quest_id = ?2")
+            .Bind(1, id)
+            .Bind(2, questId)
+            .Bind(3, Now())
+            .Run();
+        auto balance = Apply(id, currency, reward, reason::kMission, questId, "");
+        if (balance) tx.Commit();
+        return balance;
+    });
+}
+
+// ---- check-in ----
+
+StoreResult<CheckInState> SqliteStorage::CheckInLocked(AccountId id, std::int32_t cycleDays) {
+    if (!LoadAccount(id)) return StoreError::NotFound;
+    auto row = db_->conn.Prepare("SELECT last_day, last_date FROM checkins WHERE account_id = ?1");
+    row.Bind(1, id);
+    if (!row.Step()) return CheckInState{1, false};
+    const std::int64_t lastDay = row.Int(0);
+    const std::int64_t lastDate = row.Int(1);
+    const std::int64_t today = time::DayNumber(Now(), options_.utcOffsetSeconds);
+    if (lastDate >= today) {
+        return CheckInState{static_cast<std::int32_t>(std::clamp<std::int64_t>(lastDay, 1, cycleDays)), true};
+    }
+    return CheckInState{static_cast<std::int32_t>(lastDay % cycleDays + 1), false};
+}
+
+StoreResult<CheckInState> SqliteStorage::CheckIn(AccountId id, std::int32_t cycleDays) {
+    if (cycleDays < 1) return StoreError::InvalidAmount;
+    return Locked("check-in read", [&]() { return CheckInLocked(id, cycleDays); });
+}
+
+StoreResult<CheckInResult> SqliteStorage::ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) {
+    if (grants.empty() || grants.size() > 366) return StoreError::InvalidAmount;
+    for (const auto& g : grants) {
+        if (g.gem < 0 || g.keys < 0 || g.gem > kMaxAmount || g.keys > kMaxAmount) return StoreError::InvalidAmount;
+    }
+    return Locked("check-in", [&]() -> StoreResult<CheckInResult> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        auto state = CheckInLocked(id, static_cast<std::int32_t>(grants.size()));
+        if (!state) return state.error();
+        if (state->checkedToday) return StoreError::AlreadyDone;
+        const CheckInGrant& grant = grants[static_cast<std::size_t>(state->day - 1)];
+        c.Prepare(
+             "INSERT INTO checkins(account_id, last_day, last_date) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT(account_id) DO UPDATE SET last_day = excluded.last_day, last_date = excluded.last_date")
+            .Bind(1, id)
+            .Bind(2, state->day)
+            .Bind(3, time::DayNumber(Now(), options_.utcOffsetSeconds))
+            .Run();
+        const std::string detail = "day " + std::to_string(state->day);
+        auto gem = Apply(id, Currency::Gem, grant.gem, reason::kCheckIn, detail, "");
+        if (!gem) return gem.error();
+        auto keys = Apply(id, Currency::Key, grant.keys, reason::kCheckIn, detail, "");
+        if (!keys) return keys.error();
+        tx.Commit();
+        return CheckInResult{state->day, grant, *gem, *keys};
+    });
+}
+
+// ---- jackpots ----
+
+StoreResult<std::int64_t> SqliteStorage::JackpotPool(std::string_view kind) {
+    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
+    return Locked("jackpot read", [&]() -> StoreResult<std::int64_t> {
+        auto row = db_->conn.Prepare("SELECT value FROM jackpot_pools WHERE kind = ?1");
+        row.Bind(1, kind);
+        return row.Step() ? row.Int(0) : 0;
+    });
+}
+
+StoreResult<std::int64_t> SqliteStorage::AddToJackpotPool(std::string_view kind, std::int64_t delta) {
+    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
+    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+    return Locked("jackpot change", [&]() -> StoreResult<std::int64_t> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        std::int64_t value = 0;
+        {
+            auto row = c.Prepare("SELECT value FROM jackpot_pools WHERE kind = ?1");
+            row.Bind(1, kind);
+            if (row.Step()) value = row.Int(0);
+        }
+        const std::int64_t after = value + delta;
+        if (after < 0) return StoreError::InsufficientBalance;
+        if (after > kMaxBalance) return StoreError::InvalidAmount;
+        c.Prepare("INSERT INTO jackpot_pools(kind, value) VALUES (?1, ?2) "
+                  "ON CONFLICT(kind) DO UPDATE SET value = excluded.value")
+            .Bind(1, kind)
+            .Bind(2, after)
+            .Run();
+        tx.Commit();
+        return after;
+    });
+}
+
+StoreResult<std::int64_t> SqliteStorage::AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
+                                                     std::string_view room) {
+    if (!validation::Text(kind, 1, 16) || !validation::Text(room, 0, 64)) return StoreError::InvalidText;
+    if (amount < 1 || amount > kMaxAmount) return StoreError::InvalidAmount;
+    return Locked("jackpot award", [&]() -> StoreResult<std::int64_t> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        const std::string detail = std::string(kind) + (room.empty() ? "" : " " + std::string(room));
+        auto balance = Apply(id, Currency::Gem, amount, reason::kJackpot, detail, "");
+        if (!balance) return balance.error();
+        c.Prepare("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES (?1, ?2, ?3, ?4, ?5)")
+            .Bind(1, id)
+            .Bind(2, kind)
+            .Bind(3, amount)
+            .Bind(4, room)
+            .Bind(5, Now())
+            .Run();
+        // The win is paid out of the pool; a pool smaller than the win empties.
+        c.Prepare("UPDATE jackpot_pools SET value = MAX(0, value - ?2) WHERE kind = ?1").Bind(1, kind).Bind(2, amount).Run();
+        tx.Commit();
+        return balance;
+    });
+}
+
+// ---- rankings ----
+
+StoreResult<std::vector<RankRow>> SqliteStorage::TopGemWon(Period period, std::size_t limit) {
+    return Locked("ranking", [&]() -> StoreResult<std::vector<RankRow>> {
+        const std::int64_t now = Now();
+        const std::int64_t since = period == Period::Day ? time::DayStart(now, options_.utcOffsetSeconds)
+                                                         : time::WeekStart(now, options_.utcOffsetSeconds);
+        auto row = db_->conn.Prepare(
+            "SELECT a.id, a.user_name, a.display_name, SUM(l.delta) AS won FROM ledger l "
+            "JOIN accounts a ON a.id = l.account_id "
+            "WHERE l.currency = 'gem' AND l.reason IN (?3, ?4, ?5, ?6) AND l.delta > 0 AND l.at >= ?1 "
+            "GROUP BY a.id ORDER BY won DESC, a.id LIMIT ?2");
+        row.Bind(1, since)
+            .Bind(2, static_cast<std::int64_t>(ClampLimit(limit)))
+            .Bind(3, reason::kKill)
+            .Bind(4, reason::kJackpot)
+            .Bind(5, reason::kRoomPrize)
+            .Bind(6, reason::kArenaPrize);
+        std::vector<RankRow> rows;
+        while (row.Step()) rows.push_back(RankRow{row.Int(0), row.Text(1), row.Text(2), row.Int(3)});
+        return rows;
+    });
+}
+
+StoreResult<std::vector<JackpotWin>> SqliteStorage::JackpotHistory(Period period, std::size_t limit) {
+    return Locked("jackpot history", [&]() -> StoreResult<std::vector<JackpotWin>> {
+        const std::int64_t now = Now();
+        const std::int64_t since = period == Period::Day ? time::DayStart(now, options_.utcOffsetSeconds)
+                                                         : time::WeekStart(now, options_.utcOffsetSeconds);
+        auto row = db_->conn.Prepare(
+            "SELECT a.id, a.user_name, a.display_name, j.kind, j.amount, j.room, j.at FROM jackpot_wins j "
+            "JOIN accounts a ON a.id = j.account_id WHERE j.at >= ?1 ORDER BY j.at DESC, j.id DESC LIMIT ?2");
+        row.Bind(1, since).Bind(2, static_cast<std::int64_t>(ClampLimit(limit)));
+        std::vector<JackpotWin> wins;
+        while (row.Step()) {
+            wins.push_back(JackpotWin{row.Int(0), row.Text(1), row.Text(2), row.Text(3), row.Int(4), row.Text(5),
+                                      row.Int(6)});
+        }
+        return wins;
+    });
+}
+
+}  // namespace finshot::server
