@@ -1,0 +1,61 @@
+#pragma once
+// The game server: zone "Lagoonia" over raw TCP and over WebSocket (/BlueBox/websocket),
+// on an io_context owned by the caller. All zone and room state lives on one strand, so
+// the io_context may be run by one thread or several.
+#include <boost/asio/io_context.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace finshot::server {
+
+class Storage;
+class CatalogueSet;
+namespace game {
+class ServerCore;
+}
+
+struct GameServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t tcpPort = 9933;  // 0 = any free port
+    std::uint16_t wsPort = 8080;   // 0 = any free port
+    std::size_t maxMessageSize = 500000;      // announced as "ms" and enforced on input
+    std::int32_t compressionThreshold = 1024; // announced as "ct"; our output compresses above it too
+    std::chrono::milliseconds handshakeTimeout{15000};  // a connection that never hand-shakes is closed
+    std::chrono::milliseconds kickGrace{1000};          // time a kicked client gets to close by itself
+    std::int16_t lobbyCapacity = 10000;
+    // Feature names pushed with "Update_Function" after the token check; empty: not pushed.
+    std::string functions;
+    // "Drop_User" reason for the older session when an account signs in again.
+    std::string replacedReason = "Your account has signed in on another device.";
+};
+
+class GameServer {
+public:
+    // Binds both listeners and starts accepting; throws boost::system::system_error when a
+    // port cannot be bound. Logs one line per listener; prints nothing.
+    GameServer(boost::asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
+               GameServerOptions options);
+    ~GameServer();  // Stop()
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    std::uint16_t TcpPort() const;
+    std::uint16_t WsPort() const;
+
+    // Closes the listeners and every connection. Safe from any thread; the work finishes
+    // on the io_context, which then runs out of work once the connections are gone.
+    void Stop();
+
+    // Operator pushes to every signed-in player; safe from any thread.
+    void Notify(const std::string& message);        // "notification"
+    void PushJackpots();                            // "gold" and "gem" from the stored pools
+    void SetFunctions(const std::string& functions); // "Update_Function"
+
+private:
+    std::shared_ptr<game::ServerCore> core_;
+};
+
+}  // namespace finshot::server

@@ -1,0 +1,80 @@
+// Lobby commands: balances, jackpot values and the five catalogues.
+#include "server/game/ServerCore.h"
+
+#include "server/data/CatalogueSet.h"
+
+#include "platform/log/Log.h"
+
+#include <algorithm>
+
+namespace finshot::server::game {
+
+using platform::typed::Object;
+using platform::typed::kMaxUtfStringBytes;
+
+namespace {
+
+std::int32_t ToInt(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The client reads these with its utf getter, which takes a long text too.
+void PutJsonText(Object& p, std::string key, const std::string& json) {
+    if (json.size() <= kMaxUtfStringBytes)
+        p.PutUtfString(std::move(key), json);
+    else
+        p.PutText(std::move(key), json);
+}
+
+// "get_coin" -> "update_coin" {"gem", "key"}: the session's own balances.
+void GetCoin(ServerCore& core, Session& s, const Command&) {
+    const auto gem = core.storage().Balance(*s.account, Currency::Gem);
+    const auto keys = core.storage().Balance(*s.account, Currency::Key);
+    if (!gem || !keys) {
+        log::Error("game: {}: balances unreadable: {}", s.Who(), ErrorText(gem ? keys.error() : gem.error()));
+        return;
+    }
+    Object p;
+    p.PutInt("gem", ToInt(*gem)).PutInt("key", ToInt(*keys));
+    core.SendCommand(s, "update_coin", p);
+}
+
+// "update_jackpot_value" -> "res_update_jackpot_value" {"jackpot_gold", "jackpot_gem"} (doubles).
+void JackpotValue(ServerCore& core, Session& s, const Command&) {
+    const auto gold = core.storage().JackpotPool("gold");
+    const auto gem = core.storage().JackpotPool("gem");
+    if (!gold || !gem) {
+        log::Error("game: jackpot pools unreadable: {}", ErrorText(gold ? gem.error() : gold.error()));
+        return;
+    }
+    Object p;
+    p.PutDouble("jackpot_gold", static_cast<double>(*gold)).PutDouble("jackpot_gem", static_cast<double>(*gem));
+    core.SendCommand(s, "res_update_jackpot_value", p);
+}
+
+CommandHandler Catalogue(std::string key, const std::string& (CatalogueSet::*text)() const) {
+    return [key = std::move(key), text](ServerCore& core, Session& s, const Command& c) {
+        Object p;
+        PutJsonText(p, key, (core.catalogues().*text)());
+        core.SendCommand(s, c.name, p);
+    };
+}
+
+// "version_quest" {"date"}: the quests of that day of the week (Sunday = 1).
+void Quests(ServerCore& core, Session& s, const Command& c) {
+    Object p;
+    PutJsonText(p, "quest", core.catalogues().QuestJson(c.params.GetInt("date")));
+    core.SendCommand(s, c.name, p);
+}
+
+}  // namespace
+
+void AddLobbyCommands(CommandTable& table) {
+    table["get_coin"] = {GetCoin};
+    table["update_jackpot_value"] = {JackpotValue};
+    table["version_bullet"] = {Catalogue("bullet", &CatalogueSet::BulletJson)};
+    table["version_fish"] = {Catalogue("fish", &CatalogueSet::FishJson)};
+    table["version_responsecode"] = {Catalogue("responsecode", &CatalogueSet::ResponseCodeJson)};
+    table["version_path"] = {Catalogue("path", &CatalogueSet::PathJson)};
+    table["version_quest"] = {Quests};
+}
+
+}  // namespace finshot::server::game

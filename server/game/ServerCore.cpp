@@ -1,0 +1,424 @@
+#include "server/game/ServerCore.h"
+
+#include "server/game/TcpTransport.h"
+#include "server/game/WsTransport.h"
+
+#include "platform/log/Log.h"
+#include "platform/wire/ErrorCodes.h"
+#include "platform/wire/Packet.h"
+#include "platform/wire/Replies.h"
+#include "platform/wire/Requests.h"
+#include "platform/wire/WireError.h"
+
+#include <random>
+
+namespace finshot::server::game {
+
+namespace asio = boost::asio;
+namespace wire = platform::wire;
+using platform::typed::Object;
+using platform::typed::Type;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr std::size_t kMaxUserName = 64;     // bytes; account names are far shorter
+constexpr std::size_t kMaxCommandName = 64;
+
+std::string FreshToken() {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string t(32, '0');
+    for (std::size_t i = 0; i < t.size(); i += 16) {
+        std::uint64_t bits = rng();
+        for (std::size_t j = 0; j < 16; ++j, bits >>= 4) t[i + j] = kHex[bits & 0xF];
+    }
+    return t;
+}
+
+bool PlainName(const std::string& name) {
+    if (name.size() > kMaxUserName) return false;
+    for (unsigned char ch : name)
+        if (ch < 0x20 || ch == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
+                       GameServerOptions options)
+    : io_(io),
+      strand_(asio::make_strand(io)),
+      storage_(storage),
+      catalogues_(std::move(catalogues)),
+      options_(std::move(options)),
+      zone_(options_.lobbyCapacity),
+      tcpAcceptor_(strand_),
+      wsAcceptor_(strand_) {
+    encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
+    encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
+    AddTokenCommands(commands_);
+    AddLobbyCommands(commands_);
+}
+
+void ServerCore::Listen() {
+    const auto address = asio::ip::make_address(options_.bindAddress);
+    auto open = [&](tcp::acceptor& acceptor, std::uint16_t port) {
+        const tcp::endpoint endpoint(address, port);
+        acceptor.open(endpoint.protocol());
+        acceptor.set_option(tcp::acceptor::reuse_address(true));
+        acceptor.bind(endpoint);
+        acceptor.listen();
+        return acceptor.local_endpoint().port();
+    };
+    tcpPort_ = open(tcpAcceptor_, options_.tcpPort);
+    wsPort_ = open(wsAcceptor_, options_.wsPort);
+    log::Info("game: zone \"{}\" listening on tcp {}:{}", kZoneName, options_.bindAddress, tcpPort_);
+    log::Info("game: zone \"{}\" listening on ws://{}:{}{}", kZoneName, options_.bindAddress, wsPort_, kWebSocketPath);
+    Accept(tcpAcceptor_, false);
+    Accept(wsAcceptor_, true);
+}
+
+void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
+    acceptor.async_accept([self = shared_from_this(), &acceptor, websocket](boost::system::error_code ec, tcp::socket socket) {
+        if (self->stopped_ || ec == asio::error::operation_aborted) return;
+        if (ec) {
+            // Out of descriptors and the like: wait a little instead of spinning.
+            log::Warn("game: accept failed: {}", ec.message());
+            auto timer = std::make_shared<asio::steady_timer>(self->strand_, std::chrono::milliseconds(200));
+            timer->async_wait([self, timer, &acceptor, websocket](boost::system::error_code) {
+                if (!self->stopped_) self->Accept(acceptor, websocket);
+            });
+            return;
+        }
+        const TransportLimits limits{self->options_.maxMessageSize};
+        if (websocket)
+            self->Open(std::make_shared<WsTransport>(std::move(socket), limits));
+        else
+            self->Open(std::make_shared<TcpTransport>(std::move(socket), limits));
+        self->Accept(acceptor, websocket);
+    });
+}
+
+void ServerCore::Open(std::shared_ptr<Transport> transport) {
+    auto session = std::make_shared<Session>();
+    session->id = nextSessionId_++;
+    session->transport = transport;
+    session->handshakeToken = FreshToken();
+    sessions_[session->id] = session;
+    log::Info("game: {} connected", session->Who());
+
+    session->handshakeTimer = std::make_unique<asio::steady_timer>(strand_, options_.handshakeTimeout);
+    session->handshakeTimer->async_wait([self = shared_from_this(), weak = std::weak_ptr<Session>(session)](boost::system::error_code ec) {
+        auto s = weak.lock();
+        if (ec || !s || s->handshaken || s->ended) return;
+        log::Warn("game: closing {}: no handshake within {} ms", s->Who(), self->options_.handshakeTimeout.count());
+        s->ended = true;
+        s->transport->Close(std::chrono::milliseconds(0));
+    });
+
+    Transport::Handlers handlers;
+    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) { self->OnMessage(session, std::move(m)); };
+    handlers.onClosed = [self = shared_from_this(), session](const std::string& reason) { self->OnClosed(session, reason); };
+    transport->Start(std::move(handlers));
+}
+
+void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::string& reason) {
+    log::Info("game: {} disconnected: {}", session->Who(), reason);
+    if (session->handshakeTimer) session->handshakeTimer->cancel();
+    SignOut(*session);
+    session->ended = true;
+    sessions_.erase(session->id);
+}
+
+void ServerCore::Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    boost::system::error_code ignored;
+    tcpAcceptor_.close(ignored);
+    wsAcceptor_.close(ignored);
+    for (auto& [id, session] : sessions_) {
+        if (session->handshakeTimer) session->handshakeTimer->cancel();
+        session->ended = true;
+        session->transport->Close(std::chrono::milliseconds(0));
+    }
+    users_.clear();
+    accounts_.clear();
+    log::Info("game: stopped");
+}
+
+void ServerCore::OnMessage(const std::shared_ptr<Session>& session, wire::Message message) {
+    Session& s = *session;
+    if (s.ended || stopped_) return;
+    try {
+        if (!s.handshaken && !(message.controller == wire::controller::kSystem && message.action == wire::action::kHandshake)) {
+            log::Warn("game: closing {}: request (controller {}, action {}) before the handshake", s.Who(),
+                      message.controller, message.action);
+            s.ended = true;
+            s.transport->Close(std::chrono::milliseconds(0));
+            return;
+        }
+        if (message.controller == wire::controller::kExtension) return Extension(s, message.params);
+        switch (message.action) {
+            case wire::action::kHandshake: return Handshake(s, message.params);
+            case wire::action::kLogin: return Login(s, message.params);
+            case wire::action::kLogout: return Logout(s);
+            case wire::action::kJoinRoom: return JoinRoom(s, message.params);
+            case wire::action::kLeaveRoom: return LeaveRoom(s, message.params);
+            case wire::action::kPingPong: return Send(s, wire::PingPong());
+            default:
+                log::Info("game: {}: system request {} is not supported; ignored", s.Who(), message.action);
+                return;
+        }
+    } catch (const std::exception& e) {
+        // A fault in one request must not take the server down; the session stays as it was.
+        log::Error("game: {}: request (controller {}, action {}) failed: {}", s.Who(), message.controller,
+                   message.action, e.what());
+    }
+}
+
+void ServerCore::Handshake(Session& s, const Object& p) {
+    if (s.handshaken) {
+        log::Info("game: {}: second handshake ignored", s.Who());
+        return;
+    }
+    s.handshaken = true;
+    s.handshakeTimer->cancel();
+    log::Debug("game: {} hand-shakes: api {}, client {}", s.Who(), p.GetUtfString("api"), p.GetUtfString("cl"));
+    Send(s, wire::HandshakeReply(s.handshakeToken, options_.compressionThreshold,
+                                 static_cast<std::int32_t>(options_.maxMessageSize)));
+}
+
+void ServerCore::Login(Session& s, const Object& p) {
+    const std::string& zone = p.GetUtfString("zn");
+    std::string name = p.GetUtfString("un");
+    if (s.loggedIn) return Send(s, wire::ErrorReply(wire::action::kLogin, wire::error_code::kAlreadyLoggedIn, {s.userName, kZoneName}));
+    if (zone != kZoneName) {
+        log::Info("game: {}: login to unknown zone \"{}\" refused", s.Who(), zone.substr(0, 64));
+        return Send(s, wire::ErrorReply(wire::action::kLogin, wire::error_code::kZoneNotFound, {zone.substr(0, 64)}));
+    }
+    if (!PlainName(name)) {
+        log::Info("game: {}: login with an unusable user name refused", s.Who());
+        return Send(s, wire::ErrorReply(wire::action::kLogin, 2, {name.substr(0, kMaxUserName)}));
+    }
+    const std::int32_t id = nextUserId_++;
+    if (name.empty()) name = "Guest#" + std::to_string(id);
+    // The name is only a claim until the token check binds the session to an account; the
+    // password field is not used for that (accounts keep no password the hash could use).
+    s.loggedIn = true;
+    s.userId = id;
+    s.userName = name;
+    users_[id] = &s;
+    log::Info("game: {} logged into \"{}\" as user {}", s.Who(), kZoneName, id);
+    Send(s, wire::LoginReply(kZoneName, UserOf(s), {zone_.Lobby().Data()}));
+}
+
+void ServerCore::Logout(Session& s) {
+    if (!s.loggedIn) {
+        log::Info("game: {}: logout without a login ignored", s.Who());
+        return;
+    }
+    log::Info("game: {} logged out", s.Who());
+    SignOut(s);
+    Send(s, wire::LogoutReply(kZoneName));
+}
+
+void ServerCore::SignOut(Session& s) {
+    if (!s.loggedIn) return;
+    LeaveCurrentRoom(s, false);
+    users_.erase(s.userId);
+    if (s.account) {
+        const auto it = accounts_.find(*s.account);
+        if (it != accounts_.end() && it->second == &s) accounts_.erase(it);
+    }
+    s.account.reset();
+    s.loggedIn = false;
+}
+
+void ServerCore::JoinRoom(Session& s, const Object& p) {
+    if (!s.loggedIn) {
+        log::Info("game: {}: join before login ignored", s.Who());
+        return;
+    }
+    Room* room = nullptr;
+    if (p.TypeOf("n") == Type::UtfString)
+        room = zone_.FindRoom(p.GetUtfString("n"));
+    else if (p.HasKey("i"))
+        room = zone_.FindRoom(p.GetInt("i"));
+    // Game rooms are entered through their own commands, which check the entry rules.
+    if (!room || room->kind != RoomKind::Lobby) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomNotFound));
+    if (room->Has(s.userId)) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kAlreadyInRoom, {s.userName}));
+    if (room->Full()) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomFull, {room->name}));
+
+    LeaveCurrentRoom(s, true);
+    zone_.Enter(*room, s.userId);
+    Send(s, wire::JoinRoomReply(room->Data(), UsersOf(*room)));
+    SendToRoom(*room, wire::UserEnterRoom(room->id, UserOf(s)), s.userId);
+    log::Debug("game: {} joined \"{}\"", s.Who(), room->name);
+    if (room->kind == RoomKind::Lobby && !s.Trusted()) SendCommand(s, "get_token", Object{});
+}
+
+void ServerCore::LeaveRoom(Session& s, const Object& p) {
+    if (!s.loggedIn) return;
+    const Room* room = zone_.RoomOf(s.userId);
+    if (!room || (p.HasKey("r") && p.GetInt("r") != room->id)) {
+        log::Info("game: {}: leave of a room not joined ignored", s.Who());
+        return;
+    }
+    LeaveCurrentRoom(s, true);
+}
+
+void ServerCore::LeaveCurrentRoom(Session& s, bool tellLeaver) {
+    Room* room = zone_.RoomOf(s.userId);
+    if (!room) return;
+    const std::int32_t id = room->id;
+    zone_.Leave(s.userId);
+    const wire::Message exit = wire::UserExitRoom(id, s.userId);
+    if (tellLeaver) Send(s, exit);
+    SendToRoom(*room, exit);
+    zone_.RemoveIfEmpty(id);
+}
+
+void ServerCore::Extension(Session& s, const Object& p) {
+    if (!s.loggedIn) {
+        log::Info("game: {}: extension request before login ignored", s.Who());
+        return;
+    }
+    if (p.TypeOf("c") != Type::UtfString || p.GetUtfString("c").empty() || p.GetUtfString("c").size() > kMaxCommandName) {
+        log::Warn("game: {}: extension request without a usable command name ignored", s.Who());
+        return;
+    }
+    Command command;
+    command.name = p.GetUtfString("c");
+    const std::int32_t roomId = p.HasKey("r") ? p.GetInt("r") : -1;
+    if (roomId >= 0) {
+        const Room* room = zone_.RoomOf(s.userId);
+        if (!room || room->id != roomId) {
+            log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", s.Who(), command.name, roomId);
+            return;
+        }
+        command.roomId = roomId;
+    }
+    if (p.TypeOf("p") == Type::Object) command.params = p.GetObject("p");
+
+    const auto it = commands_.find(command.name);
+    if (!s.Trusted() && (it == commands_.end() || !it->second.beforeToken)) {
+        log::Warn("game: {}: \"{}\" refused before the token check", s.Who(), command.name);
+        return;
+    }
+    if (it == commands_.end()) {
+        log::Info("game: {}: unknown command \"{}\" ignored", s.Who(), command.name);
+        return;
+    }
+    log::Debug("game: {} sends \"{}\"", s.Who(), command.name);
+    it->second.handler(*this, s, command);
+}
+
+void ServerCore::Send(Session& s, const wire::Message& message) {
+    if (s.ended) return;
+    try {
+        s.transport->Send(std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(message, encode_)));
+    } catch (const wire::WireError& e) {
+        log::Error("game: {}: reply (action {}) cannot be encoded: {}", s.Who(), message.action, e.what());
+    }
+}
+
+void ServerCore::SendCommand(Session& s, const std::string& command, const Object& params, std::optional<std::int32_t> roomId) {
+    Send(s, wire::ExtensionResponse(command, params, roomId));
+}
+
+void ServerCore::BroadcastCommand(const std::string& command, const Object& params) {
+    Packet packet;
+    try {
+        packet = std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(wire::ExtensionResponse(command, params), encode_));
+    } catch (const wire::WireError& e) {
+        log::Error("game: \"{}\" cannot be encoded: {}", command, e.what());
+        return;
+    }
+    for (auto& [account, session] : accounts_)
+        if (!session->ended) session->transport->Send(packet);
+}
+
+void ServerCore::SendToRoom(const Room& room, const wire::Message& message, std::int32_t exceptUser) {
+    Packet packet;
+    for (std::int32_t uid : room.users) {
+        if (uid == exceptUser) continue;
+        Session* other = FindUser(uid);
+        if (!other || other->ended) continue;
+        if (!packet) packet = std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(message, encode_));
+        other->transport->Send(packet);
+    }
+}
+
+Session* ServerCore::FindUser(std::int32_t userId) {
+    const auto it = users_.find(userId);
+    return it == users_.end() ? nullptr : it->second;
+}
+
+void ServerCore::BindAccount(Session& s, AccountId account) {
+    const auto it = accounts_.find(account);
+    if (it != accounts_.end() && it->second != &s) {
+        Session& older = *it->second;
+        log::Info("game: account {} signed in again from {}; dropping {}", account, s.Who(), older.Who());
+        Drop(older, options_.replacedReason);
+    }
+    accounts_[account] = &s;
+    s.account = account;
+}
+
+void ServerCore::Drop(Session& s, const std::string& reason) {
+    if (s.ended) return;
+    Object p;
+    p.PutUtfString("reason", reason);
+    SendCommand(s, "Drop_User", p);
+    Send(s, wire::ClientDisconnection(wire::DisconnectReason::Kick));
+    SignOut(s);
+    s.ended = true;
+    s.transport->Close(options_.kickGrace);
+}
+
+void ServerCore::SendJackpots(Session& s) {
+    for (const char* kind : {"gold", "gem"}) {
+        const auto pool = storage_.JackpotPool(kind);
+        if (!pool) {
+            log::Error("game: jackpot pool \"{}\" unreadable: {}", kind, ErrorText(pool.error()));
+            continue;
+        }
+        Object asyn;
+        asyn.PutInt("jackpot", static_cast<std::int32_t>(std::clamp<std::int64_t>(*pool, 0, INT32_MAX)));
+        Object p;
+        p.PutUtfString("asyn", asyn.ToJson());
+        SendCommand(s, kind, p);
+    }
+}
+
+void ServerCore::SendFunctions(Session& s) {
+    if (options_.functions.empty()) return;
+    Object p;
+    p.PutUtfString("func", options_.functions);
+    SendCommand(s, "Update_Function", p);
+}
+
+void ServerCore::SetFunctions(std::string functions) {
+    options_.functions = std::move(functions);
+    Object p;
+    p.PutUtfString("func", options_.functions);
+    BroadcastCommand("Update_Function", p);
+}
+
+platform::wire::UserData ServerCore::UserOf(const Session& s) const {
+    wire::UserData u;
+    u.id = s.userId;
+    u.name = s.userName;
+    return u;
+}
+
+std::vector<platform::wire::UserData> ServerCore::UsersOf(const Room& room) {
+    std::vector<wire::UserData> list;
+    list.reserve(room.users.size());
+    for (std::int32_t uid : room.users)
+        if (const Session* s = FindUser(uid)) list.push_back(UserOf(*s));
+    return list;
+}
+
+}  // namespace finshot::server::game

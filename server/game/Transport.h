@@ -1,0 +1,42 @@
+#pragma once
+// One client connection as the game server sees it: whole messages in, encoded packets out.
+// Everything runs on the server's strand; handlers are called there too.
+#include "platform/wire/Message.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace finshot::server::game {
+
+using Packet = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+class Transport {
+public:
+    struct Handlers {
+        std::function<void(platform::wire::Message)> onMessage;
+        // Once, when the connection is gone; `reason` is for the log.
+        std::function<void(const std::string& reason)> onClosed;
+    };
+
+    virtual ~Transport() = default;
+
+    virtual void Start(Handlers handlers) = 0;
+    // Queues one packet; a peer that lets too much pile up is disconnected.
+    virtual void Send(Packet packet) = 0;
+    // Stops taking input, lets queued packets go out, then closes; the peer gets up to
+    // `grace` to close first (the protocol's kick). Zero closes as soon as the queue is out.
+    virtual void Close(std::chrono::milliseconds grace = std::chrono::milliseconds(0)) = 0;
+    // "tcp 127.0.0.1:50312": for log lines.
+    virtual const std::string& Describe() const = 0;
+};
+
+struct TransportLimits {
+    std::size_t maxMessageSize = 500000;          // largest packet taken from a client
+    std::size_t maxQueuedBytes = 16 * 1024 * 1024;  // unsent output before the peer counts as stuck
+};
+
+}  // namespace finshot::server::game
