@@ -36,6 +36,8 @@ Parsed<BulletInfo> ParseBulletCatalogue(std::string_view json);       // array "
 Parsed<FishPath> ParsePathCatalogue(std::string_view json);           // array "paths"
 Parsed<ResponseCodeRow> ParseResponseCodes(std::string_view json);    // array "codes"
 Parsed<MissionInfo> ParseQuestCatalogue(std::string_view json);       // array "list"
+// A room snapshot's "fishs" text: array "fishs"; a fish id seen before is dropped.
+Parsed<AllFish> ParseFishSnapshot(std::string_view json);
 
 // "requiment" into its type and value; regular-expression escapes ("\\_") are undone first.
 void SplitRequirement(const std::string& raw, std::string& requiment, std::string& type,

@@ -32,10 +32,10 @@ private:
 // A fish kind as the server sees it: the client's row plus where it swims.
 struct FishKind {
     model::FishInfo info;
-    std::string group;               // "normal", "special", "boss", "jackpot", "arena"
+    std::string group;               // "small", "medium", "big", "boss", "card", "jackpot"
     std::vector<std::string> rooms;  // room kinds it spawns in: "coin", "gem", "arena"
     std::int32_t spawnWeight = 0;    // relative spawn frequency inside a room kind
-    float swimSpeed = 0.0f;          // distance per step handed out with "add_fish"
+    float swimSpeed = 0.0f;          // distance per step handed out with "add_fish" (the catalogue speed)
 };
 
 // A bullet of the room bullet list, in the order of the room's guns.
@@ -73,6 +73,8 @@ struct SkillDef {
     std::string description;
     std::int64_t timeInSeconds = 0;
     std::int32_t startQuantity = 0;  // uses a new account starts with
+    bool needsTarget = false;        // the user picks a fish ("chooseTarget")
+    float fishSpeedMultiplier = 1.0f;  // fish speed factor while the skill runs
 };
 
 class CatalogueSet {
@@ -80,7 +82,8 @@ public:
     // Reads every file of `dir` (fish.json, bullets.json, paths.json, quests.json,
     // responsecodes.json, vip.json, dailyrewards.json, products.json, skills.json).
     // Throws CatalogueError naming the first file that is missing, not JSON, has a dropped
-    // row or refers to something another file lacks.
+    // or unreadable row, or refers to something another file lacks. Keys starting with "_"
+    // are comments and never reach the client.
     static std::shared_ptr<const CatalogueSet> Load(const std::filesystem::path& dir);
     // The source tree's server/data folder (set at build time).
     static std::filesystem::path DefaultDir();
@@ -126,8 +129,6 @@ private:
     std::vector<ProductDef> products_;
     std::vector<SkillDef> skills_;
     std::string bulletJson_, fishJson_, codeJson_, pathJson_;
-
-    friend class CatalogueLoader;
 };
 
 }  // namespace finshot::server

@@ -1,0 +1,51 @@
+#include "model/catalogue/FishPath.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace finshot::model {
+namespace {
+
+// Whole text as a float; false when it is not one number.
+bool ToFloat(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::int32_t Truncate(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+// Part `which` (0 or 1) of "a_b".
+std::int32_t Part(const std::vector<std::string>& frame, std::size_t i, int which) {
+    if (i >= frame.size()) return 0;
+    std::string_view text = frame[i];
+    const auto cut = text.find('_');
+    if (cut == std::string_view::npos) return 0;
+    double v = 0;
+    if (!ToFloat(which == 0 ? text.substr(0, cut) : text.substr(cut + 1), v)) return 0;
+    return Truncate(v);
+}
+
+}  // namespace
+
+std::int32_t FishPath::GetX(std::size_t i) const { return Part(Frame, i, 0); }
+std::int32_t FishPath::GetY(std::size_t i) const { return Part(Frame, i, 1); }
+
+void SplitPosition(const std::string& text, float& x, float& y) {
+    x = y = 0.0f;
+    const auto cut = text.find('_');
+    if (cut == std::string::npos) return;
+    double v = 0;
+    if (ToFloat(std::string_view(text).substr(0, cut), v)) x = static_cast<float>(v);
+    if (ToFloat(std::string_view(text).substr(cut + 1), v)) y = static_cast<float>(v);
+}
+
+}  // namespace finshot::model
