@@ -108,7 +108,7 @@ public:
     static void Send(const std::string& cmd, const platform::typed::Object& params,
                      const std::optional<platform::gameclient::Room>& room);
 
-private:
+    // Game-server client events, delivered by the per-frame step.
     void OnConnection(const platform::gameclient::Event& e);
     void OnDisconnected(const platform::gameclient::Event& e);
     void OnLogIn(const platform::gameclient::Event& e);
@@ -116,6 +116,8 @@ private:
     void OnJoinRoom(const platform::gameclient::Event& e);
     void OnPingPong(const platform::gameclient::Event& e);
     void OnEnterRoom(const platform::gameclient::Event& e);
+
+private:
     void SendZoneLogin();
     void RemoveListeners();
 
