@@ -248,8 +248,11 @@ void App::AdvanceBackgroundLoad() {
     if (!load) return;
     if (load->framesLeft > 0) {
         --load->framesLeft;
-        load->progress = 0.9f * static_cast<float>(scenes_.backgroundFrames_ - load->framesLeft) /
-                         static_cast<float>(scenes_.backgroundFrames_);
+        // Exactly 0.9 on the last loading frame, so callers can scale it to a full bar.
+        load->progress = load->framesLeft == 0
+                             ? 0.9f
+                             : 0.9f * static_cast<float>(scenes_.backgroundFrames_ - load->framesLeft) /
+                                   static_cast<float>(scenes_.backgroundFrames_);
         return;
     }
     // Reached 0.9 on an earlier frame: activate now.
