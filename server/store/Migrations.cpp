@@ -38,7 +38,7 @@ CREATE TABLE tokens (
     account_id INTEGER NOT NULL REFERENCES accounts(id),
     expires_at INTEGER NOT NULL,
     created_at INTEGER NOT NULL
-) WITHOUT ROWID;
+);
 CREATE INDEX tokens_account ON tokens(account_id);
 CREATE INDEX tokens_expiry ON tokens(expires_at);
 CREATE TABLE ledger (

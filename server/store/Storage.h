@@ -111,6 +111,11 @@ inline constexpr std::string_view kAdmin = "admin";
 }  // namespace reason
 
 struct BalanceChange {
+    BalanceChange() = default;
+    BalanceChange(Currency currency_, std::int64_t delta_, std::string_view reason_, std::string_view detail_ = {},
+                  std::string_view ref_ = {})
+        : currency(currency_), delta(delta_), reason(reason_), detail(detail_), ref(ref_) {}
+
     Currency currency = Currency::Gem;
     std::int64_t delta = 0;         // may be negative; a debit below zero is refused
     std::string_view reason;        // one of reason::..., or another short tag

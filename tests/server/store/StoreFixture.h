@@ -15,7 +15,7 @@ namespace finshot::server::test {
 
 // A fresh database file per test, a clock the test moves, and cheap password hashing.
 class StoreTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
@@ -92,3 +92,8 @@ protected:
 };
 
 }  // namespace finshot::server::test
+
+namespace finshot::server {
+// Readable failures in test output.
+inline void PrintTo(StoreError e, std::ostream* os) { *os << ErrorText(e); }
+}  // namespace finshot::server

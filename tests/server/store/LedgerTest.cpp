@@ -1,0 +1,177 @@
+#include "tests/server/store/StoreFixture.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <thread>
+#include <vector>
+
+namespace finshot::server::test {
+namespace {
+
+using LedgerTest = StoreTest;
+
+std::int64_t RowCount(const StoreTest& t, AccountId id) {
+    return std::stoll(t.RawQuery("SELECT COUNT(*) FROM ledger WHERE account_id = " + std::to_string(id)));
+}
+
+TEST_F(LedgerTest, EveryChangeIsOneRowWithItsReason) {
+    auto& store = Open();
+    auto a = store.Register("nancy1", "abcdef");
+    ASSERT_TRUE(a);
+    auto credited = store.ChangeBalance(a->id, {Currency::Gem, 250, reason::kKill, "room 3 fish 12"});
+    ASSERT_TRUE(credited);
+    EXPECT_EQ(*credited, 750);
+    EXPECT_EQ(*store.ChangeBalance(a->id, {Currency::Gem, -700, reason::kShot, ""}), 50);
+    EXPECT_EQ(*store.ChangeBalance(a->id, {Currency::Key, 3, reason::kCheckIn, ""}), 3);
+
+    auto rows = store.Ledger(a->id, 10);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 4u);  // newest first: key, shot, kill, signup
+    EXPECT_EQ((*rows)[0].currency, Currency::Key);
+    EXPECT_EQ((*rows)[1].reason, "shot");
+    EXPECT_EQ((*rows)[1].delta, -700);
+    EXPECT_EQ((*rows)[1].balanceAfter, 50);
+    EXPECT_EQ((*rows)[2].detail, "room 3 fish 12");
+    EXPECT_EQ((*rows)[3].reason, "signup");
+    EXPECT_EQ((*rows)[3].delta, 500);
+    EXPECT_EQ(store.GetAccount(a->id)->keys, 3);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(LedgerTest, RefusedChangesChangeNothing) {
+    auto& store = Open();
+    auto a = store.Register("oscar1", "abcdef");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 1, reason::kPurchase, "", "receipt-1"}));
+    const auto before = RowCount(*this, a->id);
+    struct Case {
+        AccountId id;
+        BalanceChange change;
+        StoreError error;
+    };
+    const std::vector<Case> cases = {
+        {a->id, {Currency::Gem, -502, reason::kShot}, StoreError::InsufficientBalance},
+        {a->id, {Currency::Key, -1, reason::kShot}, StoreError::InsufficientBalance},
+        {a->id, {Currency::Gem, INT64_MIN, reason::kShot}, StoreError::InvalidAmount},
+        {a->id, {Currency::Gem, INT64_MAX, reason::kKill}, StoreError::InvalidAmount},
+        {a->id, {Currency::Gem, 10, ""}, StoreError::InvalidText},
+        {a->id, {Currency::Gem, 10, reason::kPurchase, "", "receipt-1"}, StoreError::AlreadyDone},
+        {a->id + 99, {Currency::Gem, 10, reason::kKill}, StoreError::NotFound},
+    };
+    for (const auto& c : cases) {
+        auto r = store.ChangeBalance(c.id, c.change);
+        ASSERT_FALSE(r) << c.change.delta;
+        EXPECT_EQ(r.error(), c.error) << c.change.delta;
+    }
+    // A zero change is no change and leaves no row.
+    EXPECT_EQ(*store.ChangeBalance(a->id, {Currency::Gem, 0, reason::kKill}), 501);
+    EXPECT_EQ(*store.ChangeBalance(a->id, {Currency::Gem, -501, reason::kShot}), 0);  // down to exactly zero
+    EXPECT_EQ(RowCount(*this, a->id), before + 1);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 0);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(LedgerTest, ConcurrentDebitsNeverOverdraw) {
+    auto& store = Open();
+    auto a = store.Register("peggy1", "abcdef");  // 500 gems
+    ASSERT_TRUE(a);
+    std::atomic<int> accepted{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 100; ++i) {
+                auto r = store.ChangeBalance(a->id, {Currency::Gem, -1, reason::kShot});
+                if (r) {
+                    ++accepted;
+                } else {
+                    EXPECT_EQ(r.error(), StoreError::InsufficientBalance);
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(accepted.load(), 500);
+    EXPECT_EQ(refused.load(), 300);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 0);
+    EXPECT_EQ(RowCount(*this, a->id), 501);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(LedgerTest, AnotherConnectionNeverSeesHalfAChange) {
+    std::string seenGem, seenRows;
+    auto options = Options();
+    options.midChangeHook = [&] {
+        seenGem = RawQuery("SELECT gem FROM accounts");
+        seenRows = RawQuery("SELECT COUNT(*) FROM ledger");
+    };
+    auto& store = Open(options);
+    auto a = store.Register("quinn1", "abcdef");  // the signup credit runs the hook too
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 40, reason::kKill}));
+    // Mid-change, the balance is written but not committed: the reader sees the last commit.
+    EXPECT_EQ(seenGem, "500");
+    EXPECT_EQ(seenRows, "1");
+    EXPECT_EQ(RawQuery("SELECT gem FROM accounts"), "540");
+}
+
+// The child process commits one change, then is killed in the middle of the next (after
+// the balance write, before its ledger row). Nothing committed is lost, nothing half-done
+// is kept, and balances still match the ledger.
+TEST_F(LedgerTest, CrashBetweenTwoChangesKeepsTheLedgerBalanced) {
+    AccountId id = 0;
+    {
+        auto& store = Open();
+        id = store.Register("rachel1", "abcdef")->id;
+        Close();  // no connection may cross the fork
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int changes = 0;
+        auto options = Options();
+        options.midChangeHook = [&] {
+            if (++changes == 2) ::kill(::getpid(), SIGKILL);
+        };
+        try {
+            SqliteStorage store(options);
+            if (!store.ChangeBalance(id, {Currency::Gem, 100, reason::kKill})) ::_exit(3);
+            store.ChangeBalance(id, {Currency::Gem, -300, reason::kShot});
+        } catch (...) {
+        }
+        ::_exit(4);  // reached only if the kill did not happen
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto& store = Open();
+    EXPECT_EQ(*store.Balance(id, Currency::Gem), 600);
+    EXPECT_EQ(RowCount(*this, id), 2);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+    // And the file takes new changes as before.
+    EXPECT_EQ(*store.ChangeBalance(id, {Currency::Gem, -300, reason::kShot}), 300);
+}
+
+TEST_F(LedgerTest, AuditFindsABalanceChangedBehindTheLedger) {
+    auto& store = Open();
+    auto a = store.Register("steve1", "abcdef");
+    auto b = store.Register("tanya1", "abcdef");
+    Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("UPDATE accounts SET gem = gem + 1 WHERE id = " + std::to_string(b->id)).c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto& reopened = Open();
+    auto audit = reopened.AuditLedger();
+    ASSERT_TRUE(audit);
+    EXPECT_EQ(*audit, std::vector<AccountId>{b->id});
+    (void)a;
+}
+
+}  // namespace
+}  // namespace finshot::server::test
