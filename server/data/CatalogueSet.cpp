@@ -116,6 +116,8 @@ const T* FindBy(const std::vector<T>& rows, std::string_view key, Key get) {
 fs::path CatalogueSet::DefaultDir() { return fs::path(FINSHOT_SERVER_DATA_DIR); }
 
 std::shared_ptr<const CatalogueSet> CatalogueSet::Load(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw CatalogueError(dir.string(), "no such folder");
     auto set = std::make_shared<CatalogueSet>();
 
     // Skills first: daily rewards refer to them.

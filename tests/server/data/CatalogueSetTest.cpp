@@ -131,7 +131,9 @@ TEST(CatalogueSet, RoomBulletsInGunOrder) {
 
 TEST(CatalogueSet, ResponseCodesCarryTheirPlaceholders) {
     const auto& set = Shipped();
-    for (const char* code : {"lobby_failed_024", "lobby_ok_113", "lobby_failed_025"})
+    // Codes the sign-in and registration replies carry.
+    for (const char* code : {"lobby_failed_024", "lobby_ok_113", "lobby_failed_025", "lobby_failed_026",
+                             "lobby_failed_027", "lobby_failed_028"})
         EXPECT_NE(set.FindResponseCode(code), nullptr) << code;
     const char* words[] = {"gold", "gem", "bet", "displayname", "room", "price", "operator"};
     std::set<std::string> used, types;
@@ -265,5 +267,11 @@ TEST(CatalogueSet, BrokenFilesAreNamedInTheError) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             EXPECT_EQ(fs::path(e.file()).filename(), c.file);
         }
+    }
+    try {
+        CatalogueSet::Load(DataDir() / "nosuchfolder");
+        ADD_FAILURE() << "a missing folder was loaded";
+    } catch (const CatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("nosuchfolder: no such folder"), std::string::npos) << e.what();
     }
 }
