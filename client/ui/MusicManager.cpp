@@ -54,8 +54,8 @@ void MusicManager::StartFade(float target, float step) {
 engine::Routine MusicManager::Fade(float target, float step) {
     auto beyond = [&] { return step < 0 ? source->volume <= target : source->volume >= target; };
     while (source && !beyond()) {
-        source->volume += step;
         co_await engine::EndOfFrame();
+        if (source) source->volume += step;
     }
     // The last step may overshoot; the fade ends exactly at its target.
     if (source) source->volume = target;
