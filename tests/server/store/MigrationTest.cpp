@@ -1,0 +1,89 @@
+#include "tests/server/store/StoreFixture.h"
+
+#include "server/store/Migrations.h"
+
+#include <fstream>
+
+namespace finshot::server::test {
+namespace {
+
+using MigrationTest = StoreTest;
+
+TEST_F(MigrationTest, EmptyFileGetsTheWholeSchemaInWalMode) {
+    auto& store = Open();
+    EXPECT_EQ(store.SchemaVersion(), LatestSchemaVersion());
+    EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM schema_migrations"), std::to_string(LatestSchemaVersion()));
+    EXPECT_EQ(RawQuery("PRAGMA journal_mode"), "wal");
+    for (const char* table : {"accounts", "tokens", "ledger", "mail", "quests", "checkins", "jackpot_pools",
+                              "jackpot_wins"}) {
+        EXPECT_EQ(RawQuery(std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '") + table +
+                           "'"),
+                  "1")
+            << table;
+    }
+}
+
+TEST_F(MigrationTest, ReopeningKeepsDataAndAppliesNothingTwice) {
+    AccountId id = 0;
+    {
+        auto& store = Open();
+        id = store.Register("uma001", "abcdef")->id;
+        ASSERT_TRUE(store.SendMail(id, "hello", "first"));
+    }
+    Close();
+    const std::string applied = RawColumn("SELECT version || ':' || applied_at FROM schema_migrations ORDER BY version");
+    Advance(1000);
+    auto& again = Open();
+    EXPECT_EQ(again.SchemaVersion(), LatestSchemaVersion());
+    EXPECT_EQ(RawColumn("SELECT version || ':' || applied_at FROM schema_migrations ORDER BY version"), applied);
+    EXPECT_TRUE(again.SignInPassword("uma001", "abcdef"));
+    EXPECT_EQ(again.ListMail(id)->size(), 1u);
+}
+
+TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
+    // A file left at version 1 (say, by an older server) gets only the later steps.
+    {
+        auto& store = Open();
+        ASSERT_TRUE(store.Register("vera01", "abcdef"));
+    }
+    Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
+                           "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto& store = Open();
+    EXPECT_EQ(store.SchemaVersion(), LatestSchemaVersion());
+    auto a = store.FindAccount("vera01");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(store.SendMail(a->id, "hi", "there"));
+}
+
+TEST_F(MigrationTest, RefusesFilesItCannotUse) {
+    {
+        auto& store = Open();
+        (void)store;
+    }
+    Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (999, 'future', 0)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_THROW(Open(), StorageOpenError);  // written by a newer server
+
+    const std::string garbage = (dir_ / "garbage.db").string();
+    std::ofstream(garbage) << "this is not a database, just some text that is long enough to have a header";
+    auto options = Options();
+    options.path = garbage;
+    EXPECT_THROW(Open(options), StorageOpenError);
+
+    options.path = (dir_ / "nested" / "dir" / "new.db").string();  // missing folders are made
+    EXPECT_NO_THROW(Open(options));
+}
+
+}  // namespace
+}  // namespace finshot::server::test

@@ -1,0 +1,216 @@
+#include "tests/server/store/StoreFixture.h"
+
+#include "server/store/ServerTime.h"
+
+#include <vector>
+
+namespace finshot::server::test {
+namespace {
+
+using RewardsTest = StoreTest;
+constexpr std::int64_t kDay = 86400;
+
+TEST_F(RewardsTest, MailIsListedNewestFirstAndReadOnlyByItsOwner) {
+    auto& store = Open();
+    auto a = store.Register("walt01", "abcdef");
+    auto b = store.Register("xena01", "abcdef");
+    auto first = store.SendMail(a->id, "Welcome", "Line one\nLine two");
+    Advance(60);
+    auto second = store.SendMail(a->id, "Gift", "100 gems");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(store.SendMail(999, "x", "y").error(), StoreError::NotFound);
+    EXPECT_EQ(store.SendMail(a->id, "", "y").error(), StoreError::InvalidText);
+
+    auto list = store.ListMail(a->id);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].id, *second);
+    EXPECT_EQ((*list)[0].title, "Gift");
+    EXPECT_EQ((*list)[1].content, "Line one\nLine two");
+    EXPECT_EQ((*list)[1].createdAt + 60, (*list)[0].createdAt);
+    EXPECT_EQ((*list)[0].state, 0);
+    EXPECT_TRUE(store.ListMail(b->id)->empty());
+
+    EXPECT_EQ(store.ReadMail(b->id, *first).error(), StoreError::NotFound);  // not b's mail
+    EXPECT_EQ(store.ReadMail(a->id, 12345).error(), StoreError::NotFound);
+    ASSERT_TRUE(store.ReadMail(a->id, *first));
+    ASSERT_TRUE(store.ReadMail(a->id, *first));  // reading again is fine
+    list = store.ListMail(a->id);
+    EXPECT_EQ((*list)[0].state, 0);
+    EXPECT_EQ((*list)[1].state, 1);
+}
+
+TEST_F(RewardsTest, QuestProgressIsClampedNeverLoweredAndClaimedOnce) {
+    auto& store = Open();
+    auto a = store.Register("yuri01", "abcdef");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(store.UpdateQuest(a->id, "q1", 3, 10)->progress, 3);
+    EXPECT_EQ(store.UpdateQuest(a->id, "q1", 2, 10)->progress, 3);  // never lowered
+    EXPECT_EQ(store.ClaimQuest(a->id, "q1", Currency::Gem, 50).error(), StoreError::NotReady);
+    EXPECT_EQ(store.UpdateQuest(a->id, "q1", 99, 10)->progress, 10);  // kept within target
+    ASSERT_TRUE(store.UpdateQuest(a->id, "q2", 0, 5));
+
+    auto paid = store.ClaimQuest(a->id, "q1", Currency::Gem, 50);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(*paid, 550);
+    auto twice = store.ClaimQuest(a->id, "q1", Currency::Gem, 50);
+    ASSERT_FALSE(twice);
+    EXPECT_EQ(twice.error(), StoreError::AlreadyDone);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 550);
+    EXPECT_EQ(store.ClaimQuest(a->id, "nope", Currency::Gem, 50).error(), StoreError::NotFound);
+
+    auto quests = store.Quests(a->id);
+    ASSERT_TRUE(quests);
+    ASSERT_EQ(quests->size(), 2u);
+    EXPECT_EQ((*quests)[0].questId, "q1");
+    EXPECT_EQ((*quests)[0].status, 1);
+    EXPECT_EQ((*quests)[1].target, 5);
+    EXPECT_EQ(store.Ledger(a->id, 1)->at(0).reason, "mission");
+    EXPECT_EQ(store.Ledger(a->id, 1)->at(0).detail, "q1");
+
+    for (auto [p, t] : std::vector<std::pair<int, int>>{{-1, 5}, {1, 0}}) {
+        EXPECT_EQ(store.UpdateQuest(a->id, "q3", p, t).error(), StoreError::InvalidAmount);
+    }
+    EXPECT_EQ(store.UpdateQuest(999, "q3", 1, 5).error(), StoreError::NotFound);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(RewardsTest, CheckInOncePerDayThroughTheCycle) {
+    auto& store = Open();
+    auto a = store.Register("zoe001", "abcdef");
+    ASSERT_TRUE(a);
+    std::vector<CheckInGrant> grants;
+    for (int d = 1; d <= 7; ++d) grants.push_back({d * 100, d == 7 ? 1 : 0});
+
+    auto state = store.CheckIn(a->id, 7);
+    EXPECT_EQ(state->day, 1);
+    EXPECT_FALSE(state->checkedToday);
+    auto day1 = store.ClaimCheckIn(a->id, grants);
+    ASSERT_TRUE(day1);
+    EXPECT_EQ(day1->day, 1);
+    EXPECT_EQ(day1->granted.gem, 100);
+    EXPECT_EQ(day1->gem, 600);
+    state = store.CheckIn(a->id, 7);
+    EXPECT_EQ(state->day, 1);
+    EXPECT_TRUE(state->checkedToday);
+    EXPECT_EQ(store.ClaimCheckIn(a->id, grants).error(), StoreError::AlreadyDone);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 600);
+
+    // Later the same day is still today; the next day moves on; a missed day does not reset.
+    Advance(kDay / 2);
+    EXPECT_TRUE(store.CheckIn(a->id, 7)->checkedToday);
+    Advance(kDay);
+    EXPECT_EQ(store.CheckIn(a->id, 7)->day, 2);
+    EXPECT_FALSE(store.CheckIn(a->id, 7)->checkedToday);
+    for (int d = 2; d <= 7; ++d) {
+        auto claimed = store.ClaimCheckIn(a->id, grants);
+        ASSERT_TRUE(claimed) << d;
+        EXPECT_EQ(claimed->day, d);
+        Advance(d == 4 ? 3 * kDay : kDay);
+    }
+    EXPECT_EQ(store.CheckIn(a->id, 7)->day, 1);  // wraps after the seventh day
+    EXPECT_EQ(store.GetAccount(a->id)->keys, 1);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 500 + 2800);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+    EXPECT_EQ(store.ClaimCheckIn(a->id, {}).error(), StoreError::InvalidAmount);
+}
+
+TEST_F(RewardsTest, CheckInDayFollowsTheServerOffset) {
+    auto options = Options();
+    options.utcOffsetSeconds = 7 * 3600;
+    clock_->store(time::DayStart(Now(), 7 * 3600) + kDay - 60);  // one minute before midnight there
+    auto& store = Open(options);
+    auto a = store.Register("abel01", "abcdef");
+    const std::vector<CheckInGrant> grants(7, CheckInGrant{10, 0});
+    ASSERT_TRUE(store.ClaimCheckIn(a->id, grants));
+    Advance(61);
+    EXPECT_FALSE(store.CheckIn(a->id, 7)->checkedToday);
+    EXPECT_EQ(store.ClaimCheckIn(a->id, grants)->day, 2);
+}
+
+TEST_F(RewardsTest, JackpotPoolsPersistAndWinsArePaidFromThem) {
+    auto& store = Open();
+    auto a = store.Register("bess01", "abcdef");
+    EXPECT_EQ(*store.JackpotPool("gem"), 0);
+    EXPECT_EQ(*store.AddToJackpotPool("gem", 1000), 1000);
+    EXPECT_EQ(store.AddToJackpotPool("gem", -1001).error(), StoreError::InsufficientBalance);
+    EXPECT_EQ(*store.AddToJackpotPool("gold", 50), 50);
+    Close();
+    auto& again = Open();
+    EXPECT_EQ(*again.JackpotPool("gem"), 1000);
+
+    EXPECT_EQ(*again.AwardJackpot(a->id, "gem", 700, "gem_room_1"), 1200);
+    EXPECT_EQ(*again.JackpotPool("gem"), 300);
+    EXPECT_EQ(*again.AwardJackpot(a->id, "gold", 80, ""), 1280);
+    EXPECT_EQ(*again.JackpotPool("gold"), 0);  // a win above the pool empties it
+    EXPECT_EQ(again.AwardJackpot(a->id, "gem", 0, "").error(), StoreError::InvalidAmount);
+    EXPECT_EQ(again.AwardJackpot(999, "gem", 5, "").error(), StoreError::NotFound);
+    EXPECT_EQ(*again.JackpotPool("gem"), 300);  // the refused wins took nothing
+    EXPECT_TRUE(again.AuditLedger()->empty());
+}
+
+TEST_F(RewardsTest, RankingsCountGemsWonInTheDayAndWeek) {
+    // The fixture clock starts on a Monday morning; move to Wednesday.
+    Advance(2 * kDay);
+    auto& store = Open();
+    auto a = store.Register("carl01", "abcdef");
+    auto b = store.Register("dina01", "abcdef");
+    auto c = store.Register("earl01", "abcdef");
+    ASSERT_TRUE(store.SetDisplayName(b->id, "Dina the Diver"));
+
+    Advance(-2 * kDay);  // Monday: b wins 900 this week, a last week wins nothing counted
+    ASSERT_TRUE(store.ChangeBalance(b->id, {Currency::Gem, 900, reason::kKill}));
+    Advance(-kDay);  // Sunday of the previous week
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 5000, reason::kKill}));
+    ASSERT_TRUE(store.AwardJackpot(a->id, "gem", 100, "r0"));
+    Advance(3 * kDay);  // Wednesday, today
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 300, reason::kKill}));
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, -200, reason::kShot}));
+    ASSERT_TRUE(store.ChangeBalance(c->id, {Currency::Gem, 250, reason::kArenaPrize}));
+    ASSERT_TRUE(store.ChangeBalance(c->id, {Currency::Gem, 9999, reason::kPurchase}));  // bought, not won
+    ASSERT_TRUE(store.ChangeBalance(b->id, {Currency::Gem, 100, reason::kRoomPrize}));
+    ASSERT_TRUE(store.AwardJackpot(c->id, "gold", 50, "r1"));
+    Advance(10);
+    ASSERT_TRUE(store.AwardJackpot(b->id, "gem", 20, "r2"));
+
+    auto day = store.TopGemWon(Period::Day, 10);
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->size(), 3u);
+    EXPECT_EQ((*day)[0].account, a->id);  // 300: a shot costs nothing off the winnings
+    EXPECT_EQ((*day)[0].value, 300);
+    EXPECT_EQ((*day)[1].account, c->id);  // 250 + 50
+    EXPECT_EQ((*day)[1].value, 300);
+    EXPECT_EQ((*day)[2].displayName, "Dina the Diver");
+    EXPECT_EQ((*day)[2].value, 120);
+
+    auto week = store.TopGemWon(Period::Week, 2);
+    ASSERT_TRUE(week);
+    ASSERT_EQ(week->size(), 2u);  // limited
+    EXPECT_EQ((*week)[0].account, b->id);
+    EXPECT_EQ((*week)[0].value, 1020);
+
+    auto jackpots = store.JackpotHistory(Period::Week, 10);
+    ASSERT_TRUE(jackpots);
+    ASSERT_EQ(jackpots->size(), 2u);  // last week's win is not listed
+    EXPECT_EQ((*jackpots)[0].account, b->id);  // newest first
+    EXPECT_EQ((*jackpots)[0].amount, 20);
+    EXPECT_EQ((*jackpots)[1].kind, "gold");
+    EXPECT_EQ((*jackpots)[1].room, "r1");
+    EXPECT_EQ(store.JackpotHistory(Period::Day, 10)->size(), 2u);
+}
+
+TEST(ServerTimeTest, DayAndWeekBoundaries) {
+    // 1970-01-05 was a Monday.
+    EXPECT_EQ(time::WeekStart(4 * kDay, 0), 4 * kDay);
+    EXPECT_EQ(time::WeekStart(11 * kDay - 1, 0), 4 * kDay);
+    EXPECT_EQ(time::WeekStart(11 * kDay, 0), 11 * kDay);
+    EXPECT_EQ(time::DayStart(kDay + 5, 0), kDay);
+    EXPECT_EQ(time::DayNumber(-1, 0), -1);
+    // UTC+7: the day starts at 17:00 UTC the evening before.
+    EXPECT_EQ(time::DayStart(kDay + 17 * 3600, 7 * 3600), kDay + 17 * 3600);
+    EXPECT_EQ(time::DayStart(kDay + 17 * 3600 - 1, 7 * 3600), 17 * 3600);
+    EXPECT_EQ(time::WeekStart(4 * kDay, 7 * 3600), 4 * kDay - 7 * 3600);
+}
+
+}  // namespace
+}  // namespace finshot::server::test
