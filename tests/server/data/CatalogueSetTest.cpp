@@ -85,6 +85,7 @@ TEST(CatalogueSet, ShippedRepliesParseWithNoRowDropped) {
     for (const std::string* text : {&set.FishJson(), &set.BulletJson(), &set.PathJson(), &set.ResponseCodeJson()}) {
         EXPECT_NO_THROW(platform::typed::Object::FromJson(*text));
         EXPECT_EQ(text->find("_comment"), std::string::npos);
+        EXPECT_LE(text->size(), 32767u) << "no longer fits one utf string";
     }
     // Server-only columns stay on the server.
     EXPECT_EQ(set.FishJson().find("spawnWeight"), std::string::npos);
