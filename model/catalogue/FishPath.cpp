@@ -23,8 +23,8 @@ std::int32_t Truncate(double v) {
     return static_cast<std::int32_t>(std::trunc(v));
 }
 
-// Part `which` (0 or 1) of "a_b".
-std::int32_t Part(const std::vector<std::string>& frame, std::size_t i, int which) {
+// Half `which` (0 or 1) of "a_b".
+std::int32_t HalfOf(const std::vector<std::string>& frame, std::size_t i, int which) {
     if (i >= frame.size()) return 0;
     std::string_view text = frame[i];
     const auto cut = text.find('_');
@@ -36,8 +36,8 @@ std::int32_t Part(const std::vector<std::string>& frame, std::size_t i, int whic
 
 }  // namespace
 
-std::int32_t FishPath::GetX(std::size_t i) const { return Part(Frame, i, 0); }
-std::int32_t FishPath::GetY(std::size_t i) const { return Part(Frame, i, 1); }
+std::int32_t FishPath::GetX(std::size_t i) const { return HalfOf(Frame, i, 0); }
+std::int32_t FishPath::GetY(std::size_t i) const { return HalfOf(Frame, i, 1); }
 
 void SplitPosition(const std::string& text, float& x, float& y) {
     x = y = 0.0f;
