@@ -5,6 +5,7 @@
 #include "server/api/InfoMethods.h"
 #include "server/api/LoginMethods.h"
 #include "server/api/PlayerMethods.h"
+#include "server/api/ResponseCodes.h"
 #include "server/store/Storage.h"
 
 #include <chrono>
@@ -73,7 +74,7 @@ HttpAnswer ApiDispatcher::Handle(const HttpAsk& ask) const {
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     log::Info("api {} {}/{} account {} -> {} ({:.1f} ms)", ask.peer, Printable(endpoint), outcome.method,
-              outcome.account, outcome.result, static_cast<double>(micros) / 1000.0);
+              outcome.account ? std::to_string(outcome.account) : std::string("-"), outcome.result, static_cast<double>(micros) / 1000.0);
     return {200, cipher_.Encrypt(Dump(reply))};
 }
 
@@ -109,12 +110,21 @@ Json ApiDispatcher::Call(const HttpAsk& ask, std::string_view endpoint, Outcome&
         auto account = token.empty() ? StoreResult<AccountId>(StoreError::TokenRefused) : storage_.CheckToken(token);
         if (!account) {
             const StoreError error = account.error();
-            return refuse(std::string(ErrorText(error)), PlayerText(error));
+            Json reply = refuse(std::string(ErrorText(error)), PlayerText(error));
+            if (error == StoreError::TokenRefused) reply["code"] = code::kSessionExpired;
+            return reply;
         }
         call.account = *account;
         outcome.account = *account;
     }
-    return entry->handler(call);
+    try {
+        return entry->handler(call);
+    } catch (const std::exception& e) {
+        log::Error("api {} {}/{}: {}", ask.peer, entry->endpoint, entry->method, e.what());
+        Json reply = refuse("internal error", "The server could not complete the request. Please try again later.");
+        if (!entry->faultCode.empty()) reply["code"] = entry->faultCode;
+        return reply;
+    }
 }
 
 }  // namespace finshot::server

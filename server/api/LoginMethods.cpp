@@ -67,9 +67,11 @@ Json CheckUserName(Storage& storage, const ApiCall& call) {
 
 void AddLoginMethods(MethodTable& table, const MethodContext& context) {
     Storage& storage = context.storage;
-    table.Add("Login", "login", Access::Open, [&storage](const ApiCall& call) { return Login(storage, call); });
+    table.Add("Login", "login", Access::Open, [&storage](const ApiCall& call) { return Login(storage, call); },
+              std::string(code::kWrongCredentials));
     table.Add("Login", "quicklogin", Access::Open, [&storage](const ApiCall& call) { return QuickLogin(storage, call); });
-    table.Add("Login", "register", Access::Open, [&storage](const ApiCall& call) { return Register(storage, call); });
+    table.Add("Login", "register", Access::Open, [&storage](const ApiCall& call) { return Register(storage, call); },
+              std::string(code::kRegisterFailed));
     table.Add("Login", "checkusername", Access::Open,
               [&storage](const ApiCall& call) { return CheckUserName(storage, call); });
 }

@@ -4,9 +4,10 @@
 
 namespace finshot::server {
 
-void MethodTable::Add(std::string endpoint, std::string method, Access access, Handler handler) {
+void MethodTable::Add(std::string endpoint, std::string method, Access access, Handler handler,
+                      std::string faultCode) {
     if (Find(endpoint, method)) throw std::logic_error("API method added twice: " + endpoint + "/" + method);
-    entries_.push_back({std::move(endpoint), std::move(method), access, std::move(handler)});
+    entries_.push_back({std::move(endpoint), std::move(method), access, std::move(handler), std::move(faultCode)});
 }
 
 const MethodTable::Entry* MethodTable::Find(std::string_view endpoint, std::string_view method) const {

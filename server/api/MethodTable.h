@@ -21,10 +21,13 @@ public:
         std::string method;
         Access access = Access::Open;
         Handler handler;
+        // Set on every refusal the handler did not make itself (a fault inside it), for
+        // callers that read "code" rather than "message_code".
+        std::string faultCode;
     };
 
     // A pair given twice is a programming error: throws std::logic_error.
-    void Add(std::string endpoint, std::string method, Access access, Handler handler);
+    void Add(std::string endpoint, std::string method, Access access, Handler handler, std::string faultCode = {});
 
     const Entry* Find(std::string_view endpoint, std::string_view method) const;
     bool HasEndpoint(std::string_view endpoint) const;

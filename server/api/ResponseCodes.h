@@ -11,5 +11,6 @@ inline constexpr std::string_view kNameTaken = "lobby_failed_025";
 inline constexpr std::string_view kBadUserName = "lobby_failed_026";
 inline constexpr std::string_view kBadPassword = "lobby_failed_027";
 inline constexpr std::string_view kRegisterFailed = "lobby_failed_028";  // storage failure
+inline constexpr std::string_view kSessionExpired = "lobby_failed_029";  // access token refused
 
 }  // namespace finshot::server::code
