@@ -86,13 +86,13 @@ TEST(GameServerSignIn, FullSequenceThenLobbyCommandsAndCatalogues) {
 }
 
 TEST(GameServerSignIn, CommandsBeforeTheTokenCheckAreRefused) {
+    finshot::log::Capture log;  // before the server: sinks must not change while it logs
     TestServer s;
     const std::string token = s.storage.AddAccount("alice01", 1500);
     Player p;
     ASSERT_TRUE(p.LogInAndJoin(s.tcp(), "alice01"));
     ASSERT_TRUE(p.WaitCommand("get_token"));
 
-    finshot::log::Capture log;
     ASSERT_TRUE(p.SendUser("get_coin", "alice01"));
     ASSERT_TRUE(p.Send("version_fish"));
     ASSERT_TRUE(p.SendUser("update_jackpot_value", "alice01"));
