@@ -450,7 +450,9 @@ void ResponseDispatcher::ResponseCode(const std::string& cmd, const Object& obj)
 
     if (cmd == "res_exchange_money") {
         ShowBox(m.content);
-        if (obj.HasKey("gold")) {
+        // The new balance is known only when the row marks "gem"; without it the figure
+        // would read 0 and wipe the shown balance.
+        if (obj.HasKey("gold") && row.count("gem")) {
             if (IRoomGuns* guns = LiveRoomGuns()) guns->BuyGoldGemComplete(m.gem);
             SetGem(m.gem);
         }

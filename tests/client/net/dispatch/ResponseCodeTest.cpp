@@ -149,6 +149,19 @@ TEST_F(ResponseCodes, AnExchangeWithoutGoldOnlyShowsTheBox) {
     EXPECT_FALSE(loading->IsShowing());
 }
 
+TEST_F(ResponseCodes, AnExchangeWhoseTemplateNamesNoGemsKeepsTheBalance) {
+    EnterScene("PlayCoin");
+    CreateOwners();
+    Catalogue("exchanged_plain", {{"message", "You got gold coins"}, {"gold", ""}});
+    Object obj = Coded("exchanged_plain");
+    obj.PutInt("gold", 20000).PutInt("gem", 800);
+    ResponseDispatcher::Dispatch("res_exchange_money", obj);
+    EXPECT_EQ(BoxText(), "You got 20.000 coins");
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(Session::Gem->Value(), 1000);
+    EXPECT_FALSE(loading->IsShowing());
+}
+
 TEST_F(ResponseCodes, PrivatePopupsCreditByTheirType) {
     struct Case {
         const char* type;  // nullptr: the row has none
