@@ -33,6 +33,9 @@ struct ApiOptions {
     std::chrono::milliseconds readTimeout{30'000};
     std::chrono::milliseconds writeTimeout{30'000};
     std::size_t maxConnections = 1024;
+    // Requests are answered on threads of their own, so slow storage work (password
+    // hashing above all) never holds up the network threads of the caller's io_context.
+    std::size_t workerThreads = 4;
     // Rows of a ranking or jackpot-history list.
     std::size_t rankingRows = 50;
     VersionInfo version;

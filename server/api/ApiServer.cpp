@@ -11,10 +11,12 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -70,7 +72,8 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
           options(std::move(opts)),
           dispatcher(storage, catalogues, std::move(cipher), options),
           strand(asio::make_strand(io)),
-          acceptor(strand) {}
+          acceptor(strand),
+          workers(std::max<std::size_t>(1, options.workerThreads)) {}
 
     asio::awaitable<void> Accept();
     asio::awaitable<void> Serve(std::shared_ptr<Connection> connection, std::uint64_t id);
@@ -88,6 +91,8 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
     bool stopped = false;
     std::uint64_t nextId = 0;
     std::map<std::uint64_t, std::weak_ptr<Connection>> connections;
+
+    asio::thread_pool workers;  // last: joined before the dispatcher goes
 };
 
 asio::awaitable<void> ApiServer::Core::Accept() {
@@ -148,7 +153,16 @@ asio::awaitable<void> ApiServer::Core::Serve(std::shared_ptr<Connection> connect
         auto& req = parser.get();
         HttpAsk ask{std::string_view(req.method_string().data(), req.method_string().size()),
                     std::string_view(req.target().data(), req.target().size()), req.body(), connection->peer};
-        auto res = ToResponse(dispatcher.Handle(ask), req.version(), req.keep_alive());
+        HttpAnswer answer;
+        try {
+            answer = co_await asio::co_spawn(
+                workers, [this, &ask]() -> asio::awaitable<HttpAnswer> { co_return dispatcher.Handle(ask); },
+                asio::use_awaitable);
+        } catch (const std::exception& e) {
+            log::Error("api {}: request failed: {}", connection->peer, e.what());
+            answer = HttpAnswer{500, "Internal server error"};
+        }
+        auto res = ToResponse(std::move(answer), req.version(), req.keep_alive());
         stream.expires_after(options.writeTimeout);
         auto [writeError, writeBytes] = co_await http::async_write(stream, res, kTuple);
         (void)writeBytes;

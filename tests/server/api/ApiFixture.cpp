@@ -38,6 +38,7 @@ ApiFixture::ApiFixture() : dir_(FreshDir()), cipher_(DefaultCipher()) {
 }
 
 ApiFixture::~ApiFixture() {
+    failing_->Release();
     if (server_) server_->Stop();
     io_.stop();
     for (auto& thread : threads_) thread.join();
@@ -48,7 +49,7 @@ ApiFixture::~ApiFixture() {
 
 void ApiFixture::StartServer() {
     server_ = std::make_unique<finshot::server::ApiServer>(io_, *failing_, *catalogues_, cipher_, options);
-    for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
+    for (int i = 0; i < ioThreads; ++i) threads_.emplace_back([this] { io_.run(); });
 }
 
 std::string ApiFixture::Url(const std::string& endpoint) const {

@@ -38,6 +38,7 @@ protected:
 
     // Options the server is started with; a test may change them before StartServer().
     finshot::server::ApiOptions options;
+    int ioThreads = 2;
     void StartServer();
 
     std::string Url(const std::string& endpoint) const;

@@ -3,6 +3,7 @@
 // database had broken.
 #include "server/store/Storage.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -16,6 +17,21 @@ public:
     void Fail(const std::string& method) {
         std::lock_guard lock(mutex_);
         failing_.insert(method);
+    }
+    // Calls that wait until Release(), as a slow database or password hash would.
+    void Hold(const std::string& method) {
+        std::lock_guard lock(mutex_);
+        held_.insert(method);
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        held_.clear();
+        released_.notify_all();
+    }
+    // How many calls are waiting in Hold.
+    int Waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
     }
     // Calls that throw instead, as a broken library might.
     void Throw(const std::string& method) {
@@ -167,7 +183,12 @@ public:
 
 private:
     bool Fails(const char* method) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (held_.count(method)) {
+            ++waiting_;
+            released_.wait(lock, [&] { return held_.count(method) == 0; });
+            --waiting_;
+        }
         if (throwing_.count(method)) throw std::runtime_error(std::string("storage broke in ") + method);
         return failing_.count(method) > 0;
     }
@@ -176,4 +197,7 @@ private:
     std::mutex mutex_;
     std::set<std::string> failing_;
     std::set<std::string> throwing_;
+    std::set<std::string> held_;
+    std::condition_variable released_;
+    int waiting_ = 0;
 };

@@ -175,3 +175,34 @@ TEST_F(TransportTest, ABusyPortIsReportedAtConstruction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Storage work runs off the network threads: with one network thread, a sign-in stuck in
+// the store holds up no other request.
+TEST_F(TransportTest, ASlowStoreCallHoldsUpNoOtherRequest) {
+    ioThreads = 1;
+    StartServer();
+    Post("Login", "register", {{"username", "marlin42"}, {"pass", "reef-pass"}});
+    failing_->Hold("SignInPassword");
+    const std::string login = R"({"method":"login","username":"marlin42","password":"reef-pass"})";
+    auto slow = client_.Post(Url("Login"), {{"data", Encipher(login)}});
+    slow->Send();
+    for (int i = 0; i < 2000 && failing_->Waiting() == 0; ++i) {
+        client_.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(failing_->Waiting(), 1);
+
+    EXPECT_EQ(Post("CheckVersion", "checkversion")["message_code"], 1);
+    EXPECT_FALSE(slow->IsDone());
+
+    failing_->Release();
+    while (!slow->IsDone()) {
+        client_.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Decipher({slow->Status(), slow->Failed(), slow->Text()})["message_code"], 1);
+}
+
+}  // namespace
