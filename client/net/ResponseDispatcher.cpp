@@ -472,7 +472,12 @@ void ResponseDispatcher::ResponseCode(const std::string& cmd, const Object& obj)
         auto type = row.find("type");
         const std::string kind = type == row.end() ? std::string() : type->second;
         if (kind == "gift" || kind == "purchaser") SetGem(Session::Gem->Value() + m.gem);
-        if (kind == "purchaser" && ProfileLinks::LoadVipBuyGem) ProfileLinks::LoadVipBuyGem(m.gem);
+        if (kind == "purchaser") {
+            if (ProfileLinks::LoadVipBuyGem)
+                ProfileLinks::LoadVipBuyGem(m.gem);
+            else
+                log::Warn("'{}': no profile to refresh the VIP badge", cmd);
+        }
         ShowBox("MESSAGE", m.content);
         if (IRoomGuns* guns = LiveRoomGuns()) guns->BuyGoldGemComplete(Session::Gem->Value());
         HideOverlay();
@@ -483,7 +488,7 @@ void ResponseDispatcher::ResponseCode(const std::string& cmd, const Object& obj)
         ShowBox(m.content);
         HideOverlay();
     }
-    // Every other command carries its code for the log only.
+    // For every other command the code is looked up and nothing is shown.
 }
 
 }  // namespace finshot
