@@ -1,5 +1,6 @@
 #pragma once
-// Keeps a dragged rectangle wholly inside another one (checked on every drag event).
+// Keeps a dragged rectangle wholly inside another one (checked on every drag event). Drag
+// handlers run in component order, so it goes after the component that moves the rectangle.
 #include "client/core/ExtensionBehaviour.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/ui/RectTransform.h"

@@ -235,6 +235,17 @@ TEST_F(UiBehaviours, GlideEasesInReachesTheDestinationAndDisablesItself) {
     app.Step(0.02);
     EXPECT_FALSE(glide->enabled());
     EXPECT_NEAR(coin->transform().position().x, 52, 1e-4);
+
+    // No time to glide: it is there at once.
+    auto* gun = GameObject::Create("gun2");
+    gun->transform().SetPosition({7, 8, 0});
+    glide->SetDestination(gun);
+    glide->TransitionSeconds = 0;
+    glide->SetEnabled(true);
+    EXPECT_EQ(coin->transform().position(), (Vec3{7, 8, 0}));
+    EXPECT_FALSE(glide->enabled());
+    app.Step(0.02);
+    EXPECT_EQ(coin->transform().position(), (Vec3{7, 8, 0}));
 }
 
 TEST_F(UiBehaviours, DisabledRectangleGoesBackToItsResetPosition) {
