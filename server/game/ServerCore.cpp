@@ -250,12 +250,17 @@ void ServerCore::JoinRoom(Session& s, const Object& p) {
     if (room->Has(s.userId)) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kAlreadyInRoom, {s.userName}));
     if (room->Full()) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomFull, {room->name}));
 
+    EnterRoom(s, *room);
+    if (!s.Trusted()) SendCommand(s, "get_token", Object{});
+}
+
+void ServerCore::EnterRoom(Session& s, Room& room) {
+    if (room.Has(s.userId)) return;  // leaving first would remove a room it is alone in
     LeaveCurrentRoom(s, true);
-    zone_.Enter(*room, s.userId);
-    Send(s, wire::JoinRoomReply(room->Data(), UsersOf(*room)));
-    SendToRoom(*room, wire::UserEnterRoom(room->id, UserOf(s)), s.userId);
-    log::Debug("game: {} joined \"{}\"", s.Who(), room->name);
-    if (room->kind == RoomKind::Lobby && !s.Trusted()) SendCommand(s, "get_token", Object{});
+    zone_.Enter(room, s.userId);
+    Send(s, wire::JoinRoomReply(room.Data(), UsersOf(room)));
+    SendToRoom(room, wire::UserEnterRoom(room.id, UserOf(s)), s.userId);
+    log::Debug("game: {} joined \"{}\"", s.Who(), room.name);
 }
 
 void ServerCore::LeaveRoom(Session& s, const Object& p) {

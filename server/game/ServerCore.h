@@ -65,6 +65,10 @@ public:
     void BroadcastCommand(const std::string& command, const platform::typed::Object& params);
     void SendToRoom(const Room& room, const platform::wire::Message& message, std::int32_t exceptUser = 0);
 
+    // Moves the session into `room` as a system join does: out of its room (which is told),
+    // the join reply to it, the user-entered event to the others. Entry rules are the caller's.
+    void EnterRoom(Session& session, Room& room);
+
     Session* FindUser(std::int32_t userId);
     template <class F> void ForEachTrusted(F&& f) {
         for (auto& [account, session] : accounts_)

@@ -26,6 +26,14 @@ Room& Zone::CreateRoom(RoomKind kind, std::string name, std::int16_t maxUsers, s
     return room;
 }
 
+Room& Zone::RoomWithSeat(RoomKind kind, std::int32_t entryValue, std::int16_t seats) {
+    for (auto& [id, room] : rooms_)
+        if (room.kind == kind && room.entryValue == entryValue && !room.Full()) return room;
+    const std::int32_t n = ++roomsMade_[{kind, entryValue}];
+    return CreateRoom(kind, std::string(RoomGroup(kind)) + "_" + std::to_string(entryValue) + "_" + std::to_string(n), seats,
+                      entryValue);
+}
+
 bool Zone::RemoveIfEmpty(std::int32_t id) {
     const auto it = rooms_.find(id);
     if (it == rooms_.end() || id == lobbyId_ || !it->second.users.empty()) return false;

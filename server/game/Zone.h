@@ -21,6 +21,9 @@ public:
     Room* FindRoom(std::string_view name);
     // Coin, gem and arena rooms come and go with their players.
     Room& CreateRoom(RoomKind kind, std::string name, std::int16_t maxUsers, std::int32_t entryValue = 0);
+    // A coin, gem or arena room of that entry value with a free seat; a new one
+    // ("gold_100_2" ...) when every such room is full.
+    Room& RoomWithSeat(RoomKind kind, std::int32_t entryValue, std::int16_t seats);
     // An empty room that is not the lobby: removed; true when it was.
     bool RemoveIfEmpty(std::int32_t id);
 
@@ -38,6 +41,7 @@ private:
     std::map<std::int32_t, std::int32_t> roomOfUser_;
     std::int32_t lobbyId_ = 0;
     std::int32_t nextRoomId_ = 1;
+    std::map<std::pair<RoomKind, std::int32_t>, std::int32_t> roomsMade_;  // for the names
 };
 
 }  // namespace finshot::server::game

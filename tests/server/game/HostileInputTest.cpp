@@ -154,6 +154,50 @@ TEST(GameServerHostileInput, MalformedRequestsAreAnsweredAndTheSessionLives) {
     EXPECT_EQ(m->action, wire::action::kPingPong);
 }
 
+TEST(GameServerHostileInput, LoginJoinLeaveAndLogoutAsTheMinimalServer) {
+    GameServerOptions o = TestOptions();
+    o.lobbyCapacity = 1;
+    TestServer s(o);
+    RawClient a(s.tcp()), b(s.tcp());
+    a.Handshake();
+    b.Handshake();
+
+    a.Send(wire::LoginRequest("Lagoonia", "", ""));
+    const auto login = a.Next();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->params.GetUtfString("un").rfind("Guest#", 0), 0u);  // a name is made up
+    const std::int32_t id = login->params.GetInt("id");
+    ASSERT_EQ(login->params.GetArray("rl").Size(), 1u);
+    a.Send(wire::JoinRoomRequest("lobby"));
+    const auto join = a.Next();
+    ASSERT_TRUE(join && join->params.HasKey("r"));
+    const std::int32_t lobby = join->params.GetArray("r").GetInt(0);
+    a.Next();  // get_token
+
+    b.Send(wire::LoginRequest("Lagoonia", "bobby01", ""));
+    b.Next();
+    b.Send(wire::JoinRoomRequest("lobby"));
+    const auto full = b.Next();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->params.GetShort("ec"), wire::error_code::kRoomFull);
+    EXPECT_EQ(full->params.GetUtfStringArray("ep"), std::vector<std::string>{"lobby"});
+
+    a.Send(wire::LeaveRoomRequest());
+    const auto left = a.Next();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->action, wire::action::kUserExitRoom);
+    EXPECT_EQ(left->params.GetInt("r"), lobby);
+    EXPECT_EQ(left->params.GetInt("u"), id);
+
+    b.Send(wire::JoinRoomRequest(lobby));
+    ASSERT_EQ(b.Next()->action, wire::action::kJoinRoom);
+    a.Send(wire::LogoutRequest());
+    const auto out = a.Next();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->action, wire::action::kLogout);
+    EXPECT_EQ(out->params.GetUtfString("zn"), "Lagoonia");
+}
+
 TEST(GameServerHostileInput, SilentConnectionsAreClosedAfterTheHandshakeTimeout) {
     GameServerOptions o = TestOptions();
     o.handshakeTimeout = 200ms;

@@ -151,7 +151,7 @@ TEST(GameServerSignIn, BadTokensAreRefused) {
 }
 
 TEST(GameServerSignIn, PayloadUserNameOfAnotherPlayerIsIgnored) {
-    TestServer s;
+    TestServer s(TestOptions(), 4);  // several io threads: the state stays on its strand
     const std::string alice = s.storage.AddAccount("alice01", 1500, 3);
     const std::string bob = s.storage.AddAccount("bobby01", 99, 1);
     Player a, b;

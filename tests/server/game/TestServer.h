@@ -40,17 +40,17 @@ struct TestServer {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work = boost::asio::make_work_guard(io);
     std::unique_ptr<GameServer> server;
-    std::thread thread;
+    std::vector<std::thread> threads;
 
-    explicit TestServer(GameServerOptions options = TestOptions()) {
+    explicit TestServer(GameServerOptions options = TestOptions(), int ioThreads = 1) {
         server = std::make_unique<GameServer>(io, storage, SharedCatalogues(), options);
-        thread = std::thread([this] { io.run(); });
+        for (int i = 0; i < ioThreads; ++i) threads.emplace_back([this] { io.run(); });
     }
     ~TestServer() {
         server->Stop();
         server.reset();
         work.reset();
-        thread.join();  // returns once every connection is closed: the clean stop
+        for (auto& t : threads) t.join();  // returns once every connection is closed: the clean stop
     }
     std::uint16_t tcp() const { return server->TcpPort(); }
     std::uint16_t ws() const { return server->WsPort(); }
