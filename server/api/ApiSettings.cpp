@@ -1,0 +1,74 @@
+#include "server/api/ApiSettings.h"
+
+#include "platform/config/ConfigError.h"
+
+#include <string>
+
+namespace finshot::server {
+namespace {
+
+const ApiOptions kDefaults;
+
+const platform::config::Key kKeys[] = {
+    {"api.bind", "FINSHOT_API_BIND", kDefaults.bindAddress, false},
+    {"api.port", "FINSHOT_API_PORT", std::to_string(kDefaults.port), false},
+    {"api.body_limit", "", std::to_string(kDefaults.bodyLimit), false},
+    {"api.read_timeout_ms", "", std::to_string(kDefaults.readTimeout.count()), false},
+    {"api.max_connections", "", std::to_string(kDefaults.maxConnections), false},
+    {"api.workers", "", std::to_string(kDefaults.workerThreads), false},
+    {"api.ranking_rows", "", std::to_string(kDefaults.rankingRows), false},
+    {"api.version.code", "FINSHOT_VERSION_CODE", std::to_string(kDefaults.version.versionCode), false},
+    {"api.version.state", "FINSHOT_VERSION_STATE", std::to_string(kDefaults.version.state), false},
+    {"api.version.reason", "", kDefaults.version.reason, false},
+    {"api.version.function", "", kDefaults.version.function, false},
+    {"api.version.exchangerate", "", kDefaults.version.exchangerate, false},
+    {"api.version.gem_reward", "", std::to_string(kDefaults.version.gemReward), false},
+    {"api.version.enable_reward", "", std::to_string(kDefaults.version.enableReward), false},
+    {"api.version.faceappid", "", kDefaults.version.faceappid, false},
+    {"api.version.faceapplink", "", kDefaults.version.faceapplink, false},
+    {"api.version.homepage", "", kDefaults.version.homepage, false},
+};
+
+// A count that must be at least 1; anything else keeps the default.
+std::size_t Count(const platform::config::Settings& settings, std::string_view name, std::size_t fallback) {
+    const auto value = settings.GetInt(name, static_cast<std::int64_t>(fallback));
+    return value >= 1 ? static_cast<std::size_t>(value) : fallback;
+}
+
+std::int32_t Int32(const platform::config::Settings& settings, std::string_view name, std::int32_t fallback) {
+    const auto value = settings.GetInt(name, fallback);
+    return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : fallback;
+}
+
+}  // namespace
+
+std::span<const platform::config::Key> ApiKeys() { return kKeys; }
+
+ApiOptions ApiOptionsFromSettings(const platform::config::Settings& settings) {
+    ApiOptions options;
+    options.bindAddress = settings.GetString("api.bind", options.bindAddress);
+    const auto port = settings.GetInt("api.port", options.port);
+    if (port < 0 || port > 65535) throw platform::config::ConfigError("setting api.port: must be 0..65535");
+    options.port = static_cast<std::uint16_t>(port);
+    options.bodyLimit = Count(settings, "api.body_limit", options.bodyLimit);
+    options.readTimeout = std::chrono::milliseconds(
+        Count(settings, "api.read_timeout_ms", static_cast<std::size_t>(options.readTimeout.count())));
+    options.maxConnections = Count(settings, "api.max_connections", options.maxConnections);
+    options.workerThreads = Count(settings, "api.workers", options.workerThreads);
+    options.rankingRows = Count(settings, "api.ranking_rows", options.rankingRows);
+
+    VersionInfo& version = options.version;
+    version.versionCode = Int32(settings, "api.version.code", version.versionCode);
+    version.state = Int32(settings, "api.version.state", version.state);
+    version.reason = settings.GetString("api.version.reason", version.reason);
+    version.function = settings.GetString("api.version.function", version.function);
+    version.exchangerate = settings.GetString("api.version.exchangerate", version.exchangerate);
+    version.gemReward = Int32(settings, "api.version.gem_reward", version.gemReward);
+    version.enableReward = Int32(settings, "api.version.enable_reward", version.enableReward);
+    version.faceappid = settings.GetString("api.version.faceappid", version.faceappid);
+    version.faceapplink = settings.GetString("api.version.faceapplink", version.faceapplink);
+    version.homepage = settings.GetString("api.version.homepage", version.homepage);
+    return options;
+}
+
+}  // namespace finshot::server
