@@ -11,6 +11,7 @@
 #include "platform/wire/WireError.h"
 
 #include <random>
+#include <stdexcept>
 
 namespace finshot::server::game {
 
@@ -36,11 +37,20 @@ std::string FreshToken() {
     return t;
 }
 
-bool PlainName(const std::string& name) {
-    if (name.size() > kMaxUserName) return false;
-    for (unsigned char ch : name)
-        if (ch < 0x20 || ch == 0x7F) return false;
-    return true;
+bool HasControl(std::string_view text) {
+    for (unsigned char ch : text)
+        if (ch < 0x20 || ch == 0x7F) return true;
+    return false;
+}
+
+bool PlainName(const std::string& name) { return name.size() <= kMaxUserName && !HasControl(name); }
+
+// Client text for a log line: short, and no line breaks to forge lines with.
+std::string LogSafe(std::string_view text) {
+    std::string out(text.substr(0, 64));
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    return out;
 }
 
 }  // namespace
@@ -55,6 +65,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
       zone_(options_.lobbyCapacity),
       tcpAcceptor_(strand_),
       wsAcceptor_(strand_) {
+    if (!catalogues_) throw std::invalid_argument("game server started without catalogues");
     encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
     AddTokenCommands(commands_);
@@ -194,7 +205,7 @@ void ServerCore::Login(Session& s, const Object& p) {
     std::string name = p.GetUtfString("un");
     if (s.loggedIn) return Send(s, wire::ErrorReply(wire::action::kLogin, wire::error_code::kAlreadyLoggedIn, {s.userName, kZoneName}));
     if (zone != kZoneName) {
-        log::Info("game: {}: login to unknown zone \"{}\" refused", s.Who(), zone.substr(0, 64));
+        log::Info("game: {}: login to unknown zone \"{}\" refused", s.Who(), LogSafe(zone));
         return Send(s, wire::ErrorReply(wire::action::kLogin, wire::error_code::kZoneNotFound, {zone.substr(0, 64)}));
     }
     if (!PlainName(name)) {
@@ -289,7 +300,8 @@ void ServerCore::Extension(Session& s, const Object& p) {
         log::Info("game: {}: extension request before login ignored", s.Who());
         return;
     }
-    if (p.TypeOf("c") != Type::UtfString || p.GetUtfString("c").empty() || p.GetUtfString("c").size() > kMaxCommandName) {
+    if (p.TypeOf("c") != Type::UtfString || p.GetUtfString("c").empty() || p.GetUtfString("c").size() > kMaxCommandName ||
+        HasControl(p.GetUtfString("c"))) {
         log::Warn("game: {}: extension request without a usable command name ignored", s.Who());
         return;
     }

@@ -39,7 +39,7 @@ void TcpTransport::Read() {
         if (!self->closing_) {
             self->reader_.Feed({self->buffer_.data(), n});
             try {
-                while (!self->closing_) {
+                while (!self->closing_ && !self->finished_) {
                     auto message = self->reader_.Next();
                     if (!message) break;
                     self->handlers_.onMessage(std::move(*message));
