@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP API: form POSTs under /API_Brisca-1/webresources/<Endpoint> whose field "data"
-// is Base64(AES-CBC(JSON)), answered with a body enciphered the same way. Runs on the
-// caller's io_context (any number of threads); prints nothing itself.
+// is Base64(AES-CBC(JSON)), answered with a body enciphered the same way. Sockets run on
+// the caller's io_context (any number of threads); the answers are worked out on the
+// server's own worker threads (ApiOptions::workerThreads). Prints nothing itself; logs one
+// line per request, without passwords, tokens or device ids.
 #include "platform/crypto/Cipher.h"
 #include "server/api/ApiOptions.h"
 
