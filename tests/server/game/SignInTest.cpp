@@ -105,8 +105,11 @@ TEST(GameServerSignIn, CommandsBeforeTheTokenCheckAreRefused) {
     EXPECT_EQ(p.Count("res_update_jackpot_value"), 0u);
     EXPECT_TRUE(log.Contains("\"get_coin\" refused before the token check"));
 
+    // Once trusted, an unknown command is logged and ignored and the session carries on.
+    ASSERT_TRUE(p.Send("no_such_command"));
     ASSERT_TRUE(p.SendUser("get_coin", "alice01"));
     EXPECT_TRUE(p.WaitCommand("update_coin"));
+    EXPECT_TRUE(log.Contains("unknown command \"no_such_command\" ignored"));
 }
 
 TEST(GameServerSignIn, BadTokensAreRefused) {
