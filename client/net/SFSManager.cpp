@@ -162,9 +162,11 @@ void SFSManager::OnDisconnected(const Event& e) {
     }
 }
 
+// The dispatcher was registered first, so it hears every command before the components
+// that listen for one command themselves.
 void SFSManager::OnExtensionRespone(const std::string& cmd, const platform::typed::Object& params) {
-    commandListeners_.Invoke(cmd, params);
     ResponseDispatcher::Dispatch(cmd, params);
+    commandListeners_.Invoke(cmd, params);
 }
 
 void SFSManager::ResponseCode(const std::string& cmd, const platform::typed::Object& obj) {

@@ -56,7 +56,7 @@ public:
     // Connects, or, when already connected, logs into the zone.
     void Login();
 
-    // Every extension response: the direct listeners first, then the central dispatcher.
+    // Every extension response: the central dispatcher first, then the direct listeners.
     void OnExtensionRespone(const std::string& cmd, const platform::typed::Object& params);
     static void ResponseCode(const std::string& cmd, const platform::typed::Object& obj);
 

@@ -1,5 +1,6 @@
 #include "SessionFixture.h"
 
+#include "client/core/Session.h"
 #include "client/net/CommandListener.h"
 #include "platform/wire/Replies.h"
 
@@ -92,6 +93,18 @@ TEST_F(DirectListeners, ListenersRunInRegistrationOrderAndOneSwitchedOffMeanwhil
     Push("res_update_coin_room_ca", 2);
     Flush();
     EXPECT_EQ(heard, (std::vector<std::string>{"a:1", "b:1", "a:2"}));
+}
+
+TEST_F(DirectListeners, TheDispatcherHearsACommandBeforeTheDirectListeners) {
+    int levelSeen = -1;
+    auto h = SFSManager::AddCommandListener([&](const std::string& cmd, const Object&) {
+        if (cmd == "update_vip") levelSeen = Session::CurrentVIPLevel->Value();
+    });
+    peer.Push(wire::ExtensionResponse("update_vip", Object().PutInt("vipExp", 40).PutInt("currentVipLevel", 3),
+                                      TestPeer::kLobbyId));
+    Flush();
+    SFSManager::RemoveCommandListener(h);
+    EXPECT_EQ(levelSeen, 3);  // the dispatcher had already replaced the level holder
 }
 
 TEST_F(DirectListeners, ListenersOfAnUnloadedSceneHearNothingMore) {
