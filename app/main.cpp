@@ -1,5 +1,6 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
 #include "app/PlayCommand.h"
+#include "app/ServeCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,9 +30,15 @@ int main(int argc, char** argv) {
     play->add_option("--frames", frames, "Stop after this many frames (0 = run until closed)");
     play->add_option("--screenshot", screenshot, "Save a picture of the last frame to this PNG file");
 
-    std::string config;
+    finshot::app::ServeOptions so;
     auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");
-    serve->add_option("--config", config, "Server configuration file");
+    serve->add_option("--config", so.config, "Settings file (key = value lines; FINSHOT_* variables override)");
+    serve->add_option("--bind", so.bind, "Address to listen on (default 127.0.0.1)");
+    serve->add_option("--http-port", so.httpPort, "HTTP API port (default 8082, 0 = any)");
+    serve->add_option("--game-port", so.gamePort, "Game server TCP port (default 9933, 0 = any)");
+    serve->add_option("--ws-port", so.wsPort, "Game server WebSocket port (default 8080, 0 = any)");
+    serve->add_option("--db", so.db, "SQLite database file (default: the user's data folder)");
+    serve->add_option("--data", so.data, "Folder of the game's catalogue data");
 
     std::string script;
     auto* bot = app.add_subcommand("bot", "Run the client headless, driven by a script of UI actions");
@@ -41,7 +48,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (*play) return finshot::app::Play({host, headless, frames, screenshot});
-    if (*serve) return NotBuiltYet("serve");
+    if (*serve) return finshot::app::Serve(so);
     if (*bot) return NotBuiltYet("bot");
     return 0;
 }

@@ -1,0 +1,159 @@
+#include "server/host/ReferenceServer.h"
+
+#include "platform/config/ConfigError.h"
+#include "platform/config/Settings.h"
+#include "platform/crypto/CipherSettings.h"
+#include "platform/log/Log.h"
+#include "server/api/ApiServer.h"
+#include "server/api/ApiSettings.h"
+#include "server/data/CatalogueSet.h"
+#include "server/game/GameServer.h"
+#include "server/store/SqliteStorage.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/system/system_error.hpp>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace finshot::server {
+
+namespace {
+
+const platform::config::Key kServerKeys[] = {
+    {"game.bind", "FINSHOT_GAME_BIND", "127.0.0.1", false},
+    {"game.port", "FINSHOT_GAME_PORT", "9933", false},
+    {"game.ws_port", "FINSHOT_WS_PORT", "8080", false},
+    {"server.db", "FINSHOT_DB", "", false},
+    {"server.data", "FINSHOT_DATA", "", false},
+};
+
+std::uint16_t Port(const platform::config::Settings& settings, std::string_view name, std::uint16_t fallback) {
+    auto value = settings.GetInt(name, fallback);
+    if (value < 0 || value > 65535)
+        throw platform::config::ConfigError("setting " + std::string(name) + " is not a port (0 to 65535)");
+    return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
+void DeclareServerSettings(platform::config::Settings& settings) {
+    settings.Declare(kServerKeys);
+    settings.Declare(ApiKeys());
+    settings.Declare(platform::crypto::CipherKeys());
+}
+
+ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& settings) {
+    ReferenceServerOptions o;
+    o.api = ApiOptionsFromSettings(settings);
+    o.game.bindAddress = settings.GetString("game.bind", o.game.bindAddress);
+    o.game.tcpPort = Port(settings, "game.port", o.game.tcpPort);
+    o.game.wsPort = Port(settings, "game.ws_port", o.game.wsPort);
+    o.database = settings.GetString("server.db");
+    o.dataDir = settings.GetString("server.data");
+    return o;
+}
+
+std::filesystem::path DefaultDatabasePath() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        base = std::filesystem::temp_directory_path();
+    return base / "finshot" / "server.db";
+}
+
+struct ReferenceServer::Impl {
+    boost::asio::io_context io;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
+    std::unique_ptr<SqliteStorage> storage;
+    std::shared_ptr<const CatalogueSet> catalogues;
+    std::unique_ptr<ApiServer> api;
+    std::unique_ptr<GameServer> game;
+    std::vector<std::thread> threads;
+    std::string apiBind, gameBind;
+    bool stopped = false;
+};
+
+ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const platform::config::Settings& settings)
+    : impl_(std::make_unique<Impl>()) {
+    auto& m = *impl_;
+    m.apiBind = options.api.bindAddress;
+    m.gameBind = options.game.bindAddress;
+
+    auto dbPath = options.database.empty() ? DefaultDatabasePath() : options.database;
+    std::error_code ec;
+    if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path(), ec);
+    SqliteOptions storeOptions;
+    storeOptions.path = dbPath.string();
+    try {
+        m.storage = std::make_unique<SqliteStorage>(storeOptions);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot open the database " + dbPath.string() + ": " + e.what());
+    }
+
+    auto dataDir = options.dataDir.empty() ? CatalogueSet::DefaultDir() : options.dataDir;
+    try {
+        m.catalogues = CatalogueSet::Load(dataDir);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot load the game data from " + dataDir.string() + ": " + e.what());
+    }
+
+    try {
+        m.api = std::make_unique<ApiServer>(m.io, *m.storage, *m.catalogues,
+                                            platform::crypto::CipherFromSettings(settings), options.api);
+    } catch (const boost::system::system_error& e) {
+        Stop();
+        throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + ":" +
+                                 std::to_string(options.api.port) + ": " + e.what());
+    }
+    try {
+        m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
+    } catch (const boost::system::system_error& e) {
+        Stop();
+        throw std::runtime_error("cannot listen for the game server on " + m.gameBind + ": " + e.what());
+    }
+
+    const int threads = options.threads < 1 ? 1 : options.threads;
+    for (int i = 0; i < threads; ++i) m.threads.emplace_back([&m] { m.io.run(); });
+    finshot::log::Info("reference server up: database {}, game data {}", dbPath.string(), dataDir.string());
+}
+
+ReferenceServer::~ReferenceServer() { Stop(); }
+
+std::uint16_t ReferenceServer::HttpPort() const { return impl_->api ? impl_->api->Port() : 0; }
+std::uint16_t ReferenceServer::GamePort() const { return impl_->game ? impl_->game->TcpPort() : 0; }
+std::uint16_t ReferenceServer::WsPort() const { return impl_->game ? impl_->game->WsPort() : 0; }
+
+std::vector<std::string> ReferenceServer::Listeners() const {
+    const std::string& a = impl_->apiBind;
+    const std::string& g = impl_->gameBind;
+    return {
+        "HTTP API     http://" + a + ":" + std::to_string(HttpPort()) + "/API_Brisca-1/webresources/",
+        "game server  tcp://" + g + ":" + std::to_string(GamePort()),
+        "game server  ws://" + g + ":" + std::to_string(WsPort()) + "/BlueBox/websocket",
+    };
+}
+
+void ReferenceServer::Stop() {
+    auto& m = *impl_;
+    if (m.stopped) return;
+    m.stopped = true;
+    if (m.api) m.api->Stop();
+    if (m.game) m.game->Stop();
+    m.work.reset();
+    for (auto& t : m.threads)
+        if (t.joinable()) t.join();
+    m.game.reset();
+    m.api.reset();
+}
+
+void ReferenceServer::Notify(const std::string& message) {
+    if (impl_->game) impl_->game->Notify(message);
+}
+
+}  // namespace finshot::server

@@ -1,0 +1,63 @@
+#pragma once
+// The whole reference server in one object: storage, catalogues, the HTTP API and the game
+// server on an io_context with threads of its own. `finshot serve` runs it alone;
+// `finshot play` embeds it on loopback.
+#include "server/api/ApiOptions.h"
+#include "server/game/GameServer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::config {
+class Settings;
+}
+
+namespace finshot::server {
+
+struct ReferenceServerOptions {
+    ApiOptions api;                  // port 0: any free port
+    GameServerOptions game;
+    std::filesystem::path database;  // empty: DefaultDatabasePath()
+    std::filesystem::path dataDir;   // empty: the catalogue folder of the source tree
+    int threads = 2;
+};
+
+// Declares every server setting (api.*, game.*, server.*, cipher.*) on `settings`.
+void DeclareServerSettings(platform::config::Settings& settings);
+// Options from declared settings (file and environment already loaded). Throws
+// platform::config::ConfigError for a value out of range.
+ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& settings);
+
+// $XDG_DATA_HOME/finshot/server.db, else ~/.local/share/finshot/server.db.
+std::filesystem::path DefaultDatabasePath();
+
+class ReferenceServer {
+public:
+    // Opens storage and catalogues, binds every listener and starts serving. Throws
+    // std::runtime_error with a message fit for the operator when any of that fails.
+    ReferenceServer(const ReferenceServerOptions& options, const platform::config::Settings& settings);
+    ~ReferenceServer();  // Stop()
+    ReferenceServer(const ReferenceServer&) = delete;
+    ReferenceServer& operator=(const ReferenceServer&) = delete;
+
+    std::uint16_t HttpPort() const;
+    std::uint16_t GamePort() const;
+    std::uint16_t WsPort() const;
+    // One line per listener, for the operator.
+    std::vector<std::string> Listeners() const;
+
+    // Closes every listener and connection and joins the threads; safe more than once.
+    void Stop();
+
+    // Operator pushes to every signed-in player.
+    void Notify(const std::string& message);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace finshot::server
