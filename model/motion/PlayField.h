@@ -1,0 +1,24 @@
+#pragma once
+// Size of the play field and of one simulation step, shared by the client and the server.
+#include <cmath>
+#include <cstdint>
+
+namespace finshot::model {
+
+// One movement step is one 20 ms fixed tick (50 steps a second); all lag arithmetic uses it.
+inline constexpr std::int32_t kStepMs = 20;
+// Degrees to radians exactly as both sides round it, so headings give the same floats.
+inline constexpr float kDegToRad = 0.017453292f;
+
+// Bullets leave beyond |x| > 10 or |y| > 6, fish beyond |x| > 12 or |y| > 7.
+inline bool BulletOutOfField(float x, float y) { return std::fabs(y) > 6.0f || std::fabs(x) > 10.0f; }
+inline bool FishOutOfField(float x, float y) { return std::fabs(y) > 7.0f || std::fabs(x) > 12.0f; }
+
+// Displacement of one step of `length` along `degrees` (counter-clockwise from +x).
+struct Step2 {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+Step2 Heading(float degrees, float length);
+
+}  // namespace finshot::model
