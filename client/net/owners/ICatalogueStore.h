@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace finshot {
 
@@ -25,10 +26,18 @@ public:
     virtual void DropUser(const platform::typed::Object& obj) = 0;
     // Uploads unsaved mission progress over HTTP.
     virtual void SendUpdateMission() = 0;
+    // Keeps what the lobby needs of a successful version check and fetches the daily rewards.
+    virtual void SaveCheckVersion(const std::vector<std::string>& /*_funtion*/,
+                                  const platform::typed::Object& /*_data*/) {}
 
     platform::typed::Object objArena;  // last "all_user_arena" payload
     bool isKick = false;               // the game-server connection was lost
     int betArena = 0;                  // stake of the arena tab the player picked
+    std::string reasonKick = "Disconnected. Please try again!";  // shown once after a kick
+    int jackpotNumberGold = 0;         // coin-room jackpot as last shown
+    int jackpotNumberGem = 0;          // gem-room jackpot as last shown
+    int gem_reward = 2000;             // gems of the rewarded-video offer
+    int enableReward = 0;              // rewarded-video switch from the version check
 
     // Response code -> every key of its row as text ("message", placeholder marks, "type").
     // Exists before any store does.
