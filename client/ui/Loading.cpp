@@ -1,11 +1,28 @@
 #include "client/ui/Loading.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "platform/log/Log.h"
 
 namespace finshot {
 
 Loading* Loading::instance = nullptr;
+engine::Event<const std::string&> Loading::onNotification;
+
+namespace {
+
+using engine::GameObject;
+
+engine::ui::RectTransform* Rect(GameObject* go) { return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr; }
+
+GameObject* Child0(GameObject* go) { return go && go->childCount() > 0 ? go->child(0) : nullptr; }
+
+}  // namespace
 
 void Loading::Awake() {
     if (instance && instance != this) {
@@ -14,15 +31,58 @@ void Loading::Awake() {
     }
     instance = this;
     engine::DontDestroyOnLoad(&gameObject());
-    if (!loadingPanel) {
-        loadingPanel = engine::GameObject::Create("LoadingPanel", &gameObject());
-        loadingPanel->SetActive(false);
-    }
-    if (!notiPanel) notiPanel = engine::GameObject::Create("Notification", &gameObject());
+    BuildDefaultLayout();
 }
 
 void Loading::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void Loading::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(loadingPanel);
+    map.Remap(notiPanel);
+    map.Remap(imgBgNoti);
+}
+
+// Fills in what the scene left empty; laid out for a 1280 x 720 canvas.
+void Loading::BuildDefaultLayout() {
+    using engine::ui::RectTransform;
+    auto stretch = [](GameObject* go) {
+        go->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    };
+    if (!gameObject().GetComponent<RectTransform>()) stretch(&gameObject());
+    if (!loadingPanel) {
+        loadingPanel = GameObject::Create("loadingPanel", &gameObject());
+        stretch(loadingPanel);
+        loadingPanel->AddComponent<engine::ui::Image>()->color = {0, 0, 0, 0.5f};  // blocks taps while waiting
+        auto* wait = GameObject::Create("text", loadingPanel);
+        wait->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60});
+        auto* label = wait->AddComponent<engine::ui::Text>();
+        label->alignment = engine::ui::TextAnchor::MiddleCenter;
+        label->SetText("Loading...");
+        loadingPanel->SetActive(false);
+    }
+    if (!notiPanel) {
+        // A strip under the top edge; the background folds to nothing while idle.
+        notiPanel = GameObject::Create("notiPanel", &gameObject());
+        notiPanel->AddComponent<RectTransform>()->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {800, 44});
+        GameObject* bg = GameObject::Create("imgBgNoti", notiPanel);
+        bg->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* image = bg->AddComponent<engine::ui::Image>();
+        image->color = {0, 0, 0, 0.55f};
+        image->raycastTarget = false;  // the ticker never eats taps
+        GameObject* lines = GameObject::Create("lines", bg);
+        lines->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {0, 44});
+        if (!imgBgNoti) imgBgNoti = image;
+    }
+    if (imgBgNoti && !isRun) imgBgNoti->transform().SetLocalScale({0, 1, 1});
+    if (!formNoti) {
+        ownFormNoti_ = std::shared_ptr<GameObject>(GameObject::CreateTemplate("formNoti"));
+        ownFormNoti_->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {0, 44});
+        auto* text = ownFormNoti_->AddComponent<engine::ui::Text>();
+        text->alignment = engine::ui::TextAnchor::MiddleLeft;
+        formNoti = ownFormNoti_.get();
+    }
 }
 
 void Loading::Show() {
@@ -35,14 +95,80 @@ void Loading::Hide() {
 
 bool Loading::IsShowing() const { return loadingPanel && loadingPanel->activeInHierarchy(); }
 
+GameObject* Loading::LineContainer() const { return Child0(Child0(notiPanel)); }
+
 void Loading::ShowNotification(const std::string& content) {
     log::Debug("content00: {}", content);
     if (!notiPanel) {
         log::Debug("notiPanel is null");
         return;
     }
-    // The scrolling strip belongs to the presentation layer; the line waits its turn here.
+    if (!formNoti || !LineContainer()) {
+        log::Debug("noti is null");
+        return;
+    }
     listNoti.push_back(content);
+    onNotification.Invoke(content);
+    if (!isRun) StartRoutine(runNoti(content));
+}
+
+void Loading::TakeNext() {
+    std::string text = std::move(listNoti.front());
+    listNoti.erase(listNoti.begin());
+    GameObject* container = LineContainer();
+    if (!container || !formNoti) return;
+    GameObject* line = engine::Instantiate(*formNoti, container);
+    if (auto* label = line->GetComponent<engine::ui::Text>()) {
+        label->SetText(text);
+        // The line is as wide as its text, so it leaves the strip only once its last word has.
+        if (auto* rect = Rect(line); rect && rect->size().x <= 0) {
+            const auto glyphs = static_cast<float>(engine::ui::utf8::Length(text));
+            rect->SetSize({glyphs * static_cast<float>(label->fontSize) * 0.55f, rect->size().y});
+        }
+    }
+    if (auto* rect = Rect(line)) rect->SetAnchoredPosition({kEnterX, 0});
+    gobs.push_back(line);
+}
+
+engine::Routine Loading::runNoti(std::string /*_content*/) {
+    isRun = true;
+    engine::Vec3 s = imgBgNoti ? imgBgNoti->transform().localScale() : engine::Vec3{0, 1, 1};
+    while (s.x < 1) {
+        s.x += 0.1f;
+        if (imgBgNoti) imgBgNoti->transform().SetLocalScale({std::min(s.x, 1.0f), s.y, s.z});
+        co_await engine::NextFrame();
+    }
+    if (imgBgNoti) imgBgNoti->transform().SetLocalScale({1, 1, 1});
+
+    if (gobs.empty() && !listNoti.empty()) TakeNext();
+    while (!gobs.empty()) {
+        const std::vector<GameObject*> snapshot = gobs;
+        for (GameObject* line : snapshot) {
+            // A line that cannot be placed cannot scroll either: it leaves at once.
+            auto* rect = Rect(line);
+            bool gone = !rect;
+            if (rect) {
+                const engine::Vec2 at = rect->anchoredPosition();
+                rect->SetAnchoredPosition({at.x - kStep, at.y});
+                gone = at.x - kStep + rect->size().x < kLeaveX;
+            }
+            if (gone) {
+                std::erase(gobs, line);
+                engine::Destroy(line);
+                if (!listNoti.empty() && gobs.size() <= 1) TakeNext();
+            }
+        }
+        co_await engine::NextFixedTick();
+    }
+
+    while (s.x > 0) {
+        s.x -= 0.1f;
+        // Never below nothing: a negative scale would flash the strip mirrored.
+        if (imgBgNoti) imgBgNoti->transform().SetLocalScale({std::max(s.x, 0.0f), s.y, s.z});
+        co_await engine::NextFrame();
+    }
+    if (imgBgNoti) imgBgNoti->transform().SetLocalScale({0, 1, 1});
+    isRun = false;
 }
 
 }  // namespace finshot

@@ -2,8 +2,12 @@
 
 #include "client/core/AppInfo.h"
 #include "client/core/GlobalData.h"
+#include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace finshot {
@@ -11,21 +15,60 @@ namespace finshot {
 MessageBox* MessageBox::instance = nullptr;
 MessageBox::InviteLinks MessageBox::inviteLinks;
 std::function<void()> MessageBox::buttonSound;
+engine::Event<const std::string&, const std::string&> MessageBox::onShown;
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* parent, std::size_t index) {
+using engine::GameObject;
+using engine::Vec2;
+
+GameObject* Child(GameObject* parent, std::size_t index) {
     return parent && index < parent->childCount() ? parent->child(index) : nullptr;
 }
 
 template <class T>
-T* ChildComponent(engine::GameObject* parent, std::size_t index) {
-    engine::GameObject* child = Child(parent, index);
+T* ChildComponent(GameObject* parent, std::size_t index) {
+    GameObject* child = Child(parent, index);
     return child ? child->GetComponent<T>() : nullptr;
 }
 
 void SetText(engine::ui::Text* text, std::string value) {
     if (text) text->SetText(std::move(value));
+}
+
+void SetScale(GameObject* target, Vec2 scale) {
+    if (target) target->transform().SetLocalScale({scale.x, scale.y, 1});
+}
+
+// A centred element of the plain layout: (x, y) is its centre's offset from the parent's.
+GameObject* Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+    return go;
+}
+
+GameObject* Backdrop(const std::string& name, GameObject* parent, engine::Color color) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    go->AddComponent<engine::ui::Image>()->color = color;  // catches taps meant for what lies below
+    return go;
+}
+
+engine::ui::Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, int fontSize,
+                        std::string text = "") {
+    auto* label = Element(name, parent, at, size)->AddComponent<engine::ui::Text>();
+    label->fontSize = fontSize;
+    label->alignment = engine::ui::TextAnchor::MiddleCenter;
+    label->SetText(std::move(text));
+    return label;
+}
+
+engine::ui::Button* PushButton(const std::string& name, GameObject* parent, Vec2 at, const std::string& caption) {
+    GameObject* go = Element(name, parent, at, {180, 60});
+    go->AddComponent<engine::ui::Image>()->color = {0.18f, 0.55f, 0.85f, 1};
+    auto* button = go->AddComponent<engine::ui::Button>();
+    Label("Text", go, {0, 0}, {180, 60}, 26, caption);
+    return button;
 }
 
 }  // namespace
@@ -44,38 +87,139 @@ void MessageBox::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void MessageBox::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(messageBox);
+    map.Remap(btnOk);
+    map.Remap(btnCancel);
+    map.Remap(smatMessageBox);
+    map.Remap(title);
+    map.Remap(content);
+    map.Remap(smartContent);
+    map.Remap(SmartAnswer);
+    map.Remap(SmartAnswerInput);
+    map.Remap(ok);
+    map.Remap(cancel);
+    map.Remap(smartOK);
+    map.Remap(SmartCancel);
+    map.Remap(inviteArenaPanel);
+}
+
+// Laid out for a 1280 x 720 canvas when the box sits on one; names follow the fields.
 void MessageBox::BuildDefaultLayout() {
-    using engine::GameObject;
-    messageBox = GameObject::Create("MessageBox", &gameObject());
-    GameObject* panel = GameObject::Create("Panel", messageBox);
-    title = GameObject::Create("Title", panel)->AddComponent<engine::ui::Text>();
-    content = GameObject::Create("Content", panel)->AddComponent<engine::ui::Text>();
-    btnOk = GameObject::Create("OK", panel);
-    ok = btnOk->AddComponent<engine::ui::Button>();
-    btnCancel = GameObject::Create("Cancel", panel);
-    cancel = btnCancel->AddComponent<engine::ui::Button>();
+    const engine::Color dim{0, 0, 0, 0.6f};
+    const engine::Color frame{0.1f, 0.16f, 0.3f, 0.96f};
+    if (!gameObject().GetComponent<engine::ui::RectTransform>())
+        gameObject().AddComponent<engine::ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
+    messageBox = Backdrop("messageBox", &gameObject(), dim);
+    GameObject* panel = Element("panel", messageBox, {0, 0}, {640, 360});
+    panel->AddComponent<engine::ui::Image>()->color = frame;
+    title = Label("title", panel, {0, 135}, {600, 50}, 32);
+    title->bold = true;
+    content = Label("content", panel, {0, 20}, {580, 170}, 26);
+    ok = PushButton("btnOk", panel, {-110, -120}, "OK");
+    btnOk = &ok->gameObject();
+    cancel = PushButton("btnCancel", panel, {110, -120}, "Cancel");
+    btnCancel = &cancel->gameObject();
     messageBox->SetActive(false);
 
-    inviteArenaPanel = GameObject::Create("InviteArena", &gameObject());
-    GameObject* frame = GameObject::Create("Frame", inviteArenaPanel);
-    GameObject::Create("Text", frame)->AddComponent<engine::ui::Text>();
-    GameObject::Create("Accept", frame)->AddComponent<engine::ui::Button>();
-    GameObject::Create("Decline", frame)->AddComponent<engine::ui::Button>();
-    GameObject::Create("Icon", frame);
-    GameObject::Create("Countdown", frame)->AddComponent<engine::ui::Text>();
+    // Quiz box: child 0 the frame; the frame's child 2 holds the answer line as its child 1.
+    smatMessageBox = Backdrop("smatMessageBox", &gameObject(), dim);
+    GameObject* quiz = Element("panel", smatMessageBox, {0, 0}, {640, 400});
+    quiz->AddComponent<engine::ui::Image>()->color = frame;
+    Label("title", quiz, {0, 155}, {600, 50}, 32, "QUIZ")->bold = true;
+    smartContent = Label("smartContent", quiz, {0, 70}, {580, 110}, 26);
+    GameObject* answer = Element("SmartAnswerInput", quiz, {0, -30}, {460, 60});
+    answer->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 0.15f};
+    SmartAnswerInput = answer->AddComponent<engine::ui::InputField>();
+    auto* placeholder = Label("Placeholder", answer, {0, 0}, {440, 60}, 24);
+    placeholder->color = {1, 1, 1, 0.5f};
+    SmartAnswer = Label("SmartAnswer", answer, {0, 0}, {440, 60}, 24);
+    SmartAnswerInput->placeholderComponent = placeholder;
+    SmartAnswerInput->textComponent = SmartAnswer;
+    SmartAnswerInput->SetPlaceholder("Đáp án");
+    smartOK = PushButton("smartOK", quiz, {-110, -140}, "OK");
+    SmartCancel = PushButton("SmartCancel", quiz, {110, -140}, "Cancel");
+    smatMessageBox->SetActive(false);
+
+    // Invitation: a strip at the top that leaves the lobby usable.
+    inviteArenaPanel = Element("inviteArenaPanel", &gameObject(), {0, 270}, {760, 120});
+    GameObject* inviteFrame = Element("frame", inviteArenaPanel, {0, 0}, {760, 120});
+    inviteFrame->AddComponent<engine::ui::Image>()->color = frame;
+    Label("text", inviteFrame, {-90, 0}, {500, 100}, 24);
+    PushButton("accept", inviteFrame, {250, 25}, "Join");
+    PushButton("decline", inviteFrame, {250, -30}, "Later");
+    Element("icon", inviteFrame, {-350, 0}, {40, 40});
+    Label("countdown", inviteFrame, {-350, 0}, {40, 40}, 28);
     inviteArenaPanel->SetActive(false);
 }
 
-bool MessageBox::IsShowing() const { return messageBox && messageBox->activeInHierarchy(); }
+bool MessageBox::IsShowing() const { return messageBox && messageBox->activeInHierarchy() && !closing_; }
 
 bool MessageBox::IsInviteShowing() const { return inviteArenaPanel && inviteArenaPanel->activeInHierarchy(); }
 
+bool MessageBox::IsSmartShowing() const { return smatMessageBox && smatMessageBox->activeInHierarchy(); }
+
+void MessageBox::StopAnim() {
+    if (anim_) StopRoutine(anim_);
+    anim_ = {};
+    closing_ = false;
+}
+
+void MessageBox::StartAnim(bool isClose) {
+    // One clock for every run: a new run takes over from the one before.
+    StopAnim();
+    anim_ = StartRoutine(ShowAnim(isClose));
+}
+
 void MessageBox::Open(const std::string& _title, const std::string& _content, MessageBoxType type) {
+    // A wait text left cycling would overwrite the new text.
+    if (waitText_) StopRoutine(waitText_);
+    waitText_ = {};
     SetText(title, _title);
     SetText(content, _content);
     ShowHideButton(type);
     if (messageBox) messageBox->SetActive(true);
-    // The open animation belongs to the presentation layer; the box is shown at full size.
+    StartAnim(false);
+    ++shows_;
+    onShown.Invoke(_title, _content);
+}
+
+engine::Routine MessageBox::ShowAnim(bool isClose) {
+    GameObject* dialog = Child(messageBox, 0);
+    auto phase = [this, dialog](Vec2 from, Vec2 to) {
+        SetScale(dialog, Vec2::Lerp(from, to, engine::Clamp01(currentTime / time)));
+        currentTime += engine::Time::deltaTime();
+    };
+    if (!isClose) {
+        time = 0.15f;
+        currentTime = 0;
+        while (currentTime <= time) {
+            phase({0, 0}, scaleMax);
+            co_await engine::NextFrame();
+        }
+        time = 0.05f;
+        currentTime = 0;
+        while (currentTime <= time) {
+            phase(scaleMax, scaleMin);
+            co_await engine::NextFrame();
+        }
+        SetScale(dialog, {1, 1});
+        anim_ = {};
+        co_return;
+    }
+    closing_ = true;
+    time = 0.1f;
+    currentTime = 0;
+    while (currentTime <= time) {
+        phase({1, 1}, {0, 0});
+        co_await engine::NextFrame();
+    }
+    SetScale(dialog, scaleMax);
+    if (messageBox) messageBox->SetActive(false);
+    ResetValue();
+    closing_ = false;
+    anim_ = {};
 }
 
 void MessageBox::BindOk(std::function<void()> action) {
@@ -90,30 +234,29 @@ void MessageBox::BindCancel(std::function<void()> action) {
     cancel->onClick.Add(std::move(action));
 }
 
+std::function<void()> MessageBox::Pressed(MessageBoxAction callBack, MessageBoxCallBack button) {
+    return [this, callBack = std::move(callBack), button] {
+        ButtonSound();
+        const unsigned before = shows_;
+        if (callBack) callBack(button);
+        // A callback that answers with a new box keeps it; closing would throw it away unread.
+        if (shows_ == before) Close();
+    };
+}
+
 void MessageBox::Show(const std::string& _content) { Show("MESSAGE", _content); }
 
 void MessageBox::Show(const std::string& _title, const std::string& _content) {
     if (_content.empty()) return;
     Open(_title, _content, MessageBoxType::OK);
-    BindOk([this] {
-        ButtonSound();
-        Close();
-    });
+    BindOk(Pressed({}, MessageBoxCallBack::OK));
 }
 
 void MessageBox::Show(const std::string& _title, const std::string& _content, MessageBoxType type,
                       MessageBoxAction callBack) {
     Open(_title, _content, type);
-    BindOk([this, callBack] {
-        ButtonSound();
-        if (callBack) callBack(MessageBoxCallBack::OK);
-        Close();
-    });
-    BindCancel([this, callBack] {
-        ButtonSound();
-        if (callBack) callBack(MessageBoxCallBack::CANCEL);
-        Close();
-    });
+    BindOk(Pressed(callBack, MessageBoxCallBack::OK));
+    BindCancel(Pressed(callBack, MessageBoxCallBack::CANCEL));
 }
 
 void MessageBox::Show(const std::string& _title, const std::string& _content, MessageBoxType type,
@@ -142,16 +285,13 @@ void MessageBox::ShowGoToShop(const std::string& _title, const std::string& _con
 void MessageBox::ShowHetDanArena(const std::string& _title, const std::string& _content) {
     if (IsShowing()) return;
     Open(_title, _content, MessageBoxType::OK);
-    BindOk([this] {
-        ButtonSound();
-        Close();
-    });
+    BindOk(Pressed({}, MessageBoxCallBack::OK));
 }
 
 void MessageBox::Close() {
-    // The close animation belongs to the presentation layer; the box closes at once.
-    if (messageBox) messageBox->SetActive(false);
-    ResetValue();
+    // Already on its way out: the running close keeps its timing.
+    if (closing_) return;
+    StartAnim(true);
 }
 
 void MessageBox::ShowHideButton(MessageBoxType type) {
@@ -181,11 +321,89 @@ void MessageBox::ButtonSound() {
     if (buttonSound) buttonSound();
 }
 
+void MessageBox::ShowLoading() {
+    StopAnim();
+    ResetValue();
+    ShowHideButton(MessageBoxType::NONE);
+    if (messageBox) messageBox->SetActive(true);
+    // No open animation, so the panel may still be at the size a close left it.
+    SetScale(Child(messageBox, 0), {1, 1});
+    if (waitText_) StopRoutine(waitText_);
+    waitText_ = StartRoutine(loading());
+    ++shows_;
+}
+
+void MessageBox::HideLoading() {
+    StopAllRoutines();
+    anim_ = {};
+    countdown_ = {};
+    waitText_ = {};
+    closing_ = false;
+    HideInvite();
+    if (messageBox) messageBox->SetActive(false);
+    ResetValue();
+}
+
+engine::Routine MessageBox::loading() {
+    struct Beat {
+        const char* text;
+        double seconds;
+    };
+    static constexpr Beat kBeats[] = {{"Loading", 0.5}, {"Loading.", 0.5}, {"Loading..", 0.5}, {"Loading...", 0.7}};
+    for (;;) {
+        for (const Beat& beat : kBeats) {
+            SetText(content, beat.text);
+            co_await engine::WaitSeconds(beat.seconds);
+        }
+    }
+}
+
+void MessageBox::showSmartIQ(const std::string& _content, MessageBoxType /*type*/, MessageBoxAction callBack) {
+    SetText(smartContent, _content);
+    if (smatMessageBox) smatMessageBox->SetActive(true);
+    // The answer line: the frame's third child's second child.
+    GameObject* answerField = Child(Child(smatMessageBox, 0), 2);
+    SetText(ChildComponent<engine::ui::Text>(answerField, 1), "");
+    if (smartOK) {
+        smartOK->onClick.Clear();
+        smartOK->onClick.Add([this, callBack] {
+            ButtonSound();
+            if (callBack) callBack(MessageBoxCallBack::OK);
+            closeSmartIQ();
+        });
+    }
+    if (SmartCancel) {
+        SmartCancel->onClick.Clear();
+        SmartCancel->onClick.Add([this, callBack] {
+            ButtonSound();
+            if (callBack) callBack(MessageBoxCallBack::CANCEL);
+            closeSmartIQ();
+        });
+    }
+}
+
+void MessageBox::closeSmartIQ() {
+    if (smatMessageBox) smatMessageBox->SetActive(false);
+    SetText(smartContent, "");
+    SetText(SmartAnswer, "");
+    if (SmartAnswerInput) {
+        SmartAnswerInput->Select();
+        SmartAnswerInput->SetText("");
+        SmartAnswerInput->SetPlaceholder("Đáp án");
+    }
+}
+
+void MessageBox::HideInvite() {
+    if (countdown_) StopRoutine(countdown_);
+    countdown_ = {};
+    if (inviteArenaPanel) inviteArenaPanel->SetActive(false);
+}
+
 void MessageBox::OpenInvite(const std::string& message, const std::string& roomName, int bet) {
     if (AppInfo::ActiveSceneName() != GlobalData::sceneMenu) return;
     if (!inviteLinks.playerLoggedIn || !inviteLinks.playerLoggedIn()) return;
     if (!inviteArenaPanel) return;
-    engine::GameObject* frame = Child(inviteArenaPanel, 0);
+    GameObject* frame = Child(inviteArenaPanel, 0);
     SetText(ChildComponent<engine::ui::Text>(frame, 0), message);
     if (auto* accept = ChildComponent<engine::ui::Button>(frame, 1)) {
         accept->onClick.Clear();
@@ -195,12 +413,12 @@ void MessageBox::OpenInvite(const std::string& message, const std::string& roomN
                 return;
             }
             if (inviteLinks.validateRequest) inviteLinks.validateRequest(roomName, bet);
-            inviteArenaPanel->SetActive(false);
+            HideInvite();
         });
     }
     if (auto* decline = ChildComponent<engine::ui::Button>(frame, 2)) {
         decline->onClick.Clear();
-        decline->onClick.Add([this] { inviteArenaPanel->SetActive(false); });
+        decline->onClick.Add([this] { HideInvite(); });
     }
     inviteArenaPanel->SetActive(true);
     // A newer invitation gets the whole four seconds.
@@ -215,6 +433,7 @@ engine::Routine MessageBox::CountdownHide(engine::ui::Text* _textTime) {
         co_await engine::WaitSeconds(1);
     }
     if (inviteArenaPanel) inviteArenaPanel->SetActive(false);
+    countdown_ = {};
 }
 
 }  // namespace finshot
