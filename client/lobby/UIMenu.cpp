@@ -1,0 +1,688 @@
+#include "client/lobby/UIMenu.h"
+
+#include "client/core/AppInfo.h"
+#include "client/core/Config.h"
+#include "client/core/FinshotEvents.h"
+#include "client/core/Game.h"
+#include "client/core/Global.h"
+#include "client/core/GlobalData.h"
+#include "client/core/Session.h"
+#include "client/core/UserManager.h"
+#include "client/core/Version.h"
+#include "client/lobby/AccountLinks.h"
+#include "client/lobby/MenuFeatures.h"
+#include "client/net/Crypto.h"
+#include "client/net/NetworkHttp.h"
+#include "client/net/NetworkManager.h"
+#include "client/net/SFSManager.h"
+#include "client/net/WebRequests.h"
+#include "client/net/owners/ICatalogueStore.h"
+#include "client/net/owners/ILobbyFeatures.h"
+#include "client/ui/Immortal.h"
+#include "client/ui/LoadLevel.h"
+#include "client/ui/Loading.h"
+#include "client/ui/MessageBox.h"
+#include "client/ui/MusicManager.h"
+#include "client/ui/SoundManager.h"
+#include "engine/app/App.h"
+#include "engine/app/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/log/Log.h"
+#include "platform/typed/JsonError.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace finshot {
+
+namespace {
+
+using platform::typed::Object;
+
+std::string Money(std::int64_t value) { return Global::CoinToString(value); }
+
+void SetText(engine::ui::Text* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
+void SetActive(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+void ShowBox(const std::string& text) {
+    if (MessageBox::instance)
+        MessageBox::instance->Show(text);
+    else
+        log::Warn("no message box to show: {}", text);
+}
+
+void ShowOverlay() {
+    if (Loading::instance) Loading::instance->Show();
+}
+
+void HideOverlay() {
+    if (Loading::instance) Loading::instance->Hide();
+}
+
+void HideLoadingPanel() {
+    if (LoadLevel::Instance) LoadLevel::Instance->HideLoadingPanel();
+}
+
+// Deciphers and parses an API reply; nothing (and a log line) when it is not one.
+std::optional<Object> ParseReply(const ResponseBody& body, const char* method) {
+    auto plain = Crypto::Decrypt(body.text);
+    if (!plain) {
+        log::Warn("{}: the reply does not decipher", method);
+        return std::nullopt;
+    }
+    try {
+        return Object::FromJson(*plain);
+    } catch (const platform::typed::JsonError& e) {
+        log::Warn("{}: the reply is not JSON: {}", method, e.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    for (const auto& x : list)
+        if (x == item) return true;
+    return false;
+}
+
+void RaiseReceiveFunctions() {
+    if (auto* events = Game::Events.Get()) events->OnReceiveFunctions(Session::Functions);
+}
+
+ICatalogueStore* Store() { return ICatalogueStore::Instance.Get(); }
+
+engine::ui::RectTransform* Rect(engine::GameObject* go) {
+    return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
+}
+
+engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
+    return go && go->childCount() > i ? go->child(i) : nullptr;
+}
+
+engine::GameObject* Child(engine::Transform* t, std::size_t i) { return t ? Child(&t->gameObject(), i) : nullptr; }
+
+void SetScale(engine::GameObject* go, engine::Vec2 s) {
+    if (go) go->transform().SetLocalScale({s.x, s.y, 1});
+}
+
+// Reads width and height from a PNG header so the picture can take its native size; the
+// client decodes no pixels.
+std::pair<int, int> PngSize(const std::string& bytes) {
+    static const std::string signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, signature.size(), signature) != 0) return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void UIMenu::Awake() {
+    Instance = this;
+    ILobbyMenu::Instance.Set(this, gameObject());
+}
+
+void UIMenu::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    ILobbyMenu::Instance.Clear(this);
+}
+
+void UIMenu::Start() { Arrive(); }
+
+void UIMenu::Arrive() {
+    if (!AppInfo::LastSceneName.empty()) {
+        if (NetworkManager::instance) NetworkManager::instance->LobbyRoom = SFSManager::sfs().LastJoinedRoom();
+        FetchMailbox();
+        SetUserName();
+        if (auto* profile = IMenuProfile::Instance.Get()) profile->SetAvatarFB(UserManager::avatarSpr);
+        if (auto* shop = IMenuShop::Instance.Get()) shop->SetUserAvatar(UserManager::avatarSpr);
+        SetActive(connectfbBtn, UserManager::faceId == "none");
+        ActiveAvatarVip();
+        if (auto* sfs = SFSManager::instance; sfs && sfs->isDisconnect) {
+            sfs->Login();
+            sfs->isDisconnect = false;
+        }
+        if (auto* store = Store()) {
+            SetText(JackpotRoomGem, Money(store->jackpotNumberGem));
+            SetText(txtValueJackpotGold, Money(store->jackpotNumberGold));
+        }
+        if (auto* store = Store(); store && store->isKick) {
+            ShowBox(store->reasonKick);
+            store->isKick = false;
+            AccountLinks::ResetUser();
+            LogOutSuccess();
+        } else {
+            LogInSuccess();
+        }
+        HideLoadingPanel();
+    } else {
+        engine::Ref<UIMenu> self(this);
+        Network::PostToServer("CheckVersion", {{"method", "checkversion"}})->Then([self](const ResponseBody& body) {
+            if (self) self->HandleCheckVersion(body);
+        });
+    }
+
+    if (Immortal::instance) Immortal::instance->SetAudio();
+    if (MusicManager::Instance) MusicManager::Instance->PlayMenuMusic();
+    const bool musicOn = Immortal::instance ? Immortal::instance->MusicButtonState() : true;
+    const bool soundOn = Immortal::instance ? Immortal::instance->SoundButtonState() : true;
+    DrawToggle(musicOn, musicButton, music, MusicObj);
+    DrawToggle(soundOn, soundButton, sound, soundObj);
+}
+
+void UIMenu::HandleCheckVersion(const ResponseBody& body) {
+    auto reply = ParseReply(body, "checkversion");
+    if (!reply) return;
+    if (reply->GetInt("message_code") != 1) {
+        ShowBox(reply->GetUtfString("message"));
+        return;
+    }
+    if (LoadLevel::Instance) LoadLevel::Instance->ShowTextLoading("Loading data....");
+    const Version version(*reply);
+    if (Config::CodeVersion() < version.versionCode) {
+        if (MessageBox::instance)
+            MessageBox::instance->Show("Thông báo!", "Đã có phiên bản mới\nMời bạn cập nhật", MessageBoxType::OK,
+                                       Version::CheckVerMessBoxCallBack);
+    } else {
+        if (version.state == 1) {
+            LogOutSuccess();
+        } else if (MessageBox::instance) {
+            MessageBox::instance->Show("Message!", version.reason, MessageBoxType::OK, Version::BaoTriServer);
+        }
+        Session::Functions = Split(version.function, ',');
+        if (auto* store = Store()) {
+            store->SaveCheckVersion(Session::Functions, *reply);
+            if (version.gem_reward != 0) store->gem_reward = version.gem_reward;
+            store->enableReward = version.enableReward;
+        } else {
+            log::Warn("checkversion: no catalogue store to keep the reply");
+        }
+        RaiseReceiveFunctions();
+    }
+    HideLoadingPanel();
+}
+
+void UIMenu::FetchMailbox() {
+    Network::PostToServer("BehindLogin", {{"method", "getmailbox"}})->Then([](const ResponseBody& body) {
+        auto reply = ParseReply(body, "getmailbox");
+        if (!reply) return;
+        if (reply->GetInt("message_code") == 1) {
+            if (auto* inbox = IMailbox::Instance.Get()) inbox->GetMail(reply->GetArray("list"));
+        } else {
+            ShowBox(reply->GetUtfString("message"));
+        }
+    });
+}
+
+void UIMenu::DrawToggle(bool on, engine::GameObject* button, const std::array<engine::SpritePtr, 2>& sprites,
+                        const std::array<engine::GameObject*, 2>& objects) {
+    const std::size_t shown = on ? 0 : 1;
+    SetActive(objects[shown], true);
+    SetActive(objects[1 - shown], false);
+    if (button)
+        if (auto* image = button->GetComponent<engine::ui::Image>()) image->sprite = sprites[shown];
+}
+
+// ---------------------------------------------------------------- sign-in state
+
+void UIMenu::LogInSuccess() {
+    AccountLinks::DangNhap_CLOSE();
+    HideOverlay();
+    if (SFSManager::instance) SFSManager::instance->UpdateGem();
+    SetActive(loginPanel, false);
+    SetActive(menuPanel, true);
+    SetActive(changNameBtn, UserManager::isQuickLogin && UserManager::UserName.has_value() &&
+                                UserManager::UserName == UserManager::DisplayName);
+    RaiseReceiveFunctions();
+    logined = true;
+    StartRoutine(JackpotPoll());
+    if (auto* sfs = SFSManager::instance) {
+        sfs->Bullet();
+        sfs->Fish();
+        sfs->Responsecode();
+        sfs->Path();
+        sfs->Quest();
+    }
+    if (NetworkManager::instance && NetworkManager::instance->replayArena) ARENA_OPEN();
+}
+
+void UIMenu::LogOutSuccess() {
+    SetActive(menuPanel, false);
+    SetActive(loginPanel, true);
+    HideLoadingPanel();
+}
+
+engine::Routine UIMenu::JackpotPoll() {
+    for (;;) {
+        getJackPotValue();
+        co_await engine::WaitSeconds(0.5);
+    }
+}
+
+void UIMenu::getJackPotValue() {
+    auto* sfs = SFSManager::instance;
+    if (!sfs) return;
+    sfs->GetGemJackPot();
+    sfs->UpdateGem();
+}
+
+void UIMenu::LogOutButton() {
+    if (auto* store = Store()) store->SendUpdateMission();
+    AccountLinks::ResetUser();
+    SFSManager::sfs().SendLogout();
+    ShowOverlay();
+    StartRoutine(HideLoadingAfter(2));
+    SetActive(InfoPlayerPanel, false);
+}
+
+void UIMenu::Disconnect_Menu() {
+    if (auto* store = Store()) store->SendUpdateMission();
+    AccountLinks::ResetUser();
+    ShowOverlay();
+    StartRoutine(HideLoadingAfter(2));
+    ShowBox("Disconnected. Please try again!");
+}
+
+void UIMenu::Disconnect() {
+    AccountLinks::ResetUser();
+    ShowOverlay();
+    StartRoutine(HideLoadingAfter(2));
+    if (auto* shop = IMenuShop::Instance.Get()) shop->CloseShop();
+}
+
+engine::Routine UIMenu::HideLoadingAfter(double seconds) {
+    co_await engine::WaitSeconds(seconds);
+    HideLoading();
+}
+
+void UIMenu::HideLoading() {
+    SetActive(menuPanel, false);
+    SetActive(loginPanel, true);
+    HideOverlay();
+}
+
+// ---------------------------------------------------------------- jackpots
+
+void UIMenu::SetJackpotGem(int _jackpotgem) { SetText(JackpotRoomGem, Money(_jackpotgem)); }
+
+void UIMenu::SetNumberPlayer(const std::string& roomType, int _jackpot) {
+    SetText(roomType == "gem" ? JackpotRoomGem : txtValueJackpotGold, Money(_jackpot));
+}
+
+void UIMenu::GetJackPot(const platform::typed::Object& obj) {
+    const int newGold = static_cast<int>(std::floor(obj.GetDouble("jackpot_gold")));
+    const int newGem = static_cast<int>(std::floor(obj.GetDouble("jackpot_gem")));
+    auto* store = Store();
+    const int oldGold = store ? store->jackpotNumberGold : 0;
+    const int oldGem = store ? store->jackpotNumberGem : 0;
+    StartRoutine(RollJackpot(oldGold, newGold, oldGem, newGem));
+}
+
+engine::Routine UIMenu::RollJackpot(int oldGold, int newGold, int oldGem, int newGem) {
+    constexpr float duration = 0.4f;
+    auto at = [](int from, int to, float e) {
+        return static_cast<std::int64_t>(std::floor(from + (static_cast<double>(to) - from) * (e / duration)));
+    };
+    // The elapsed time advances once per counter, so the roll takes about half its length.
+    float e = 0;
+    while (e < duration) {
+        SetText(txtValueJackpotGold, Money(at(oldGold, newGold, e)));
+        e += engine::Time::deltaTime();
+        SetText(JackpotRoomGem, Money(at(oldGem, newGem, e)));
+        e += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    SetText(txtValueJackpotGold, Money(newGold));
+    SetText(JackpotRoomGem, Money(newGem));
+    if (auto* store = Store()) {
+        store->jackpotNumberGold = newGold;
+        store->jackpotNumberGem = newGem;
+    }
+}
+
+// ---------------------------------------------------------------- pages
+
+void UIMenu::OpenMainMenu() { StartRoutine(EntranceAnimation()); }
+
+engine::Routine UIMenu::EntranceAnimation() {
+    using engine::Vec2;
+    SetActive(mainMenu, true);
+    engine::ui::RectTransform* middle = Rect(Child(mainMenu, 0));
+    engine::ui::RectTransform* bottom = Rect(Child(mainMenu, 1));
+    engine::ui::RectTransform* topRight = Rect(Child(mainMenu, 2));
+    const Vec2 middleStart{800, 0}, middleEnd{0, 0};
+    const Vec2 bottomStart{0, -71}, bottomEnd{0, 71};
+    const Vec2 topRightStart{-174, 85}, topRightEnd{-174, -85};
+    const Vec2 topStart{0, 67.5f}, topEnd{0, -67.5f};
+    constexpr float duration = 0.5f;
+    SetText(JackpotRoomGem, "");
+    SetText(txtValueJackpotGold, "");
+    if (topPanel) topPanel->SetAnchoredPosition(topStart);
+    if (bottom) bottom->SetAnchoredPosition(bottomStart);
+
+    auto place = [&](float t) {
+        if (middle) {
+            middle->SetAnchoredPosition(Vec2::Lerp(middleStart, middleEnd, t));
+            middle->transform().SetLocalScale(engine::Vec3::Lerp({0, 0, 0}, {1, 1, 1}, t));
+        }
+        if (topRight) topRight->SetAnchoredPosition(Vec2::Lerp(topRightStart, topRightEnd, t));
+        if (topPanel) topPanel->SetAnchoredPosition(Vec2::Lerp(topStart, topEnd, t));
+        if (bottom) bottom->SetAnchoredPosition(Vec2::Lerp(bottomStart, bottomEnd, t));
+    };
+    float elapsed = 0;
+    while (elapsed < duration) {
+        place(elapsed / duration);
+        elapsed += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    place(1);
+
+    constexpr float countUp = 0.7f;
+    const ICatalogueStore* store = Store();
+    const int gem = store ? store->jackpotNumberGem : 0;
+    const int gold = store ? store->jackpotNumberGold : 0;
+    elapsed = 0;
+    while (elapsed < countUp) {
+        elapsed += engine::Time::deltaTime();
+        const double t = std::min(1.0, static_cast<double>(elapsed) / countUp);
+        SetText(JackpotRoomGem, Money(static_cast<std::int64_t>(std::floor(gem * t))));
+        SetText(txtValueJackpotGold, Money(static_cast<std::int64_t>(std::floor(gold * t))));
+        co_await engine::NextFrame();
+    }
+    SetText(JackpotRoomGem, Money(gem));
+    SetText(txtValueJackpotGold, Money(gold));
+}
+
+void UIMenu::ARENA_OPEN() {
+    SetActive(mainMenu, false);
+    SetActive(arenaMenu, true);
+    if (auto* arena = IMenuArena::Instance.Get()) arena->PickTab(0);
+}
+
+void UIMenu::ARENA_OPEN_INVITE() {
+    if (arenaMenu && arenaMenu->activeSelf()) return;
+    if (auto* shop = IMenuShop::Instance.Get()) shop->CloseShop();
+    SetActive(mainMenu, false);
+    SetActive(arenaMenu, true);
+}
+
+void UIMenu::ARENA_CLOSE() {
+    SetActive(arenaMenu, false);
+    OpenMainMenu();
+}
+
+void UIMenu::MISSION_OPEN() {
+    SetActive(mainMenu, false);
+    SetActive(missionPanel, true);
+    if (auto* missions = IMenuMissions::Instance.Get()) missions->OpenMission();
+}
+
+void UIMenu::MISSION_CLOSE() {
+    SetActive(missionPanel, false);
+    SetActive(mainMenu, true);
+}
+
+void UIMenu::RANK_OPEN() {
+    Network::PostToServer("top", {{"method", "gettop"}, {"type", "gemday"}})->Then([](const ResponseBody& body) {
+        auto reply = ParseReply(body, "gettop");
+        if (!reply) return;
+        if (reply->GetInt("message_code") == 1) {
+            if (auto* rankings = IMenuRankings::Instance.Get()) rankings->LoadDataTopRespone(*reply);
+        } else {
+            ShowBox(reply->GetUtfString("message"));
+        }
+    });
+}
+
+void UIMenu::GUIDE_OPEN() {
+    SetActive(settingPanel, false);
+    if (auto* guide = IMenuGuide::Instance.Get()) guide->OpenPanel();
+}
+
+void UIMenu::SETTING_OPEN() { StartRoutine(ShowAnimPopUp(false, settingPanel)); }
+void UIMenu::SETTING_CLOSE() { StartRoutine(ShowAnimPopUp(true, settingPanel)); }
+void UIMenu::Setting_Open(engine::GameObject* obj) { SetActive(obj, true); }
+void UIMenu::Setting_Close(engine::GameObject* obj) { SetActive(obj, false); }
+
+void UIMenu::INFO_PLAYER_OPEN() {
+    if (auto* holder = Child(infoContainer, 3))
+        if (auto* label = holder->GetComponentInChildren<engine::ui::Text>(true))
+            label->SetText(UserManager::UserName.value_or(""));
+    SetText(displayName, UserManager::DisplayName.value_or(""));
+    ButtonClickSound();
+    StartRoutine(ShowAnimPopUp(false, InfoPlayerPanel));
+}
+
+void UIMenu::INFO_PLAYER_CLOSE() { StartRoutine(ShowAnimPopUp(true, InfoPlayerPanel)); }
+
+void UIMenu::CHANGE_NAME_OPEN() {
+    SetActive(InfoPlayerPanel, false);
+    SetActive(setDisplayNamePanel, true);
+}
+
+void UIMenu::CHANGE_NAME_CLOSE() { SetActive(setDisplayNamePanel, false); }
+
+void UIMenu::FINISH_CHANGE_NAME(const std::string& _displayname) {
+    SetText(displayNameMenu, _displayname);
+    SetActive(changNameBtn, false);
+    SetActive(setDisplayNamePanel, false);
+}
+
+// ---------------------------------------------------------------- profile
+
+void UIMenu::SetUserName() {
+    SetText(displayNameMenu, UserManager::DisplayName.value_or(""));
+    SetActive(changNameBtn, false);
+}
+
+void UIMenu::SetUserAvatar(const engine::SpritePtr& _spr) {
+    if (auto* profile = IMenuProfile::Instance.Get()) profile->SetAvatarFB(_spr);
+}
+
+void UIMenu::ActiveAvatarVip() {
+    engine::GameObject* badge = Child(Child(Child(playerinfo, 1), 0), 1);
+    const bool vip = Session::CurrentVIPLevel->Value() > 0;
+    SetActive(badge, vip);
+    if (auto* shop = IMenuShop::Instance.Get()) {
+        if (vip)
+            shop->SetDialogVip(playerVip);
+        else
+            shop->SetDialogNor(playerNor);
+    }
+}
+
+void UIMenu::UpdateVip() { SetText(LevelLabel, "VIP " + std::to_string(Session::CurrentVIPLevel->Value())); }
+
+// ---------------------------------------------------------------- rooms and shop
+
+void UIMenu::PlayCoin(int _value) {
+    if (Session::Gem->Value() < _value) {
+        ShowBox("You need at least " + std::to_string(_value) + " gems join");
+    } else if (auto* sfs = SFSManager::instance) {
+        sfs->PlayCoin(_value);
+    } else {
+        log::Warn("no game-server session to join a coin room");
+    }
+    ButtonClickSound();
+}
+
+void UIMenu::PlayGem(int _value) {
+    if (Session::Gem->Value() < _value) {
+        ShowBox("You need at least " + std::to_string(_value) + " gems join");
+    } else if (auto* sfs = SFSManager::instance) {
+        sfs->PlayGem(_value);
+    } else {
+        log::Warn("no game-server session to join a gem room");
+    }
+    ButtonClickSound();
+}
+
+void UIMenu::PlaySlot() {
+    ButtonClickSound();
+    if (LoadLevel::Instance)
+        LoadLevel::Instance->ShowLoadingPanel("SlotGame", "Loading room data...");
+    else
+        log::Warn("no loading panel to load 'SlotGame'");
+}
+
+void UIMenu::OpenShop() {
+    if (auto* shop = IMenuShop::Instance.Get()) shop->OpenShop();
+}
+
+void UIMenu::AddGem() { OpenShop(); }
+
+void UIMenu::AddGold() {
+    if (auto* shop = IMenuShop::Instance.Get()) shop->OpenShopAddButton(3);
+}
+
+// ---------------------------------------------------------------- settings, sounds, social, ads
+
+void UIMenu::SoundButton() {
+    if (!Immortal::instance) return;
+    DrawToggle(Immortal::instance->SoundButton(), soundButton, sound, soundObj);
+}
+
+void UIMenu::MusicButton() {
+    if (!Immortal::instance) return;
+    DrawToggle(Immortal::instance->MusicButton(), musicButton, music, MusicObj);
+}
+
+void UIMenu::ButtonClickSound() {
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSound();
+}
+
+void UIMenu::FBButton() {
+    if (auto* social = IMenuSocial::Instance.Get()) social->OPEN_FANPAGE();
+}
+
+void UIMenu::FB_SendMes() {
+    if (auto* social = IMenuSocial::Instance.Get()) social->SendMessenger();
+}
+
+void UIMenu::CONNECT_FB() {
+    if (auto* social = IMenuSocial::Instance.Get()) social->ConnectAccount();
+}
+
+void UIMenu::ON_CONNECT_FB() { SetActive(connectfbBtn, true); }
+void UIMenu::OFF_CONNECT_FB() { SetActive(connectfbBtn, false); }
+
+void UIMenu::ShowAds() {
+    if (auto* ads = IMenuAds::Instance.Get()) ads->ShowRewardAd();
+}
+
+void UIMenu::QuitConfirm(MessageBoxCallBack result) {
+    if (result == MessageBoxCallBack::OK && AppInfo::ActiveSceneName() == GlobalData::sceneMenu)
+        engine::App::Current().Quit();
+}
+
+// ---------------------------------------------------------------- pop-ups and event pictures
+
+engine::Routine UIMenu::ShowAnimPopUp(bool isClose, engine::GameObject* _panel) {
+    if (!_panel) co_return;
+    engine::Ref<engine::GameObject> panel(_panel);
+    engine::Ref<engine::GameObject> dialog(Child(_panel, 0) ? Child(_panel, 0) : _panel);
+    struct Phase {
+        float length;
+        engine::Vec2 from, to;
+    };
+    std::vector<Phase> phases;
+    if (isClose) {
+        phases = {{0.15f, {1, 1}, {0, 0}}};
+    } else {
+        panel->SetActive(true);
+        phases = {{0.15f, {0, 0}, scaleMax}, {0.05f, scaleMax, scaleMin}};
+    }
+    for (const Phase& p : phases) {
+        timeST = p.length;
+        currentTimeST = 0;
+        while (currentTimeST <= timeST) {
+            if (!dialog) co_return;
+            SetScale(dialog.Get(), engine::Vec2::Lerp(p.from, p.to, currentTimeST / timeST));
+            currentTimeST += engine::Time::deltaTime();
+            co_await engine::NextFrame();
+        }
+    }
+    if (!dialog) co_return;
+    if (isClose) {
+        SetScale(dialog.Get(), scaleMax);
+        if (panel) panel->SetActive(false);
+    } else {
+        SetScale(dialog.Get(), {1, 1});
+    }
+}
+
+engine::Routine UIMenu::LoadImage(std::string url, engine::GameObject* _panel) {
+    if (!_panel) co_return;
+    engine::Ref<engine::GameObject> panel(_panel);
+    WebRequests::EnsurePolled();
+    std::unique_ptr<platform::http::WebRequest> request = WebRequests::Client().Get(url);
+    request->Send();
+    co_await engine::WaitUntil([&request] { return request->IsDone(); });
+    if (request->Failed()) {
+        log::Debug("event picture not loaded: {} ({})", url, request->Error());
+        co_return;
+    }
+    if (!panel) co_return;
+    engine::GameObject* dialog = Child(panel.Get(), 0);
+    auto* image = dialog ? dialog->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) {
+        log::Warn("event picture panel '{}' has no dialog image", panel->name());
+        co_return;
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = url;
+    std::tie(sprite->width, sprite->height) = PngSize(request->Text());
+    image->sprite = sprite;
+    if (auto* rect = Rect(dialog); rect && sprite->width > 0)
+        rect->SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
+    panel->SetActive(true);
+    timeST = 0.15f;
+    currentTimeST = 0;
+    if (SoundManager::Instance) SoundManager::Instance->MoBat();
+    StartRoutine(ShowAnimPopUp(false, panel.Get()));
+}
+
+void UIMenu::ShowEventContent_OPEN() {
+    if (!Contains(Session::Functions, "card") || !AppInfo::LastSceneName.empty()) return;
+    if (eventImageHost.empty()) {
+        log::Debug("no event-image host is configured");
+        return;
+    }
+    StartRoutine(LoadImage(eventImageHost + "/eventcontentAndroid.png", eventContentPanel));
+}
+
+void UIMenu::ShowEventContent_CLOSE() {
+    SetActive(eventContentPanel, false);
+    if (!eventImageHost.empty())
+        StartRoutine(LoadImage(eventImageHost + "/eventcontentAndroid2.png", duatopContentPanel));
+    ButtonClickSound();
+}
+
+void UIMenu::CLOSE_popupDuaTOP() {
+    StartRoutine(ShowAnimPopUp(true, duatopContentPanel));
+    ButtonClickSound();
+}
+
+}  // namespace finshot
