@@ -1,6 +1,9 @@
 #pragma once
-// The first scene of a run: builds the server directory from the configured host and
-// creates the objects that live for the whole run.
+// The first scene of a run: builds the server directory from the configured host, then
+// creates the objects that live for the whole run (the game-server session, the sign-in
+// hub, the message box, the loading overlay and panel, audio) and moves on to "Menu" when
+// that scene is registered.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -11,6 +14,9 @@ namespace finshot::scenes {
 
 struct StartSceneOptions {
     std::string host = "127.0.0.1";  // the game's server host
+    // Replace the directory's fixed ports (HTTP API 8082, game server 9933); 0 keeps them.
+    std::uint16_t httpPort = 0;
+    std::uint16_t gamePort = 0;
 };
 
 // Registers "Start" with the app's scene manager.

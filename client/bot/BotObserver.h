@@ -1,0 +1,67 @@
+#pragma once
+// Watches the running client and prints one JSON line per notable event, each with the game
+// time "t" in seconds and the event name:
+//   scene {name}                every scene change
+//   signed_in {user}            the HTTP sign-in was accepted
+//   login_failed {text}         a sign-in was refused
+//   sign_in_panel / lobby       the sign-in panel or the menu panel became shown
+//   catalogues {bullet, fish, responsecode, path, quest}   rows, once all five arrived
+//   balance {gem}               the gem balance changed
+//   jackpot {gold, gem}         the jackpot figures changed
+//   message {title, text}       the message box showed a text
+//   ticker {text}               a notification for the ticker
+//   error {reason}              see BotRunner; also every failed HTTP request
+#include "client/net/SFSManager.h"
+#include "engine/object/Component.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace finshot::bot {
+
+using EventSink = std::function<void(const std::string& line)>;
+
+class BotObserver : public engine::Component {
+public:
+    EventSink sink;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Prints one line; fields are added after "t" and "event".
+    void Emit(const std::string& event, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    // How many lines of this event have been printed.
+    int Count(const std::string& event) const;
+    // Every text the message box has shown, in order.
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    void OnCommand(const std::string& cmd, const platform::typed::Object& params);
+    void WatchSignInEvents();
+    void WatchPanels();
+    void WatchMessageBox();
+
+    std::map<std::string, int> counts_;
+    std::vector<std::string> messages_;
+    std::string scene_;
+    bool sceneSeen_ = false;
+    std::map<std::string, bool> panelShown_;
+    int gem_ = 0;
+    bool gemSeen_ = false;
+    std::int64_t jackpotGold_ = -1, jackpotGem_ = -1;
+    std::map<std::string, std::size_t> catalogueRows_;
+    std::string shownMessage_;
+    bool messageShowing_ = false;
+    const void* eventsWatched_ = nullptr;
+    SFSManager::CommandHandler commandHandler_;
+    engine::Handler<> postError_;
+    engine::Handler<const std::string&> loginFail_;
+};
+
+}  // namespace finshot::bot

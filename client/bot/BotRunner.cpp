@@ -1,0 +1,106 @@
+#include "client/bot/BotRunner.h"
+
+#include "client/bot/UiActions.h"
+#include "engine/app/App.h"
+
+namespace finshot::bot {
+
+namespace {
+
+const char* VerbOf(BotStep::Kind kind) {
+    switch (kind) {
+        case BotStep::Kind::Press: return "press";
+        case BotStep::Kind::Type: return "type";
+        case BotStep::Kind::Wait: return "wait";
+        case BotStep::Kind::WaitText: return "waittext";
+        case BotStep::Kind::WaitEvent: return "waitevent";
+        case BotStep::Kind::WaitMessage: return "waitmessage";
+        case BotStep::Kind::Sleep: return "sleep";
+        case BotStep::Kind::Goal: return "goal";
+        case BotStep::Kind::Watch: return "watch";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void BotRunner::Update() {
+    if (finished_) return;
+    if (!checkedGoal_) {
+        checkedGoal_ = true;
+        for (const auto& s : script.steps) hasGoal_ = hasGoal_ || s.kind == BotStep::Kind::Goal;
+    }
+    // Instant steps run back to back; a wait or a sleep ends the frame's work.
+    while (!finished_ && next_ < script.steps.size()) {
+        const BotStep& step = script.steps[next_];
+        if (stepStarted_ < 0) stepStarted_ = engine::App::Current().time().time;
+        if (!RunStep(step)) return;
+        ++next_;
+        stepStarted_ = -1;
+    }
+    if (!finished_) {
+        if (!hasGoal_) goalReached_ = true;
+        Finish();
+    }
+}
+
+bool BotRunner::RunStep(const BotStep& step) {
+    auto& app = engine::App::Current();
+    UiActions ui(app);
+    const double elapsed = app.time().time - stepStarted_;
+    auto waitFor = [&](bool done, const std::string& what) {
+        if (done) return true;
+        if (elapsed >= step.seconds) Fail(step, "timed out after " + std::to_string(static_cast<int>(step.seconds)) + " s waiting for " + what);
+        return false;
+    };
+    switch (step.kind) {
+        case BotStep::Kind::Press: {
+            const PressResult r = ui.Press(step.target);
+            if (r == PressResult::Tapped || r == PressResult::Clicked) return true;
+            Fail(step, "cannot press " + step.target + ": " + ToString(r));
+            return false;
+        }
+        case BotStep::Kind::Type:
+            if (ui.Type(step.target, step.text)) return true;
+            Fail(step, "cannot type into " + step.target + ": no shown, interactable text field of that name");
+            return false;
+        case BotStep::Kind::Wait:
+            return waitFor(ui.IsReady(step.target), step.target + " to be shown");
+        case BotStep::Kind::WaitText:
+            return waitFor(ui.IsTextShown(step.target), "the text \"" + step.target + "\"");
+        case BotStep::Kind::WaitEvent: {
+            const bool seen = observer && observer->Count(step.target) > consumed_[step.target];
+            if (seen) ++consumed_[step.target];
+            return waitFor(seen, "a \"" + step.target + "\" event");
+        }
+        case BotStep::Kind::WaitMessage: {
+            if (observer) {
+                const auto& messages = observer->messages();
+                while (messagesSeen_ < messages.size())
+                    if (messages[messagesSeen_++].find(step.target) != std::string::npos) return true;
+            }
+            return waitFor(false, "the message \"" + step.target + "\"");
+        }
+        case BotStep::Kind::Sleep:
+        case BotStep::Kind::Watch:
+            return elapsed >= step.seconds;
+        case BotStep::Kind::Goal:
+            goalReached_ = true;
+            if (observer) observer->Emit("goal", {{"script", script.name}});
+            return true;
+    }
+    return true;
+}
+
+void BotRunner::Fail(const BotStep& step, const std::string& reason) {
+    if (observer)
+        observer->Emit("error", {{"reason", reason}, {"script", script.name}, {"line", step.line}, {"step", VerbOf(step.kind)}});
+    Finish();
+}
+
+void BotRunner::Finish() {
+    finished_ = true;
+    engine::App::Current().Quit();
+}
+
+}  // namespace finshot::bot

@@ -1,0 +1,40 @@
+#pragma once
+// Runs a bot script against the live client, one step after another, frame by frame, and
+// quits the app when the script ends or a step cannot be done ("error" line with the reason).
+#include "client/bot/BotObserver.h"
+#include "client/bot/BotScript.h"
+#include "engine/object/Component.h"
+
+#include <map>
+#include <string>
+
+namespace finshot::bot {
+
+class BotRunner : public engine::Component {
+public:
+    BotScript script;
+    BotObserver* observer = nullptr;
+
+    void Update() override;
+
+    bool finished() const { return finished_; }
+    // The goal was reached (a script without a goal step: it ran to its end).
+    bool goalReached() const { return goalReached_; }
+
+private:
+    // True when the step is done and the next may run in the same frame.
+    bool RunStep(const BotStep& step);
+    void Fail(const BotStep& step, const std::string& reason);
+    void Finish();
+
+    std::size_t next_ = 0;
+    double stepStarted_ = -1;
+    bool finished_ = false;
+    bool goalReached_ = false;
+    bool hasGoal_ = false;
+    bool checkedGoal_ = false;
+    std::map<std::string, int> consumed_;  // waitevent: event lines already waited for
+    std::size_t messagesSeen_ = 0;         // waitmessage: texts already looked at
+};
+
+}  // namespace finshot::bot

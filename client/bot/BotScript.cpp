@@ -1,0 +1,171 @@
+#include "client/bot/BotScript.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace finshot::bot {
+
+namespace {
+
+const std::map<std::string, std::string>& BuiltIns() {
+    static const std::map<std::string, std::string> scripts = {
+        {"quick-login", R"(# Device sign-in, the lobby, then the poll for a while.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent signed_in
+waitevent lobby
+waitevent catalogues
+waitevent balance
+waitevent jackpot
+goal
+watch ${seconds}
+)"},
+        {"password-login", R"(# Sign-in with user name and password, then the lobby.
+wait UsernameField 30
+type UsernameField ${user}
+type PasswordField ${password}
+press LoginButton
+waitevent signed_in
+waitevent lobby
+waitevent catalogues
+waitevent balance
+goal
+watch ${seconds}
+)"},
+        {"register", R"(# A new account from the registration form.
+wait OpenRegisterButton 30
+press OpenRegisterButton
+wait RegUsernameField
+type RegUsernameField ${user}
+type RegPasswordField ${password}
+type RegRetypedPasswordField ${password}
+press RegisterUserButton
+waitmessage "Your account is ready"
+goal
+watch ${seconds}
+)"},
+    };
+    return scripts;
+}
+
+std::string Substitute(const std::string& token, const std::map<std::string, std::string>& variables,
+                       std::string& missing) {
+    std::string out;
+    for (std::size_t i = 0; i < token.size();) {
+        if (token.compare(i, 2, "${") == 0) {
+            const auto end = token.find('}', i + 2);
+            if (end != std::string::npos) {
+                const std::string key = token.substr(i + 2, end - i - 2);
+                auto it = variables.find(key);
+                if (it == variables.end()) missing = key;
+                else out += it->second;
+                i = end + 1;
+                continue;
+            }
+        }
+        out += token[i++];
+    }
+    return out;
+}
+
+// Splits at blanks, keeping double-quoted runs together; false on an open quote.
+bool Tokenize(const std::string& line, std::vector<std::string>& tokens) {
+    std::string current;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any) tokens.push_back(current);
+            current.clear();
+            any = false;
+        } else if (!quoted && c == '#') {
+            break;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (quoted) return false;
+    if (any) tokens.push_back(current);
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && seconds >= 0;
+}
+
+}  // namespace
+
+std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
+                                     const std::map<std::string, std::string>& variables, std::string& error) {
+    using Kind = BotStep::Kind;
+    static const std::map<std::string, std::pair<Kind, int>> verbs = {
+        // verb -> kind, number of required arguments
+        {"press", {Kind::Press, 1}},         {"type", {Kind::Type, 2}},
+        {"wait", {Kind::Wait, 1}},           {"waittext", {Kind::WaitText, 1}},
+        {"waitevent", {Kind::WaitEvent, 1}}, {"waitmessage", {Kind::WaitMessage, 1}},
+        {"sleep", {Kind::Sleep, 1}},         {"goal", {Kind::Goal, 0}},
+        {"watch", {Kind::Watch, 1}},
+    };
+    BotScript script{name, {}};
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> tokens;
+        auto fail = [&](const std::string& why) {
+            error = name + " line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        if (!Tokenize(line, tokens)) return fail("unclosed quote");
+        if (tokens.empty()) continue;
+        auto verb = verbs.find(tokens[0]);
+        if (verb == verbs.end()) return fail("unknown step '" + tokens[0] + "'");
+        const auto [kind, required] = verb->second;
+        const int given = static_cast<int>(tokens.size()) - 1;
+        const bool isWait = kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent ||
+                            kind == Kind::WaitMessage;
+        if (given < required || given > required + (isWait ? 1 : 0)) return fail("wrong number of arguments");
+        for (auto& token : tokens) {
+            std::string missing;
+            token = Substitute(token, variables, missing);
+            if (!missing.empty()) return fail("${" + missing + "} is not set (give it on the command line)");
+        }
+        BotStep step;
+        step.kind = kind;
+        step.line = number;
+        if (required >= 1) step.target = tokens[1];
+        if (kind == Kind::Type) step.text = tokens[2];
+        if (kind == Kind::Sleep || kind == Kind::Watch) {
+            if (!ParseSeconds(tokens[1], step.seconds)) return fail("'" + tokens[1] + "' is not a number of seconds");
+            step.target.clear();
+        }
+        if (isWait) {
+            step.seconds = kDefaultWaitSeconds;
+            if (given == 2 && !ParseSeconds(tokens[2], step.seconds))
+                return fail("'" + tokens[2] + "' is not a number of seconds");
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+std::optional<std::string> BuiltInScriptText(const std::string& name) {
+    auto it = BuiltIns().find(name);
+    if (it == BuiltIns().end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> BuiltInScriptNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, text] : BuiltIns()) names.push_back(name);
+    return names;
+}
+
+}  // namespace finshot::bot

@@ -1,0 +1,48 @@
+#pragma once
+// A bot's script: UI actions and waits, one per line.
+//
+//   press NAME                  tap (or click) the button or toggle called NAME
+//   type NAME TEXT              type TEXT into the field called NAME and end the edit
+//   wait NAME [SECONDS]         until NAME is shown (a control: also pressable)
+//   waittext TEXT [SECONDS]     until a shown label contains TEXT
+//   waitevent EVENT [SECONDS]   until one more EVENT line has been printed (see BotObserver)
+//   waitmessage TEXT [SECONDS]  until the message box has shown a text containing TEXT
+//   sleep SECONDS               let the game run
+//   goal                        the script has done what it is for (exit code 0 from here)
+//   watch SECONDS               keep reporting for that long
+//
+// Tokens with spaces are written in double quotes; ${user}, ${password} and ${seconds} are
+// replaced by the bot's options; '#' starts a comment. Waits give up after 15 s of game
+// time unless told otherwise.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace finshot::bot {
+
+struct BotStep {
+    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch };
+    Kind kind = Kind::Goal;
+    std::string target;  // object name, text or event
+    std::string text;    // what `type` types
+    double seconds = 0;  // timeout of a wait, length of sleep and watch
+    int line = 0;
+};
+
+struct BotScript {
+    std::string name;
+    std::vector<BotStep> steps;
+};
+
+constexpr double kDefaultWaitSeconds = 15;
+
+// Parses a script; nothing, with `error` set to the line and the reason, on a bad line.
+std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
+                                     const std::map<std::string, std::string>& variables, std::string& error);
+
+// "quick-login", "password-login", "register"; nothing for another name.
+std::optional<std::string> BuiltInScriptText(const std::string& name);
+std::vector<std::string> BuiltInScriptNames();
+
+}  // namespace finshot::bot

@@ -1,0 +1,106 @@
+#include "client/scenes/Layout.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace finshot::scenes::layout {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+constexpr engine::Color kButton{0.16f, 0.42f, 0.70f, 1};
+constexpr engine::Color kField{1, 1, 1, 0.92f};
+constexpr engine::Color kInk{0.08f, 0.08f, 0.12f, 1};
+}  // namespace
+
+GameObject* Canvas(const std::string& name, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    auto* canvas = go->AddComponent<engine::ui::Canvas>();
+    canvas->referenceResolution = kCanvasSize;
+    canvas->sortingOrder = sortingOrder;
+    return go;
+}
+
+GameObject* FullScreen(GameObject* parent, const std::string& name) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return go;
+}
+
+GameObject* Rect(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, Vec2 anchor) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->Set(anchor, anchor, {0.5f, 0.5f}, position, size);
+    return go;
+}
+
+engine::ui::Image* Image(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, engine::Color color,
+                         Vec2 anchor) {
+    auto* image = Rect(parent, name, position, size, anchor)->AddComponent<engine::ui::Image>();
+    image->color = color;
+    return image;
+}
+
+engine::ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec2 position,
+                        Vec2 size, int fontSize, Vec2 anchor) {
+    auto* label = Rect(parent, name, position, size, anchor)->AddComponent<engine::ui::Text>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->alignment = engine::ui::TextAnchor::MiddleCenter;
+    return label;
+}
+
+engine::ui::Button* Button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 position,
+                           Vec2 size, std::function<void()> onClick, Vec2 anchor) {
+    GameObject* go = Rect(parent, name, position, size, anchor);
+    go->AddComponent<engine::ui::Image>()->color = kButton;
+    auto* button = go->AddComponent<engine::ui::Button>();
+    if (!caption.empty()) {
+        auto* text = FullScreen(go, "Text")->AddComponent<engine::ui::Text>();
+        text->SetText(caption);
+        text->alignment = engine::ui::TextAnchor::MiddleCenter;
+        text->fontSize = 22;
+    }
+    if (onClick) button->onClick.Add(std::move(onClick));
+    return button;
+}
+
+engine::ui::InputField* InputField(GameObject* parent, const std::string& name, const std::string& placeholder,
+                                   Vec2 position, Vec2 size, bool password) {
+    GameObject* go = Rect(parent, name, position, size);
+    go->AddComponent<engine::ui::Image>()->color = kField;
+    auto* hint = FullScreen(go, "Placeholder")->AddComponent<engine::ui::Text>();
+    hint->color = {0.45f, 0.45f, 0.5f, 1};
+    hint->alignment = engine::ui::TextAnchor::MiddleLeft;
+    auto* text = FullScreen(go, "Text")->AddComponent<engine::ui::Text>();
+    text->color = kInk;
+    text->alignment = engine::ui::TextAnchor::MiddleLeft;
+    text->richText = false;
+    auto* field = go->AddComponent<engine::ui::InputField>();
+    field->textComponent = engine::Ref<engine::ui::Text>(text);
+    field->placeholderComponent = engine::Ref<engine::ui::Text>(hint);
+    field->SetPlaceholder(placeholder);
+    field->contentType = password ? engine::ui::ContentType::Password : engine::ui::ContentType::Standard;
+    return field;
+}
+
+engine::ui::Toggle* Toggle(GameObject* parent, const std::string& name, const std::string& caption, Vec2 position,
+                           Vec2 size, bool on) {
+    GameObject* go = Rect(parent, name, position, size);
+    go->AddComponent<engine::ui::Image>()->color = kField;
+    GameObject* mark = Rect(go, "Checkmark", {-size.x / 2 + size.y / 2, 0}, {size.y * 0.6f, size.y * 0.6f});
+    mark->AddComponent<engine::ui::Image>()->color = kButton;
+    Label(go, "Label", caption, {size.y / 2, 0}, {size.x - size.y, size.y}, 20);
+    auto* toggle = go->AddComponent<engine::ui::Toggle>();
+    toggle->graphic = engine::Ref<GameObject>(mark);
+    toggle->SetIsOnWithoutNotify(on);
+    return toggle;
+}
+
+}  // namespace finshot::scenes::layout

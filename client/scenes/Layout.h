@@ -1,0 +1,50 @@
+#pragma once
+// Small builders for the scenes' screens on a 1280 x 720 canvas. Positions are anchored
+// offsets in canvas units from the anchor point (default: the parent's centre).
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Button;
+class Image;
+class InputField;
+class Text;
+class Toggle;
+}  // namespace ui
+}  // namespace engine
+
+namespace finshot::scenes::layout {
+
+inline constexpr engine::Vec2 kCanvasSize{1280, 720};
+
+// A root object with a screen-space canvas of the reference size.
+engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+// A rectangle that fills its parent.
+engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& name);
+// A rectangle of `size` at `position` from the anchor (0..1 in the parent's rectangle).
+engine::GameObject* Rect(engine::GameObject* parent, const std::string& name, engine::Vec2 position,
+                         engine::Vec2 size, engine::Vec2 anchor = {0.5f, 0.5f});
+// A coloured rectangle (a panel background or a frame).
+engine::ui::Image* Image(engine::GameObject* parent, const std::string& name, engine::Vec2 position,
+                         engine::Vec2 size, engine::Color color, engine::Vec2 anchor = {0.5f, 0.5f});
+engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
+                        engine::Vec2 position, engine::Vec2 size, int fontSize = 24,
+                        engine::Vec2 anchor = {0.5f, 0.5f});
+// A button with a background and a caption child "Text", bound to onClick.
+engine::ui::Button* Button(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick = {},
+                           engine::Vec2 anchor = {0.5f, 0.5f});
+// A one-line text entry with children "Placeholder" and "Text".
+engine::ui::InputField* InputField(engine::GameObject* parent, const std::string& name,
+                                   const std::string& placeholder, engine::Vec2 position, engine::Vec2 size,
+                                   bool password = false);
+// An on/off switch with a check-mark child "Checkmark".
+engine::ui::Toggle* Toggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                           engine::Vec2 position, engine::Vec2 size, bool on);
+
+}  // namespace finshot::scenes::layout
