@@ -64,6 +64,8 @@ private:
     void Show(engine::ui::Image* image, std::int32_t index) const;
     float Alpha() const;
     void SetAlpha(float alpha);
+
+    bool mapGiven_ = false;  // the server's map arrived before the first frame
 };
 
 }  // namespace finshot
