@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,13 @@ public:
         bool oneShot;
     };
     const std::vector<Played>& played() const { return played_; }
+    // Counts every Play and PlayOneShot ever made, so a back end polling the record can tell
+    // how many entries are new even once old ones have been dropped.
+    std::uint64_t playSerial() const { return serial_; }
 
 private:
     bool playing_ = false;
+    std::uint64_t serial_ = 0;
     std::vector<Played> played_;
 };
 

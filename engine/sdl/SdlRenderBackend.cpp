@@ -1,0 +1,256 @@
+#include "engine/sdl/SdlRenderBackend.h"
+
+#include "engine/app/App.h"
+#include "engine/sdl/FontSet.h"
+#include "engine/sdl/QuadGeometry.h"
+#include "engine/ui/RichText.h"
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+struct Segment {
+    std::string text;
+    SpritePtr sprite;
+    int pixels = 0;
+    bool bold = false, italic = false;
+    Color color;
+    float w = 0, h = 0;
+};
+
+struct Line {
+    std::vector<Segment> segments;
+    float w = 0, h = 0;
+};
+
+int Column(ui::TextAnchor a) { return static_cast<int>(a) % 3; }
+int Row(ui::TextAnchor a) { return static_cast<int>(a) / 3; }
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Vec2 logical)
+    : renderer_(renderer), box_(Letterbox::Fit(logical, logical)), fonts_(std::make_unique<FontSet>(renderer)) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) SetOutputSize({float(w), float(h)});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    lookup_ = [](const std::string& name) -> SpritePtr {
+        App* app = App::CurrentOrNull();
+        if (!app || !app->resources().HasSprite(name)) return nullptr;
+        return app->resources().LoadSprite(name);
+    };
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
+}
+
+void SdlRenderBackend::SetOutputSize(Vec2 pixels) { box_ = Letterbox::Fit(box_.logical, pixels); }
+
+SDL_Texture* SdlRenderBackend::TextureOf(const SpritePtr& sprite) {
+    if (!sprite || !sprite->rgba || sprite->width <= 0 || sprite->height <= 0) return nullptr;
+    if (sprite->rgba->size() < static_cast<std::size_t>(sprite->width) * sprite->height * 4) return nullptr;
+    auto it = textures_.find(sprite.get());
+    if (it != textures_.end()) {
+        if (it->second.sprite.lock() == sprite) return it->second.texture;
+        // A new picture at a freed address.
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+    if (!texture) {
+        finshot::log::Warn("picture '{}' not drawn: {}", sprite->name, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, sprite->rgba->data(), sprite->width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    textures_[sprite.get()] = {sprite, texture};
+    return texture;
+}
+
+void SdlRenderBackend::Sweep() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.sprite.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderBackend::DrawQuad(const render::DrawItem& item) {
+    std::vector<Vec2> tris = FillTriangles(item);
+    if (tris.empty()) return;
+    SDL_Texture* texture = TextureOf(item.sprite);
+    const SDL_Color color = ToSdl(item.color);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(tris.size());
+    for (Vec2 st : tris) {
+        Vec2 p = box_.ToWindow(Place(item.corners, st));
+        // Texture rows run top to bottom; the quad's t runs bottom to top.
+        vertices.push_back({{p.x, p.y}, color, {st.x, 1 - st.y}});
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SdlRenderBackend::DrawText(const render::DrawItem& item) {
+    if (!fonts_->available()) return;
+    const float scale = box_.scale;
+    const int base = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
+    const ui::Rect r = item.bounds();
+    const Vec2 topLeft = box_.ToWindow({r.xMin(), r.yMax()});
+    const float width = r.width * scale, height = r.height * scale;
+
+    std::vector<Line> lines(1);
+    auto measure = [&](Segment& s) {
+        if (s.sprite) {
+            s.h = static_cast<float>(s.pixels);
+            s.w = s.sprite->height > 0 ? s.h * s.sprite->width / s.sprite->height : s.h;
+        } else {
+            auto [w, h] = fonts_->Measure(s.text, s.pixels, s.bold, s.italic);
+            s.w = static_cast<float>(w);
+            s.h = static_cast<float>(h);
+        }
+    };
+    auto close = [&](Segment& s) {
+        if (s.text.empty() && !s.sprite) return;
+        measure(s);
+        Line& line = lines.back();
+        line.w += s.w;
+        line.h = std::max(line.h, s.h);
+        line.segments.push_back(s);
+        s.text.clear();
+    };
+    for (const ui::TextRun& run : item.runs) {
+        Segment seg;
+        seg.pixels = run.size > 0 ? std::max(1, static_cast<int>(std::lround(run.size * scale))) : base;
+        seg.bold = item.bold || run.bold;
+        seg.italic = run.italic;
+        seg.color = item.color;
+        if (run.color) seg.color = {run.color->r, run.color->g, run.color->b, run.color->a * item.color.a};
+        if (!run.sprite.empty()) {
+            seg.sprite = lookup_ ? lookup_(run.sprite) : nullptr;
+            if (seg.sprite) close(seg);
+            continue;
+        }
+        // Greedy word wrap inside the label's width; '\n' always breaks.
+        std::size_t pos = 0;
+        const std::string& t = run.text;
+        while (pos <= t.size()) {
+            std::size_t nl = t.find('\n', pos);
+            std::string piece = t.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+            std::size_t wpos = 0;
+            while (wpos <= piece.size()) {
+                std::size_t sp = piece.find(' ', wpos);
+                std::string word = piece.substr(wpos, sp == std::string::npos ? std::string::npos : sp - wpos + 1);
+                std::string tried = seg.text + word;
+                float already = lines.back().w;
+                float w = static_cast<float>(fonts_->Measure(tried, seg.pixels, seg.bold, seg.italic).first);
+                if (width > 0 && already + w > width + 0.5f && (!seg.text.empty() || already > 0)) {
+                    close(seg);
+                    lines.emplace_back();
+                    seg.text = word;
+                } else {
+                    seg.text = std::move(tried);
+                }
+                if (sp == std::string::npos) break;
+                wpos = sp + 1;
+            }
+            if (nl == std::string::npos) break;
+            close(seg);
+            if (lines.back().h <= 0) lines.back().h = static_cast<float>(fonts_->Measure("", seg.pixels, false, false).second);
+            lines.emplace_back();
+            pos = nl + 1;
+        }
+        close(seg);
+    }
+
+    float total = 0;
+    for (const Line& l : lines) total += l.h;
+    float y = topLeft.y;
+    if (Row(item.alignment) == 1) y += (height - total) / 2;
+    else if (Row(item.alignment) == 2) y += height - total;
+    for (const Line& line : lines) {
+        float x = topLeft.x;
+        if (Column(item.alignment) == 1) x += (width - line.w) / 2;
+        else if (Column(item.alignment) == 2) x += width - line.w;
+        for (const Segment& s : line.segments) {
+            SDL_FRect dst{x, y + line.h - s.h, s.w, s.h};
+            SDL_Color c = ToSdl(s.color);
+            if (s.sprite) {
+                if (SDL_Texture* tex = TextureOf(s.sprite)) {
+                    SDL_SetTextureColorMod(tex, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+                }
+            } else {
+                int w = 0, h = 0;
+                if (SDL_Texture* tex = fonts_->Label(s.text, s.pixels, s.bold, s.italic, w, h)) {
+                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    dst.w = static_cast<float>(w);
+                    dst.h = static_cast<float>(h);
+                    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+                }
+            }
+            x += s.w;
+        }
+        y += line.h;
+    }
+}
+
+void SdlRenderBackend::Present(const render::DrawList& list) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_FRect screen{box_.offset.x, box_.offset.y, box_.logical.x * box_.scale, box_.logical.y * box_.scale};
+    SDL_RenderFillRectF(renderer_, &screen);
+    // Nothing may spill onto the bars.
+    SDL_Rect clip{static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)),
+                  static_cast<int>(std::ceil(screen.w)), static_cast<int>(std::ceil(screen.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (const render::DrawItem& item : list.items) {
+        if (item.kind == render::DrawItem::Kind::Text) DrawText(item);
+        else DrawQuad(item);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    fonts_->EndFrame();
+    if (++frames_ % 120 == 0) Sweep();
+    if (show_) SDL_RenderPresent(renderer_);
+    if (afterFrame_) afterFrame_();
+}
+
+bool SdlRenderBackend::SavePng(const std::string& path, std::string& error) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        error = std::string("no picture to save: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = std::string("reading the frame failed: ") + SDL_GetError();
+    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine::sdl
