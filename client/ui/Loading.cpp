@@ -20,6 +20,17 @@ using engine::GameObject;
 
 engine::ui::RectTransform* Rect(GameObject* go) { return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr; }
 
+// Ten steps of 0.1 reach the end exactly, whatever float rounding leaves over.
+constexpr float kScaleSlack = 1e-4f;
+
+// Within 0..1, so the strip never flashes mirrored or overlong, and with the rounding left
+// over by the 0.1 steps taken off at either end.
+float StripWidth(float x) {
+    if (x < kScaleSlack) return 0;
+    if (x > 1 - kScaleSlack) return 1;
+    return x;
+}
+
 GameObject* Child0(GameObject* go) { return go && go->childCount() > 0 ? go->child(0) : nullptr; }
 
 }  // namespace
@@ -133,9 +144,9 @@ void Loading::TakeNext() {
 engine::Routine Loading::runNoti(std::string /*_content*/) {
     isRun = true;
     engine::Vec3 s = imgBgNoti ? imgBgNoti->transform().localScale() : engine::Vec3{0, 1, 1};
-    while (s.x < 1) {
+    while (s.x < 1 - kScaleSlack) {
         s.x += 0.1f;
-        if (imgBgNoti) imgBgNoti->transform().SetLocalScale({std::min(s.x, 1.0f), s.y, s.z});
+        if (imgBgNoti) imgBgNoti->transform().SetLocalScale({StripWidth(s.x), s.y, s.z});
         co_await engine::NextFrame();
     }
     if (imgBgNoti) imgBgNoti->transform().SetLocalScale({1, 1, 1});
@@ -161,10 +172,9 @@ engine::Routine Loading::runNoti(std::string /*_content*/) {
         co_await engine::NextFixedTick();
     }
 
-    while (s.x > 0) {
+    while (s.x > kScaleSlack) {
         s.x -= 0.1f;
-        // Never below nothing: a negative scale would flash the strip mirrored.
-        if (imgBgNoti) imgBgNoti->transform().SetLocalScale({std::max(s.x, 0.0f), s.y, s.z});
+        if (imgBgNoti) imgBgNoti->transform().SetLocalScale({StripWidth(s.x), s.y, s.z});
         co_await engine::NextFrame();
     }
     if (imgBgNoti) imgBgNoti->transform().SetLocalScale({0, 1, 1});
