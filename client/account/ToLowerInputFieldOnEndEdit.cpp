@@ -57,8 +57,9 @@ void ToLowerInputFieldOnEndEdit::OnDisable() {
             engine::Event<std::string>::HandlerType::Bind<&ToLowerInputFieldOnEndEdit::OnEndEdit>(this));
 }
 
-void ToLowerInputFieldOnEndEdit::OnEndEdit(std::string text) {
-    if (auto* field = BaseComp()) field->SetText(ToLower(text));
+void ToLowerInputFieldOnEndEdit::OnEndEdit(std::string /*edited*/) {
+    // The text as an earlier end-of-edit listener may have left it, so normalisers stack.
+    if (auto* field = BaseComp()) field->SetText(ToLower(field->text()));
 }
 
 }  // namespace finshot

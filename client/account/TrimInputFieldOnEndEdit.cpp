@@ -17,11 +17,15 @@ void TrimInputFieldOnEndEdit::OnDisable() {
         field->onEndEdit.Remove(engine::Event<std::string>::HandlerType::Bind<&TrimInputFieldOnEndEdit::OnEndEdit>(this));
 }
 
-void TrimInputFieldOnEndEdit::OnEndEdit(std::string text) {
+void TrimInputFieldOnEndEdit::OnEndEdit(std::string /*edited*/) {
+    // The text as an earlier end-of-edit listener may have left it, so normalisers stack.
+    auto* field = BaseComp();
+    if (!field) return;
+    const std::string text = field->text();
     std::size_t begin = 0, end = text.size();
     while (begin < end && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && IsSpace(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (auto* field = BaseComp()) field->SetText(text.substr(begin, end - begin));
+    field->SetText(text.substr(begin, end - begin));
 }
 
 }  // namespace finshot
