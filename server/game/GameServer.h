@@ -2,6 +2,8 @@
 // The game server: zone "Lagoonia" over raw TCP and over WebSocket (/BlueBox/websocket),
 // on an io_context owned by the caller. All zone and room state lives on one strand, so
 // the io_context may be run by one thread or several.
+#include "server/game/RoomOptions.h"
+
 #include <boost/asio/io_context.hpp>
 
 #include <chrono>
@@ -30,6 +32,7 @@ struct GameServerOptions {
     std::string functions;
     // "Drop_User" reason for the older session when an account signs in again.
     std::string replacedReason = "Your account has signed in on another device.";
+    RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
 };
 
 class GameServer {

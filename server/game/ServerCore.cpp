@@ -70,6 +70,8 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
     AddTokenCommands(commands_);
     AddLobbyCommands(commands_);
+    AddRoomCommands(commands_);
+    play_ = std::make_unique<RoomPlay>(*this);
 }
 
 void ServerCore::Listen() {
@@ -153,6 +155,7 @@ void ServerCore::Stop() {
         session->ended = true;
         session->transport->Close(std::chrono::milliseconds(0));
     }
+    play_->StopAll();
     users_.clear();
     accounts_.clear();
     log::Info("game: stopped");
@@ -288,6 +291,7 @@ void ServerCore::LeaveCurrentRoom(Session& s, bool tellLeaver) {
     Room* room = zone_.RoomOf(s.userId);
     if (!room) return;
     const std::int32_t id = room->id;
+    play_->Leaving(s, *room, tellLeaver);  // frees a coin or gem room seat first
     zone_.Leave(s.userId);
     const wire::Message exit = wire::UserExitRoom(id, s.userId);
     if (tellLeaver) Send(s, exit);

@@ -2,6 +2,7 @@
 // The game server's state and plumbing (private to this folder): listeners, sessions, the
 // zone, and the command table that the command files fill. Everything here runs on `strand`.
 #include "server/game/GameServer.h"
+#include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
 #include "server/game/Zone.h"
 
@@ -39,6 +40,7 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
+void AddRoomCommands(CommandTable& table);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:
@@ -55,6 +57,7 @@ public:
     const CatalogueSet& catalogues() const { return *catalogues_; }
     const GameServerOptions& options() const { return options_; }
     Zone& zone() { return zone_; }
+    RoomPlay& play() { return *play_; }
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
 
@@ -111,6 +114,7 @@ private:
     platform::wire::EncodeOptions encode_;
     Zone zone_;
     CommandTable commands_;
+    std::unique_ptr<RoomPlay> play_;
 
     boost::asio::ip::tcp::acceptor tcpAcceptor_;
     boost::asio::ip::tcp::acceptor wsAcceptor_;

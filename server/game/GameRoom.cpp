@@ -1,0 +1,238 @@
+#include "server/game/GameRoom.h"
+
+#include "server/data/CatalogueSet.h"
+
+#include "model/motion/HitBox.h"
+#include "model/motion/PlayField.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace finshot::server::game {
+
+namespace {
+
+bool SwimsIn(const FishKind& kind, std::string_view room) {
+    return std::find(kind.rooms.begin(), kind.rooms.end(), room) != kind.rooms.end();
+}
+
+// How many like fish come together, by size.
+std::int32_t GroupSize(const std::string& group, double u) {
+    if (group == "small") return 3 + static_cast<std::int32_t>(u * 3);   // 3-5
+    if (group == "medium") return 2 + static_cast<std::int32_t>(u * 2);  // 2-3
+    return 1;
+}
+
+}  // namespace
+
+SeatPoint SeatMuzzle(std::int32_t position) {
+    switch (position) {
+        case 1: return {-2.8f, 4.8f};
+        case 2: return {2.8f, 4.8f};
+        case 3: return {2.8f, -4.8f};
+        default: return {-2.8f, -4.8f};
+    }
+}
+
+std::string PositionText(float x, float y) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f_%.3f", static_cast<double>(x), static_cast<double>(y));
+    return buf;
+}
+
+GameRoom::GameRoom(RoomKind kind, std::int32_t entryValue, const CatalogueSet& catalogues, const RoomOptions& options)
+    : kind_(kind),
+      entryValue_(entryValue),
+      catalogues_(catalogues),
+      options_(options),
+      rng_(options.seed ? options.seed : std::random_device{}() ^ (static_cast<std::uint64_t>(std::random_device{}()) << 32)) {
+    bullets_ = catalogues_.RoomBullets(kindName());
+    for (const FishKind& k : catalogues_.Fish())
+        if (SwimsIn(k, kindName()) && k.spawnWeight > 0 && k.swimSpeed > 0) {
+            swimmers_.push_back(&k);
+            totalWeight_ += k.spawnWeight;
+        }
+    map_ = options_.mapCount > 0 ? static_cast<std::int32_t>(Random() * options_.mapCount) : 0;
+}
+
+Seat* GameRoom::Sit(Seat seat) {
+    if (Seat* already = SeatOf(seat.userId)) return already;
+    for (std::int32_t i = 0; i < kSeats; ++i)
+        if (!seats_[i]) {
+            seat.position = i + 1;
+            seats_[i] = std::move(seat);
+            return &*seats_[i];
+        }
+    return nullptr;
+}
+
+std::optional<Seat> GameRoom::Stand(std::int32_t userId) {
+    for (auto& s : seats_)
+        if (s && s->userId == userId) {
+            std::optional<Seat> out = std::move(s);
+            s.reset();
+            DropBulletsOf(userId);
+            return out;
+        }
+    return std::nullopt;
+}
+
+Seat* GameRoom::SeatOf(std::int32_t userId) {
+    for (auto& s : seats_)
+        if (s && s->userId == userId) return &*s;
+    return nullptr;
+}
+
+bool GameRoom::Empty() const {
+    return std::none_of(seats_.begin(), seats_.end(), [](const auto& s) { return s.has_value(); });
+}
+
+const LiveBullet* GameRoom::Fire(std::int32_t userId, const std::string& type, std::int64_t cost, float speed, float angle) {
+    const Seat* seat = SeatOf(userId);
+    if (!seat) return nullptr;
+    const SeatPoint muzzle = SeatMuzzle(seat->position);
+    LiveBullet b;
+    b.id = std::to_string(nextBullet_++);
+    b.userId = userId;
+    b.type = type;
+    b.cost = cost;
+    b.init = PositionText(muzzle.x, muzzle.y);
+    float x = 0, y = 0;
+    model::SplitPosition(b.init, x, y);
+    model::PlaceBullet(b.motion, x, y, angle, speed, 0, seat->position);
+    liveBullets_.push_back(std::move(b));
+    return &liveBullets_.back();
+}
+
+std::int32_t GameRoom::BulletsOf(std::int32_t userId) const {
+    return static_cast<std::int32_t>(
+        std::count_if(liveBullets_.begin(), liveBullets_.end(), [&](const LiveBullet& b) { return b.userId == userId; }));
+}
+
+void GameRoom::DropBulletsOf(std::int32_t userId) {
+    std::erase_if(liveBullets_, [&](const LiveBullet& b) { return b.userId == userId; });
+}
+
+TickResult GameRoom::Tick() {
+    TickResult result;
+    ++ticks_;
+
+    // Bullets past the edge go before they move, as on the client.
+    std::erase_if(liveBullets_, [](const LiveBullet& b) { return model::BulletOutOfField(b.motion.posX, b.motion.posY); });
+    for (LiveBullet& b : liveBullets_) model::StepBullet(b.motion);
+
+    // Each fish in table order: leaves, or moves and takes the first bullet in its box. A
+    // bullet therefore strikes at most one fish, the earliest in the table.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < fish_.size(); ++i) {
+        LiveFish& f = fish_[i];
+        if (model::FishOutOfField(f.motion.posX, f.motion.posY)) continue;
+        model::StepFish(f.motion, *f.path);
+        // Every bullet in the box is spent on this fish, as the client draws a net for each.
+        const float r = f.kind->info.Radius;
+        std::erase_if(liveBullets_, [&](const LiveBullet& b) {
+            if (!model::BulletHitsFish(f.motion.posX, f.motion.posY, r, b.motion.posX, b.motion.posY, b.motion.gunPos))
+                return false;
+            result.strikes.push_back({b, f.id, f.kind});
+            return true;
+        });
+        if (keep != i) fish_[keep] = std::move(fish_[i]);
+        ++keep;
+    }
+    fish_.resize(keep);
+
+    if (options_.spawnEveryTicks > 0 && ticks_ % static_cast<std::uint64_t>(options_.spawnEveryTicks) == 0 &&
+        static_cast<std::int32_t>(fish_.size()) < options_.maxFish) {
+        if (auto group = SpawnGroup()) result.spawned.push_back(std::move(*group));
+        if (!fish_.empty() && Random() < options_.bonusSpeedChance) {
+            LiveFish& f = fish_[static_cast<std::size_t>(Random() * static_cast<double>(fish_.size()))];
+            f.motion.bonus = options_.bonusSpeed;
+            result.bonusSpeeds.emplace_back(f.id, options_.bonusSpeed);
+        }
+    }
+    if (options_.waveEveryTicks > 0 && ticks_ % static_cast<std::uint64_t>(options_.waveEveryTicks) == 0) {
+        if (options_.mapCount > 0) map_ = (map_ + 1 + static_cast<std::int32_t>(Random() * (options_.mapCount - 1))) % options_.mapCount;
+        result.waveChanged = true;
+    }
+    if (options_.weatherEveryTicks > 0 && ticks_ % static_cast<std::uint64_t>(options_.weatherEveryTicks) == 0) {
+        weather_ = weather_ == "day" ? "night" : "day";
+        result.weatherChanged = true;
+    }
+    return result;
+}
+
+bool GameRoom::RemoveFish(const std::string& id) {
+    return std::erase_if(fish_, [&](const LiveFish& f) { return f.id == id; }) > 0;
+}
+
+std::optional<FishGroup> GameRoom::SpawnGroup() {
+    const auto& paths = catalogues_.Paths();
+    if (swimmers_.empty() || paths.empty() || totalWeight_ <= 0) return std::nullopt;
+    std::int64_t pick = static_cast<std::int64_t>(Random() * static_cast<double>(totalWeight_));
+    const FishKind* kind = swimmers_.back();
+    for (const FishKind* k : swimmers_) {
+        if (pick < k->spawnWeight) {
+            kind = k;
+            break;
+        }
+        pick -= k->spawnWeight;
+    }
+    const model::FishPath& path = paths[static_cast<std::size_t>(Random() * static_cast<double>(paths.size()))];
+    const std::int32_t n = std::min(GroupSize(kind->group, Random()), std::max(1, options_.maxFish - static_cast<std::int32_t>(fish_.size())));
+
+    FishGroup g;
+    g.type = kind->info.Type;
+    g.path = path.id;
+    g.speed = kind->swimSpeed;
+    // Side by side across the heading, every other one a little behind.
+    const model::Step2 along = model::Heading(static_cast<float>(path.initAngel), 1.0f);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const float side = (static_cast<float>(i) - static_cast<float>(n - 1) / 2.0f) * 0.7f;
+        const float back = (i % 2) * 0.4f;
+        const float x = std::clamp(path.initPosX - along.y * side - along.x * back, -11.9f, 11.9f);
+        const float y = std::clamp(path.initPosY + along.x * side - along.y * back, -6.9f, 6.9f);
+        const LiveFish* f = AddFish(*kind, path, x, y, kind->swimSpeed);
+        g.ids.push_back(f->id);
+        g.inits.push_back(f->init);
+    }
+    return g;
+}
+
+const LiveFish* GameRoom::PlaceFish(const std::string& type, const std::string& path, float x, float y, float speed) {
+    const FishKind* kind = catalogues_.FindFish(type);
+    const model::FishPath* p = catalogues_.FindPath(path);
+    if (!kind || !p) return nullptr;
+    return AddFish(*kind, *p, x, y, speed);
+}
+
+const LiveFish* GameRoom::AddFish(const FishKind& kind, const model::FishPath& path, float x, float y, float speed) {
+    LiveFish f;
+    f.id = std::to_string(nextFish_++);
+    f.kind = &kind;
+    f.path = &path;
+    f.init = PositionText(x, y);
+    f.speed = speed;
+    float px = 0, py = 0;
+    model::SplitPosition(f.init, px, py);
+    model::PlaceFish(f.motion, path, px, py, speed, 0.0f);
+    fish_.push_back(std::move(f));
+    return &fish_.back();
+}
+
+std::string GameRoom::SnapshotJson() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const LiveFish& f : fish_)
+        list.push_back({{"id", f.id},
+                        {"type", f.kind->info.Type},
+                        {"path", f.path->id},
+                        {"frame", f.motion.frameLife},
+                        {"init", f.init},
+                        {"speedbonus", 0},
+                        {"speed", static_cast<double>(f.speed)}});
+    return nlohmann::json{{"fishs", std::move(list)}}.dump();
+}
+
+}  // namespace finshot::server::game

@@ -1,0 +1,30 @@
+#pragma once
+// Settings of the coin and gem rooms: odds, fish waves, and the limits a room keeps.
+#include "server/rules/KillOdds.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace finshot::server {
+
+struct RoomOptions {
+    rules::OddsSettings odds;
+    // Entry values a lobby button may ask for; empty: any value from the room's cheapest
+    // bullet up to maxEntryValue. The player's balance must cover the entry value.
+    std::vector<std::int32_t> coinEntryValues;
+    std::vector<std::int32_t> gemEntryValues;
+    std::int32_t maxEntryValue = 100'000'000;
+
+    std::int32_t maxFish = 60;              // live fish a room keeps at most
+    std::int32_t spawnEveryTicks = 40;      // a new group of like fish this often (20 ms ticks)
+    std::int32_t waveEveryTicks = 50 * 90;  // "change_wave": a new map
+    std::int32_t weatherEveryTicks = 50 * 45;  // "weather": day and night take turns
+    std::int32_t mapCount = 3;              // background pictures the client has
+    double bonusSpeedChance = 0.02;         // per spawn: one fish gets a burst ("bonus_speed")
+    float bonusSpeed = 0.02f;
+    std::int32_t maxBulletsPerSeat = 40;    // live bullets; more shots are refused uncharged
+    std::int32_t maxCatchUpTicks = 10;      // a late timer runs at most this many ticks at once
+    std::uint64_t seed = 0;                 // 0: a random seed per room
+};
+
+}  // namespace finshot::server
