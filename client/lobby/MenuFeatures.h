@@ -1,6 +1,7 @@
 #pragma once
 // The lobby features the main menu opens, each behind a slot its component fills when it is
-// created. While a slot is empty the menu's button for it does nothing.
+// created. While a slot is empty the menu's button for it does nothing. The avatar picture
+// goes through the account's slots (client/account/AccountOwners.h).
 #include "client/net/owners/LiveInstance.h"
 #include "engine/core/Sprite.h"
 #include "platform/typed/Object.h"
@@ -31,7 +32,7 @@ public:
     static inline LiveInstance<IMenuGuide> Instance;
 };
 
-// Shop (Shop).
+// Shop (Shop); its avatar and profile texts come through the account's shop slot.
 class IMenuShop {
 public:
     virtual ~IMenuShop() = default;
@@ -41,16 +42,7 @@ public:
     // The avatar frame of an ordinary or a VIP player.
     virtual void SetDialogNor(const engine::SpritePtr& frame) = 0;
     virtual void SetDialogVip(const engine::SpritePtr& frame) = 0;
-    virtual void SetUserAvatar(const engine::SpritePtr& avatar) = 0;
     static inline LiveInstance<IMenuShop> Instance;
-};
-
-// Profile avatar (ChangeAvatar).
-class IMenuProfile {
-public:
-    virtual ~IMenuProfile() = default;
-    virtual void SetAvatarFB(const engine::SpritePtr& avatar) = 0;
-    static inline LiveInstance<IMenuProfile> Instance;
 };
 
 // Rankings page (the rankings component).

@@ -9,7 +9,9 @@
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
 #include "client/core/Version.h"
-#include "client/lobby/AccountLinks.h"
+#include "client/account/AccountOwners.h"
+#include "client/account/RegistryLogin.h"
+#include "client/account/UserManagerOperations.h"
 #include "client/lobby/MenuFeatures.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
@@ -156,9 +158,7 @@ void UIMenu::Arrive() {
         if (NetworkManager::instance) NetworkManager::instance->LobbyRoom = SFSManager::sfs().LastJoinedRoom();
         FetchMailbox();
         SetUserName();
-        if (auto* profile = IMenuProfile::Instance.Get()) profile->SetAvatarFB(UserManager::avatarSpr);
-        if (auto* shop = IMenuShop::Instance.Get()) shop->SetUserAvatar(UserManager::avatarSpr);
-        SetActive(connectfbBtn, UserManager::faceId == "none");
+        UserManager::SET_AVATAR_BACKGAME();
         ActiveAvatarVip();
         if (auto* sfs = SFSManager::instance; sfs && sfs->isDisconnect) {
             sfs->Login();
@@ -171,7 +171,7 @@ void UIMenu::Arrive() {
         if (auto* store = Store(); store && store->isKick) {
             ShowBox(store->reasonKick);
             store->isKick = false;
-            AccountLinks::ResetUser();
+            UserManager::ResetUser();
             LogOutSuccess();
         } else {
             LogInSuccess();
@@ -248,7 +248,7 @@ void UIMenu::DrawToggle(bool on, engine::GameObject* button, const std::array<en
 // ---------------------------------------------------------------- sign-in state
 
 void UIMenu::LogInSuccess() {
-    AccountLinks::DangNhap_CLOSE();
+    if (RegistryLogin::Instance) RegistryLogin::Instance->DangNhap_CLOSE();
     HideOverlay();
     if (SFSManager::instance) SFSManager::instance->UpdateGem();
     SetActive(loginPanel, false);
@@ -290,7 +290,7 @@ void UIMenu::getJackPotValue() {
 
 void UIMenu::LogOutButton() {
     if (auto* store = Store()) store->SendUpdateMission();
-    AccountLinks::ResetUser();
+    UserManager::ResetUser();
     SFSManager::sfs().SendLogout();
     ShowOverlay();
     StartRoutine(HideLoadingAfter(2));
@@ -299,14 +299,14 @@ void UIMenu::LogOutButton() {
 
 void UIMenu::Disconnect_Menu() {
     if (auto* store = Store()) store->SendUpdateMission();
-    AccountLinks::ResetUser();
+    UserManager::ResetUser();
     ShowOverlay();
     StartRoutine(HideLoadingAfter(2));
     ShowBox("Disconnected. Please try again!");
 }
 
 void UIMenu::Disconnect() {
-    AccountLinks::ResetUser();
+    UserManager::ResetUser();
     ShowOverlay();
     StartRoutine(HideLoadingAfter(2));
     if (auto* shop = IMenuShop::Instance.Get()) shop->CloseShop();
@@ -498,7 +498,7 @@ void UIMenu::SetUserName() {
 }
 
 void UIMenu::SetUserAvatar(const engine::SpritePtr& _spr) {
-    if (auto* profile = IMenuProfile::Instance.Get()) profile->SetAvatarFB(_spr);
+    if (auto* avatar = IAccountAvatar::Instance.Get()) avatar->SetAvatarFB(_spr);
 }
 
 void UIMenu::ActiveAvatarVip() {

@@ -8,7 +8,7 @@
 #include "tests/platform/gameclient/TestPeer.h"
 
 #include "client/core/GlobalData.h"
-#include "client/lobby/AccountLinks.h"
+#include "client/account/AccountOwners.h"
 #include "client/lobby/MenuFeatures.h"
 #include "client/lobby/UIMenu.h"
 #include "client/net/Crypto.h"
@@ -63,9 +63,15 @@ struct MenuShop : IMenuShop {
     void CloseShop() override { ++closes; }
     void SetDialogNor(const engine::SpritePtr& s) override { frame = s; }
     void SetDialogVip(const engine::SpritePtr& s) override { frame = s; }
-    void SetUserAvatar(const engine::SpritePtr&) override {}
     int opens = 0, closes = 0;
     engine::SpritePtr frame;
+    engine::Object life;
+};
+
+// Every sign-out of the profile forgets the check-in, so this counts them.
+struct MenuCheckIn : IAccountCheckIn {
+    void ResetCheckIn() override { ++resets; }
+    int resets = 0;
     engine::Object life;
 };
 
@@ -95,13 +101,12 @@ protected:
         UserManager::UserName = "alice";
         UserManager::DisplayName = "Alice";
         UserManager::AccessToken = "tok-1";
-        AccountLinks::resetUser = [this] { ++resets; };
-        AccountLinks::closeSignIn = {};
         api["getmailbox"] = {{"message_code", 1}, {"list", Json::array()}};
 
         ICatalogueStore::Instance.Set(&store, store.life);
         IMenuShop::Instance.Set(&shop, shop.life);
         IMailbox::Instance.Set(&mail, mail.life);
+        IAccountCheckIn::Instance.Set(&checkIn, checkIn.life);
         IMenuRankings::Instance.Set(&rankings, rankings.life);
         app.scenes().Register(GlobalData::sceneMenu, [] { engine::GameObject::Create("menu-root"); });
 
@@ -125,11 +130,9 @@ protected:
         }
         client.ProcessEvents();
         for (auto reset : {+[] { ICatalogueStore::Instance.Reset(); }, +[] { IMenuShop::Instance.Reset(); },
-                           +[] { IMailbox::Instance.Reset(); }, +[] { IMenuRankings::Instance.Reset(); },
+                           +[] { IMailbox::Instance.Reset(); }, +[] { IAccountCheckIn::Instance.Reset(); }, +[] { IMenuRankings::Instance.Reset(); },
                            +[] { ILobbyMenu::Instance.Reset(); }})
             reset();
-        AccountLinks::resetUser = {};
-        AccountLinks::closeSignIn = {};
     }
 
     HttpPeer::Reply Answer(const HttpPeer::Request& r) {
@@ -235,7 +238,8 @@ protected:
     Loading* loading = nullptr;
     NetworkManager* network = nullptr;
     SFSManager* sfs = nullptr;
-    int resets = 0;
+    MenuCheckIn checkIn;
+    int Resets() const { return checkIn.resets; }
 };
 
 }  // namespace finshot::test

@@ -71,7 +71,8 @@ TEST_F(Menu, AReturnWithARecordedKickShowsTheReasonOnceAndSignsOut) {
 
     EXPECT_EQ(BoxText(), "Logged in elsewhere");
     EXPECT_FALSE(store.isKick);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Resets(), 1);
+    EXPECT_EQ(UserManager::UserName, "");
     EXPECT_TRUE(menu->loginPanel->activeSelf());
     EXPECT_FALSE(menu->menuPanel->activeSelf());
     EXPECT_FALSE(menu->logined);
@@ -85,7 +86,7 @@ TEST_F(Menu, AReturnWithARecordedKickShowsTheReasonOnceAndSignsOut) {
     app.Step(0.02);
     UIMenu* next = BuildMenu();
     ASSERT_TRUE(StepUntil(app, [&] { return next->logined; }));
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Resets(), 1);
     EXPECT_TRUE(next->menuPanel->activeSelf());
 }
 
@@ -226,7 +227,7 @@ TEST_F(Menu, SignOutUploadsMissionsResetsTheUserAndShowsSignInAfterTwoSeconds) {
     menu->InfoPlayerPanel->SetActive(true);
     menu->LogOutButton();
     EXPECT_EQ(store.missionUploads, 1);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Resets(), 1);
     EXPECT_TRUE(loading->IsShowing());
     EXPECT_FALSE(menu->InfoPlayerPanel->activeSelf());
     Frames(99);  // 1.98 s; the server's log-out answer may already have switched the panels
@@ -246,7 +247,7 @@ TEST_F(Menu, TheTwoDisconnectPathsSignOutAndSayWhy) {
     EXPECT_EQ(BoxText(), "Disconnected. Please try again!");
     menu->Disconnect();
     EXPECT_EQ(store.missionUploads, 1) << "the shop's disconnect uploads nothing";
-    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(Resets(), 2);
     EXPECT_EQ(shop.closes, 1);
     Frames(101);
     EXPECT_TRUE(menu->loginPanel->activeSelf());
