@@ -1,0 +1,168 @@
+// One room's step without sockets: the shared movement rules, the first fish a bullet
+// strikes, seat zones, fish groups and the snapshot a late client replays.
+#include "TestServer.h"
+
+#include "server/game/GameRoom.h"
+
+#include "model/catalogue/CatalogueParse.h"
+#include "model/motion/FishMotion.h"
+
+using namespace finshot;
+using namespace finshot::server;
+using namespace finshot::server::game;
+using finshot::server::testing::SharedCatalogues;
+
+namespace {
+
+RoomOptions Quiet() {
+    RoomOptions o;
+    o.spawnEveryTicks = 0;  // only the fish a test places
+    o.waveEveryTicks = 0;
+    o.weatherEveryTicks = 0;
+    o.seed = 7;
+    return o;
+}
+
+Seat SeatFor(std::int32_t userId) {
+    Seat s;
+    s.userId = userId;
+    s.userName = "user" + std::to_string(userId);
+    return s;
+}
+
+}  // namespace
+
+TEST(GameRoom, FishMoveExactlyAsTheSharedRuleMovesThem) {
+    const auto cat = SharedCatalogues();
+    const RoomOptions o = Quiet();
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    const model::FishPath& path = cat->Paths().front();
+    const LiveFish* f = room.PlaceFish("canho", path.id, path.initPosX, path.initPosY, 0.05f);
+    ASSERT_NE(f, nullptr);
+    const std::string id = f->id;
+
+    // The client's side: the "init" text parsed, then the same steps.
+    model::FishMotion client;
+    float x = 0, y = 0;
+    model::SplitPosition(f->init, x, y);
+    model::PlaceFish(client, path, x, y, 0.05f, 0.0f);
+    for (int i = 0; i < 300; ++i) {
+        room.Tick();
+        model::StepFish(client, path);
+    }
+    ASSERT_EQ(room.fish().size(), 1u);
+    EXPECT_EQ(room.fish()[0].motion.posX, client.posX);  // bit for bit, not nearly
+    EXPECT_EQ(room.fish()[0].motion.posY, client.posY);
+    EXPECT_EQ(room.fish()[0].motion.frameLife, 300);
+
+    // A late client replays the snapshot's step count from the spawn point and lands there too.
+    const auto snap = model::ParseFishSnapshot(room.SnapshotJson());
+    ASSERT_TRUE(snap.ok());
+    ASSERT_EQ(snap.rows.size(), 1u);
+    EXPECT_EQ(snap.rows[0].id, id);
+    EXPECT_EQ(snap.rows[0].frame, 300);
+    model::FishMotion late;
+    model::PlaceFish(late, path, snap.rows[0].posX, snap.rows[0].posY, snap.rows[0].speed, snap.rows[0].speedbonus);
+    model::ReplayFish(late, path, snap.rows[0].frame);
+    EXPECT_EQ(late.posX, client.posX);
+    EXPECT_EQ(late.posY, client.posY);
+}
+
+TEST(GameRoom, ABulletStrikesOnlyTheEarliestFishInItsBox) {
+    const auto cat = SharedCatalogues();
+    const RoomOptions o = Quiet();
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    const std::string path = cat->Paths().front().id;
+    ASSERT_NE(room.Sit(SeatFor(1)), nullptr);  // seat 1, muzzle (-2.8, 4.8)
+    // Two fish side by side straight below the muzzle, slow enough to stay put.
+    const std::string first = room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f)->id;
+    room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f);
+    ASSERT_NE(room.Fire(1, "bullet100", 100, 0.3f, -90.0f), nullptr);
+
+    std::vector<Strike> strikes;
+    for (int i = 0; i < 30 && strikes.empty(); ++i) strikes = room.Tick().strikes;
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].fishId, first);
+    EXPECT_EQ(strikes[0].bullet.cost, 100);
+    EXPECT_TRUE(room.liveBullets().empty());
+    EXPECT_EQ(room.fish().size(), 2u);  // the verdict is the caller's
+    EXPECT_TRUE(room.RemoveFish(first));
+    EXPECT_FALSE(room.RemoveFish(first));
+}
+
+TEST(GameRoom, BulletsPassFishInTheirOwnSeatZoneAndLeaveTheField) {
+    const auto cat = SharedCatalogues();
+    const RoomOptions o = Quiet();
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    const std::string path = cat->Paths().front().id;
+    room.Sit(SeatFor(1));
+    room.Sit(SeatFor(2));
+    // A fish in seat 1's corner zone, right in front of its muzzle.
+    room.PlaceFish("cavoi", path, -2.8f, 4.0f, 0.0001f);
+    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    bool struck = false;
+    for (int i = 0; i < 60; ++i) struck |= !room.Tick().strikes.empty();
+    EXPECT_FALSE(struck);
+    EXPECT_TRUE(room.liveBullets().empty());  // gone past y = -6
+
+    // Seat 2's bullet aimed at it does strike.
+    room.Fire(2, "bullet100", 100, 0.3f, 180.0f);
+    for (int i = 0; i < 60 && !struck; ++i) struck = !room.Tick().strikes.empty();
+    EXPECT_TRUE(struck);
+}
+
+TEST(GameRoom, SeatsFillInOrderAndFreeOnLeaving) {
+    const auto cat = SharedCatalogues();
+    const RoomOptions o = Quiet();
+    GameRoom room(RoomKind::Gem, 1000, *cat, o);
+    EXPECT_EQ(room.bullets().size(), 6u);
+    for (int u = 1; u <= 4; ++u) EXPECT_EQ(room.Sit(SeatFor(u))->position, u);
+    EXPECT_EQ(room.Sit(SeatFor(5)), nullptr);
+    EXPECT_EQ(room.Sit(SeatFor(2))->position, 2);  // sitting again keeps the seat
+    room.Fire(3, "bullet1000", 1000, 0.3f, 45.0f);
+    ASSERT_TRUE(room.Stand(3).has_value());
+    EXPECT_EQ(room.BulletsOf(3), 0);               // a leaver's bullets go with them
+    EXPECT_EQ(room.Sit(SeatFor(6))->position, 3);
+    EXPECT_EQ(room.Fire(9, "bullet1000", 1000, 0.3f, 0.0f), nullptr);  // not seated
+}
+
+TEST(GameRoom, WavesBringGroupsOfLikeFishInsideTheField) {
+    const auto cat = SharedCatalogues();
+    RoomOptions o = Quiet();
+    o.spawnEveryTicks = 1;
+    o.maxFish = 1000;
+    o.waveEveryTicks = 100;
+    o.weatherEveryTicks = 50;
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    std::size_t groups = 0;
+    int waves = 0, weathers = 0;
+    for (int i = 0; i < 200; ++i) {
+        const TickResult r = room.Tick();
+        for (const FishGroup& g : r.spawned) {
+            ++groups;
+            ASSERT_FALSE(g.ids.empty());
+            ASSERT_EQ(g.ids.size(), g.inits.size());
+            const FishKind* kind = cat->FindFish(g.type);
+            ASSERT_NE(kind, nullptr);
+            EXPECT_NE(std::find(kind->rooms.begin(), kind->rooms.end(), "coin"), kind->rooms.end()) << g.type;
+            EXPECT_NE(cat->FindPath(g.path), nullptr);
+            EXPECT_GT(g.speed, 0.0f);
+            for (const std::string& init : g.inits) {
+                float x = 99, y = 99;
+                model::SplitPosition(init, x, y);
+                EXPECT_TRUE(std::abs(x) < 12.0f && std::abs(y) < 7.0f) << init;
+            }
+        }
+        waves += r.waveChanged;
+        weathers += r.weatherChanged;
+        if (r.weatherChanged) {
+            EXPECT_EQ(room.weather(), weathers % 2 ? "night" : "day");
+        }
+        if (r.waveChanged) {
+            EXPECT_TRUE(room.map() >= 0 && room.map() < o.mapCount);
+        }
+    }
+    EXPECT_EQ(groups, 200u);
+    EXPECT_EQ(waves, 2);
+    EXPECT_EQ(weathers, 4);
+}
