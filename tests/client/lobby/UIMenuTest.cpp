@@ -4,6 +4,8 @@
 #include "client/core/AppInfo.h"
 #include "client/core/Config.h"
 #include "client/core/Session.h"
+#include "client/account/QuickLoginButton.h"
+#include "platform/wire/Replies.h"
 
 using namespace finshot;
 using namespace finshot::test;
@@ -357,6 +359,40 @@ TEST_F(Menu, AnEventPictureIsShownAtItsSizeAndAFailedDownloadShowsNothing) {
     Frames(30);
     EXPECT_FALSE(menu->duatopContentPanel->activeSelf());
     EXPECT_FALSE(BoxShown());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- from the sign-in panel to the lobby
+
+namespace {
+
+TEST_F(Menu, AQuickSignInFetchesCoinMailAndMissionsThenTheTokenAnswerOpensTheLobby) {
+    api["checkversion"] = {{"message_code", 1}, {"versioncode", 0}, {"state", 1}, {"function", ""}};
+    api["quicklogin"] = {{"message_code", 1}, {"username", "alice"}, {"displayname", "alice"},
+                         {"access_token", "tok-1"}, {"faceid", "none"}, {"khobau_key", 0}};
+    api["getcoin"] = {{"message_code", 1}, {"gem", 640}};
+    api["getuserquest"] = {{"message_code", 1}, {"list", Json::array()}};
+    UserManager::RestoreInitialValues();
+    UIMenu* menu = BuildMenu();
+    menu->loginPanel->SetActive(false);
+    ASSERT_TRUE(StepUntil(app, [&] { return menu->loginPanel->activeSelf(); }));
+
+    auto* button = menu->loginPanel->AddComponent<QuickLoginButton>();
+    button->OnClick();
+    ASSERT_TRUE(StepUntil(app, [&] { return sfs->isLogInSfs && Methods().size() >= 5; }));
+    EXPECT_EQ(Methods(), (std::vector<std::string>{"checkversion", "quicklogin", "getcoin", "getmailbox",
+                                                   "getuserquest"}));
+    EXPECT_FALSE(menu->menuPanel->activeSelf()) << "the lobby waits for the token answer";
+
+    platform::typed::Object confirmed;
+    confirmed.PutInt("message_code", 1);
+    game.Push(platform::wire::ExtensionResponse("res_sent_token", confirmed, TestPeer::kLobbyId));
+    ASSERT_TRUE(StepUntil(app, [&] { return menu->logined; }));
+    EXPECT_TRUE(menu->menuPanel->activeSelf());
+    EXPECT_FALSE(menu->loginPanel->activeSelf());
+    EXPECT_TRUE(menu->changNameBtn->activeSelf()) << "quick player still named after the account";
+    ASSERT_TRUE(StepUntil(app, [&] { return Session::Gem->Value() == 640; }));
 }
 
 }  // namespace
