@@ -1,4 +1,5 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
+#include "app/BotCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
 
@@ -6,15 +7,6 @@
 
 #include <iostream>
 #include <string>
-
-namespace {
-
-int NotBuiltYet(const std::string& what) {
-    std::cerr << "finshot " << what << ": not built yet\n";
-    return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
@@ -40,15 +32,22 @@ int main(int argc, char** argv) {
     serve->add_option("--db", so.db, "SQLite database file (default: the user's data folder)");
     serve->add_option("--data", so.data, "Folder of the game's catalogue data");
 
-    std::string script;
+    finshot::bot::BotOptions bo;
     auto* bot = app.add_subcommand("bot", "Run the client headless, driven by a script of UI actions");
-    bot->add_option("--host", host, "Game server host")->required();
-    bot->add_option("--script", script, "Script of UI actions");
+    bot->add_option("--host", bo.host, "Server host (a bare name or IPv4 address)")->required();
+    bot->add_option("--http-port", bo.httpPort, "HTTP API port instead of 8082");
+    bot->add_option("--game-port", bo.gamePort, "Game server port instead of 9933");
+    bot->add_option("--device-id", bo.deviceId, "Device id for quick sign-in (default: this machine's, marked as a bot)");
+    bot->add_option("--user", bo.user, "User name for the password scripts");
+    bot->add_option("--password", bo.password, "Password for the password scripts");
+    bot->add_option("--script", bo.script, "quick-login, password-login, register, or a script file")->required();
+    bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby (default 10)");
+    bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
 
     CLI11_PARSE(app, argc, argv);
 
     if (*play) return finshot::app::Play({host, headless, frames, screenshot});
     if (*serve) return finshot::app::Serve(so);
-    if (*bot) return NotBuiltYet("bot");
+    if (*bot) return finshot::app::Bot(bo);
     return 0;
 }

@@ -118,7 +118,7 @@ void BotObserver::WatchSignInEvents() {
 void BotObserver::LateUpdate() {
     auto& app = engine::App::Current();
     const std::string& scene = app.scenes().ActiveSceneName();
-    if (!sceneSeen_ || scene != scene_) {
+    if (!scene.empty() && (!sceneSeen_ || scene != scene_)) {
         sceneSeen_ = true;
         scene_ = scene;
         Emit("scene", {{"name", scene}});

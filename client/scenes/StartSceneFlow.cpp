@@ -7,6 +7,7 @@
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/scenes/Layout.h"
+#include "client/world/SaveLoadData.h"
 #include "client/ui/Immortal.h"
 #include "client/ui/LoadLevel.h"
 #include "client/ui/Loading.h"
@@ -84,6 +85,7 @@ void CreatePersistentObjects() {
     GameObject* session = GameObject::Create("SFSManager");
     session->AddComponent<SFSManager>();
     GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+    GameObject::Create("SaveLoadData")->AddComponent<SaveLoadData>();
 
     GameObject* events = GameObject::Create("FinshotEvents");
     events->AddComponent<PersistAcrossScenes>();

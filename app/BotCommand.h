@@ -1,0 +1,9 @@
+#pragma once
+// `finshot bot`: the client headless, driven by a script, one JSON line per event on stdout.
+#include "client/bot/Bot.h"
+
+namespace finshot::app {
+
+int Bot(const bot::BotOptions& options);
+
+}  // namespace finshot::app

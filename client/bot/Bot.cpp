@@ -1,0 +1,110 @@
+#include "client/bot/Bot.h"
+
+#include "client/bot/BotRunner.h"
+#include "client/net/DeviceIdentifier.h"
+#include "client/scenes/MenuScene.h"
+#include "client/scenes/StartScene.h"
+#include "engine/app/App.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/object/GameObject.h"
+#include "engine/settings/StoredSettings.h"
+#include "platform/log/Log.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace finshot::bot {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+std::optional<std::string> ScriptText(const std::string& script, std::string& error) {
+    if (auto text = BuiltInScriptText(script)) return text;
+    std::ifstream in(script);
+    if (!in) {
+        std::string names;
+        for (const auto& n : BuiltInScriptNames()) names += (names.empty() ? "" : ", ") + n;
+        error = "no built-in script '" + script + "' (" + names + ") and no such file";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ScriptName(const std::string& script) {
+    if (BuiltInScriptText(script)) return script;
+    return std::filesystem::path(script).filename().string();
+}
+
+void EmitError(const EventSink& sink, const std::string& reason) {
+    nlohmann::ordered_json line{{"t", 0}, {"event", "error"}, {"reason", reason}};
+    if (sink) sink(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+}  // namespace
+
+std::string SettingsFileName(const std::string& deviceId) {
+    std::string safe;
+    for (char c : deviceId)
+        safe += ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') ? c : '_';
+    if (safe.size() > 64) safe.resize(64);
+    return "bot-" + (safe.empty() ? std::string("default") : safe) + ".json";
+}
+
+int RunBot(const BotOptions& options, const EventSink& sink) {
+    std::string error;
+    const auto text = ScriptText(options.script, error);
+    if (!text) {
+        EmitError(sink, error);
+        return kBotBadScript;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
+    std::map<std::string, std::string> variables{{"seconds", seconds}};
+    if (!options.user.empty()) variables["user"] = options.user;
+    if (!options.password.empty()) variables["password"] = options.password;
+    auto script = ParseScript(ScriptName(options.script), *text, variables, error);
+    if (!script) {
+        EmitError(sink, error);
+        return kBotBadScript;
+    }
+
+    // Requests carry this id from the first one on; the player's own id is never used, so a
+    // bot never signs in as the player's device.
+    const std::string deviceId = options.deviceId.empty() ? DeviceIdentifier::Get() + "-bot" : options.deviceId;
+    DeviceIdentifier::provider = [deviceId] { return deviceId; };
+    // The bot's own stored settings: what it remembers never lands in the player's file.
+    engine::StoredSettings::UseFile(options.settingsFile.empty()
+                                        ? engine::StoredSettings::DefaultPath().parent_path() / SettingsFileName(deviceId)
+                                        : options.settingsFile);
+
+    engine::App app;
+    scenes::StartSceneOptions start;
+    start.host = options.host;
+    start.httpPort = options.httpPort;
+    start.gamePort = options.gamePort;
+    scenes::RegisterStartScene(app, start);
+    scenes::RegisterMenuScene(app);
+
+    engine::GameObject* driverObject = engine::GameObject::Create("Bot");
+    engine::DontDestroyOnLoad(driverObject);
+    auto* observer = driverObject->AddComponent<BotObserver>();
+    observer->sink = sink;
+    auto* runner = driverObject->AddComponent<BotRunner>();
+    runner->script = std::move(*script);
+    runner->observer = observer;
+
+    app.scenes().LoadScene("Start");
+    engine::HeadlessDriver driver(app);
+    driver.SetFrameSeconds(kFrameSeconds);
+    driver.SetPaced(options.paced);
+    driver.Run(0);
+    const bool reached = runner->goalReached();
+    if (!reached && !runner->finished()) observer->Emit("error", {{"reason", "the client stopped before the script ended"}});
+    log::Info("bot script {} ended: {}", runner->script.name, reached ? "goal reached" : "goal not reached");
+    return reached ? kBotGoalReached : kBotFailed;
+}
+
+}  // namespace finshot::bot

@@ -1,0 +1,291 @@
+#include "client/scenes/MenuScene.h"
+
+#include "client/account/InputFieldFunctions.h"
+#include "client/account/LoadContentFromStoredSettingsOnStart.h"
+#include "client/account/LoginButton.h"
+#include "client/account/QuickLoginButton.h"
+#include "client/account/RegisterUserButton.h"
+#include "client/account/RegistryLogin.h"
+#include "client/account/SaveLoginSessionOnLoginSuccess.h"
+#include "client/account/TrimInputFieldOnEndEdit.h"
+#include "client/account/UserManagerOperations.h"
+#include "client/account/ValidIfMatchInputField.h"
+#include "client/account/ValidIfTextLengthInRange.h"
+#include "client/account/ValidIfUsernameAvailableOnServer.h"
+#include "client/account/ValidatedInputField.h"
+#include "client/core/BoundedTextInt.h"
+#include "client/core/Config.h"
+#include "client/core/GlobalData.h"
+#include "client/core/Session.h"
+#include "client/lobby/MainMenuScene.h"
+#include "client/lobby/Notification.h"
+#include "client/lobby/UIMenu.h"
+#include "client/net/SFSManager.h"
+#include "client/scenes/Layout.h"
+#include "client/scenes/SignInScreen.h"
+#include "client/ui/LogLastSceneName.h"
+#include "engine/app/App.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace finshot::scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+namespace ly = layout;
+
+constexpr engine::Color kBackdrop{0.03f, 0.18f, 0.32f, 1};
+constexpr engine::Color kDim{0, 0, 0, 0.55f};
+constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
+constexpr engine::Color kBar{0.05f, 0.10f, 0.20f, 0.9f};
+
+// A pop-up: a dimmed full-screen panel whose child 0 is the dialog the animation scales.
+GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const std::string& title) {
+    GameObject* panel = ly::FullScreen(parent, name);
+    panel->AddComponent<engine::ui::Image>()->color = kDim;
+    GameObject* dialog = ly::Rect(panel, "dialog", {0, 0}, size);
+    dialog->AddComponent<engine::ui::Image>()->color = kDialog;
+    if (!title.empty()) ly::Label(dialog, "title", title, {0, size.y / 2 - 36}, {size.x - 40, 50}, 30)->bold = true;
+    panel->SetActive(false);
+    return panel;
+}
+
+// A checked text field of the sign-in forms: trimmed, length-checked, and remembered or
+// compared where asked.
+ValidatedInputField* CheckedField(GameObject* form, const std::string& name, const std::string& placeholder,
+                                  Vec2 position, bool password, const std::string& lengthMessage) {
+    auto* input = ly::InputField(form, name, placeholder, position, {420, 56}, password);
+    input->characterLimit = 32;
+    GameObject& go = input->gameObject();
+    go.AddComponent<TrimInputFieldOnEndEdit>();
+    auto* field = go.AddComponent<ValidatedInputField>();
+    go.AddComponent<ValidIfTextLengthInRange>()->_failureMessage = lengthMessage;
+    return field;
+}
+
+void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
+    GameObject* loginPanel = ly::FullScreen(canvas, "loginPanel");
+    loginPanel->AddComponent<engine::ui::Image>()->color = kBackdrop;
+    loginPanel->AddComponent<RegistryLogin>();
+    menu->loginPanel = loginPanel;
+    ly::Label(loginPanel, "gameTitle", "FINSHOT", {0, 270}, {600, 80}, 56)->bold = true;
+    auto* screen = loginPanel->AddComponent<SignInScreen>();
+
+    // Password and device sign-in.
+    GameObject* signIn = ly::Rect(loginPanel, "signInForm", {0, -20}, {560, 420});
+    signIn->AddComponent<engine::ui::Image>()->color = kDialog;
+    auto* user = CheckedField(signIn, "UsernameField", "User name", {0, 140}, false, SignInTexts::userNameLength);
+    user->gameObject().AddComponent<LoadContentFromStoredSettingsOnStart>()->KeyToLoad = SignInTexts::userNameKey;
+    auto* remember = user->gameObject().AddComponent<InputFieldFunctions>();
+    auto* pass = CheckedField(signIn, "PasswordField", "Password", {0, 70}, true, SignInTexts::passwordLength);
+    auto* loginButton = ly::Button(signIn, "LoginButton", "Sign in", {0, -5}, {420, 60});
+    auto* login = loginButton->gameObject().AddComponent<LoginButton>();
+    login->UsernameField = user;
+    login->PasswordField = pass;
+    login->FailureMessage = SignInTexts::wrongPassword;
+    loginButton->gameObject().AddComponent<SaveLoginSessionOnLoginSuccess>();
+    loginButton->onClick.Add([remember, login] {
+        remember->SaveContentToStoredSettings(SignInTexts::userNameKey);
+        login->OnClick();
+    });
+    auto* quickButton = ly::Button(signIn, "QuickLoginButton", "Play now", {0, -80}, {420, 60});
+    auto* quick = quickButton->gameObject().AddComponent<QuickLoginButton>();
+    quickButton->onClick.Add([quick] { quick->OnClick(); });
+    ly::Button(signIn, "OpenRegisterButton", "Create an account", {-110, -160}, {200, 50},
+               [screen] { screen->ShowRegisterForm(); });
+    // Social sign-in is not offered by this client: shown, but it cannot be pressed.
+    ly::Button(signIn, "FacebookLoginButton", "Facebook (not available)", {110, -160}, {200, 50})->interactable = false;
+
+    // Registration.
+    GameObject* reg = ly::Rect(loginPanel, "registerForm", {0, -20}, {560, 420});
+    reg->AddComponent<engine::ui::Image>()->color = kDialog;
+    auto* regUser = CheckedField(reg, "RegUsernameField", "New user name", {0, 140}, false, SignInTexts::userNameLength);
+    regUser->HasServerValidation = true;
+    regUser->gameObject().AddComponent<ValidIfUsernameAvailableOnServer>()->FailureMessage = SignInTexts::userNameTaken;
+    auto* regPass = CheckedField(reg, "RegPasswordField", "Password", {0, 70}, true, SignInTexts::passwordLength);
+    auto* regRetype = CheckedField(reg, "RegRetypedPasswordField", "Password again", {0, 0}, true, SignInTexts::passwordLength);
+    auto* match = regRetype->gameObject().AddComponent<ValidIfMatchInputField>();
+    match->InputFieldToMatch = regPass->gameObject().GetComponent<engine::ui::InputField>();
+    match->_failureMessage = SignInTexts::passwordsDiffer;
+    auto* registerButton = ly::Button(reg, "RegisterUserButton", "Create", {0, -80}, {420, 60});
+    auto* registration = registerButton->gameObject().AddComponent<RegisterUserButton>();
+    registration->UsernameField = regUser;
+    registration->PasswordField = regPass;
+    registration->RetypedPasswordField = regRetype;
+    registerButton->onClick.Add([registration] { registration->OnClick(); });
+    ly::Button(reg, "BackToSignInButton", "Back", {0, -160}, {200, 50}, [screen] { screen->ShowSignInForm(); });
+    reg->SetActive(false);
+
+    screen->signInForm = signIn;
+    screen->registerForm = reg;
+    screen->usernameField = user->gameObject().GetComponent<engine::ui::InputField>();
+    screen->regUsernameField = regUser->gameObject().GetComponent<engine::ui::InputField>();
+    screen->registerButton = registration;
+    screen->fields = {user, pass, regUser, regPass, regRetype};
+    auto* formMessage = ly::Label(loginPanel, "formMessage", "", {0, -270}, {900, 40}, 22);
+    formMessage->color = {1, 0.85f, 0.4f, 1};
+    screen->formMessage = formMessage;
+}
+
+// The avatar frame: child 1 -> child 0 -> child 1 is the VIP badge.
+engine::Transform* PlayerInfo(GameObject* parent, UIMenu* menu) {
+    GameObject* info = ly::Rect(parent, "playerinfo", {60, -45}, {80, 80}, {0, 1});
+    ly::Image(info, "avatar", {0, 0}, {72, 72}, {0.8f, 0.8f, 0.85f, 1});
+    GameObject* frame = ly::Rect(info, "frame", {0, 0}, {80, 80});
+    GameObject* inner = ly::Rect(frame, "frameInner", {0, 0}, {80, 80});
+    ly::Image(inner, "frameImage", {0, 0}, {80, 80}, {1, 1, 1, 0.2f});
+    GameObject* badge = ly::Rect(inner, "vipBadge", {28, -28}, {30, 30});
+    badge->AddComponent<engine::ui::Image>()->color = {0.95f, 0.75f, 0.2f, 1};
+    ly::Button(info, "INFO_PLAYER_OPEN", "", {0, 0}, {80, 80}, [menu] { menu->INFO_PLAYER_OPEN(); })
+        ->gameObject().GetComponent<engine::ui::Image>()->color = engine::Color::Clear();
+    return &info->transform();
+}
+
+void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
+    GameObject* menuPanel = ly::FullScreen(canvas, "menuPanel");
+    menuPanel->AddComponent<engine::ui::Image>()->color = kBackdrop;
+    menu->menuPanel = menuPanel;
+
+    // Main page: 0 the middle block, 1 the bottom bar, 2 the top-right group.
+    GameObject* mainMenu = ly::FullScreen(menuPanel, "mainMenu");
+    menu->mainMenu = mainMenu;
+    GameObject* middle = ly::Rect(mainMenu, "middle", {0, 0}, {1100, 360});
+    ly::Button(middle, "PlayCoin", "Coin room (" + std::to_string(kCoinRoomValue) + ")", {-380, 40}, {320, 200},
+               [menu] { menu->PlayCoin(kCoinRoomValue); });
+    ly::Button(middle, "PlayGem", "Gem room (" + std::to_string(kGemRoomValue) + ")", {0, 40}, {320, 200},
+               [menu] { menu->PlayGem(kGemRoomValue); });
+    ly::Button(middle, "ARENA_OPEN", "Arena", {380, 40}, {320, 200}, [menu] { menu->ARENA_OPEN(); });
+    ly::Label(middle, "labelJackpotGold", "Coin jackpot", {-380, -110}, {320, 30}, 20);
+    menu->txtValueJackpotGold = ly::Label(middle, "txtValueJackpotGold", "0", {-380, -145}, {320, 40}, 30);
+    ly::Label(middle, "labelJackpotGem", "Gem jackpot", {0, -110}, {320, 30}, 20);
+    menu->JackpotRoomGem = ly::Label(middle, "JackpotRoomGem", "0", {0, -145}, {320, 40}, 30);
+
+    GameObject* bottom = ly::Rect(mainMenu, "bottom", {0, 71}, {1280, 110}, {0.5f, 0});
+    bottom->AddComponent<engine::ui::Image>()->color = kBar;
+    ly::Button(bottom, "MISSION_OPEN", "Missions", {-450, 0}, {170, 70}, [menu] { menu->MISSION_OPEN(); });
+    ly::Button(bottom, "RANK_OPEN", "Rankings", {-270, 0}, {170, 70}, [menu] { menu->RANK_OPEN(); });
+    ly::Button(bottom, "OpenShop", "Shop", {-90, 0}, {170, 70}, [menu] { menu->OpenShop(); });
+    ly::Button(bottom, "ShowAds", "Free gems", {90, 0}, {170, 70}, [menu] { menu->ShowAds(); });
+    ly::Button(bottom, "PlaySlot", "Slots", {270, 0}, {170, 70}, [menu] { menu->PlaySlot(); });
+    ly::Button(bottom, "FBButton", "Fan page", {450, 0}, {170, 70}, [menu] { menu->FBButton(); });
+
+    GameObject* topRight = ly::Rect(mainMenu, "topRight", {-174, -85}, {320, 60}, {1, 1});
+    ly::Button(topRight, "AddGold", "+", {-80, 0}, {60, 50}, [menu] { menu->AddGold(); });
+    ly::Button(topRight, "SETTING_OPEN", "Settings", {60, 0}, {180, 50}, [menu] { menu->SETTING_OPEN(); });
+
+    // Top bar: avatar, names, VIP level and balance.
+    GameObject* top = ly::Rect(menuPanel, "topPanel", {0, -67.5f}, {1280, 135}, {0.5f, 1});
+    top->AddComponent<engine::ui::Image>()->color = kBar;
+    menu->topPanel = top->GetComponent<engine::ui::RectTransform>();
+    menu->playerinfo = PlayerInfo(top, menu);
+    menu->displayNameMenu = ly::Label(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
+    menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
+    ly::Label(top, "labelGem", "Gems", {-470, -30}, {200, 30}, 20, {1, 1});
+    auto* gem = ly::Label(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
+    auto* gemBinding = gem->gameObject().AddComponent<BoundedTextInt>();
+    gemBinding->FormatSpecifier = "N0";
+    gemBinding->FormatProvider = Config::MoneyFormat();
+    gemBinding->SetBoundedValue(Session::Gem);
+    ly::Button(top, "AddGem", "+", {-340, -50}, {50, 50}, [menu] { menu->AddGem(); }, {1, 1});
+    menu->changNameBtn =
+        &ly::Button(top, "changNameBtn", "Change name", {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
+             ->gameObject();
+    // Linking a social account is not offered by this client: shown, but it cannot be pressed.
+    auto* connect = ly::Button(top, "connectfbBtn", "Link Facebook (not available)", {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
+    connect->interactable = false;
+    menu->connectfbBtn = &connect->gameObject();
+
+    // Arena and mission pages replace the main page.
+    GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");
+    ly::Label(arena, "title", "Arena", {0, 200}, {600, 60}, 40);
+    ly::Button(arena, "ARENA_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->ARENA_CLOSE(); });
+    arena->SetActive(false);
+    menu->arenaMenu = arena;
+    GameObject* missions = ly::FullScreen(menuPanel, "missionPanel");
+    ly::Label(missions, "title", "Missions", {0, 200}, {600, 60}, 40);
+    ly::Button(missions, "MISSION_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
+    missions->SetActive(false);
+    menu->missionPanel = missions;
+
+    // Settings: the two toggles (0 drawn when on, 1 when off), the guide, close.
+    GameObject* settings = Popup(menuPanel, "settingPanel", {560, 400}, "Settings");
+    GameObject* dialog = settings->child(0);
+    auto toggleButton = [&](const std::string& name, const std::string& caption, float y, auto op,
+                            std::array<GameObject*, 2>& objects) {
+        auto* button = ly::Button(dialog, name, "", {60, y}, {220, 56}, op);
+        ly::Label(dialog, name + "Label", caption, {-150, y}, {160, 40}, 24);
+        objects[0] = &ly::Label(&button->gameObject(), "on", "On", {0, 0}, {220, 56}, 24)->gameObject();
+        objects[1] = &ly::Label(&button->gameObject(), "off", "Off", {0, 0}, {220, 56}, 24)->gameObject();
+        return &button->gameObject();
+    };
+    menu->soundButton = toggleButton("soundButton", "Sound", 80, [menu] { menu->SoundButton(); }, menu->soundObj);
+    menu->musicButton = toggleButton("musicButton", "Music", 10, [menu] { menu->MusicButton(); }, menu->MusicObj);
+    ly::Button(dialog, "GUIDE_OPEN", "Guide", {0, -70}, {220, 56}, [menu] { menu->GUIDE_OPEN(); });
+    ly::Button(dialog, "SETTING_CLOSE", "Close", {0, -145}, {220, 56}, [menu] { menu->SETTING_CLOSE(); });
+    menu->settingPanel = settings;
+
+    // Player info: the container's child 3 shows the user name.
+    GameObject* info = Popup(menuPanel, "InfoPlayerPanel", {600, 420}, "Player");
+    GameObject* container = info->child(0);
+    ly::Label(container, "userNameLabel", "User name", {-150, 90}, {200, 40}, 22);
+    ly::Label(container, "displayNameLabel", "Name", {-150, 30}, {200, 40}, 22);
+    ly::Label(container, "userName", "", {100, 90}, {300, 40}, 24);  // child 3
+    menu->infoContainer = &container->transform();
+    menu->displayName = ly::Label(container, "displayName", "", {100, 30}, {300, 40}, 24);
+    ly::Button(container, "LogOutButton", "Sign out", {-110, -140}, {200, 56}, [menu] { menu->LogOutButton(); });
+    ly::Button(container, "INFO_PLAYER_CLOSE", "Close", {110, -140}, {200, 56}, [menu] { menu->INFO_PLAYER_CLOSE(); });
+    menu->InfoPlayerPanel = info;
+
+    // Display-name entry.
+    GameObject* nameEntry = Popup(menuPanel, "setDisplayNamePanel", {560, 320}, "Your name");
+    auto* nameField = ly::InputField(nameEntry->child(0), "DisplayNameField", "Display name", {0, 30}, {420, 56});
+    nameField->characterLimit = 20;
+    ly::Button(nameEntry->child(0), "SET_DISPLAYNAME", "Save", {-110, -90}, {200, 56}, [nameField] {
+        if (SFSManager::instance && !nameField->text().empty()) SFSManager::instance->SET_DISPLAYNAME(nameField->text());
+    });
+    ly::Button(nameEntry->child(0), "CHANGE_NAME_CLOSE", "Cancel", {110, -90}, {200, 56},
+               [menu] { menu->CHANGE_NAME_CLOSE(); });
+    menu->setDisplayNamePanel = nameEntry;
+
+    // Event pictures: child 0 is the dialog that carries the picture.
+    GameObject* event1 = Popup(menuPanel, "eventContentPanel", {900, 560}, "");
+    event1->child(0)->AddComponent<engine::ui::Image>();
+    ly::Button(event1->child(0), "ShowEventContent_CLOSE", "X", {420, 250}, {50, 50}, [menu] { menu->ShowEventContent_CLOSE(); });
+    menu->eventContentPanel = event1;
+    GameObject* event2 = Popup(menuPanel, "duatopContentPanel", {900, 560}, "");
+    ly::Button(event2->child(0), "CLOSE_popupDuaTOP", "X", {420, 250}, {50, 50}, [menu] { menu->CLOSE_popupDuaTOP(); });
+    menu->duatopContentPanel = event2;
+
+    // Toast template: copies carry one message each.
+    GameObject* toast = ly::Rect(menuPanel, "Notification", {0, 200}, {600, 60});
+    toast->AddComponent<Notification>()->ContentText = ly::Label(toast, "ContentText", "", {0, 0}, {600, 60}, 24);
+    toast->SetActive(false);
+
+    menuPanel->SetActive(false);
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+    // The whole screen exists before any of it wakes, so the menu's Start sees it all.
+    engine::App::CreationScope scope(engine::App::Current());
+    {
+        GameObject* canvas = ly::Canvas("MenuCanvas");
+        GameObject* root = GameObject::Create("UIMenu", canvas);
+        auto* menu = root->AddComponent<UIMenu>();
+        root->AddComponent<MainMenuScene>();
+        root->AddComponent<LogLastSceneName>();
+        BuildSignInPanel(canvas, menu);
+        BuildMenuPanel(canvas, menu);
+    }
+}
+
+void RegisterMenuScene(engine::App& app) { app.scenes().Register(GlobalData::sceneMenu, [] { BuildMenuScene(); }); }
+
+}  // namespace finshot::scenes
