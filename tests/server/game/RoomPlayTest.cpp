@@ -1,0 +1,373 @@
+// Coin and gem rooms over loopback with our own game-server client and the SQLite ledger:
+// joining, the snapshot and waves, shots charged and refused, kills credited, two players
+// seeing each other, gun changes gated by VIP level, leaving.
+#include "TestServer.h"
+
+#include "model/catalogue/CatalogueParse.h"
+#include "server/store/SqliteStorage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+using namespace finshot;
+using namespace finshot::server;
+using namespace finshot::server::testing;
+using platform::typed::Object;
+
+namespace {
+
+struct RoomServer {
+    std::filesystem::path dir;
+    std::unique_ptr<SqliteStorage> storage;
+    boost::asio::io_context io;
+    std::unique_ptr<GameServer> server;
+    std::thread thread;
+
+    explicit RoomServer(RoomOptions rooms) {
+        dir = std::filesystem::temp_directory_path() / ("finshot-rooms-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(dir);
+        SqliteOptions o;
+        o.path = (dir / "rooms.db").string();
+        o.passwordIterations = 1000;
+        o.startingGem = 0;
+        storage = std::make_unique<SqliteStorage>(o);
+        GameServerOptions options = TestOptions();
+        options.rooms = std::move(rooms);
+        server = std::make_unique<GameServer>(io, *storage, SharedCatalogues(), options);
+        thread = std::thread([this] { io.run(); });
+    }
+    ~RoomServer() {
+        server->Stop();
+        server.reset();
+        thread.join();
+        storage.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // A registered account holding `gem` gems; its token.
+    std::string Account(const std::string& name, std::int64_t gem) {
+        auto a = storage->Register(name, "secret123");
+        EXPECT_TRUE(a) << ErrorText(a.error());
+        if (gem) {
+            EXPECT_TRUE(storage->ChangeBalance(a->id, BalanceChange(Currency::Gem, gem, reason::kAdmin)));
+        }
+        return storage->IssueToken(a->id)->token;
+    }
+    std::int64_t Balance(const std::string& name) { return *storage->Balance(storage->FindAccount(name)->id, Currency::Gem); }
+};
+
+RoomOptions Lively() {
+    RoomOptions o;
+    o.seed = 42;
+    o.spawnEveryTicks = 10;
+    o.maxFish = 80;
+    o.waveEveryTicks = 100;   // 2 s
+    o.weatherEveryTicks = 50;
+    return o;
+}
+
+// A player signed in and seated; room commands go to the room it joined.
+struct Seated {
+    Player p;
+    std::string name;
+    std::string room;
+
+    bool Enter(RoomServer& s, const std::string& user, std::int64_t gem, const char* join = "user_join_room_gold",
+               std::int32_t value = 100) {
+        name = user;
+        const auto signedIn = p.SignIn(s.server->TcpPort(), user, s.Account(user, gem));
+        if (!signedIn || signedIn->GetInt("message_code") != 1) return false;
+        Object j;
+        j.PutInt("room_type", value).PutUtfString("token", "").PutUtfString("username", user);
+        p.Send(join, j);
+        const auto res = p.WaitCommand(std::string("res_") + join);
+        if (!res || res->GetInt("message_code") != 1) return false;
+        room = res->GetUtfString("room_name");
+        return p.client.GetRoomByName(room).has_value();
+    }
+    bool Send(const std::string& cmd, const Object& params = {}) {
+        return p.client.SendExtensionRequest({cmd, params, p.client.GetRoomByName(room)});
+    }
+    bool Shoot(float angle, const std::string& bullet = "bullet100") {
+        Object o;
+        o.PutFloat("angle", angle).PutUtfString("bullettype", bullet).PutUtfString("username", name);
+        return Send("user_shoot", o);
+    }
+};
+
+std::vector<nlohmann::json> PlayerList(const Object& res) {
+    const auto users = nlohmann::json::parse(res.GetUtfString("users"));
+    return users.at("list").get<std::vector<nlohmann::json>>();
+}
+
+}  // namespace
+
+TEST(RoomPlay, JoinShowsPlayersSnapshotAndWaves) {
+    RoomServer s(Lively());
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 5000));
+    EXPECT_EQ(a.room, "gold_100_1");
+
+    Object me;
+    me.PutUtfString("username", "someoneelse");  // not taken: the list is the room's
+    a.Send("get_all_user_room_gold", me);
+    const auto players = a.p.WaitCommand("res_get_all_user_room_gold");
+    ASSERT_TRUE(players);
+    const auto list = PlayerList(*players);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["username"], "alice01");
+    EXPECT_EQ(list[0]["position"], 1);
+    EXPECT_EQ(list[0]["coin"], 5000);
+    EXPECT_EQ(list[0]["bullettype"], 0);
+
+    a.Send("get_all_fish");
+    const auto snap = a.p.WaitCommand("res_get_all_fish");
+    ASSERT_TRUE(snap);
+    const auto fish = model::ParseFishSnapshot(snap->GetUtfString("fishs"));
+    EXPECT_TRUE(fish.ok());
+    EXPECT_FALSE(fish.rows.empty());  // a room opens with fish swimming
+    EXPECT_TRUE(snap->HasKey("map"));
+    EXPECT_EQ(snap->GetUtfString("weather"), "day");
+
+    const auto group = a.p.WaitCommand("add_fish");
+    ASSERT_TRUE(group);
+    EXPECT_FALSE(group->GetUtfStringArray("id").empty());
+    EXPECT_EQ(group->GetUtfStringArray("id").size(), group->GetUtfStringArray("init").size());
+    EXPECT_GT(group->GetFloat("speed"), 0.0f);
+    EXPECT_NE(SharedCatalogues()->FindPath(group->GetUtfString("path")), nullptr);
+    const auto weather = a.p.WaitCommand("weather");
+    ASSERT_TRUE(weather);
+    EXPECT_EQ(weather->GetUtfString("weather"), "night");
+    const auto wave = a.p.WaitCommand("change_wave");
+    ASSERT_TRUE(wave);
+    EXPECT_TRUE(wave->HasKey("map"));
+    EXPECT_TRUE(wave->HasKey("weather"));
+}
+
+TEST(RoomPlay, EntryNeedsTheEntryValueAndOneRoomAtATime) {
+    RoomServer s(Lively());
+    Player poor;
+    ASSERT_TRUE(poor.SignIn(s.server->TcpPort(), "bobby01", s.Account("bobby01", 99)));
+    Object j;
+    j.PutInt("room_type", 100);
+    poor.Send("user_join_room_gold", j);
+    auto res = poor.WaitCommand("res_user_join_room_gold");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetInt("message_code"), 0);
+    EXPECT_EQ(res->GetText("code"), "room_failed_101");
+    EXPECT_EQ(res->GetInt("gem"), 100);
+    j.PutInt("room_type", 5);  // below the cheapest bullet: no such room
+    poor.Send("user_join_room_gold", j);
+    res = poor.WaitCommand("res_user_join_room_gold");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetText("code"), "room_failed_104");
+
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 50000));
+    Object again;
+    again.PutInt("room_type", 10000);
+    a.Send("user_join_room_gem", again);
+    res = a.p.WaitCommand("res_user_join_room_gem");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetText("code"), "room_failed_103");
+}
+
+TEST(RoomPlay, ShotIsChargedAndEchoedFromTheSeatMuzzle) {
+    RoomServer s(Lively());
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 1000));
+    ASSERT_TRUE(a.Shoot(-60.5f));
+    const auto shot = a.p.WaitCommand("res_user_shoot");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetInt("message_code"), 1);
+    EXPECT_EQ(shot->GetUtfString("user"), "alice01");
+    EXPECT_EQ(shot->GetFloat("angle"), -60.5f);
+    EXPECT_EQ(shot->GetInt("coin"), 900);
+    EXPECT_EQ(shot->GetUtfString("bullettype"), "bullet100");
+    EXPECT_EQ(shot->GetUtfString("initposition"), "-2.800_4.800");
+    EXPECT_FALSE(shot->GetUtfString("bulletid").empty());
+    const auto ledger = s.storage->Ledger(s.storage->FindAccount("alice01")->id, 1);
+    ASSERT_TRUE(ledger && !ledger->empty());
+    EXPECT_EQ(ledger->front().reason, "shot");
+    EXPECT_EQ(ledger->front().delta, -100);
+
+    // A gem-room bullet is not sold here: refused, nothing charged.
+    ASSERT_TRUE(a.Shoot(-60.0f, "bullet1000"));
+    const auto wrong = a.p.WaitCommand("res_user_shoot");
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->GetInt("message_code"), 0);
+    EXPECT_EQ(wrong->GetText("code"), "room_failed_111");
+    EXPECT_EQ(s.Balance("alice01"), 900);
+}
+
+TEST(RoomPlay, ShotWithTooFewGemsIsRefusedWithACodeTheClientShows) {
+    RoomServer s(Lively());
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 150));
+    ASSERT_TRUE(a.Shoot(-90.0f, "bullet200"));
+    const auto res = a.p.WaitCommand("res_user_shoot");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetInt("message_code"), 0);
+    EXPECT_EQ(res->GetText("code"), "room_failed_110");
+    const auto coin = a.p.WaitCommand("update_coin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->GetInt("gem"), 150);
+    const auto popup = a.p.WaitCommand("private_popup");  // the one route that shows a code in a room
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->GetText("code"), "room_failed_110");
+    EXPECT_NE(SharedCatalogues()->FindResponseCode("room_failed_110"), nullptr);
+    EXPECT_EQ(s.Balance("alice01"), 150);
+}
+
+TEST(RoomPlay, KillsAreCreditedOnTheLedgerAndTwoPlayersSeeEachOther) {
+    RoomOptions o = Lively();
+    o.odds.returnToPlayer = 1000.0;  // every strike kills: the test is about crediting
+    o.odds.luckyBoxChance = 0.0;
+    o.odds.jackpotKillChance = 0.0;
+    RoomServer s(o);
+    Seated a, b;
+    ASSERT_TRUE(a.Enter(s, "alice01", 100000));
+    ASSERT_TRUE(b.Enter(s, "bobby01", 100000));
+    EXPECT_EQ(b.room, a.room);
+
+    const auto newcomer = a.p.WaitCommand("add_user_room_gold");
+    ASSERT_TRUE(newcomer);
+    EXPECT_EQ(newcomer->GetUtfString("username"), "bobby01");
+    EXPECT_EQ(newcomer->GetInt("position"), 2);
+    b.Send("get_all_user_room_gold");
+    const auto players = b.p.WaitCommand("res_get_all_user_room_gold");
+    ASSERT_TRUE(players);
+    EXPECT_EQ(PlayerList(*players).size(), 2u);
+
+    // Fans of shots downwards until the room has paid a few kills.
+    const auto cat = SharedCatalogues();
+    std::int64_t aliceWins = 0, aliceShots = 0;
+    std::size_t kills = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (kills < 3 && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 15; ++i, ++aliceShots) a.Shoot(-170.0f + 10.0f * static_cast<float>(i));
+        b.Shoot(-120.0f);
+        while (auto die = a.p.WaitCommand("fish_die", 600ms)) {
+            if (die->GetUtfString("user") != "alice01") continue;
+            ++kills;
+            aliceWins += die->GetInt("money");
+            EXPECT_EQ(die->GetInt("bulletcost"), 100);
+        }
+    }
+    ASSERT_GE(kills, 1u) << "no kill in 15 s";
+
+    // Bob saw Alice's shots from seat 1, Alice saw Bob's from seat 2, and both saw kills.
+    bool bobSawAlice = false, aliceSawBob = false;
+    while (auto shot = b.p.WaitCommand("res_user_shoot", 200ms))
+        if (shot->GetUtfString("user") == "alice01") bobSawAlice = shot->GetUtfString("initposition") == "-2.800_4.800";
+    while (auto shot = a.p.WaitCommand("res_user_shoot", 200ms))
+        if (shot->GetUtfString("user") == "bobby01") aliceSawBob = shot->GetUtfString("initposition") == "2.800_4.800";
+    EXPECT_TRUE(bobSawAlice);
+    EXPECT_TRUE(aliceSawBob);
+    EXPECT_GE(b.p.Count("fish_die"), kills);
+
+    // Every bullet has struck or left by now: the ledger holds exactly the shots and the kills.
+    std::this_thread::sleep_for(1500ms);
+    while (auto die = a.p.WaitCommand("fish_die", 100ms))
+        if (die->GetUtfString("user") == "alice01") aliceWins += die->GetInt("money");
+    EXPECT_EQ(s.Balance("alice01"), 100000 - 100 * aliceShots + aliceWins);
+    EXPECT_TRUE(s.storage->AuditLedger()->empty());
+
+    // Leaving: both hear the leaver's totals, and the leaver is back in the lobby.
+    b.Send("user_out_room");
+    const auto outB = b.p.WaitCommand("res_user_out_room");
+    const auto outA = a.p.WaitCommand("res_user_out_room");
+    ASSERT_TRUE(outB && outA);
+    EXPECT_EQ(outA->GetUtfString("username"), "bobby01");
+    EXPECT_EQ(outB->GetInt("fish"), outA->GetInt("fish"));
+    EXPECT_EQ(outB->GetInt("coins"), outA->GetInt("coins"));
+    bool backInLobby = false;
+    while (auto join = b.p.Wait(gc::EventType::RoomJoin, "", 2s))
+        if (join->room && join->room->name == "lobby") backInLobby = true;
+    EXPECT_TRUE(backInLobby);
+}
+
+TEST(RoomPlay, FishDieCarriesThePriceTimesTheMultiplier) {
+    RoomOptions o = Lively();
+    o.odds.returnToPlayer = 1000.0;
+    o.odds.luckyBoxChance = 0.0;
+    o.odds.jackpotKillChance = 0.0;
+    RoomServer s(o);
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 1000000));
+    // Remember which type each fish id is, from the snapshot and the groups.
+    std::map<std::string, std::string> types;
+    a.Send("get_all_fish");
+    const auto snap = a.p.WaitCommand("res_get_all_fish");
+    ASSERT_TRUE(snap);
+    for (const auto& f : model::ParseFishSnapshot(snap->GetUtfString("fishs")).rows) types[f.id] = f.type;
+    std::optional<Object> die;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!die && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 15; ++i) a.Shoot(-170.0f + 10.0f * static_cast<float>(i), "bullet500");
+        die = a.p.WaitCommand("fish_die", 800ms);
+    }
+    ASSERT_TRUE(die);
+    while (auto g = a.p.WaitCommand("add_fish", 10ms))
+        for (const auto& id : g->GetUtfStringArray("id")) types[id] = g->GetUtfString("type");
+    const auto type = types.find(die->GetUtfString("id"));
+    ASSERT_NE(type, types.end());
+    const FishKind* kind = SharedCatalogues()->FindFish(type->second);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(die->GetInt("bulletcost"), 500);
+    EXPECT_EQ(die->GetInt("money"), 500 * kind->info.Mutiplie);
+}
+
+TEST(RoomPlay, GunChangesAreGatedByVipLevel) {
+    RoomServer s(Lively());
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 1000));
+    Object vip;
+    vip.PutInt("bullettype", 1).PutInt("guntype", 1).PutUtfString("username", "alice01");
+    a.Send("user_change_gun", vip);
+    auto res = a.p.WaitCommand("res_user_change_gun");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetInt("message_code"), 0);  // VIP level 0: no VIP gun, nothing changed
+    EXPECT_EQ(res->GetInt("bullettype"), 0);
+    EXPECT_EQ(res->GetInt("guntype"), 0);
+
+    Object bet;
+    bet.PutInt("bullettype", 3).PutInt("guntype", 0);
+    a.Send("user_change_gun", bet);
+    res = a.p.WaitCommand("res_user_change_gun");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetInt("message_code"), 1);
+    EXPECT_EQ(res->GetInt("bullettype"), 3);
+    EXPECT_EQ(res->GetUtfString("username"), "alice01");
+    bet.PutInt("bullettype", 4);  // a coin room has four bullets
+    a.Send("user_change_gun", bet);
+    res = a.p.WaitCommand("res_user_change_gun");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->GetInt("bullettype"), 3);
+}
+
+TEST(RoomPlay, ADisconnectFreesTheSeatAndTellsTheRoom) {
+    RoomServer s(Lively());
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "alice01", 1000));
+    {
+        Seated b;
+        ASSERT_TRUE(b.Enter(s, "bobby01", 1000));
+        b.p.client.Disconnect();
+    }
+    const auto out = a.p.WaitCommand("res_user_out_room");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetUtfString("username"), "bobby01");
+    Seated c;
+    ASSERT_TRUE(c.Enter(s, "carol01", 1000));
+    EXPECT_EQ(c.room, a.room);
+    a.Send("get_all_user_room_gold");
+    const auto players = a.p.WaitCommand("res_get_all_user_room_gold");
+    ASSERT_TRUE(players);
+    const auto list = PlayerList(*players);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]["username"], "carol01");
+    EXPECT_EQ(list[1]["position"], 2);  // the freed seat
+}
