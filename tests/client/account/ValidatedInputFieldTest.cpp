@@ -1,3 +1,4 @@
+#include "client/account/FBConnector.h"
 #include "client/account/InputFieldFunctions.h"
 #include "client/account/LoadContentFromStoredSettingsOnStart.h"
 #include "client/account/ToLowerInputFieldOnEndEdit.h"
@@ -205,6 +206,25 @@ TEST_F(ValidatedField, StoredTextIsLoadedOnStartAndPasswordsAreNeverStored) {
     EXPECT_EQ(settings.GetString("lastuser"), "angler");
     EXPECT_FALSE(settings.Has("lastpass"));
     EXPECT_EQ(unknown.input->text(), "angler");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValidatedField, OnlyTheFanPageOpensAndOnlyOnceItsIdIsKnown) {
+    std::vector<std::string> opened;
+    PlatformHooks::OpenURL = [&](const std::string& url) { opened.push_back(url); };
+    auto* connector = engine::GameObject::Create("FBConnector")->AddComponent<FBConnector>();
+    connector->OPEN_FANPAGE();
+    std::string id;
+    connector->pageId = [&] { return id; };
+    connector->OPEN_FANPAGE();
+    id = "123456";
+    connector->OPEN_FANPAGE();
+    connector->ConnectAccount();
+    connector->SendMessenger();
+    EXPECT_EQ(opened, std::vector<std::string>{"fb://page/123456"});
 }
 
 }  // namespace
