@@ -1,0 +1,188 @@
+#include "client/art/Art.h"
+
+#include "client/art/AnimatedSprite.h"
+#include "client/art/FishArt.h"
+#include "client/art/ItemArt.h"
+#include "client/art/SoundArt.h"
+#include "engine/app/App.h"
+#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <cctype>
+
+namespace finshot::art {
+
+namespace {
+
+struct EffectLook {
+    const char* name;
+    std::uint32_t color;
+    int size;
+};
+
+const std::vector<EffectLook>& EffectLooks() {
+    static const std::vector<EffectLook> looks{
+        {"Effect1", 0x80e0ff, 140}, {"Effect2", 0xffe070, 140}, {"Effect3", 0xff90c0, 140}, {"Effect4", 0xa0ff90, 140},
+        {"Effect5", 0x60a0ff, 220}, {"Effect6", 0xffb040, 220}, {"Effect7", 0xff6060, 220}, {"Effect8", 0xc080ff, 260},
+        {"EffectCaMap", 0x80c0ff, 360}, {"EffectCaChep", 0xff5030, 360}, {"EffectJackpot", 0xffd020, 420},
+        {"KillJackpotGold", 0xffe060, 420}};
+    return looks;
+}
+
+using Painted = std::vector<std::pair<std::string, engine::SpritePtr>>;
+
+// Painted once per process: the pictures never change, and every app (each test, each bot)
+// shares them.
+Painted PaintAll() {
+    Painted out;
+    auto put = [&](const std::string& name, auto paint, float ppu = kPixelsPerUnit) {
+        out.emplace_back(name, paint().ToSprite(name, ppu));
+    };
+    for (const FishLook& look : FishLooks()) {
+        for (int i = 0; i < kSwimFrames; ++i) {
+            std::string name = "Fishes/" + look.type + "/" + std::to_string(i);
+            out.emplace_back(name, PaintFish(look, static_cast<float>(i) / kSwimFrames).ToSprite(name));
+            if (i == 0) out.emplace_back("Fishes/" + look.type, out.back().second);
+        }
+    }
+    for (int g = 1; g <= kGunModels; ++g) {
+        put("Guns/gun" + std::to_string(g), [g] { return PaintGun(g); });
+        put("Bullets/bulletGun" + std::to_string(g), [g] { return PaintBullet(g); });
+        put("Luoi/LuoibulletGun" + std::to_string(g), [g] { return PaintNet(g); });
+    }
+    for (int i = 0; i < kCoinFrames; ++i)
+        put("Others/coin/" + std::to_string(i), [i] { return PaintCoin(static_cast<float>(i) / kCoinFrames); }, 160);
+    put("Others/coin", [] { return PaintCoin(0); }, 160);
+    put("Others/gem", [] { return PaintGem(); }, 160);
+    for (const EffectLook& e : EffectLooks()) {
+        for (int f = 0; f < kEffectFrames; ++f)
+            put(std::string("Effects/") + e.name + "/" + std::to_string(f),
+                [e, f] { return PaintBurst(Rgba::Hex(e.color), f, e.size); });
+        put(std::string("Effects/") + e.name, [e] { return PaintBurst(Rgba::Hex(e.color), kEffectFrames / 2, e.size); });
+    }
+    for (int m = 1; m <= kMaps; ++m) put("Backgrounds/bg" + std::to_string(m), [m] { return PaintBackground(m, 640, 360); });
+    put("Backgrounds/night", [] {
+        Bitmap b(8, 8);
+        b.VerticalGradient(Rgba::Hex(0x000010), Rgba::Hex(0x000008));
+        return b;
+    });
+    put("Backgrounds/wave", [] { return PaintWave(320, 360); });
+    for (const std::string& a : AvatarNames()) put("avatar/" + a, [a] { return PaintAvatar(a); });
+    put("UI/panel", [] { return PaintPanel(256, 256, Rgba::Hex(0x123a66, 0.95f), Rgba::Hex(0x5ac8ff)); });
+    put("UI/messageBox", [] { return PaintPanel(320, 200, Rgba::Hex(0x1a2a4a, 0.97f), Rgba::Hex(0xffc840)); });
+    put("UI/inputField", [] { return PaintPanel(256, 64, Rgba::Hex(0xffffff, 0.95f), Rgba::Hex(0x7aa0c8)); });
+    put("UI/bar", [] { return PaintPanel(256, 32, Rgba::Hex(0xffd040), Rgba::Hex(0xa07000)); });
+    put("UI/button", [] { return PaintButton(240, 72, Rgba::Hex(0xf0a020)); });
+    put("UI/buttonGreen", [] { return PaintButton(240, 72, Rgba::Hex(0x30b050)); });
+    put("UI/buttonRed", [] { return PaintButton(240, 72, Rgba::Hex(0xd04040)); });
+    put("Images/vip/equip", [] {
+        Bitmap b(64, 64);
+        b.Polygon(StarPoints({32, 32}, 30, 13, 5), Rgba::Hex(0xffd030));
+        return b;
+    });
+    return out;
+}
+
+const Painted& Pictures() {
+    static const Painted painted = PaintAll();
+    return painted;
+}
+
+}  // namespace
+
+const std::vector<std::string>& EffectNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const EffectLook& e : EffectLooks()) v.emplace_back(e.name);
+        return v;
+    }();
+    return names;
+}
+
+void RegisterPictures(engine::Resources& resources) {
+    for (const auto& [name, sprite] : Pictures()) resources.RegisterSprite(name, sprite);
+}
+
+std::vector<std::string> PictureNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, sprite] : Pictures()) names.push_back(name);
+    return names;
+}
+
+void RegisterVisualTemplates(engine::Resources& resources) {
+    for (int g = 1; g <= kGunModels; ++g) {
+        std::string path = "Prefabs/Luoi/LuoibulletGun" + std::to_string(g);
+        if (resources.HasTemplate(path)) continue;
+        resources.RegisterTemplate(path, [g] {
+            auto go = engine::GameObject::CreateTemplate("LuoibulletGun" + std::to_string(g));
+            DecorateNet(*go, g);
+            return go;
+        });
+    }
+    for (const std::string& e : EffectNames()) {
+        std::string path = "Prefabs/EffectFishDie/" + e;
+        if (resources.HasTemplate(path)) continue;
+        resources.RegisterTemplate(path, [e] {
+            auto go = engine::GameObject::CreateTemplate(e);
+            DecorateEffect(*go, e);
+            return go;
+        });
+    }
+}
+
+void RegisterAll(engine::Resources& resources) {
+    RegisterPictures(resources);
+    RegisterSounds(resources);
+    RegisterVisualTemplates(resources);
+}
+
+engine::SpritePtr Sprite(const std::string& name) { return engine::App::Current().resources().LoadSprite(name); }
+
+void DecorateFish(engine::GameObject& go, const std::string& type) {
+    const FishLook& look = LookOf(type);
+    auto* a = go.AddComponent<AnimatedSprite>();
+    a->prefix = "Fishes/" + look.type + "/";
+    a->frameCount = kSwimFrames;
+    a->framesPerSecond = look.beatsPerSecond * kSwimFrames;
+    a->uprightWhenTurned = look.plan != BodyPlan::Star && look.plan != BodyPlan::Crab;
+    a->sortingOrder = 10;
+}
+
+void DecorateBullet(engine::GameObject& go, int gunModel) { AddSprite(go, "Bullets/bulletGun" + std::to_string(gunModel), 20); }
+
+void DecorateNet(engine::GameObject& go, int gunModel) { AddSprite(go, "Luoi/LuoibulletGun" + std::to_string(gunModel), 25); }
+
+void DecorateEffect(engine::GameObject& go, const std::string& effect, float seconds) {
+    auto* a = go.AddComponent<AnimatedSprite>();
+    a->prefix = "Effects/" + effect + "/";
+    a->frameCount = kEffectFrames;
+    a->framesPerSecond = seconds > 0 ? kEffectFrames / seconds : 10;
+    a->loop = false;
+    a->sortingOrder = 30;
+}
+
+void DecorateCoin(engine::GameObject& go) {
+    auto* a = go.AddComponent<AnimatedSprite>();
+    a->prefix = "Others/coin/";
+    a->frameCount = kCoinFrames;
+    a->framesPerSecond = 12;
+    a->sortingOrder = 40;
+}
+
+void AddSprite(engine::GameObject& go, const std::string& name, int sortingOrder) {
+    auto* sr = go.AddComponent<engine::render::SpriteRenderer>();
+    auto& res = engine::App::Current().resources();
+    sr->sprite = res.HasSprite(name) ? res.LoadSprite(name) : nullptr;
+    sr->sortingOrder = sortingOrder;
+}
+
+int GunModelOf(const std::string& bulletName) {
+    std::size_t i = bulletName.size();
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(bulletName[i - 1]))) --i;
+    if (i == bulletName.size()) return 1;
+    int n = std::stoi(bulletName.substr(i));
+    return n >= 1 && n <= kGunModels ? n : 1;
+}
+
+}  // namespace finshot::art

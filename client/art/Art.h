@@ -1,0 +1,60 @@
+#pragma once
+// The game's pictures and sounds, all made in code, registered in the app's resources at
+// start-up:
+//
+//   finshot::art::RegisterAll(app.resources());
+//   image->sprite = finshot::art::Sprite("UI/button");            // any picture by name
+//   finshot::art::DecorateFish(*fishTemplate, "rua");              // swims, thrashes, dies
+//
+// Picture names:
+//   Fishes/<type>/<n>     swim frames 0..7 of every kind (Fishes/<type> is frame 0)
+//   Guns/gun<N>           gun models 1..8, barrel up        Bullets/bulletGun<N>  bullets
+//   Luoi/LuoibulletGun<N> nets                             Others/coin/<n>, Others/coin, Others/gem
+//   Effects/<name>/<n>    burst frames of Effect1..8, EffectCaMap, EffectCaChep, EffectJackpot,
+//                         KillJackpotGold (Effects/<name> is the middle frame)
+//   Backgrounds/bg<N>     sea floors for maps 1..4; Backgrounds/night, Backgrounds/wave
+//   avatar/<name>         the built-in avatars (caduoi, denlong, nemo, rua, sua)
+//   UI/panel UI/button UI/buttonGreen UI/buttonRed UI/messageBox UI/inputField UI/bar
+//   Images/vip/equip      the unlocked VIP gun mark
+// Sounds: "Sounds/<name>" for every sound-manager field, "Sounds/shootSounds/1..8",
+// "Music/<name>", "Music/menu/1..2", "Music/inGame/1..2".
+// Templates that need no game logic are registered too: "Prefabs/Luoi/Luoi<bullet>" and
+// "Prefabs/EffectFishDie/<effect>" (unless something registered them first).
+#include "engine/core/Sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Resources;
+}  // namespace engine
+
+namespace finshot::art {
+
+void RegisterAll(engine::Resources& resources);
+void RegisterPictures(engine::Resources& resources);
+void RegisterVisualTemplates(engine::Resources& resources);
+
+// Every picture name RegisterPictures makes.
+std::vector<std::string> PictureNames();
+// The death and special effects by name.
+const std::vector<std::string>& EffectNames();
+
+// The current app's picture at name, or null (with a log line).
+engine::SpritePtr Sprite(const std::string& name);
+
+// Visuals on an object (a template or a live one), added as drawing components. Sorting
+// order: fish 10, bullets 20, nets 25, effects 30, coins 40.
+void DecorateFish(engine::GameObject& go, const std::string& type);
+void DecorateBullet(engine::GameObject& go, int gunModel);
+void DecorateNet(engine::GameObject& go, int gunModel);
+void DecorateEffect(engine::GameObject& go, const std::string& effect, float seconds = 0.6f);
+void DecorateCoin(engine::GameObject& go);
+// A still picture by name in the world (guns, gems, anything registered).
+void AddSprite(engine::GameObject& go, const std::string& name, int sortingOrder = 0);
+
+// The gun model of a bullet template name ("bulletGun7" -> 7), 1 when there is none.
+int GunModelOf(const std::string& bulletName);
+
+}  // namespace finshot::art

@@ -1,0 +1,34 @@
+#pragma once
+// Pictures of everything that is not a fish: guns (barrel up, turned by the seat), bullets
+// and their nets, coins and gems, death and special effects (frames of a burst), sea-floor
+// backgrounds per map, the night overlay and the wave, avatars, and the UI's panels,
+// buttons and message box.
+#include "client/art/Bitmap.h"
+
+#include <string>
+#include <vector>
+
+namespace finshot::art {
+
+constexpr int kGunModels = 8;
+constexpr int kMaps = 4;
+constexpr int kEffectFrames = 6;
+constexpr int kCoinFrames = 6;
+
+Bitmap PaintGun(int model);
+Bitmap PaintBullet(int model);
+Bitmap PaintNet(int model);
+Bitmap PaintCoin(float phase);
+Bitmap PaintGem();
+// A burst: frame of kEffectFrames; hue picks the colour.
+Bitmap PaintBurst(Rgba color, int frame, int size);
+Bitmap PaintBackground(int map, int width, int height);
+Bitmap PaintWave(int width, int height);
+Bitmap PaintAvatar(const std::string& name);
+Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge);
+Bitmap PaintButton(int width, int height, Rgba fill);
+
+// The built-in avatar names.
+const std::vector<std::string>& AvatarNames();
+
+}  // namespace finshot::art
