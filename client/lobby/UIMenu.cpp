@@ -213,7 +213,7 @@ void UIMenu::HandleCheckVersion(const ResponseBody& body) {
         }
         Session::Functions = Split(version.function, ',');
         if (auto* store = Store()) {
-            store->SaveCheckVersion(Session::Functions, *reply);
+            store->SaveCheckVersion(version.function, *reply);
             if (version.gem_reward != 0) store->gem_reward = version.gem_reward;
             store->enableReward = version.enableReward;
         } else {

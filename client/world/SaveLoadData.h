@@ -37,12 +37,7 @@ public:
     std::unordered_map<std::string, FishInfo> listFishInfo;
     std::unordered_map<std::string, BulletInfo> listBulletInfo;
     std::unordered_map<std::string, FishPath> ListFishPath;
-    std::int32_t jackpotNumberGold = 0;
-    std::int32_t jackpotNumberGem = 0;
     OrderedMap<std::string, Mission> listMission;  // enumerated in the order missions came
-    std::string reasonKick = "Disconnected. Please try again!";
-    std::int32_t gem_reward = 2000;
-    std::int32_t enableReward = 0;
     std::string faceappid, faceapplink, homepage;
 
     void Awake() override;
@@ -65,7 +60,7 @@ public:
 
     // The version-check reply: keeps the social and homepage texts, then asks for the
     // check-in cycle.
-    void SaveCheckVersion(const std::string& _funtion, const platform::typed::Object& _data);
+    void SaveCheckVersion(const std::string& _funtion, const platform::typed::Object& _data) override;
     // The "getreward7day" reply, still enciphered.
     void HandleGetDailyRewardResponse(const std::string& handler);
 

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace finshot {
 
@@ -27,8 +26,8 @@ public:
     // Uploads unsaved mission progress over HTTP.
     virtual void SendUpdateMission() = 0;
     // Keeps what the lobby needs of a successful version check and fetches the daily rewards.
-    virtual void SaveCheckVersion(const std::vector<std::string>& /*_funtion*/,
-                                  const platform::typed::Object& /*_data*/) {}
+    // _funtion: the enabled features as the reply lists them, joined with ",".
+    virtual void SaveCheckVersion(const std::string& /*_funtion*/, const platform::typed::Object& /*_data*/) {}
 
     platform::typed::Object objArena;  // last "all_user_arena" payload
     bool isKick = false;               // the game-server connection was lost

@@ -47,13 +47,13 @@ struct MenuStore : ICatalogueStore {
     void SetGoldNumber(const platform::typed::Object&) override {}
     void DropUser(const platform::typed::Object&) override {}
     void SendUpdateMission() override { ++missionUploads; }
-    void SaveCheckVersion(const std::vector<std::string>& functions, const platform::typed::Object&) override {
+    void SaveCheckVersion(const std::string& functions, const platform::typed::Object&) override {
         savedFunctions = functions;
         ++checkVersions;
     }
     int missionUploads = 0;
     int checkVersions = 0;
-    std::vector<std::string> savedFunctions;
+    std::string savedFunctions;
     engine::Object life;
 };
 

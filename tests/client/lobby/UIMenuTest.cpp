@@ -7,6 +7,8 @@
 #include "client/account/QuickLoginButton.h"
 #include "platform/wire/Replies.h"
 
+#include <algorithm>
+
 using namespace finshot;
 using namespace finshot::test;
 
@@ -45,7 +47,7 @@ TEST_P(VersionCheck, FirstArrivalAnswersTheServersVersionRecord) {
     EXPECT_EQ(store.checkVersions, recordKept ? 1 : 0);
     if (recordKept) {
         EXPECT_EQ(Session::Functions, (std::vector<std::string>{"card", "shop"}));
-        EXPECT_EQ(store.savedFunctions, Session::Functions);
+        EXPECT_EQ(store.savedFunctions, "card,shop");
         EXPECT_EQ(store.gem_reward, 2000) << "a gem reward of 0 keeps the stored offer";
         EXPECT_EQ(store.enableReward, 1);
     }
@@ -381,8 +383,13 @@ TEST_F(Menu, AQuickSignInFetchesCoinMailAndMissionsThenTheTokenAnswerOpensTheLob
     auto* button = menu->loginPanel->AddComponent<QuickLoginButton>();
     button->OnClick();
     ASSERT_TRUE(StepUntil(app, [&] { return sfs->isLogInSfs && Methods().size() >= 5; }));
-    EXPECT_EQ(Methods(), (std::vector<std::string>{"checkversion", "quicklogin", "getcoin", "getmailbox",
-                                                   "getuserquest"}));
+    // The posting order is the account's to test; on the wire two connections may swap.
+    std::vector<std::string> methods = Methods();
+    ASSERT_EQ(methods.size(), 5u);
+    EXPECT_EQ(methods[0], "checkversion");
+    EXPECT_EQ(methods[1], "quicklogin");
+    std::sort(methods.begin() + 2, methods.end());
+    EXPECT_EQ(methods[2] + "," + methods[3] + "," + methods[4], "getcoin,getmailbox,getuserquest");
     EXPECT_FALSE(menu->menuPanel->activeSelf()) << "the lobby waits for the token answer";
 
     platform::typed::Object confirmed;
