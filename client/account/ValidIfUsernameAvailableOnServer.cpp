@@ -6,14 +6,22 @@
 
 namespace finshot {
 
-void ValidIfUsernameAvailableOnServer::OnEnable() {
+void ValidIfUsernameAvailableOnServer::Register() {
     InputFieldComp = GetComponent<ValidatedInputField>();
     if (!InputFieldComp) return;
     InputFieldComp->ServerValidationPromise.push_back(
         {this, [this](engine::ui::InputField& field) { return CheckWithServer(field); }});
+    registered_ = true;
+}
+
+void ValidIfUsernameAvailableOnServer::OnEnable() { Register(); }
+
+void ValidIfUsernameAvailableOnServer::Start() {
+    if (!registered_) Register();
 }
 
 void ValidIfUsernameAvailableOnServer::OnDisable() {
+    registered_ = false;
     if (!InputFieldComp) return;
     auto& checks = InputFieldComp->ServerValidationPromise;
     checks.erase(std::remove_if(checks.begin(), checks.end(),

@@ -17,9 +17,15 @@ public:
     std::string FailureMessage;                       // set on the screen
 
     void OnEnable() override;
+    // Placed before its field on the object, it finds the field only now.
+    void Start() override;
     void OnDisable() override;
 
     Network::WebPromise* CheckWithServer(engine::ui::InputField& field);
+
+private:
+    void Register();
+    bool registered_ = false;
 };
 
 }  // namespace finshot

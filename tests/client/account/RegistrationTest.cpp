@@ -23,13 +23,11 @@ protected:
         auto* match = retyped.object->AddComponent<ValidIfMatchInputField>();
         match->InputFieldToMatch = password.input;
         match->_failureMessage = "Passwords differ";
+        // Placed before its field: it finds the field when it starts.
         available = user.object->AddComponent<ValidIfUsernameAvailableOnServer>();
         available->FailureMessage = "That name is taken";
         for (auto* rig : {&user, &password, &retyped}) rig->Validated();
         user.field->HasServerValidation = true;
-        // The server check looks for the field when enabled: start it after the field exists.
-        available->SetEnabled(false);
-        available->SetEnabled(true);
 
         button = engine::GameObject::Create("RegisterButton")->AddComponent<RegisterUserButton>();
         button->UsernameField = user.field;
