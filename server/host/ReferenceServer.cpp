@@ -26,6 +26,8 @@ const platform::config::Key kServerKeys[] = {
     {"game.bind", "FINSHOT_GAME_BIND", "127.0.0.1", false},
     {"game.port", "FINSHOT_GAME_PORT", "9933", false},
     {"game.ws_port", "FINSHOT_WS_PORT", "8080", false},
+    {"game.return_to_player", "FINSHOT_RETURN_TO_PLAYER", "0.96", false},
+    {"game.jackpot_share", "", "0.01", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
 };
@@ -35,6 +37,22 @@ std::uint16_t Port(const platform::config::Settings& settings, std::string_view 
     if (value < 0 || value > 65535)
         throw platform::config::ConfigError("setting " + std::string(name) + " is not a port (0 to 65535)");
     return static_cast<std::uint16_t>(value);
+}
+
+// A share of every bet, 0 to 1.
+double Share(const platform::config::Settings& settings, std::string_view name, double fallback) {
+    const std::string text = settings.GetString(name);
+    if (text.empty()) return fallback;
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !(value >= 0 && value <= 1))
+        throw platform::config::ConfigError("setting " + std::string(name) + " must be a share from 0 to 1");
+    return value;
 }
 
 }  // namespace
@@ -51,6 +69,11 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     o.game.bindAddress = settings.GetString("game.bind", o.game.bindAddress);
     o.game.tcpPort = Port(settings, "game.port", o.game.tcpPort);
     o.game.wsPort = Port(settings, "game.ws_port", o.game.wsPort);
+    auto& odds = o.game.rooms.odds;
+    odds.returnToPlayer = Share(settings, "game.return_to_player", odds.returnToPlayer);
+    odds.jackpotShare = Share(settings, "game.jackpot_share", odds.jackpotShare);
+    if (odds.jackpotShare > odds.returnToPlayer)
+        throw platform::config::ConfigError("setting game.jackpot_share must not exceed game.return_to_player");
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;
