@@ -41,7 +41,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(App& app, const WindowOptions& opti
     std::unique_ptr<GameWindow> w(new GameWindow(app));
     const int width = options.width > 0 ? options.width : 1280;
     const int height = options.height > 0 ? options.height : 720;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Smooth scaling costs the software renderer about a third of a busy frame; keep it for
+    // windows, where a GPU usually does it.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options.headless ? "0" : "1");
     if (options.headless) {
         // A software renderer on a picture in memory: no video driver involved.
         w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

@@ -89,10 +89,44 @@ void SdlRenderBackend::Sweep() {
     }
 }
 
+bool SdlRenderBackend::DrawRect(const render::DrawItem& item, SDL_Texture* texture) {
+    // A whole picture on a rectangle (turned and flipped or not) is a plain copy, which the
+    // software renderer does far faster than triangles.
+    if (item.fillAmount < 1) return false;
+    Vec2 bl = box_.ToWindow(item.corners[0]), tl = box_.ToWindow(item.corners[1]);
+    Vec2 tr = box_.ToWindow(item.corners[2]), br = box_.ToWindow(item.corners[3]);
+    Vec2 right = br - bl, up = tl - bl;
+    if ((tr - tl - right).Length() > 0.5f) return false;  // not a parallelogram
+    float w = right.Length(), h = up.Length();
+    if (w <= 0 || h <= 0 || std::abs(Vec2::Dot(right, up)) > 1e-3f * w * h) return false;
+    // In window pixels y runs down: an unflipped quad has up pointing to -y of its right.
+    float cross = right.x * up.y - right.y * up.x;
+    bool mirrored = cross > 0;
+    double angle = std::atan2(right.y, right.x) * 180.0 / 3.14159265358979;
+    Vec2 centre = (bl + tr) / 2;
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const SDL_Color c = ToSdl(item.color);
+    if (!texture) {
+        if (std::abs(angle) > 0.01) return false;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return true;
+}
+
 void SdlRenderBackend::DrawQuad(const render::DrawItem& item) {
+    SDL_Texture* texture = TextureOf(item.sprite);
+    if (DrawRect(item, texture)) return;
     std::vector<Vec2> tris = FillTriangles(item);
     if (tris.empty()) return;
-    SDL_Texture* texture = TextureOf(item.sprite);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     const SDL_Color color = ToSdl(item.color);
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(tris.size());

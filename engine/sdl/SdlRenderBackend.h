@@ -51,6 +51,7 @@ private:
     };
     SDL_Texture* TextureOf(const SpritePtr& sprite);
     void DrawQuad(const render::DrawItem& item);
+    bool DrawRect(const render::DrawItem& item, SDL_Texture* texture);
     void DrawText(const render::DrawItem& item);
     void Sweep();
 

@@ -211,3 +211,26 @@ TEST_F(OffscreenRenderTest, ClosingTheWindowRestoresTheHeadlessBackend) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs only where a display exists (under xvfb-run, for instance).
+TEST_F(OffscreenRenderTest, WindowDrawsTheSameFrameWhenThereIsADisplay) {
+    if (!sdl::GameWindow::HasDisplay()) GTEST_SKIP() << sdl::GameWindow::NoDisplayHint();
+    AddImage("box", {640, 360}, {200, 200}, {1, 0, 0, 1});
+    SDL_Surface* s = Shoot({.headless = false, .audio = false});
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(At(s, 640, 360).r, 240);
+    EXPECT_LT(At(s, 100, 100).r, 10);
+    SDL_FreeSurface(s);
+}
+
+TEST(GameWindowTest, WithoutADisplayOpeningAWindowSaysHowToRunHeadless) {
+    if (sdl::GameWindow::HasDisplay()) GTEST_SKIP() << "a display is present";
+    App app;
+    std::string why;
+    EXPECT_EQ(sdl::GameWindow::Open(app, {}, why), nullptr);
+    EXPECT_NE(why.find("--headless"), std::string::npos) << why;
+}
+
+}  // namespace
