@@ -26,23 +26,28 @@ void AnimatedSprite::OnEnable() { elapsed_ = 0; }
 
 void AnimatedSprite::Update() { elapsed_ += engine::Time::deltaTime(); }
 
-const engine::SpritePtr& AnimatedSprite::Frame(int index) {
-    if (frames_.size() != static_cast<std::size_t>(frameCount)) {
-        frames_.assign(static_cast<std::size_t>(std::max(frameCount, 1)), nullptr);
+const engine::SpritePtr& AnimatedSprite::Frame(const std::string& skin, int index) {
+    auto& frames = frames_[skin];
+    if (frames.size() != static_cast<std::size_t>(std::max(frameCount, 1))) {
+        frames.assign(static_cast<std::size_t>(std::max(frameCount, 1)), nullptr);
         auto& res = engine::App::Current().resources();
         for (int i = 0; i < frameCount; ++i) {
-            std::string path = prefix + std::to_string(i);
-            if (res.HasSprite(path)) frames_[i] = res.LoadSprite(path);
+            std::string path = prefix + (skin.empty() ? "" : skin + "/") + std::to_string(i);
+            if (res.HasSprite(path)) frames[static_cast<std::size_t>(i)] = res.LoadSprite(path);
         }
     }
-    return frames_[static_cast<std::size_t>(index)];
+    if (!skin.empty() && !frames[static_cast<std::size_t>(index)]) return Frame("", index);
+    return frames[static_cast<std::size_t>(index)];
 }
 
 void AnimatedSprite::Draw(engine::render::DrawContext& context) {
-    const engine::SpritePtr& sprite = Frame(FrameAt(Clock()));
+    std::string skin;
+    auto* ske = GetComponent<engine::anim::SkeletonComponent>();
+    if (ske && ske->skeleton().skinName() != engine::anim::SkeletonData::kDefaultSkin) skin = ske->skeleton().skinName();
+    const engine::SpritePtr& sprite = Frame(skin, FrameAt(Clock()));
     if (!sprite || sprite->pixelsPerUnit <= 0) return;
     engine::Color c = color;
-    if (auto* ske = GetComponent<engine::anim::SkeletonComponent>()) {
+    if (ske) {
         engine::Color k = ske->skeleton().color;
         c = {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
     }
@@ -58,6 +63,31 @@ void AnimatedSprite::Draw(engine::render::DrawContext& context) {
             std::swap(q[2], q[3]);
         }
     }
+    context.AddWorldQuad(gameObject(), sprite, q, c);
+}
+
+float GunSprite::RecoilAt(float t) const {
+    constexpr float kKick = 0.04f, kSettle = 0.2f;
+    if (t < 0 || t > kKick + kSettle) return 0;
+    if (t < kKick) return recoil * t / kKick;
+    float u = (t - kKick) / kSettle;
+    return recoil * (1 - u) * (1 - u);
+}
+
+void GunSprite::Draw(engine::render::DrawContext& context) {
+    if (!sprite || sprite->pixelsPerUnit <= 0) return;
+    float back = 0;
+    engine::Color c = engine::Color::White();
+    if (auto* ske = GetComponent<engine::anim::SkeletonComponent>()) {
+        auto entry = ske->state().GetCurrent(0);
+        if (entry && entry->animation().name == "shot") back = RecoilAt(entry->trackTime());
+        c = ske->skeleton().color;
+    }
+    engine::Vec2 h = engine::Vec2{float(sprite->width), float(sprite->height)} / sprite->pixelsPerUnit / 2;
+    const auto& t = transform();
+    float y = -back;  // the barrel points along local up
+    std::array<engine::Vec3, 4> q{t.TransformPoint({-h.x, y - h.y, 0}), t.TransformPoint({-h.x, y + h.y, 0}),
+                                  t.TransformPoint({h.x, y + h.y, 0}), t.TransformPoint({h.x, y - h.y, 0})};
     context.AddWorldQuad(gameObject(), sprite, q, c);
 }
 

@@ -4,6 +4,8 @@
 #include "client/art/FishArt.h"
 #include "client/art/ItemArt.h"
 #include "client/art/SoundArt.h"
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/object/GameObject.h"
@@ -46,8 +48,16 @@ Painted PaintAll() {
             if (i == 0) out.emplace_back("Fishes/" + look.type, out.back().second);
         }
     }
+    for (const FishLook& look : FishLooks())
+        for (const auto& [skin, body] : look.skins) {
+            FishLook worn = Skinned(look, skin);
+            for (int i = 0; i < kSwimFrames; ++i) {
+                std::string name = "Fishes/" + look.type + "/" + skin + "/" + std::to_string(i);
+                out.emplace_back(name, PaintFish(worn, static_cast<float>(i) / kSwimFrames).ToSprite(name));
+            }
+        }
+    for (int g = 1; g <= kGunPictures; ++g) put("Guns/gun" + std::to_string(g), [g] { return PaintGun(g); });
     for (int g = 1; g <= kGunModels; ++g) {
-        put("Guns/gun" + std::to_string(g), [g] { return PaintGun(g); });
         put("Bullets/bulletGun" + std::to_string(g), [g] { return PaintBullet(g); });
         put("Luoi/LuoibulletGun" + std::to_string(g), [g] { return PaintNet(g); });
     }
@@ -131,7 +141,24 @@ void RegisterVisualTemplates(engine::Resources& resources) {
     }
 }
 
+void RegisterSkeletons() {
+    using engine::anim::SkeletonData;
+    for (const FishLook& look : FishLooks()) {
+        auto data = std::make_shared<SkeletonData>("Fishes/" + look.type);
+        data->AddAnimation("swim", 1.0f / look.beatsPerSecond);
+        data->AddAnimation("special", 2.0f / look.beatsPerSecond);
+        data->AddAnimation("die", 1.0f);
+        for (const auto& [skin, body] : look.skins) data->AddSkin(skin);
+        engine::anim::SkeletonDataRegistry::Register(data->name(), data);
+    }
+    auto gun = std::make_shared<SkeletonData>("Guns/gun");
+    gun->AddAnimation("idle", 1.0f);
+    gun->AddAnimation("shot", 0.25f);
+    engine::anim::SkeletonDataRegistry::Register(gun->name(), gun);
+}
+
 void RegisterAll(engine::Resources& resources) {
+    RegisterSkeletons();
     RegisterPictures(resources);
     RegisterSounds(resources);
     RegisterVisualTemplates(resources);
@@ -141,12 +168,35 @@ engine::SpritePtr Sprite(const std::string& name) { return engine::App::Current(
 
 void DecorateFish(engine::GameObject& go, const std::string& type) {
     const FishLook& look = LookOf(type);
+    if (!go.GetComponent<engine::anim::SkeletonComponent>()) {
+        auto* ske = go.AddComponent<engine::anim::SkeletonAnimation>();
+        const std::string asset = "Fishes/" + look.type;
+        if (engine::anim::SkeletonDataRegistry::Has(asset)) ske->SetSkeletonData(asset);
+        // Copies start it in their Awake; a live object has had its Awake already.
+        ske->startingAnimation = "swim";
+        ske->startingLoop = true;
+        if (ske->skeletonData()) ske->state().SetAnimation(0, "swim", true);
+    }
     auto* a = go.AddComponent<AnimatedSprite>();
     a->prefix = "Fishes/" + look.type + "/";
     a->frameCount = kSwimFrames;
     a->framesPerSecond = look.beatsPerSecond * kSwimFrames;
     a->uprightWhenTurned = look.plan != BodyPlan::Star && look.plan != BodyPlan::Crab;
     a->sortingOrder = 10;
+}
+
+void DecorateGun(engine::GameObject& go, int model) {
+    if (!go.GetComponent<engine::anim::SkeletonComponent>()) {
+        auto* ske = go.AddComponent<engine::anim::SkeletonAnimation>();
+        if (engine::anim::SkeletonDataRegistry::Has("Guns/gun")) ske->SetSkeletonData("Guns/gun");
+        ske->startingAnimation = "idle";
+        if (ske->skeletonData()) ske->state().SetAnimation(0, "idle", false);
+    }
+    auto* gun = go.AddComponent<GunSprite>();
+    auto& res = engine::App::Current().resources();
+    std::string name = "Guns/gun" + std::to_string(model);
+    gun->sprite = res.HasSprite(name) ? res.LoadSprite(name) : nullptr;
+    gun->sortingOrder = 50;
 }
 
 void DecorateBullet(engine::GameObject& go, int gunModel) { AddSprite(go, "Bullets/bulletGun" + std::to_string(gunModel), 20); }

@@ -8,7 +8,8 @@
 //
 // Picture names:
 //   Fishes/<type>/<n>     swim frames 0..7 of every kind (Fishes/<type> is frame 0)
-//   Guns/gun<N>           gun models 1..8, barrel up        Bullets/bulletGun<N>  bullets
+//   Fishes/<type>/<skin>/<n>  the skins rooms put on (rua "1"/"2", tienca, jackpot)
+//   Guns/gun<N>           gun models 1..16, barrel up (9+ VIP)  Bullets/bulletGun<N>  bullets
 //   Luoi/LuoibulletGun<N> nets                             Others/coin/<n>, Others/coin, Others/gem
 //   Effects/<name>/<n>    burst frames of Effect1..8, EffectCaMap, EffectCaChep, EffectJackpot,
 //                         KillJackpotGold (Effects/<name> is the middle frame)
@@ -18,6 +19,8 @@
 //   Images/vip/equip      the unlocked VIP gun mark
 // Sounds: "Sounds/<name>" for every sound-manager field, "Sounds/shootSounds/1..8",
 // "Music/<name>", "Music/menu/1..2", "Music/inGame/1..2".
+// Skeleton assets (timing only: "swim" and "special" for fish with their skins, "idle" and
+// "shot" for guns) in the skeleton registry as "Fishes/<type>" and "Guns/gun".
 // Templates that need no game logic are registered too: "Prefabs/Luoi/Luoi<bullet>" and
 // "Prefabs/EffectFishDie/<effect>" (unless something registered them first).
 #include "engine/core/Sprite.h"
@@ -35,6 +38,7 @@ namespace finshot::art {
 void RegisterAll(engine::Resources& resources);
 void RegisterPictures(engine::Resources& resources);
 void RegisterVisualTemplates(engine::Resources& resources);
+void RegisterSkeletons();
 
 // Every picture name RegisterPictures makes.
 std::vector<std::string> PictureNames();
@@ -46,7 +50,12 @@ engine::SpritePtr Sprite(const std::string& name);
 
 // Visuals on an object (a template or a live one), added as drawing components. Sorting
 // order: fish 10, bullets 20, nets 25, effects 30, coins 40.
+// A fish without a skeleton gets one ("Fishes/<type>", playing "swim"), so the room's
+// time scale, skins and hit tint reach the drawing.
 void DecorateFish(engine::GameObject& go, const std::string& type);
+// A gun model: the picture on the object, recoiling on "shot"; adds the gun skeleton when
+// the object has none.
+void DecorateGun(engine::GameObject& go, int model);
 void DecorateBullet(engine::GameObject& go, int gunModel);
 void DecorateNet(engine::GameObject& go, int gunModel);
 void DecorateEffect(engine::GameObject& go, const std::string& effect, float seconds = 0.6f);

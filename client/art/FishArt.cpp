@@ -38,7 +38,10 @@ std::vector<FishLook> MakeLooks() {
     add(L("cahe", BodyPlan::Fish, 0.45f, 0xff7a1a, 0x202020), [](FishLook& l) { l.stripes = true; l.aspect = 0.6f; });
     add(L("cua", BodyPlan::Crab, 0.5f, 0xe0402a, 0xffa080), [](FishLook& l) { l.beatsPerSecond = 2.5f; });
     add(L("cachinh", BodyPlan::Eel, 0.55f, 0x6a8a3a, 0xc8d070), [](FishLook& l) { l.beatsPerSecond = 1.2f; });
-    add(L("rua", BodyPlan::Turtle, 0.6f, 0x3f9a5a, 0xa07a3a), [](FishLook& l) { l.beatsPerSecond = 0.9f; });
+    add(L("rua", BodyPlan::Turtle, 0.6f, 0x3f9a5a, 0xa07a3a), [](FishLook& l) {
+        l.beatsPerSecond = 0.9f;
+        l.skins = {{"1", Rgba::Hex(0x3f9a5a)}, {"2", Rgba::Hex(0x9a6a3a)}};
+    });
     add(L("casutu", BodyPlan::Fish, 0.65f, 0xc0503a, 0xf0e0d0), [](FishLook& l) { l.stripes = true; l.spines = true; l.aspect = 0.55f; });
     add(L("cadenlong", BodyPlan::Fish, 0.7f, 0x2a2a5a, 0xfff27a), [](FishLook& l) { l.lure = true; l.aspect = 0.6f; });
     add(L("caduoi", BodyPlan::Ray, 0.8f, 0x6a6f8a, 0xb0b8d0), [](FishLook& l) { l.beatsPerSecond = 0.8f; });
@@ -48,13 +51,19 @@ std::vector<FishLook> MakeLooks() {
     add(L("bachtuoc", BodyPlan::Octopus, 1.0f, 0xa04ab0, 0xe8a0f0), [](FishLook& l) { l.beatsPerSecond = 0.9f; });
     add(L("casau", BodyPlan::Fish, 1.1f, 0x4a6a2a, 0xa0b060), [](FishLook& l) { l.aspect = 0.25f; l.spines = true; l.beatsPerSecond = 0.8f; });
     add(L("brisca", BodyPlan::Fish, 1.1f, 0xe03a2a, 0xffd040), [](FishLook& l) { l.aspect = 0.5f; l.dorsal = true; l.beatsPerSecond = 1.1f; });
-    add(L("tienca", BodyPlan::Fairy, 1.0f, 0x4ad0c0, 0xfff0f8), [](FishLook& l) { l.beatsPerSecond = 1.2f; });
+    add(L("tienca", BodyPlan::Fairy, 1.0f, 0x4ad0c0, 0xfff0f8), [](FishLook& l) {
+        l.beatsPerSecond = 1.2f;
+        l.skins = {{"kim cuong", Rgba::Hex(0xa8e8ff)}, {"vang", Rgba::Hex(0xffc828)}};
+    });
     add(L("cavoi", BodyPlan::Fish, 1.4f, 0x2a4a8a, 0xd0e0f0), [](FishLook& l) { l.aspect = 0.45f; l.forkTail = true; l.beatsPerSecond = 0.6f; });
     add(L("cuavang", BodyPlan::Crab, 0.6f, 0xffcc22, 0xfff0a0), [](FishLook& l) { l.beatsPerSecond = 2.5f; });
     add(L("bachtuocvang", BodyPlan::Octopus, 1.0f, 0xffbb11, 0xfff0a0), [](FishLook& l) { l.beatsPerSecond = 0.9f; });
     add(L("casauvang", BodyPlan::Fish, 1.1f, 0xe8b020, 0xfff0a0), [](FishLook& l) { l.aspect = 0.25f; l.spines = true; l.beatsPerSecond = 0.8f; });
     add(L("cavoivang", BodyPlan::Fish, 1.4f, 0xf0b818, 0xfff4c8), [](FishLook& l) { l.aspect = 0.45f; l.forkTail = true; l.beatsPerSecond = 0.6f; });
-    add(L("jackpot", BodyPlan::Fairy, 1.0f, 0xffd21a, 0xffffff), [](FishLook& l) { l.beatsPerSecond = 1.2f; });
+    add(L("jackpot", BodyPlan::Fairy, 1.0f, 0xffd21a, 0xffffff), [](FishLook& l) {
+        l.beatsPerSecond = 1.2f;
+        l.skins = {{"tien tim", Rgba::Hex(0xb050e0)}, {"tien xanh la", Rgba::Hex(0x50d060)}};
+    });
     return v;
 }
 
@@ -298,6 +307,13 @@ const FishLook& LookOf(std::string_view type) {
         if (l.type == type) return l;
     static const FishLook plain = L("fish", BodyPlan::Fish, 0.4f, 0x9aa4ae, 0x5a646e);
     return plain;
+}
+
+FishLook Skinned(const FishLook& look, const std::string& skin) {
+    FishLook l = look;
+    for (const auto& [name, body] : look.skins)
+        if (name == skin) l.body = body;
+    return l;
 }
 
 Bitmap PaintFish(const FishLook& look, float phase) {

@@ -20,6 +20,9 @@ struct FishLook {
     float aspect = 0.55f;  // height over length for fish bodies
     bool stripes = false, spines = false, lure = false, dorsal = false, forkTail = false;
     float beatsPerSecond = 2;  // swim cycles per second of animation time
+    // Skins the room may put on (named as the room names them) and their body colours;
+    // frames "Fishes/<type>/<skin>/<n>".
+    std::vector<std::pair<std::string, Rgba>> skins;
 };
 
 constexpr int kSwimFrames = 8;
@@ -29,6 +32,8 @@ constexpr float kPixelsPerUnit = 100;
 const std::vector<FishLook>& FishLooks();
 // The look of a kind; a plain grey fish for an unknown one.
 const FishLook& LookOf(std::string_view type);
+// The same look wearing a skin (unknown skins keep the look).
+FishLook Skinned(const FishLook& look, const std::string& skin);
 // One swim frame; phase in 0..1 of the cycle.
 Bitmap PaintFish(const FishLook& look, float phase);
 

@@ -40,6 +40,10 @@ Bitmap PaintGun(int model) {
     b.Ring({60, 104}, 44, 38, Rgba::Hex(0x202830, 0.6f));
     b.Polygon(StarPoints({60, 104}, 16, 7, model % 2 ? 5 : 6), Rgba::Hex(0xffe070));
     b.RoundRect(14, 130, 92, 26, 10, Rgba::Hex(0x30343c));
+    if (model > kGunModels) {
+        b.Ring({60, 104}, 47, 42, Rgba::Hex(0xffd040));
+        b.Polygon({{36, 128}, {42, 112}, {52, 124}, {60, 108}, {68, 124}, {78, 112}, {84, 128}}, Rgba::Hex(0xffd040));
+    }
     return b;
 }
 

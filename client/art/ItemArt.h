@@ -10,7 +10,8 @@
 
 namespace finshot::art {
 
-constexpr int kGunModels = 8;
+constexpr int kGunModels = 8;     // bullets and nets
+constexpr int kGunPictures = 16;  // gun models, VIP ones (9 and up) trimmed in gold
 constexpr int kMaps = 4;
 constexpr int kEffectFrames = 6;
 constexpr int kCoinFrames = 6;

@@ -115,7 +115,10 @@ bool GameWindow::PumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshOutputSize();
-            input_->Handle(e, backend_->letterbox());
+            // Events come in window points, which differ from drawn pixels on high-density screens.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            input_->Handle(e, Letterbox::Fit(backend_->letterbox().logical, {float(w), float(h)}));
         }
     }
     return !app_.quitRequested();

@@ -150,6 +150,39 @@ TEST_F(ArtTest, EverySoundAndMusicTheManagersAskForExists) {
     EXPECT_EQ(music->menu.size(), 2u);
 }
 
+TEST_F(ArtTest, FishGetASkeletonThatWearsTheRoomsSkins) {
+    auto* fish = GameObject::Create("rua");
+    finshot::art::DecorateFish(*fish, "rua");
+    app.Step(0.02);
+    auto* ske = fish->GetComponent<anim::SkeletonComponent>();
+    ASSERT_NE(ske, nullptr);
+    ASSERT_NE(ske->state().GetCurrent(0), nullptr);
+    EXPECT_EQ(ske->state().GetCurrent(0)->animation().name, "swim");
+    ASSERT_NE(ske->skeletonData()->FindAnimation("special"), nullptr);
+    for (const char* skin : {"1", "2"}) EXPECT_TRUE(ske->skeleton().SetSkin(skin)) << skin;
+    EXPECT_TRUE(app.resources().HasSprite("Fishes/rua/2/0"));
+    EXPECT_NE(*app.resources().LoadSprite("Fishes/rua/2/0")->rgba, *app.resources().LoadSprite("Fishes/rua/1/0")->rgba);
+    for (const char* skin : {"tien tim", "tien xanh la"}) EXPECT_TRUE(app.resources().HasSprite(std::string("Fishes/jackpot/") + skin + "/0"));
+    for (const char* skin : {"kim cuong", "vang"}) EXPECT_TRUE(app.resources().HasSprite(std::string("Fishes/tienca/") + skin + "/0"));
+}
+
+TEST_F(ArtTest, GunsRecoilOnShotAndSettle) {
+    auto* gun = GameObject::Create("gun");
+    finshot::art::DecorateGun(*gun, 13);
+    app.Step(0.02);
+    auto* look = gun->GetComponent<finshot::art::GunSprite>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->sprite, nullptr);
+    EXPECT_EQ(look->sprite->name, "Guns/gun13");
+    EXPECT_FLOAT_EQ(look->RecoilAt(0), 0);
+    EXPECT_NEAR(look->RecoilAt(0.04f), look->recoil, 1e-5);
+    EXPECT_GT(look->RecoilAt(0.1f), 0);
+    EXPECT_LT(look->RecoilAt(0.1f), look->recoil);
+    EXPECT_FLOAT_EQ(look->RecoilAt(0.5f), 0);
+    auto* ske = gun->GetComponent<anim::SkeletonComponent>();
+    ASSERT_NE(ske->state().SetAnimation(0, "shot", false), nullptr);
+}
+
 TEST(ArtNamesTest, GunModelOfBulletTemplates) {
     struct Case {
         const char* name;

@@ -78,7 +78,7 @@ TEST(SceneShotTest, CoinRoomWithFishGunsBulletsAndUi) {
         gun->transform().SetPosition({-6 + g * 4.0f, -4.3f, 0});
         gun->transform().SetRotation(-30 + g * 20.0f);
         gun->transform().SetLocalScale({0.8f, 0.8f, 1});
-        art::AddSprite(*gun, "Guns/gun" + std::to_string(g * 2 + 1), 50);
+        art::DecorateGun(*gun, g * 4 + 1);
         for (int b = 0; b < 3; ++b) {
             auto* bullet = GameObject::Create("bullet");
             float a = (-30 + g * 20.0f) * kDegToRad;
