@@ -117,10 +117,13 @@ void BotObserver::WatchSignInEvents() {
 
 void BotObserver::LateUpdate() {
     auto& app = engine::App::Current();
+    // A scene loaded again under the same name is a change too: its first object is new.
     const std::string& scene = app.scenes().ActiveSceneName();
-    if (!scene.empty() && (!sceneSeen_ || scene != scene_)) {
-        sceneSeen_ = true;
+    engine::Scene& active = app.activeScene();
+    const bool replaced = sceneRoot_.Get() == nullptr && active.rootCount() > 0;
+    if (!scene.empty() && (scene != scene_ || replaced)) {
         scene_ = scene;
+        sceneRoot_ = active.rootCount() > 0 ? active.root(0) : nullptr;
         Emit("scene", {{"name", scene}});
     }
     // The sign-in hub is created by the start scene; follow it once it exists.

@@ -13,6 +13,7 @@
 //   error {reason}              see BotRunner; also every failed HTTP request
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ private:
     std::map<std::string, int> counts_;
     std::vector<std::string> messages_;
     std::string scene_;
-    bool sceneSeen_ = false;
+    engine::Ref<engine::GameObject> sceneRoot_;
     std::map<std::string, bool> panelShown_;
     int gem_ = 0;
     bool gemSeen_ = false;

@@ -152,6 +152,29 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     menuPanel->AddComponent<engine::ui::Image>()->color = kBackdrop;
     menu->menuPanel = menuPanel;
 
+    // Top bar: avatar, names, VIP level and balance. Drawn first: the top-right group of
+    // the main page sits over it.
+    GameObject* top = ly::Rect(menuPanel, "topPanel", {0, -67.5f}, {1280, 135}, {0.5f, 1});
+    top->AddComponent<engine::ui::Image>()->color = kBar;
+    menu->topPanel = top->GetComponent<engine::ui::RectTransform>();
+    menu->playerinfo = PlayerInfo(top, menu);
+    menu->displayNameMenu = ly::Label(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
+    menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
+    ly::Label(top, "labelGem", "Gems", {-470, -30}, {200, 30}, 20, {1, 1});
+    auto* gem = ly::Label(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
+    auto* gemBinding = gem->gameObject().AddComponent<BoundedTextInt>();
+    gemBinding->FormatSpecifier = "N0";
+    gemBinding->FormatProvider = Config::MoneyFormat();
+    gemBinding->SetBoundedValue(Session::Gem);
+    ly::Button(top, "AddGem", "+", {-340, -50}, {50, 50}, [menu] { menu->AddGem(); }, {1, 1});
+    menu->changNameBtn =
+        &ly::Button(top, "changNameBtn", "Change name", {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
+             ->gameObject();
+    // Linking a social account is not offered by this client: shown, but it cannot be pressed.
+    auto* connect = ly::Button(top, "connectfbBtn", "Link Facebook (not available)", {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
+    connect->interactable = false;
+    menu->connectfbBtn = &connect->gameObject();
+
     // Main page: 0 the middle block, 1 the bottom bar, 2 the top-right group.
     GameObject* mainMenu = ly::FullScreen(menuPanel, "mainMenu");
     menu->mainMenu = mainMenu;
@@ -178,28 +201,6 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* topRight = ly::Rect(mainMenu, "topRight", {-174, -85}, {320, 60}, {1, 1});
     ly::Button(topRight, "AddGold", "+", {-80, 0}, {60, 50}, [menu] { menu->AddGold(); });
     ly::Button(topRight, "SETTING_OPEN", "Settings", {60, 0}, {180, 50}, [menu] { menu->SETTING_OPEN(); });
-
-    // Top bar: avatar, names, VIP level and balance.
-    GameObject* top = ly::Rect(menuPanel, "topPanel", {0, -67.5f}, {1280, 135}, {0.5f, 1});
-    top->AddComponent<engine::ui::Image>()->color = kBar;
-    menu->topPanel = top->GetComponent<engine::ui::RectTransform>();
-    menu->playerinfo = PlayerInfo(top, menu);
-    menu->displayNameMenu = ly::Label(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
-    menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
-    ly::Label(top, "labelGem", "Gems", {-470, -30}, {200, 30}, 20, {1, 1});
-    auto* gem = ly::Label(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
-    auto* gemBinding = gem->gameObject().AddComponent<BoundedTextInt>();
-    gemBinding->FormatSpecifier = "N0";
-    gemBinding->FormatProvider = Config::MoneyFormat();
-    gemBinding->SetBoundedValue(Session::Gem);
-    ly::Button(top, "AddGem", "+", {-340, -50}, {50, 50}, [menu] { menu->AddGem(); }, {1, 1});
-    menu->changNameBtn =
-        &ly::Button(top, "changNameBtn", "Change name", {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
-             ->gameObject();
-    // Linking a social account is not offered by this client: shown, but it cannot be pressed.
-    auto* connect = ly::Button(top, "connectfbBtn", "Link Facebook (not available)", {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
-    connect->interactable = false;
-    menu->connectfbBtn = &connect->gameObject();
 
     // Arena and mission pages replace the main page.
     GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");

@@ -1,0 +1,183 @@
+// The "Menu" scene: every object the lobby and the sign-in screens name, bound controls,
+// checked fields, and the social buttons that are shown but cannot be pressed.
+#include "tests/client/scenes/SceneFixture.h"
+
+#include "client/account/LoginButton.h"
+#include "client/account/RegisterUserButton.h"
+#include "client/account/ValidIfMatchInputField.h"
+#include "client/account/ValidIfTextLengthInRange.h"
+#include "client/account/ValidIfUsernameAvailableOnServer.h"
+#include "client/account/ValidatedInputField.h"
+#include "client/lobby/UIMenu.h"
+#include "client/scenes/SignInScreen.h"
+#include "client/scenes/Layout.h"
+#include "client/ui/Loading.h"
+#include "client/ui/LogLastSceneName.h"
+#include "client/ui/MessageBox.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+namespace finshot::test {
+namespace {
+
+class MenuScene : public SceneTest {
+protected:
+    void SetUp() override {
+        // What the start scene leaves kept: the message box and the loading overlay.
+        auto* kept = scenes::layout::Canvas("Kept", 40);
+        kept->AddComponent<MessageBox>();
+        kept->AddComponent<Loading>();
+        LoadMenu();
+        menu = UIMenu::Instance;
+        ASSERT_NE(menu, nullptr);
+    }
+    // The menu panel as the token check leaves it, without a server.
+    void ShowMenuPanel() {
+        menu->loginPanel->SetActive(false);
+        menu->menuPanel->SetActive(true);
+        Frames(1);
+    }
+    template <class T>
+    T* On(const std::string& name) {
+        auto* go = ui.Find(name);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    UIMenu* menu = nullptr;
+};
+
+TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
+    for (const char* name :
+         {"loginPanel", "menuPanel", "mainMenu", "arenaMenu", "settingPanel", "missionPanel", "setDisplayNamePanel",
+          "eventContentPanel", "duatopContentPanel", "topPanel", "JackpotRoomGem", "txtValueJackpotGold", "LevelLabel",
+          "soundButton", "musicButton", "InfoPlayerPanel", "displayName", "displayNameMenu", "playerinfo",
+          "changNameBtn", "connectfbBtn", "Notification", "signInForm", "registerForm", "UsernameField",
+          "PasswordField", "LoginButton", "QuickLoginButton", "RegUsernameField", "RegPasswordField",
+          "RegRetypedPasswordField", "RegisterUserButton", "FacebookLoginButton"})
+        EXPECT_NE(ui.Find(name), nullptr) << name;
+
+    // The menu's references point into the scene, with the child roles it relies on.
+    ASSERT_EQ(menu->mainMenu->childCount(), 3u);
+    EXPECT_EQ(menu->mainMenu->child(0)->name(), "middle");
+    EXPECT_EQ(menu->mainMenu->child(1)->name(), "bottom");
+    EXPECT_EQ(menu->mainMenu->child(2)->name(), "topRight");
+    ASSERT_NE(menu->infoContainer, nullptr);
+    ASSERT_GE(menu->infoContainer->gameObject().childCount(), 4u);
+    EXPECT_NE(menu->infoContainer->gameObject().child(3)->GetComponent<engine::ui::Text>(), nullptr);
+    engine::GameObject& avatar = menu->playerinfo->gameObject();
+    ASSERT_GE(avatar.childCount(), 2u);
+    ASSERT_GE(avatar.child(1)->childCount(), 1u);
+    ASSERT_GE(avatar.child(1)->child(0)->childCount(), 2u);
+    EXPECT_EQ(avatar.child(1)->child(0)->child(1)->name(), "vipBadge");
+    for (auto* pair : {&menu->soundObj, &menu->MusicObj})
+        for (auto* go : *pair) EXPECT_NE(go, nullptr);
+    for (auto* panel : {menu->settingPanel, menu->InfoPlayerPanel, menu->eventContentPanel, menu->duatopContentPanel,
+                        menu->setDisplayNamePanel})
+        EXPECT_GE(panel->childCount(), 1u) << panel->name() << " needs its dialog as child 0";
+    EXPECT_NE(ui.Find("UIMenu")->GetComponent<LogLastSceneName>(), nullptr);
+
+    // Exactly one of the two panels is shown on arrival.
+    EXPECT_TRUE(menu->loginPanel->activeInHierarchy());
+    EXPECT_FALSE(menu->menuPanel->activeInHierarchy());
+}
+
+TEST_F(MenuScene, ButtonsReachTheirOperationsThroughATap) {
+    ShowMenuPanel();
+    struct Case {
+        const char* button;
+        const char* shows;
+        const char* hides;
+    };
+    for (const Case& c : {Case{"SETTING_OPEN", "settingPanel", nullptr}, Case{"SETTING_CLOSE", nullptr, nullptr},
+                          Case{"INFO_PLAYER_OPEN", "InfoPlayerPanel", nullptr},
+                          Case{"INFO_PLAYER_CLOSE", nullptr, nullptr}, Case{"ARENA_OPEN", "arenaMenu", "mainMenu"},
+                          Case{"ARENA_CLOSE", "mainMenu", "arenaMenu"},
+                          Case{"MISSION_OPEN", "missionPanel", "mainMenu"},
+                          Case{"MISSION_CLOSE", "mainMenu", "missionPanel"}}) {
+        EXPECT_EQ(ui.Press(c.button), bot::PressResult::Tapped) << c.button;
+        Frames(30);  // the pop-up animations run their course
+        if (c.shows) {
+            EXPECT_TRUE(ui.IsShown(c.shows)) << c.button << " shows " << c.shows;
+        }
+        if (c.hides) {
+            EXPECT_FALSE(ui.IsShown(c.hides)) << c.button << " hides " << c.hides;
+        }
+    }
+    EXPECT_FALSE(ui.IsShown("settingPanel"));
+    EXPECT_FALSE(ui.IsShown("InfoPlayerPanel"));
+}
+
+TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {
+    ShowMenuPanel();
+    *Session::Gem = scenes::kGemRoomValue - 1;
+    ASSERT_EQ(ui.Press("PlayGem"), bot::PressResult::Tapped);
+    Frames(30);
+    EXPECT_TRUE(ui.IsTextShown("You need at least " + std::to_string(scenes::kGemRoomValue) + " gems join"));
+}
+
+TEST_F(MenuScene, SocialActionsAreShownButCannotBePressed) {
+    ShowMenuPanel();
+    menu->ON_CONNECT_FB();
+    for (const char* name : {"connectfbBtn"}) {
+        EXPECT_TRUE(ui.IsShown(name)) << name;
+        EXPECT_EQ(ui.Press(name), bot::PressResult::NotInteractable) << name;
+    }
+    menu->LogOutSuccess();
+    Frames(1);
+    EXPECT_TRUE(ui.IsShown("FacebookLoginButton"));
+    EXPECT_EQ(ui.Press("FacebookLoginButton"), bot::PressResult::NotInteractable);
+}
+
+TEST_F(MenuScene, SignInFieldsCarryTheirChecks) {
+    auto* user = On<ValidatedInputField>("UsernameField");
+    auto* pass = On<ValidatedInputField>("PasswordField");
+    auto* regUser = On<ValidatedInputField>("RegUsernameField");
+    auto* regPass = On<ValidatedInputField>("RegPasswordField");
+    auto* regRetype = On<ValidatedInputField>("RegRetypedPasswordField");
+    for (auto* f : {user, pass, regUser, regPass, regRetype}) ASSERT_NE(f, nullptr);
+    auto* length = On<ValidIfTextLengthInRange>("UsernameField");
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->MinValidLength, 6);
+    EXPECT_EQ(length->MaxValidLength, 15);
+    EXPECT_TRUE(regUser->HasServerValidation);
+    EXPECT_NE(On<ValidIfUsernameAvailableOnServer>("RegUsernameField"), nullptr);
+    auto* match = On<ValidIfMatchInputField>("RegRetypedPasswordField");
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->InputFieldToMatch.Get(), On<engine::ui::InputField>("RegPasswordField"));
+
+    auto* login = On<LoginButton>("LoginButton");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->UsernameField.Get(), user);
+    EXPECT_EQ(login->PasswordField.Get(), pass);
+    EXPECT_EQ(login->FailureMessage, scenes::SignInTexts::wrongPassword);
+    auto* registration = On<RegisterUserButton>("RegisterUserButton");
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registration->RetypedPasswordField.Get(), regRetype);
+
+    // A short name fails as the player types it, trimmed first, and says why under the form.
+    ASSERT_TRUE(ui.Type("UsernameField", "  abcde  "));
+    EXPECT_EQ(On<engine::ui::InputField>("UsernameField")->text(), "abcde");
+    EXPECT_FALSE(user->IsValidOnClient());
+    EXPECT_TRUE(ui.IsTextShown(scenes::SignInTexts::userNameLength));
+    ASSERT_TRUE(ui.Type("UsernameField", "abcdef"));
+    EXPECT_TRUE(user->IsValidOnClient());
+    EXPECT_FALSE(ui.IsTextShown(scenes::SignInTexts::userNameLength));
+}
+
+TEST_F(MenuScene, TheRegistrationFormOpensAndASuccessReturnsToSignInWithTheName) {
+    ASSERT_EQ(ui.Press("OpenRegisterButton"), bot::PressResult::Tapped);
+    Frames(1);
+    EXPECT_TRUE(ui.IsShown("registerForm"));
+    EXPECT_FALSE(ui.IsShown("signInForm"));
+    ASSERT_TRUE(ui.Type("RegUsernameField", "newplayer"));
+
+    On<RegisterUserButton>("RegisterUserButton")->OnRegistrationSuccess.Invoke();
+    Frames(30);
+    EXPECT_TRUE(ui.IsShown("signInForm"));
+    EXPECT_FALSE(ui.IsShown("registerForm"));
+    EXPECT_EQ(On<engine::ui::InputField>("UsernameField")->text(), "newplayer");
+    EXPECT_TRUE(ui.IsTextShown(scenes::SignInScreen::kRegistered));
+}
+
+}  // namespace
+}  // namespace finshot::test

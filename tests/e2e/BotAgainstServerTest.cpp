@@ -1,0 +1,267 @@
+// The real client (`finshot bot`) against the real server (`finshot serve`) on loopback,
+// both as the programs a player and an operator run, on free ports with a fresh database.
+#include "server/data/CatalogueSet.h"
+#include "tests/e2e/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <unistd.h>
+
+namespace finshot::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+// The bot's event lines, by event name.
+struct BotRun {
+    int exitCode = -1;
+    std::vector<Json> events;
+
+    std::vector<Json> All(const std::string& name) const {
+        std::vector<Json> out;
+        for (const auto& e : events)
+            if (e.value("event", "") == name) out.push_back(e);
+        return out;
+    }
+    std::optional<Json> First(const std::string& name) const {
+        auto all = All(name);
+        if (all.empty()) return std::nullopt;
+        return all.front();
+    }
+    std::string Dump() const {
+        std::string text;
+        for (const auto& e : events) text += e.dump() + "\n";
+        return text;
+    }
+};
+
+Json ParseLine(const std::string& line) {
+    auto j = Json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
+    return j.is_discarded() ? Json::object() : j;
+}
+
+class BotAgainstServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = std::filesystem::temp_directory_path() /
+              ("finshot-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(dir);
+        StartServer();
+    }
+    void TearDown() override {
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    void StartServer() {
+        server = std::make_unique<Process>(FINSHOT_CLI, std::vector<std::string>{
+            "serve", "--http-port", "0", "--game-port", "0", "--ws-port", "0", "--db", (dir / "server.db").string()},
+            (dir / "serve.err").string());
+        const std::regex http(R"(HTTP API\s+http://127\.0\.0\.1:(\d+)/)"), game(R"(game server\s+tcp://127\.0\.0\.1:(\d+))");
+        while (auto line = server->ReadLine(10s)) {
+            std::smatch m;
+            if (std::regex_search(*line, m, http)) httpPort = m[1];
+            if (std::regex_search(*line, m, game)) gamePort = m[1];
+            if (line->rfind("ready", 0) == 0) break;
+        }
+        ASSERT_FALSE(httpPort.empty() || gamePort.empty()) << "the server printed no listeners";
+    }
+
+    std::vector<std::string> BotArgs(const std::string& script, const std::string& deviceId,
+                                     const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"bot", "--host", "127.0.0.1", "--http-port", httpPort, "--game-port", gamePort,
+                                      "--device-id", deviceId, "--script", script,
+                                      "--settings", (dir / ("bot-" + deviceId + ".json")).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    BotRun Bot(const std::string& script, const std::string& deviceId, const std::vector<std::string>& more = {}) {
+        Process bot(FINSHOT_CLI, BotArgs(script, deviceId, more), (dir / ("bot-" + deviceId + ".err")).string());
+        BotRun run;
+        for (const auto& line : bot.ReadAll(60s)) run.events.push_back(ParseLine(line));
+        run.exitCode = bot.Wait(10s);
+        return run;
+    }
+
+    std::string ScriptFile(const std::string& name, const std::string& text) {
+        const auto path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Process> server;
+    std::string httpPort, gamePort;
+};
+
+TEST_F(BotAgainstServer, QuickLoginReachesTheLobbyWithCataloguesBalanceAndJackpots) {
+    const BotRun run = Bot("quick-login", "device-quick", {"--seconds", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+
+    const auto scenes = run.All("scene");
+    ASSERT_GE(scenes.size(), 2u) << run.Dump();
+    EXPECT_EQ(scenes[0]["name"], "Start");
+    EXPECT_EQ(scenes[1]["name"], "Menu");
+    ASSERT_TRUE(run.First("signed_in")) << run.Dump();
+    EXPECT_FALSE(run.First("signed_in")->value("user", "").empty());
+    EXPECT_TRUE(run.First("lobby")) << run.Dump();
+
+    // Every shipped row arrives and parses.
+    const auto shipped = server::CatalogueSet::Load(server::CatalogueSet::DefaultDir());
+    ASSERT_TRUE(shipped);
+    const auto catalogues = run.First("catalogues");
+    ASSERT_TRUE(catalogues) << run.Dump();
+    EXPECT_EQ((*catalogues)["bullet"], shipped->Bullets().size());
+    EXPECT_EQ((*catalogues)["fish"], shipped->Fish().size());
+    EXPECT_EQ((*catalogues)["responsecode"], shipped->ResponseCodes().size());
+    EXPECT_EQ((*catalogues)["path"], shipped->Paths().size());
+    EXPECT_GT((*catalogues)["quest"].get<int>(), 0);
+
+    const auto balance = run.First("balance");
+    ASSERT_TRUE(balance) << run.Dump();
+    EXPECT_GT((*balance)["gem"].get<int>(), 0);
+    const auto jackpot = run.First("jackpot");
+    ASSERT_TRUE(jackpot) << run.Dump();
+    EXPECT_TRUE(jackpot->contains("gold") && jackpot->contains("gem"));
+    EXPECT_TRUE(run.All("error").empty()) << run.Dump();
+
+    // Game time runs from the start: every line is stamped, in order.
+    double last = 0;
+    for (const auto& e : run.events) {
+        EXPECT_GE(e["t"].get<double>(), last);
+        last = e["t"].get<double>();
+    }
+}
+
+TEST_F(BotAgainstServer, ARegisteredAccountSignsInWithItsPassword) {
+    const std::string user = "e2e" + std::to_string(::getpid() % 100000);
+    const BotRun reg = Bot("register", "device-reg", {"--user", user, "--password", "secret99", "--seconds", "0"});
+    ASSERT_EQ(reg.exitCode, 0) << reg.Dump();
+    ASSERT_TRUE(reg.First("message")) << reg.Dump();
+    EXPECT_EQ((*reg.First("message"))["text"], "Your account is ready. Please sign in.");
+    EXPECT_FALSE(reg.First("signed_in")) << "registration does not sign in";
+
+    const BotRun login = Bot("password-login", "device-other", {"--user", user, "--password", "secret99", "--seconds", "0"});
+    ASSERT_EQ(login.exitCode, 0) << login.Dump();
+    ASSERT_TRUE(login.First("signed_in"));
+    EXPECT_EQ((*login.First("signed_in"))["user"], user);
+    EXPECT_TRUE(login.First("lobby"));
+    EXPECT_TRUE(login.First("catalogues"));
+}
+
+TEST_F(BotAgainstServer, AWrongPasswordShowsTheScreensFailureMessage) {
+    const std::string user = "e2w" + std::to_string(::getpid() % 100000);
+    ASSERT_EQ(Bot("register", "device-w", {"--user", user, "--password", "secret99", "--seconds", "0"}).exitCode, 0);
+
+    const auto script = ScriptFile("wrong.bot", R"(wait UsernameField
+type UsernameField ${user}
+type PasswordField wrong-password
+press LoginButton
+waitmessage "Wrong user name or password."
+goal
+sleep 0.5
+)");
+    const BotRun run = Bot(script, "device-w", {"--user", user});
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    EXPECT_FALSE(run.First("signed_in"));
+    EXPECT_FALSE(run.First("lobby"));
+    EXPECT_EQ(run.All("message").size(), 1u) << run.Dump();
+
+    // The same refusal through the built-in script is a failure with a reason.
+    const BotRun failed = Bot(ScriptFile("wrong-fast.bot", R"(wait UsernameField
+type UsernameField ${user}
+type PasswordField wrong-password
+press LoginButton
+waitevent signed_in 2
+goal
+)"), "device-w", {"--user", user});
+    EXPECT_NE(failed.exitCode, 0);
+    ASSERT_TRUE(failed.First("error")) << failed.Dump();
+    EXPECT_NE((*failed.First("error"))["reason"].get<std::string>().find("signed_in"), std::string::npos);
+}
+
+// Reads the bot's lines until the goal, then lets `afterGoal` act and reads the rest.
+template <class F>
+BotRun RunUntilGoalThen(Process& bot, F afterGoal) {
+    BotRun run;
+    while (auto line = bot.ReadLine(30s)) {
+        run.events.push_back(ParseLine(*line));
+        if (run.events.back().value("event", "") == "goal") break;
+    }
+    afterGoal();
+    for (const auto& line : bot.ReadAll(30s)) run.events.push_back(ParseLine(line));
+    run.exitCode = bot.Wait(10s);
+    return run;
+}
+
+std::vector<Json> After(const BotRun& run, const std::string& event) {
+    std::vector<Json> out;
+    bool seen = false;
+    for (const auto& e : run.events) {
+        if (seen) out.push_back(e);
+        if (e.value("event", "") == event) seen = true;
+    }
+    return out;
+}
+
+TEST_F(BotAgainstServer, AServerThatGoesAwaySendsTheClientBackToSignInWithTheReasonOnce) {
+    Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-gone", {"--seconds", "3"}), (dir / "gone.err").string());
+    const BotRun run = RunUntilGoalThen(bot, [&] {
+        server->Signal(SIGTERM);
+        EXPECT_EQ(server->Wait(10s), 0);
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    int scenes = 0, signIn = 0, messages = 0;
+    for (const auto& e : After(run, "goal")) {
+        const std::string name = e.value("event", "");
+        if (name == "scene" && e["name"] == "Menu") ++scenes;
+        if (name == "sign_in_panel") ++signIn;
+        if (name == "message") {
+            ++messages;
+            EXPECT_EQ(e["text"], "Disconnected. Please try again!");
+        }
+        EXPECT_NE(name, "lobby") << "no automatic reconnection";
+    }
+    EXPECT_EQ(scenes, 1) << run.Dump();
+    EXPECT_EQ(signIn, 1) << run.Dump();
+    EXPECT_EQ(messages, 1) << run.Dump();
+}
+
+TEST_F(BotAgainstServer, ASecondSignInOfTheSameDeviceKicksTheFirstWithTheServersReasonOnce) {
+    Process first(FINSHOT_CLI, BotArgs("quick-login", "device-twice", {"--seconds", "3"}), (dir / "first.err").string());
+    BotRun second;
+    const BotRun run = RunUntilGoalThen(first, [&] {
+        second = Bot("quick-login", "device-twice", {"--seconds", "0"});
+    });
+    ASSERT_EQ(second.exitCode, 0) << second.Dump();
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    std::vector<std::string> messages;
+    int signIn = 0;
+    for (const auto& e : After(run, "goal")) {
+        if (e.value("event", "") == "message") messages.push_back(e["text"]);
+        if (e.value("event", "") == "sign_in_panel") ++signIn;
+    }
+    ASSERT_EQ(messages.size(), 1u) << run.Dump();
+    EXPECT_EQ(messages[0], "Your account has signed in on another device.");
+    EXPECT_EQ(signIn, 1) << run.Dump();
+}
+
+TEST_F(BotAgainstServer, AnUnknownScriptIsRefusedWithAReason) {
+    const BotRun run = Bot("no-such-script", "device-x");
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_TRUE(run.First("error"));
+    EXPECT_NE((*run.First("error"))["reason"].get<std::string>().find("quick-login"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace finshot::e2e
