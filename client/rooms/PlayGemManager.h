@@ -1,0 +1,56 @@
+#pragma once
+// The gem room's controller ("PlayGem") with its own prizes: phone cards from the four
+// golden fish, the jackpot banner, and gems instead of coins in the payout flight.
+#include "client/rooms/PlayRoomManager.h"
+
+namespace finshot {
+
+class PlayGemManager : public PlayRoomManager {
+public:
+    static inline PlayGemManager* Instance = nullptr;
+
+    static constexpr const char* kCardMessage =
+        "Chúc mừng bạn trúng thưởng 1 thẻ cào điện thoại. Vui lòng vào hộp thư để nhận thưởng";
+
+    engine::Ref<RoomGunManager> gunGemManager;
+    engine::Ref<engine::GameObject> coinCanvas;
+    std::int32_t movingCount = 0;
+    engine::Ref<engine::GameObject> jp1;
+    std::int32_t countJackpot = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    void ButtonSoundClick();
+    void ButtonClickSound() { ButtonSoundClick(); }
+    void BuyGem2to5Minuste(int gem);
+
+    // Prizes.
+    // "Card10", "Card20", "Card50" or "Card100" for the four golden fish.
+    static const char* CardOf(const std::string& fishType);
+    void FishCardToGun(FishMovement* fish, engine::GameObject* shooter, const std::string& userid,
+                       const std::string& typeCard);
+    void JackpotToGun(FishMovement* fish, std::int64_t money, const std::string& userid);
+    void EffectKillJackpot(FishMovement* fish);
+    void CoinToPlayer(engine::Vec3 playerPosition, engine::Vec3 spawnPosition, int mutiplie);
+    engine::Routine CardRoutine(engine::Ref<FishMovement> fish, engine::Vec3 gunPosition, std::string userid,
+                                std::string typeCard);
+    engine::Routine JackpotRoutine(std::int64_t money, std::string userid);
+
+protected:
+    ShootingSceneType Kind() const override { return ShootingSceneType::GEM; }
+    LiveInstance<IRoomController>& Slot() const override { return IRoomController::Gem; }
+    RoomGunManager* Guns() const override;
+    void AskForPlayers() override;
+    const char* RoomValue() const override { return "1000"; }
+    float SmallEffectSeconds() const override { return 1.5f; }
+    bool RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
+                  const platform::typed::Object& obj) override;
+
+private:
+    // The winner's seat avatar picture, for the banners.
+    engine::SpritePtr AvatarOf(const std::string& userid) const;
+};
+
+}  // namespace finshot

@@ -1,0 +1,480 @@
+#include "client/rooms/PlayRoomManager.h"
+
+#include "client/core/GlobalData.h"
+#include "client/core/PlatformHooks.h"
+#include "client/core/UserManager.h"
+#include "client/net/SFSManager.h"
+#include "client/shooting/ShootingSceneEvents.h"
+#include "client/ui/Immortal.h"
+#include "client/ui/LoadLevel.h"
+#include "client/ui/Loading.h"
+#include "client/ui/MusicManager.h"
+#include "client/ui/SoundManager.h"
+#include "client/world/AnimationFishDie.h"
+#include "engine/app/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "model/catalogue/CatalogueParse.h"
+#include "model/motion/PlayField.h"
+#include "platform/log/Log.h"
+
+#include <charconv>
+#include <vector>
+
+namespace finshot {
+
+using TypedObject = platform::typed::Object;
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
+    return go && i < go->childCount() ? go->child(i) : nullptr;
+}
+
+// "x_y" -> a point; false when either part is not a number.
+bool ParsePoint(const std::string& text, float& x, float& y) {
+    const auto sep = text.find('_');
+    if (sep == std::string::npos) return false;
+    const char* b = text.data();
+    const auto rx = std::from_chars(b, b + sep, x);
+    const auto ry = std::from_chars(b + sep + 1, b + text.size(), y);
+    return rx.ec == std::errc() && ry.ec == std::errc() && rx.ptr == b + sep && ry.ptr == b + text.size();
+}
+
+void ButtonSound() {
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSound();
+}
+
+void ShowPicture(engine::GameObject* button, const engine::SpritePtr& picture) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<engine::ui::Image>()) image->sprite = picture;
+}
+
+}  // namespace
+
+void PlayRoomManager::Awake() { Slot().Set(this, *this); }
+
+void PlayRoomManager::OnDestroy() { Slot().Clear(this); }
+
+void PlayRoomManager::Start() {
+    if (SFSManager::instance) {
+        SFSManager::instance->GetAllFish();
+        AskForPlayers();
+    }
+    if (MusicManager::Instance) MusicManager::Instance->PlayInGameMusic();
+    LoadAudio();
+}
+
+void PlayRoomManager::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(resultPanel);
+    map.Remap(optionButtons);
+    map.Remap(soundButton);
+    map.Remap(musicButton);
+    map.Remap(chatBox);
+}
+
+void PlayRoomManager::LoadAudio() {
+    const bool soundOn = !Immortal::instance || Immortal::instance->SoundButtonState();
+    const bool musicOn = !Immortal::instance || Immortal::instance->MusicButtonState();
+    ShowPicture(soundButton.Get(), sound[soundOn ? 0 : 1]);
+    ShowPicture(musicButton.Get(), music[musicOn ? 0 : 1]);
+}
+
+// ---- the tick ----
+
+void PlayRoomManager::FixedUpdate() {
+    std::vector<std::pair<std::string, BulletMovement*>> shots(bullets.begin(), bullets.end());
+    for (auto& [id, b] : shots) RenderBullet(id, b);
+
+    ShootingScene* scene = Scene();
+    if (!scene) return;
+    const std::vector<std::pair<std::string, FishMovement*>> fish(scene->Fishes.begin(), scene->Fishes.end());
+    shots.assign(bullets.begin(), bullets.end());
+    bulletsChanged_ = false;
+    for (const auto& [id, f] : fish) {
+        if (!f) continue;
+        const engine::Vec3 p = f->transform().position();
+        if (model::FishOutOfField(p.x, p.y)) {
+            RemoveFish(id, f);
+            continue;
+        }
+        f->FishMove();
+        // A fresh look at the bullets only when a strike took one away.
+        if (bulletsChanged_) {
+            shots.assign(bullets.begin(), bullets.end());
+            bulletsChanged_ = false;
+        }
+        for (const auto& [bid, b] : shots) {
+            if (!f->CheckHit(*b)) continue;
+            if (!bullets.contains(bid)) continue;
+            BulletRemove(bid);
+            if (PoolingSystem* pool = Pool())
+                if (engine::GameObject* net = pool->SpawnSnare(b->gameObject().name(), b->transform().position()))
+                    pool->RemoveObject(net, kNetSeconds, kNetCap);
+            RemoveBullet(bid, b);
+            bulletsChanged_ = true;
+        }
+    }
+}
+
+void PlayRoomManager::RenderBullet(const std::string& id, BulletMovement* bullet) {
+    const engine::Vec2 p = bullet->Position();
+    if (model::BulletOutOfField(p.x, p.y)) {
+        RemoveBullet(id, bullet);
+        return;
+    }
+    bullet->BulletMove();
+}
+
+void PlayRoomManager::RenderFish(const std::string& id, FishMovement* fish) {
+    const engine::Vec3 p = fish->transform().position();
+    if (model::FishOutOfField(p.x, p.y))
+        RemoveFish(id, fish);
+    else
+        fish->FishMove();
+}
+
+void PlayRoomManager::RemoveBullet(const std::string& id, BulletMovement* bu) {
+    bullets.erase(id);
+    if (!bu) return;
+    if (PoolingSystem* pool = Pool())
+        pool->RemoveBullet(&bu->gameObject(), bu->gameObject().name());
+    else
+        engine::Destroy(&bu->gameObject());
+}
+
+void PlayRoomManager::RemoveFish(const std::string& id, FishMovement* fish) {
+    if (ShootingScene* scene = Scene()) scene->Fishes.Remove(id);
+    if (fish) ReturnFish(*fish);
+}
+
+void PlayRoomManager::ReturnFish(FishMovement& fish) {
+    if (PoolingSystem* pool = Pool())
+        pool->RemoveFish(&fish.gameObject(), fish.type);
+    else
+        engine::Destroy(&fish.gameObject());
+}
+
+// ---- fish arrivals ----
+
+void PlayRoomManager::LoadFishInRoom(const TypedObject& obj) {
+    ShootingScene* scene = Scene();
+    if (!scene) return;
+    // Returned to the pool rather than only hidden, so the objects are used again.
+    for (const auto& [id, f] : std::vector<std::pair<std::string, FishMovement*>>(scene->Fishes.begin(), scene->Fishes.end()))
+        if (f) ReturnFish(*f);
+    scene->Fishes.Clear();
+    const auto parsed = model::ParseFishSnapshot(obj.GetUtfString("fishs"));
+    for (const auto& problem : parsed.problems) log::Debug("room snapshot: {}", problem);
+    for (const auto& fish : parsed.rows) AddFish(fish);
+}
+
+void PlayRoomManager::AddFish(const model::AllFish& fish) {
+    ShootingScene* scene = Scene();
+    PoolingSystem* pool = Pool();
+    if (!scene || !pool || scene->Fishes.ContainsKey(fish.id)) return;
+    engine::GameObject* go = pool->SpawnFish(fish.type);
+    FishMovement* f = go ? go->GetComponent<FishMovement>() : nullptr;
+    if (!f) {
+        if (go) engine::Destroy(go);
+        return;
+    }
+    if (!f->All_Bird(fish)) {
+        pool->RemoveFish(go, fish.type);
+        return;
+    }
+    scene->Fishes.Add(fish.id, f);
+}
+
+void PlayRoomManager::AddFishSingle(const TypedObject& obj) {
+    log::Debug("add_fish {}", obj.ToJson());
+    ShootingScene* scene = Scene();
+    PoolingSystem* pool = Pool();
+    if (!scene || !pool) return;
+    const std::string& type = obj.GetUtfString("type");
+    const std::string& color = obj.GetUtfString("color");
+    const std::string& path = obj.GetUtfString("path");
+    const float speedbonus = obj.GetFloat("speedbonus");
+    const float speed = obj.GetFloat("speed");
+    const auto& ids = obj.GetUtfStringArray("id");
+    const auto& inits = obj.GetUtfStringArray("init");
+    if (type.empty() || path.empty() || !(speed > 0)) return;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].empty() || i >= inits.size() || inits[i].empty()) continue;
+        engine::GameObject* go = pool->SpawnFish(type);
+        FishMovement* f = go ? go->GetComponent<FishMovement>() : nullptr;
+        if (!f) {
+            if (go) engine::Destroy(go);
+            continue;
+        }
+        if (!f->Add_Bird(ids[i], type, color, path, inits[i], speedbonus, speed)) {
+            pool->RemoveFish(go, type);
+            continue;
+        }
+        if (FishMovement* old = scene->Fish(ids[i]); old && old != f) engine::Destroy(&old->gameObject());
+        scene->Fishes.Set(ids[i], f);
+    }
+}
+
+void PlayRoomManager::Set_FishSpeed(const TypedObject& obj) {
+    if (ShootingScene* scene = Scene())
+        if (FishMovement* f = scene->Fish(obj.GetUtfString("id"))) f->ChangeSpeed(obj.GetFloat("value"));
+}
+
+// ---- bullets ----
+
+void PlayRoomManager::AddBullet(const TypedObject& obj, int lag) {
+    if (obj.GetInt("message_code") != 1) return;
+    ShootingScene* scene = Scene();
+    PoolingSystem* pool = Pool();
+    const std::string& user = obj.GetUtfString("user");
+    UserInRoom* shooter = scene ? scene->User(user) : nullptr;
+    if (!shooter || !pool) return;
+    float x = 0, y = 0;
+    if (!ParsePoint(obj.GetUtfString("initposition"), x, y)) {
+        log::Warn("res_user_shoot without a usable start point: {}", obj.ToJson());
+        return;
+    }
+    const std::string& type = obj.GetUtfString("bullettype");
+    const std::string& id = obj.GetUtfString("bulletid");
+    engine::GameObject* go = pool->SpawnBullet(type);
+    BulletMovement* b = go ? go->GetComponent<BulletMovement>() : nullptr;
+    if (!b) {
+        if (go) engine::Destroy(go);
+    } else {
+        b->id = id;
+        b->uname = user;
+        b->type = type;
+        b->currentAngle = obj.GetFloat("angle");
+        b->posX = x;
+        b->posY = y;
+        if (!b->Init(lag, shooter->Position)) {
+            pool->RemoveBullet(go, go->name());
+        } else {
+            if (auto* old = bullets.contains(id) ? bullets.at(id) : nullptr; old && old != b) RemoveBullet(id, old);
+            bullets.emplace(id, b);
+        }
+    }
+    if (RoomGunManager* guns = Guns()) guns->Shoot(user, UserInRoom::ReadNumber(obj, "coin"), obj.GetFloat("angle"));
+}
+
+// ---- kills ----
+
+void PlayRoomManager::EffectAt(FishMovement& fish, const std::string& effect, float seconds) {
+    if (PoolingSystem* pool = Pool())
+        if (engine::GameObject* go = pool->SpawnEffect(effect, fish.transform().position()))
+            pool->RemoveObject(go, seconds, kEffectCap);
+}
+
+void PlayRoomManager::Effect(FishMovement* fish) {
+    if (!fish) return;
+    const bool small = std::string_view(kSmallFishTypes).find(fish->type) != std::string_view::npos;
+    const int pick = engine::App::Current().random().Range(1, 5);  // 1-4
+    EffectAt(*fish, "Effect" + std::to_string(small ? pick : pick + 4), SmallEffectSeconds());
+}
+
+void PlayRoomManager::Shake() {
+    if (AnimationFishDie::Instance) AnimationFishDie::Instance->Shaking();
+}
+
+void PlayRoomManager::BigSound() {
+    if (SoundManager::Instance) SoundManager::Instance->AN_Ca_To();
+}
+
+void PlayRoomManager::Credit(const std::string& user, std::int64_t amount, const std::string& type) {
+    if (RoomGunManager* guns = Guns()) guns->FakeCoinFishDie(user, amount, type);
+}
+
+void PlayRoomManager::Coins(FishMovement& fish, const std::string& user) {
+    RoomGunManager* guns = Guns();
+    engine::GameObject* gun = guns ? guns->GunUserPosition(user) : nullptr;
+    if (!gun || !AnimationFishDie::Instance) return;
+    engine::Vec3 to = gun->transform().position();
+    to.z = 0;
+    AnimationFishDie::Instance->CoinToPlayer(to, fish.transform().position(), fish.mutiplie,
+                                             IsGem() ? model::CoinFlightKind::Gem : model::CoinFlightKind::Coin);
+}
+
+void PlayRoomManager::Die(FishMovement& fish, const std::string& user, DieStyle style) {
+    RoomGunManager* guns = Guns();
+    engine::GameObject* gun = guns ? guns->GunUserPosition(user) : nullptr;
+    AnimationFishDie* anim = AnimationFishDie::Instance;
+    if (!gun || !anim) {
+        ReturnFish(fish);
+        return;
+    }
+    switch (style) {
+        case DieStyle::Speed: anim->DIE_SPEED(&fish, gun); break;
+        case DieStyle::Rotate: anim->DIE_ROTATE(&fish, gun); break;
+        case DieStyle::Small: anim->DIE_SMALL(&fish, gun); break;
+    }
+}
+
+void PlayRoomManager::FishRemove(const TypedObject& obj) {
+    ShootingScene* scene = Scene();
+    if (!scene) return;
+    const std::string& user = obj.GetUtfString("user");
+    const std::string& id = obj.GetUtfString("id");
+    FishMovement* fish = scene->Fish(id);
+    if (!scene->User(user) || !fish) return;
+    scene->Fishes.Remove(id);
+
+    const std::string type = fish->type;
+    const std::int64_t money = UserInRoom::ReadNumber(obj, "money");
+    const std::int64_t win = std::int64_t{UserInRoom::ReadNumber(obj, "bulletcost")} * fish->mutiplie;
+    if (type != "jackpot" && Pool()) Pool()->INIT_COIN(fish->transform().position(), win, RoomValue());
+    if (RoomKill(*fish, user, win, money, obj)) return;
+
+    struct Big {
+        const char* type;
+        const char* effect;
+        DieStyle style;
+    };
+    static const Big kBig[] = {{"brisca", "EffectCaChep", DieStyle::Speed},
+                               {"bachtuoc", "Effect8", DieStyle::Speed},
+                               {"casau", "EffectCaMap", DieStyle::Speed},
+                               {"cua", "KillTom", DieStyle::Rotate},
+                               {"casutuaura", "KillCaSuTuAura", DieStyle::Rotate}};
+    for (const Big& big : kBig)
+        if (type == big.type) {
+            BigSound();
+            EffectAt(*fish, big.effect, 1.0f);
+            Shake();
+            Credit(user, win, type);
+            Die(*fish, user, big.style);
+            Coins(*fish, user);
+            return;
+        }
+    if (type == "cavoi") {
+        BigSound();
+        EffectAt(*fish, "KillJackpot", SmallEffectSeconds());
+        Shake();
+        Credit(user, win, type);
+        Die(*fish, user, DieStyle::Speed);
+        Coins(*fish, user);
+        return;
+    }
+    if (type == "cachinh" || type == "rua" || type == "cahe" || type == "casutu" || type == "cadenlong") {
+        Effect(fish);
+        Credit(user, win, type);
+        Die(*fish, user, type == "cachinh" || type == "rua" ? DieStyle::Speed : DieStyle::Rotate);
+        Coins(*fish, user);
+        return;
+    }
+    if (!IsGem() && obj.HasKey("rewardtype")) return LuckyBox(*fish, user, obj);
+    Effect(fish);
+    if (!IsGem()) Coins(*fish, user);
+    Credit(user, win, type);
+    Die(*fish, user, DieStyle::Small);
+}
+
+void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, const TypedObject& obj) {
+    BigSound();
+    EffectAt(fish, "KillJackpot", 1.75f);
+    Shake();
+    const std::string& kind = obj.GetUtfString("rewardtype");
+    const std::int32_t value = UserInRoom::ReadNumber(obj, "rewardvalue");
+    // Only back to the pool: a death animation on a pooled object could move a fish that
+    // the pool has handed out again meanwhile.
+    ReturnFish(fish);
+    if (kind == "addgold" || kind == "subgoldp" || kind == "subgold") Credit(user, value, fish.type);
+    PoolingSystem* pool = Pool();
+    engine::GameObject* box = pool ? pool->SpawnEffect("KillBox", {0, 0, 0}) : nullptr;
+    if (!box) return;
+    const UserInRoom* shooter = Scene() ? Scene()->User(user) : nullptr;
+    if (engine::GameObject* go = Child(Child(box, 0), 1))
+        if (auto* title = go->GetComponent<engine::ui::Text>()) title->SetText(shooter ? shooter->DisplayName->Value() : user);
+    std::string body;
+    const std::string v = std::to_string(value);
+    if (kind == "card") body = "và nhận được thẻ điện thoại " + v + "k";
+    else if (kind == "addgem" || kind == "addgold") body = "và nhận được " + v + " kim cương";
+    else if (kind == "text") body = "và nhận được một lời chúc may mắn";
+    else if (kind == "subgoldp" || kind == "subgold") body = "và bị trừ " + v + " kim cương";
+    if (!body.empty())
+        if (engine::GameObject* go = Child(Child(box, 0), 3))
+            if (auto* text = go->GetComponent<engine::ui::Text>()) text->SetText(body);
+    pool->RemoveObject(box, kLuckyBoxSeconds, kEffectCap);
+}
+
+// ---- leaving ----
+
+void PlayRoomManager::OutRoom() {
+    ButtonSound();
+    if (MessageBox::instance)
+        MessageBox::instance->Show("Quit", "Do you want to quit?", MessageBoxType::OK_CANCEL,
+                                   [this, life = engine::Ref<PlayRoomManager>(this)](MessageBoxCallBack r) {
+                                       if (life) BackConfirm(r);
+                                   });
+}
+
+void PlayRoomManager::BackConfirm(MessageBoxCallBack result) {
+    if (result != MessageBoxCallBack::OK) return;
+    if (Loading::instance) Loading::instance->Show();
+    if (SFSManager::instance) SFSManager::instance->USER_OUT_ROOM();
+}
+
+void PlayRoomManager::OpenResult(const TypedObject& obj) {
+    ShootingScene* scene = Scene();
+    const std::string& user = obj.GetUtfString("username");
+    if (!scene || !scene->User(user)) return;
+    if (user == UserManager::UserName.value_or("")) {
+        if (resultPanel) resultPanel->SetActive(true);
+        if (Loading::instance) Loading::instance->Hide();
+        engine::GameObject* body = Child(resultPanel.Get(), 0);
+        auto text = [&](std::size_t i) {
+            engine::GameObject* go = Child(body, i);
+            return go ? go->GetComponent<engine::ui::Text>() : nullptr;
+        };
+        if (AnimationFishDie::Instance)
+            AnimationFishDie::Instance->UPDATE_SCORE(UserInRoom::ReadNumber(obj, "fish"), text(5),
+                                                     UserInRoom::ReadNumber(obj, "coins"), text(6));
+        if (engine::GameObject* go = Child(body, 7))
+            if (auto* button = go->GetComponent<engine::ui::Button>())
+                button->onClick.Add(engine::Event<>::HandlerType::Bind<&PlayRoomManager::BackHome>(this));
+        return;
+    }
+    if (RoomGunManager* guns = Guns()) guns->GunGoOut(user);
+    scene->Users.erase(user);
+}
+
+void PlayRoomManager::BackHome() {
+    if (PlatformHooks::ShowInterstitialAd) PlatformHooks::ShowInterstitialAd();
+    if (LoadLevel::Instance) LoadLevel::Instance->ShowLoadingPanel(GlobalData::sceneMenu);
+}
+
+// ---- buttons ----
+
+void PlayRoomManager::Button_CHAT() {
+    ButtonSound();
+    if (chatBox) chatBox->SetActive(true);
+}
+
+void PlayRoomManager::Button_GUNVIP() {
+    ButtonSound();
+    if (RoomGunManager* guns = Guns()) guns->OpenChooseGunVip();
+}
+
+void PlayRoomManager::SoundButton() {
+    if (Immortal::instance) Immortal::instance->SoundButton();
+    LoadAudio();
+}
+
+void PlayRoomManager::MusicButton() {
+    if (Immortal::instance) Immortal::instance->MusicButton();
+    LoadAudio();
+}
+
+void PlayRoomManager::ButtonToPosition() {
+    if (AnimationFishDie::Instance && optionButtons) AnimationFishDie::Instance->ButtonToPosition(optionButtons.Get());
+}
+
+void PlayRoomManager::ClearFishes() {
+    ShootingScene* scene = Scene();
+    if (!scene) return;
+    for (const auto& [id, f] : scene->Fishes)
+        if (f) engine::Destroy(&f->gameObject());
+    scene->Fishes.Clear();
+}
+
+}  // namespace finshot

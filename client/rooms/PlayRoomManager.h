@@ -1,0 +1,111 @@
+#pragma once
+// The room controller shared by coin and gem rooms: asks for the fish and the players,
+// spawns fish and bullets as the server announces them, drives every fish and bullet once
+// per fixed tick, plays the server's kill verdicts and handles leaving. PlayCoinManager and
+// PlayGemManager differ in presentation: the kill table's few differing rows, the coin
+// flight, the room value of score texts and the gem room's prizes.
+#include "client/core/OrderedMap.h"
+#include "client/net/owners/IRoomController.h"
+#include "client/rooms/RoomGunManager.h"
+#include "client/shooting/ShootingScene.h"
+#include "client/ui/MessageBox.h"
+#include "client/world/BulletMovement.h"
+#include "client/world/FishMovement.h"
+#include "client/world/PoolingSystem.h"
+#include "engine/core/Sprite.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "model/catalogue/AllFish.h"
+#include "model/payout/CoinLayout.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace finshot {
+
+class PlayRoomManager : public engine::Component, public IRoomController {
+public:
+    static constexpr float kNetSeconds = 0.6f;
+    static constexpr std::size_t kNetCap = 30;
+    static constexpr std::size_t kEffectCap = 10;
+    static constexpr float kLuckyBoxSeconds = 5.0f;
+    static constexpr const char* kSmallFishTypes = "canho,cavangnho,cachuon,canoc";
+
+    // Live bullets by server bullet id, in arrival order.
+    OrderedMap<std::string, BulletMovement*> bullets;
+    engine::Ref<engine::GameObject> resultPanel;
+    engine::Ref<engine::GameObject> optionButtons;
+    engine::Ref<engine::GameObject> soundButton;
+    engine::Ref<engine::GameObject> musicButton;
+    engine::Ref<engine::GameObject> chatBox;  // the room chat, opened by Button_CHAT
+    std::array<engine::SpritePtr, 2> sound;   // on, off
+    std::array<engine::SpritePtr, 2> music;
+
+    // IRoomController
+    void LoadFishInRoom(const platform::typed::Object& obj) override;
+    void AddFishSingle(const platform::typed::Object& obj) override;
+    void AddBullet(const platform::typed::Object& obj, int lag) override;
+    void FishRemove(const platform::typed::Object& obj) override;
+    void Set_FishSpeed(const platform::typed::Object& obj) override;
+    void OpenResult(const platform::typed::Object& obj) override;
+
+    // Player actions.
+    void OutRoom();
+    void Button_CHAT();
+    void Button_GUNVIP();
+    void SoundButton();
+    void MusicButton();
+    void ButtonToPosition();
+    void BackConfirm(MessageBoxCallBack result);
+    void BackHome();
+
+    void RemoveBullet(const std::string& id, BulletMovement* bu);
+    void BulletRemove(const std::string& key) { bullets.erase(key); }
+    void RenderBullet(const std::string& id, BulletMovement* bullet);
+    void RemoveFish(const std::string& id, FishMovement* fish);
+    void RenderFish(const std::string& id, FishMovement* fish);
+    void AddFish(const model::AllFish& fish);
+    void Effect(FishMovement* fish);
+    void ClearFishes();
+    void LoadAudio();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    virtual ShootingSceneType Kind() const = 0;
+    virtual LiveInstance<IRoomController>& Slot() const = 0;
+    virtual RoomGunManager* Guns() const = 0;
+    virtual void AskForPlayers() = 0;
+    // The room value score texts are sized by: "100" or "1000".
+    virtual const char* RoomValue() const = 0;
+    virtual float SmallEffectSeconds() const = 0;
+    // The kill table's rows where the two rooms differ; true when handled.
+    virtual bool RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
+                          const platform::typed::Object& obj) = 0;
+
+    bool IsGem() const { return Kind() == ShootingSceneType::GEM; }
+    ShootingScene* Scene() const { return Game::Shooting.Get(); }
+    PoolingSystem* Pool() const { return PoolingSystem::instance; }
+
+    // The kill table's parts.
+    void EffectAt(FishMovement& fish, const std::string& effect, float seconds);
+    void Shake();
+    void BigSound();
+    void Credit(const std::string& user, std::int64_t amount, const std::string& type);
+    void Coins(FishMovement& fish, const std::string& user);
+    enum class DieStyle { Speed, Rotate, Small };
+    // Ends in the shooter's gun; without a gun or the animator the fish goes straight back.
+    void Die(FishMovement& fish, const std::string& user, DieStyle style);
+    void ReturnFish(FishMovement& fish);
+    void LuckyBox(FishMovement& fish, const std::string& user, const platform::typed::Object& obj);
+
+private:
+    bool bulletsChanged_ = false;
+};
+
+}  // namespace finshot

@@ -1,0 +1,43 @@
+#include "client/shooting/ShootGunAtPointerPosition.h"
+
+#include "client/core/Game.h"
+#include "client/shooting/ShootingScene.h"
+#include "client/shooting/ShotRequest.h"
+#include "engine/render/Camera.h"
+
+namespace finshot {
+
+void ShootGunAtPointerPosition::OnPointerDown(engine::input::PointerEventData& data) {
+    _latestPointer = data;
+    // A second press never doubles the rate: the cooldown is shared.
+    StartRoutine(Fire());
+}
+
+void ShootGunAtPointerPosition::OnDrag(engine::input::PointerEventData& data) { _latestPointer = data; }
+
+void ShootGunAtPointerPosition::OnPointerUp(engine::input::PointerEventData& data) {
+    _latestPointer = data;
+    StopAllRoutines();
+}
+
+engine::Routine ShootGunAtPointerPosition::Fire() {
+    ShootingScene* first = Game::Shooting.Get();
+    const double interval = first ? first->SecondsBetweenShots : 0.25;
+    for (;;) {
+        ShootingScene* scene = Game::Shooting.Get();
+        if (scene && scene->SecondsTillNextShot < 0 && !ShotRequest::InLobby()) {
+            if (!ShotRequest::GemCheck(*scene)) co_return;
+            scene->SecondsTillNextShot = scene->SecondsBetweenShots;
+            ShootingGun* gun = scene->CurrentUserGun();
+            auto* camera = engine::render::Camera::Main();
+            if (gun && camera) {
+                const engine::Vec3 at = camera->WorldToScreenPoint(gun->Muzzle().transform().position());
+                const engine::Vec2 dir = _latestPointer.position - engine::Vec2{at.x, at.y};
+                ShotRequest::Send(*scene, engine::Vec2::SignedAngle({1, 0}, dir));
+            }
+        }
+        co_await engine::WaitSeconds(interval);
+    }
+}
+
+}  // namespace finshot

@@ -1,0 +1,34 @@
+#include "client/shooting/ShotRequest.h"
+
+#include "client/core/Session.h"
+#include "client/net/SFSManager.h"
+#include "client/shooting/IRoomShop.h"
+#include "client/shooting/ShootingScene.h"
+#include "client/ui/MessageBox.h"
+#include "platform/log/Log.h"
+
+namespace finshot::ShotRequest {
+
+bool GemCheck(const ShootingScene& scene) {
+    const UserInRoom* me = scene.CurrentUser();
+    if (!me) return false;
+    if (Session::Gem->Value() >= scene.BulletValue(me->BulletType)) return true;
+    if (MessageBox::instance)
+        MessageBox::instance->ShowGoToShop(kNoGemsTitle, kNoGemsText, MessageBoxType::OK_CANCEL, [](MessageBoxCallBack b) {
+            if (b == MessageBoxCallBack::OK)
+                if (auto* shop = IRoomShop::Instance.Get()) shop->OpenShop();
+        });
+    else
+        log::Warn("no message box for: {}", kNoGemsText);
+    return false;
+}
+
+bool InLobby() { return SFSManager::instance && SFSManager::instance->isLobby; }
+
+void Send(const ShootingScene& scene, float angle) {
+    const UserInRoom* me = scene.CurrentUser();
+    if (!me || !SFSManager::instance) return;
+    SFSManager::instance->USER_SHOOT(angle, scene.BulletName(me->BulletType));
+}
+
+}  // namespace finshot::ShotRequest

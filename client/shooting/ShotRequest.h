@@ -1,0 +1,26 @@
+#pragma once
+// What pointer fire and automatic fire share: the gem check before each shot and the
+// "user_shoot" request. Neither draws anything; the server's echo does.
+#include <string>
+
+namespace finshot {
+
+class ShootingScene;
+
+namespace ShotRequest {
+
+inline constexpr const char* kNoGemsTitle = "MESSAGE";
+inline constexpr const char* kNoGemsText =
+    "You don't have enough gems. Get more gems or receive daily gifts to continue playing the game!";
+
+// True when the session's gems cover the local player's bullet. Otherwise the go-to-shop
+// dialog is asked for (refused while another box shows) and the answer is false. A player
+// who is not seated cannot shoot: false, no dialog.
+bool GemCheck(const ShootingScene& scene);
+// While the session is in the lobby no shot is sent.
+bool InLobby();
+// "user_shoot" with the angle and the local player's bullet name.
+void Send(const ShootingScene& scene, float angle);
+
+}  // namespace ShotRequest
+}  // namespace finshot
