@@ -51,23 +51,29 @@ PointerHit PointerRouter::Raycast(Vec2 screen) const {
         hit.hasWorld = true;
     }
     auto graphics = ui::CollectGraphics(app_);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
-        if (it->rect->ContainsScreenPoint(screen)) {
-            hit.object = &it->graphic->gameObject();
-            return hit;
+    auto hitUi = [&](bool behindWorld) {
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            if (it->behindWorld != behindWorld || !it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+            if (it->rect->ContainsScreenPoint(screen)) {
+                hit.object = &it->graphic->gameObject();
+                return true;
+            }
+        }
+        return false;
+    };
+    if (hitUi(false)) return hit;
+    if (camera) {
+        auto shapes = render::CollectHitShapes(app_);
+        for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+            auto* shape = static_cast<HitShape*>(it->component);
+            if (shape->Contains(hit.world.xy())) {
+                hit.object = &shape->gameObject();
+                hit.camera = camera;
+                return hit;
+            }
         }
     }
-    if (!camera) return hit;
-    auto shapes = render::CollectHitShapes(app_);
-    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-        auto* shape = static_cast<HitShape*>(it->component);
-        if (shape->Contains(hit.world.xy())) {
-            hit.object = &shape->gameObject();
-            hit.camera = camera;
-            return hit;
-        }
-    }
+    hitUi(true);
     return hit;
 }
 

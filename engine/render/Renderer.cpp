@@ -94,12 +94,16 @@ DrawList Renderer::Build() {
     DrawList list;
     list.frame = app_.frameIndex();
     list.screenSize = screen_;
+    const auto graphics = ui::CollectGraphics(app_);
+    for (const ui::GraphicEntry& e : graphics)
+        if (e.behindWorld) AddGraphic(list, e);
     if (Camera* camera = Camera::Main()) {
         list.clearColor = camera->backgroundColor;
         DrawContext context(list, *camera);
         for (const WorldEntry& e : CollectRenderables(app_)) static_cast<Renderable*>(e.component)->Draw(context);
     }
-    for (const ui::GraphicEntry& e : ui::CollectGraphics(app_)) AddGraphic(list, e);
+    for (const ui::GraphicEntry& e : graphics)
+        if (!e.behindWorld) AddGraphic(list, e);
     return list;
 }
 

@@ -16,6 +16,9 @@ public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    // Drawn under the world instead of over it (a room's sea floor behind its fish); the
+    // pointer reaches it only where no UI above and no world object is hit.
+    bool behindWorld = false;
 
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFactorFor(Vec2 screen) const;

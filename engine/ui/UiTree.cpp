@@ -60,7 +60,11 @@ void LayoutCanvases(App& app, Vec2 screen) {
 
 std::vector<GraphicEntry> CollectGraphics(App& app) {
     std::vector<GraphicEntry> out;
-    for (Canvas* c : RootCanvases(app)) CollectUnder(c->gameObject(), 1, true, out);
+    for (Canvas* c : RootCanvases(app)) {
+        std::size_t first = out.size();
+        CollectUnder(c->gameObject(), 1, true, out);
+        for (std::size_t i = first; i < out.size(); ++i) out[i].behindWorld = c->behindWorld;
+    }
     return out;
 }
 

@@ -20,6 +20,7 @@ struct GraphicEntry {
     RectTransform* rect = nullptr;
     float alpha = 1;             // product of the CanvasGroups above
     bool blocksRaycasts = true;  // false when a CanvasGroup above lets the pointer through
+    bool behindWorld = false;    // its root canvas draws under the world
 };
 
 // Active canvases with no canvas above them, in draw order.

@@ -1,4 +1,6 @@
 #include "engine/app/App.h"
+#include "engine/input/HitShape.h"
+#include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -134,6 +136,36 @@ TEST_F(OffscreenRenderTest, WorldThenCanvasWithTintAlphaFillAndSortingOrder) {
     Pixel veil = At(s, 760, 360);  // white at half alpha over red
     EXPECT_GT(veil.r, 240);
     EXPECT_NEAR(veil.g, 128, 6);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(OffscreenRenderTest, CanvasBehindTheWorldDrawsUnderItAndIsHitLast) {
+    auto* floorGo = GameObject::Create("Floor");
+    floorGo->AddComponent<ui::Canvas>()->behindWorld = true;
+    auto* floorImg = GameObject::Create("sea", floorGo);
+    floorImg->AddComponent<ui::RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {640, 360}, {1280, 720});
+    floorImg->AddComponent<ui::Image>()->color = {1, 1, 1, 1};
+    auto* fish = GameObject::Create("fish");
+    fish->AddComponent<render::SpriteRenderer>()->sprite = Solid(8, 8, 255, 0, 0);
+    fish->AddComponent<input::BoxHitShape>();
+    AddImage("button", {100, 100}, {50, 50}, {0, 1, 0, 1});  // ordinary UI stays on top
+
+    auto& in = input::Input::Of(app);
+    EXPECT_EQ(in.Raycast({640, 360}), fish);
+    EXPECT_EQ(in.Raycast({300, 500}), floorImg);
+    EXPECT_EQ(in.Raycast({100, 100})->name(), "button");
+
+    SDL_Surface* s = Shoot();
+    ASSERT_NE(s, nullptr);
+    Pixel f = At(s, 640, 360);
+    EXPECT_GT(f.r, 240);
+    EXPECT_LT(f.g, 10);
+    Pixel sea = At(s, 300, 220);
+    EXPECT_GT(sea.g, 240);
+    EXPECT_GT(sea.b, 240);
+    Pixel button = At(s, 100, 620);
+    EXPECT_LT(button.r, 10);
+    EXPECT_GT(button.g, 240);
     SDL_FreeSurface(s);
 }
 
