@@ -100,6 +100,7 @@ BENCHMARK(BM_CoinRoomFrameOffscreen)->Unit(benchmark::kMillisecond);
 
 void BM_CoinRoomFrameSimulationOnly(benchmark::State& state) {
     App app;
+    render::Renderer::Of(app);  // the headless back end: the draw list is built each frame
     BuildRoom(app);
     for (auto _ : state) app.Step(1.0 / 60);
     state.SetLabel("headless back end: update and draw list");
