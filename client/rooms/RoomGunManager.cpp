@@ -83,7 +83,8 @@ void RoomGunManager::Start() {
             if (scene->Guns[i]) scene->Guns[i]->transform().SetPosition(outPositions[i]);
     DisplayGunVip();
     jackpotInGame = StoredJackpot();
-    StartRoutine(Update_Jackpot());
+    // A server value arriving meanwhile takes over from the opening count.
+    jackpotCount_ = StartRoutine(Update_Jackpot());
 }
 
 void RoomGunManager::Update() {
