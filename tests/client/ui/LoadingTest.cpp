@@ -94,7 +94,9 @@ TEST_F(LoadingTest, QueuedNotificationsScrollOneAfterAnother) {
     for (std::size_t i = 1; i < strip.size(); ++i) {
         if (strip[i] > strip[i - 1]) ++rises;
         if (strip[i] < strip[i - 1]) ++falls;
-        if (falls > 0) EXPECT_LE(strip[i], strip[i - 1]) << i;
+        if (falls > 0) {
+            EXPECT_LE(strip[i], strip[i - 1]) << i;
+        }
     }
     EXPECT_FLOAT_EQ(strip[0], 0.1f);
     EXPECT_EQ(strip[9], 1.0f);
