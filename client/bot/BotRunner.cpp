@@ -2,6 +2,7 @@
 
 #include "client/bot/UiActions.h"
 #include "engine/app/App.h"
+#include "engine/object/GameObject.h"
 
 namespace finshot::bot {
 
@@ -57,7 +58,10 @@ bool BotRunner::RunStep(const BotStep& step) {
         case BotStep::Kind::Press: {
             const PressResult r = ui.Press(step.target);
             if (r == PressResult::Tapped || r == PressResult::Clicked) return true;
-            Fail(step, "cannot press " + step.target + ": " + ToString(r));
+            std::string why = ToString(r);
+            if (r == PressResult::Covered)
+                if (auto* cover = ui.CoveredBy(step.target)) why = "covered by " + cover->name();
+            Fail(step, "cannot press " + step.target + ": " + why);
             return false;
         }
         case BotStep::Kind::Type:
@@ -65,6 +69,8 @@ bool BotRunner::RunStep(const BotStep& step) {
             Fail(step, "cannot type into " + step.target + ": no shown, interactable text field of that name");
             return false;
         case BotStep::Kind::Wait:
+            if (auto* cover = ui.CoveredBy(step.target))
+                return waitFor(false, step.target + " to be shown (covered by " + cover->name() + ")");
             return waitFor(ui.IsReady(step.target), step.target + " to be shown");
         case BotStep::Kind::WaitText:
             return waitFor(ui.IsTextShown(step.target), "the text \"" + step.target + "\"");

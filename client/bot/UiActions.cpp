@@ -47,6 +47,7 @@ const char* ToString(PressResult r) {
         case PressResult::NotFound: return "no such object";
         case PressResult::NotShown: return "not shown";
         case PressResult::NotInteractable: return "not interactable";
+        case PressResult::Covered: return "covered by another object";
     }
     return "?";
 }
@@ -82,8 +83,33 @@ bool UiActions::IsPressable(const std::string& name) const {
 bool UiActions::IsReady(const std::string& name) const {
     GameObject* go = Find(name);
     if (!go || !go->activeInHierarchy()) return false;
-    if (auto* control = go->GetComponent<engine::ui::Selectable>()) return control->IsInteractable();
+    if (auto* control = go->GetComponent<engine::ui::Selectable>())
+        return control->IsInteractable() && !CoveredBy(name);
     return true;
+}
+
+namespace {
+
+// The topmost object a tap at the rectangle's centre reaches, and that centre.
+GameObject* HitAtCentre(engine::App& app, GameObject* go, engine::Vec2& centre) {
+    auto* rect = engine::ui::RectOf(go);
+    if (!rect) return nullptr;
+    engine::ui::LayoutCanvases(app, engine::render::Screen::size());
+    const auto corners = rect->GetWorldCorners();
+    centre = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    return engine::input::Input::Of(app).Raycast(centre);
+}
+
+bool Within(GameObject* hit, GameObject* go) { return hit && (hit == go || hit->IsChildOf(go)); }
+
+}  // namespace
+
+GameObject* UiActions::CoveredBy(const std::string& name) const {
+    GameObject* go = Find(name);
+    if (!go || !go->activeInHierarchy()) return nullptr;
+    engine::Vec2 centre;
+    GameObject* hit = HitAtCentre(app_, go, centre);
+    return hit && !Within(hit, go) ? hit : nullptr;
 }
 
 PressResult UiActions::Press(const std::string& name) {
@@ -93,16 +119,11 @@ PressResult UiActions::Press(const std::string& name) {
     auto* control = PressableOf(go);
     if (!control || !control->IsInteractable()) return PressResult::NotInteractable;
 
-    if (auto* rect = engine::ui::RectOf(go)) {
-        engine::ui::LayoutCanvases(app_, engine::render::Screen::size());
-        const auto corners = rect->GetWorldCorners();
-        const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        auto& input = engine::input::Input::Of(app_);
-        GameObject* hit = input.Raycast(centre);
-        if (hit && (hit == go || hit->IsChildOf(go))) {
-            input.QueueTap(centre);
-            return PressResult::Tapped;
-        }
+    engine::Vec2 centre;
+    if (GameObject* hit = HitAtCentre(app_, go, centre)) {
+        if (!Within(hit, go)) return PressResult::Covered;
+        engine::input::Input::Of(app_).QueueTap(centre);
+        return PressResult::Tapped;
     }
     if (auto* button = go->GetComponent<engine::ui::Button>()) {
         button->Click();

@@ -13,7 +13,7 @@ class GameObject;
 
 namespace finshot::bot {
 
-enum class PressResult { Tapped, Clicked, NotFound, NotShown, NotInteractable };
+enum class PressResult { Tapped, Clicked, NotFound, NotShown, NotInteractable, Covered };
 
 class UiActions {
 public:
@@ -24,12 +24,16 @@ public:
     bool IsShown(const std::string& name) const;
     // A shown button or toggle that accepts presses.
     bool IsPressable(const std::string& name) const;
-    // Shown, and when it is a control (button, toggle, text field), interactable.
+    // Shown, and when it is a control (button, toggle, text field), interactable and not
+    // covered by anything else at its centre.
     bool IsReady(const std::string& name) const;
+    // What a tap at the object's centre would reach instead of it (an overlay, a box), or null.
+    engine::GameObject* CoveredBy(const std::string& name) const;
 
-    // A tap at the control's centre through the pointer routing when nothing covers it there
-    // (Tapped: the tap is delivered at the start of the next frame); otherwise the control's
-    // own click (Clicked), which runs the same bindings.
+    // A tap at the control's centre through the pointer routing (Tapped: delivered at the
+    // start of the next frame). Covered when something else would take that tap, as it would
+    // a player's. A control that catches no taps itself (no graphic under its centre) gets its
+    // own click instead (Clicked), which runs the same bindings.
     PressResult Press(const std::string& name);
     // Focuses the field, replaces its text and ends the edit, so every end-of-edit listener
     // (normalisers, validators) runs as when a player finishes typing. False when there is no

@@ -116,3 +116,20 @@ TEST_F(BotRunnerTest, AScriptWithoutAGoalSucceedsWhenItRunsToItsEnd) {
 
 }  // namespace
 }  // namespace finshot::test
+
+namespace finshot::test {
+namespace {
+
+TEST_F(BotRunnerTest, AControlUnderTheMessageBoxCannotBePressedUntilTheBoxCloses) {
+    MessageBox::instance->Show("Title", "In the way");
+    for (int i = 0; i < 20; ++i) app.Step(0.02);  // the box has opened
+    EXPECT_EQ(ui.Press("Open"), bot::PressResult::Covered);
+    EXPECT_FALSE(ui.IsReady("Open"));
+    // Waiting for the button waits for the player to close the box.
+    Run("press btnOk\nwait Open 1\npress Open\nwait Panel 1\ngoal\n");
+    EXPECT_TRUE(runner->goalReached()) << (Events("error").empty() ? "" : Events("error")[0].dump());
+    EXPECT_TRUE(panel->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace finshot::test
