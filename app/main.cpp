@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     bot->add_option("--game-port", bo.gamePort, "Game server port instead of 9933");
     bot->add_option("--device-id", bo.deviceId, "Device id for quick sign-in (default: this machine's, marked as a bot)");
     bot->add_option("--user", bo.user, "User name for the password scripts");
-    bot->add_option("--password", bo.password, "Password for the password scripts");
+    // From the environment too, so the password need not show in the process list.
+    bot->add_option("--password", bo.password, "Password for the password scripts")->envname("FINSHOT_BOT_PASSWORD");
     bot->add_option("--script", bo.script, "quick-login, password-login, register, or a script file")->required();
     bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby (default 10)");
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");

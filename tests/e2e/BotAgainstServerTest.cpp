@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -151,7 +152,10 @@ TEST_F(BotAgainstServer, ARegisteredAccountSignsInWithItsPassword) {
     EXPECT_EQ((*reg.First("message"))["text"], "Your account is ready. Please sign in.");
     EXPECT_FALSE(reg.First("signed_in")) << "registration does not sign in";
 
-    const BotRun login = Bot("password-login", "device-other", {"--user", user, "--password", "secret99", "--seconds", "0"});
+    // The password may come from the environment instead of the command line.
+    ::setenv("FINSHOT_BOT_PASSWORD", "secret99", 1);
+    const BotRun login = Bot("password-login", "device-other", {"--user", user, "--seconds", "0"});
+    ::unsetenv("FINSHOT_BOT_PASSWORD");
     ASSERT_EQ(login.exitCode, 0) << login.Dump();
     ASSERT_TRUE(login.First("signed_in"));
     EXPECT_EQ((*login.First("signed_in"))["user"], user);
