@@ -6,7 +6,9 @@
 #include "client/core/NetworkInstance.h"
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
+#include "client/account/FBConnector.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/SocialLinks.h"
 #include "client/world/SaveLoadData.h"
 #include "client/ui/Immortal.h"
 #include "client/ui/LoadLevel.h"
@@ -86,6 +88,12 @@ void CreatePersistentObjects() {
     session->AddComponent<SFSManager>();
     GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
     GameObject::Create("SaveLoadData")->AddComponent<SaveLoadData>();
+
+    // Social network: only the fan page opens.
+    GameObject* social = GameObject::Create("FBConnector");
+    social->AddComponent<CreateAndMaintainFacebookSession>();
+    social->AddComponent<FBConnector>();
+    social->AddComponent<SocialLinks>();
 
     GameObject* events = GameObject::Create("FinshotEvents");
     events->AddComponent<PersistAcrossScenes>();

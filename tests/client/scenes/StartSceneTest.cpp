@@ -7,6 +7,7 @@
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/scenes/StartSceneFlow.h"
+#include "client/lobby/UIMenu.h"
 #include "client/ui/Immortal.h"
 #include "client/ui/LoadLevel.h"
 #include "client/ui/Loading.h"
@@ -77,6 +78,23 @@ TEST_F(StartScene, AHostThatIsNotBareBuildsNoDirectoryAndNoSession) {
     EXPECT_TRUE(Network::Server().empty());
     EXPECT_EQ(SFSManager::instance, nullptr);
     EXPECT_EQ(app.scenes().ActiveSceneName(), "Start");
+}
+
+TEST_F(StartScene, TheFanPageButtonOpensTheServersPage) {
+    Start({"127.0.0.1", 0, 0});
+    std::vector<std::string> opened;
+    PlatformHooks::OpenURL = [&](const std::string& url) { opened.push_back(url); };
+    ASSERT_NE(UIMenu::Instance, nullptr);
+    UIMenu::Instance->loginPanel->SetActive(false);
+    UIMenu::Instance->menuPanel->SetActive(true);
+    Frames(1);
+    ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
+    Frames(1);
+    EXPECT_TRUE(opened.empty()) << "no page id before the version check";
+    SaveLoadData::Instance->faceappid = "4242";
+    ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
+    Frames(1);
+    EXPECT_EQ(opened, (std::vector<std::string>{"fb://page/4242"}));
 }
 
 TEST(PortOverrides, ReplaceOnlyThePortOfEachEntry) {
