@@ -24,6 +24,7 @@
 #include "client/scenes/Layout.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
+#include "client/ui/PopupMessageBox.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -271,6 +272,17 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     menuPanel->SetActive(false);
 }
 
+// The self-copying pop-up that screen bindings raise; the template stays hidden.
+void BuildPopupTemplate(GameObject* canvas) {
+    GameObject* popup = Popup(canvas, "PopupMessageBox", {560, 320}, "");
+    GameObject* dialog = popup->child(0);
+    auto* component = popup->AddComponent<PopupMessageBox>();
+    component->TitleText = ly::Label(dialog, "TitleText", "", {0, 115}, {520, 50}, 30);
+    component->ContentText = ly::Label(dialog, "ContentText", "", {0, 20}, {520, 120}, 24);
+    component->OKButton = ly::Button(dialog, "OKButton", "OK", {-110, -110}, {200, 56});
+    component->CancelButton = ly::Button(dialog, "CancelButton", "Cancel", {110, -110}, {200, 56});
+}
+
 }  // namespace
 
 void BuildMenuScene() {
@@ -284,6 +296,7 @@ void BuildMenuScene() {
         root->AddComponent<LogLastSceneName>();
         BuildSignInPanel(canvas, menu);
         BuildMenuPanel(canvas, menu);
+        BuildPopupTemplate(canvas);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "client/ui/Loading.h"
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/MessageBox.h"
+#include "client/ui/PopupMessageBox.h"
+#include "engine/ui/Button.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -53,7 +55,7 @@ TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
           "soundButton", "musicButton", "InfoPlayerPanel", "displayName", "displayNameMenu", "playerinfo",
           "changNameBtn", "connectfbBtn", "Notification", "signInForm", "registerForm", "UsernameField",
           "PasswordField", "LoginButton", "QuickLoginButton", "RegUsernameField", "RegPasswordField",
-          "RegRetypedPasswordField", "RegisterUserButton", "FacebookLoginButton"})
+          "RegRetypedPasswordField", "RegisterUserButton", "FacebookLoginButton", "PopupMessageBox"})
         EXPECT_NE(ui.Find(name), nullptr) << name;
 
     // The menu's references point into the scene, with the child roles it relies on.
@@ -79,6 +81,20 @@ TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
     // Exactly one of the two panels is shown on arrival.
     EXPECT_TRUE(menu->loginPanel->activeInHierarchy());
     EXPECT_FALSE(menu->menuPanel->activeInHierarchy());
+}
+
+TEST_F(MenuScene, ThePopupTemplateMakesCopiesThatCloseOnTheirButtons) {
+    auto* popup = On<PopupMessageBox>("PopupMessageBox");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(ui.IsShown("PopupMessageBox"));
+    PopupMessageBox* copy = popup->InstantiateWithMessage("Hello");
+    ASSERT_NE(copy, nullptr);
+    Frames(1);
+    EXPECT_TRUE(ui.IsTextShown("Hello"));
+    ASSERT_NE(copy->OKButton, nullptr);
+    copy->OKButton->Click();
+    Frames(2);
+    EXPECT_FALSE(ui.IsTextShown("Hello"));
 }
 
 TEST_F(MenuScene, ButtonsReachTheirOperationsThroughATap) {
