@@ -1,11 +1,22 @@
 #include "app/BotCommand.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace finshot::app {
 
+namespace {
+// Ctrl-C or a TERM from a load-test harness: log out and quit like the app would.
+void OnStopSignal(int) { bot::RequestStop(); }
+}  // namespace
+
 int Bot(const bot::BotOptions& options) {
-    return bot::RunBot(options, [](const std::string& line) { std::cout << line << std::endl; });
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    const int code = bot::RunBot(options, [](const std::string& line) { std::cout << line << std::endl; });
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return code;
 }
 
 }  // namespace finshot::app

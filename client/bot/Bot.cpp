@@ -1,6 +1,7 @@
 #include "client/bot/Bot.h"
 
 #include "client/bot/BotRunner.h"
+#include "client/bot/StopFlag.h"
 #include "client/net/DeviceIdentifier.h"
 #include "client/scenes/MenuScene.h"
 #include "client/scenes/StartScene.h"
@@ -53,8 +54,15 @@ std::string SettingsFileName(const std::string& deviceId) {
     return "bot-" + (safe.empty() ? std::string("default") : safe) + ".json";
 }
 
+void RequestStop() { StopFlag().store(true); }
+
 int RunBot(const BotOptions& options, const EventSink& sink) {
+    StopFlag().store(false);
     std::string error;
+    if (!scenes::IsUsableHost(options.host)) {
+        EmitError(sink, "the host '" + options.host + "' is not a bare host name or IPv4 address (give ports with --http-port and --game-port)");
+        return kBotBadScript;
+    }
     const auto text = ScriptText(options.script, error);
     if (!text) {
         EmitError(sink, error);

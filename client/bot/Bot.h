@@ -30,6 +30,10 @@ inline constexpr int kBotBadScript = 2;
 // Runs the client until the script ends. Every event line goes to `sink`.
 int RunBot(const BotOptions& options, const EventSink& sink);
 
+// Asks a running bot to stop at its next frame (safe from a signal handler): it reports an
+// "error" line unless the goal was already reached, and quits the client cleanly.
+void RequestStop();
+
 // A device id made safe as part of a file name.
 std::string SettingsFileName(const std::string& deviceId);
 

@@ -1,5 +1,6 @@
 #include "client/bot/BotRunner.h"
 
+#include "client/bot/StopFlag.h"
 #include "client/bot/UiActions.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -27,6 +28,12 @@ const char* VerbOf(BotStep::Kind kind) {
 
 void BotRunner::Update() {
     if (finished_) return;
+    if (StopFlag().load()) {
+        if (observer && !goalReached_)
+            observer->Emit("error", {{"reason", "stopped by a signal before the goal"}, {"script", script.name}});
+        Finish();
+        return;
+    }
     if (!checkedGoal_) {
         checkedGoal_ = true;
         for (const auto& s : script.steps) hasGoal_ = hasGoal_ || s.kind == BotStep::Kind::Goal;

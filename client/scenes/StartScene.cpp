@@ -10,6 +10,8 @@
 
 namespace finshot::scenes {
 
+bool IsUsableHost(const std::string& host) { return GetServerInfoOnReset::BuildDirectory(host).has_value(); }
+
 void RegisterStartScene(engine::App& app, const StartSceneOptions& options) {
     app.scenes().Register(GlobalData::sceneStart, [options] {
         auto* network = engine::GameObject::Create("NetworkInstance");

@@ -19,6 +19,9 @@ struct StartSceneOptions {
     std::uint16_t gamePort = 0;
 };
 
+// Whether a server directory can be built for this host (a bare name or IPv4 address).
+bool IsUsableHost(const std::string& host);
+
 // Registers "Start" with the app's scene manager.
 void RegisterStartScene(engine::App& app, const StartSceneOptions& options);
 

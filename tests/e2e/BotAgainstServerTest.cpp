@@ -260,6 +260,26 @@ TEST_F(BotAgainstServer, ASecondSignInOfTheSameDeviceKicksTheFirstWithTheServers
     EXPECT_EQ(signIn, 1) << run.Dump();
 }
 
+TEST_F(BotAgainstServer, AnInterruptedBotEndsAtOnceAndKeepsItsResult) {
+    Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-int", {"--seconds", "60"}), (dir / "int.err").string());
+    const auto started = std::chrono::steady_clock::now();
+    const BotRun run = RunUntilGoalThen(bot, [&] { bot.Signal(SIGINT); });
+    EXPECT_EQ(run.exitCode, 0) << run.Dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the watch did not end on the signal";
+    EXPECT_TRUE(run.All("error").empty()) << run.Dump();
+
+    // Before the goal, the same signal is a failure with a reason.
+    const auto stuck = ScriptFile("stuck.bot", "wait NoSuchObject 60\ngoal\n");
+    Process early(FINSHOT_CLI, BotArgs(stuck, "device-int2"), (dir / "int2.err").string());
+    ASSERT_TRUE(early.ReadLine(10s));  // the first scene: the bot runs
+    early.Signal(SIGTERM);
+    BotRun failed;
+    for (const auto& line : early.ReadAll(10s)) failed.events.push_back(ParseLine(line));
+    EXPECT_EQ(early.Wait(10s), 1);
+    ASSERT_TRUE(failed.First("error")) << failed.Dump();
+    EXPECT_NE((*failed.First("error"))["reason"].get<std::string>().find("signal"), std::string::npos);
+}
+
 TEST_F(BotAgainstServer, AnUnknownScriptIsRefusedWithAReason) {
     const BotRun run = Bot("no-such-script", "device-x");
     EXPECT_EQ(run.exitCode, 2);
