@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
@@ -42,6 +43,13 @@ struct BotRun {
         return text;
     }
 };
+
+// A user name of this run, within the sign-in forms' 6 to 15 characters.
+std::string UniqueName(const std::string& prefix) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06d", static_cast<int>(::getpid() % 1000000));
+    return prefix + digits;
+}
 
 Json ParseLine(const std::string& line) {
     auto j = Json::parse(line, nullptr, false);
@@ -145,7 +153,7 @@ TEST_F(BotAgainstServer, QuickLoginReachesTheLobbyWithCataloguesBalanceAndJackpo
 }
 
 TEST_F(BotAgainstServer, ARegisteredAccountSignsInWithItsPassword) {
-    const std::string user = "e2e" + std::to_string(::getpid() % 100000);
+    const std::string user = UniqueName("e2e");
     const BotRun reg = Bot("register", "device-reg", {"--user", user, "--password", "secret99", "--seconds", "0"});
     ASSERT_EQ(reg.exitCode, 0) << reg.Dump();
     ASSERT_TRUE(reg.First("message")) << reg.Dump();
@@ -164,7 +172,7 @@ TEST_F(BotAgainstServer, ARegisteredAccountSignsInWithItsPassword) {
 }
 
 TEST_F(BotAgainstServer, AWrongPasswordShowsTheScreensFailureMessage) {
-    const std::string user = "e2w" + std::to_string(::getpid() % 100000);
+    const std::string user = UniqueName("e2w");
     ASSERT_EQ(Bot("register", "device-w", {"--user", user, "--password", "secret99", "--seconds", "0"}).exitCode, 0);
 
     const auto script = ScriptFile("wrong.bot", R"(wait UsernameField
