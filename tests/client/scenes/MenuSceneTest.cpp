@@ -16,6 +16,7 @@
 #include "client/ui/MessageBox.h"
 #include "client/ui/PopupMessageBox.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -121,6 +122,37 @@ TEST_F(MenuScene, ButtonsReachTheirOperationsThroughATap) {
     }
     EXPECT_FALSE(ui.IsShown("settingPanel"));
     EXPECT_FALSE(ui.IsShown("InfoPlayerPanel"));
+}
+
+// Every shown control of a page takes a tap at its centre: nothing of the layout covers it.
+TEST_F(MenuScene, NoShownControlIsCoveredOnAnyPage) {
+    auto checkPage = [&](const std::string& page) {
+        Frames(30);
+        int controls = 0;
+        for (auto* button : ui.Find("MenuCanvas")->GetComponentsInChildren<engine::ui::Selectable>()) {
+            if (!button->IsInteractable()) continue;
+            ++controls;
+            auto* cover = ui.CoveredBy(button->gameObject().name());
+            EXPECT_EQ(cover, nullptr) << page << ": " << button->gameObject().name() << " is covered by "
+                                      << (cover ? cover->name() : "");
+        }
+        EXPECT_GT(controls, 0) << page;
+    };
+    checkPage("sign-in form");
+    ui.Press("OpenRegisterButton");
+    checkPage("registration form");
+    ShowMenuPanel();
+    menu->ON_CONNECT_FB();
+    checkPage("main page");
+    for (const char* open : {"SETTING_OPEN", "INFO_PLAYER_OPEN"}) {
+        ASSERT_EQ(ui.Press(open), bot::PressResult::Tapped) << open;
+        Frames(30);
+        for (auto* button : ui.Find(open == std::string("SETTING_OPEN") ? "settingPanel" : "InfoPlayerPanel")
+                                ->GetComponentsInChildren<engine::ui::Button>())
+            EXPECT_EQ(ui.CoveredBy(button->gameObject().name()), nullptr) << open << ": " << button->gameObject().name();
+        ui.Press(open == std::string("SETTING_OPEN") ? "SETTING_CLOSE" : "INFO_PLAYER_CLOSE");
+        Frames(30);
+    }
 }
 
 TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {
