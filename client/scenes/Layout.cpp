@@ -7,7 +7,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 
 namespace finshot::scenes::layout {
 
@@ -88,19 +87,6 @@ engine::ui::InputField* InputField(GameObject* parent, const std::string& name, 
     field->SetPlaceholder(placeholder);
     field->contentType = password ? engine::ui::ContentType::Password : engine::ui::ContentType::Standard;
     return field;
-}
-
-engine::ui::Toggle* Toggle(GameObject* parent, const std::string& name, const std::string& caption, Vec2 position,
-                           Vec2 size, bool on) {
-    GameObject* go = Rect(parent, name, position, size);
-    go->AddComponent<engine::ui::Image>()->color = kField;
-    GameObject* mark = Rect(go, "Checkmark", {-size.x / 2 + size.y / 2, 0}, {size.y * 0.6f, size.y * 0.6f});
-    mark->AddComponent<engine::ui::Image>()->color = kButton;
-    Label(go, "Label", caption, {size.y / 2, 0}, {size.x - size.y, size.y}, 20);
-    auto* toggle = go->AddComponent<engine::ui::Toggle>();
-    toggle->graphic = engine::Ref<GameObject>(mark);
-    toggle->SetIsOnWithoutNotify(on);
-    return toggle;
 }
 
 }  // namespace finshot::scenes::layout

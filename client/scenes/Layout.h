@@ -14,7 +14,6 @@ class Button;
 class Image;
 class InputField;
 class Text;
-class Toggle;
 }  // namespace ui
 }  // namespace engine
 
@@ -43,8 +42,5 @@ engine::ui::Button* Button(engine::GameObject* parent, const std::string& name, 
 engine::ui::InputField* InputField(engine::GameObject* parent, const std::string& name,
                                    const std::string& placeholder, engine::Vec2 position, engine::Vec2 size,
                                    bool password = false);
-// An on/off switch with a check-mark child "Checkmark".
-engine::ui::Toggle* Toggle(engine::GameObject* parent, const std::string& name, const std::string& caption,
-                           engine::Vec2 position, engine::Vec2 size, bool on);
 
 }  // namespace finshot::scenes::layout
