@@ -202,15 +202,24 @@ goal
     EXPECT_NE((*failed.First("error"))["reason"].get<std::string>().find("signed_in"), std::string::npos);
 }
 
-// Reads the bot's lines until the goal, then lets `afterGoal` act and reads the rest.
+// Reads the bot's lines until the goal, then lets `afterGoal` act and reads the rest. With
+// `until`, the bot (watching for long) is stopped a second after that event was printed,
+// which is time enough for any repeat of it to show.
 template <class F>
-BotRun RunUntilGoalThen(Process& bot, F afterGoal) {
+BotRun RunUntilGoalThen(Process& bot, F afterGoal, const std::string& until = "") {
     BotRun run;
     while (auto line = bot.ReadLine(30s)) {
         run.events.push_back(ParseLine(*line));
         if (run.events.back().value("event", "") == "goal") break;
     }
     afterGoal();
+    if (!until.empty()) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline && !run.First(until))
+            if (auto line = bot.ReadLine(1s)) run.events.push_back(ParseLine(*line));
+        while (auto line = bot.ReadLine(1s)) run.events.push_back(ParseLine(*line));
+        bot.Signal(SIGINT);
+    }
     for (const auto& line : bot.ReadAll(30s)) run.events.push_back(ParseLine(line));
     run.exitCode = bot.Wait(10s);
     return run;
@@ -227,11 +236,14 @@ std::vector<Json> After(const BotRun& run, const std::string& event) {
 }
 
 TEST_F(BotAgainstServer, AServerThatGoesAwaySendsTheClientBackToSignInWithTheReasonOnce) {
-    Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-gone", {"--seconds", "3"}), (dir / "gone.err").string());
-    const BotRun run = RunUntilGoalThen(bot, [&] {
-        server->Signal(SIGTERM);
-        EXPECT_EQ(server->Wait(10s), 0);
-    });
+    Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-gone", {"--seconds", "60"}), (dir / "gone.err").string());
+    const BotRun run = RunUntilGoalThen(
+        bot,
+        [&] {
+            server->Signal(SIGTERM);
+            EXPECT_EQ(server->Wait(10s), 0);
+        },
+        "message");
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     int scenes = 0, signIn = 0, messages = 0;
     for (const auto& e : After(run, "goal")) {
@@ -250,11 +262,10 @@ TEST_F(BotAgainstServer, AServerThatGoesAwaySendsTheClientBackToSignInWithTheRea
 }
 
 TEST_F(BotAgainstServer, ASecondSignInOfTheSameDeviceKicksTheFirstWithTheServersReasonOnce) {
-    Process first(FINSHOT_CLI, BotArgs("quick-login", "device-twice", {"--seconds", "3"}), (dir / "first.err").string());
+    Process first(FINSHOT_CLI, BotArgs("quick-login", "device-twice", {"--seconds", "60"}), (dir / "first.err").string());
     BotRun second;
-    const BotRun run = RunUntilGoalThen(first, [&] {
-        second = Bot("quick-login", "device-twice", {"--seconds", "0"});
-    });
+    const BotRun run = RunUntilGoalThen(
+        first, [&] { second = Bot("quick-login", "device-twice", {"--seconds", "0"}); }, "message");
     ASSERT_EQ(second.exitCode, 0) << second.Dump();
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     std::vector<std::string> messages;
