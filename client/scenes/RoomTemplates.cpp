@@ -209,7 +209,7 @@ std::string TemplatePathOf(const std::string& holder) {
         if (holder == b) return "Prefabs/Bullets/" + holder;
         if (holder == "Luoi" + b) return "Prefabs/Luoi/" + holder;
     }
-    if (holder == "KillBox" || holder.starts_with("Effect") || holder.starts_with("Kill") && holder != "KillCaThe")
+    if (holder.starts_with("Effect") || (holder.starts_with("Kill") && holder != "KillCaThe"))
         return "Prefabs/EffectFishDie/" + holder;
     return "Prefabs/Others/" + holder;
 }

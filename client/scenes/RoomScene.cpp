@@ -1,0 +1,401 @@
+#include "client/scenes/RoomScene.h"
+
+#include "client/art/Art.h"
+#include "client/core/BoundedTextInt.h"
+#include "client/core/BoundedTextString.h"
+#include "client/core/Game.h"
+#include "client/net/SFSManager.h"
+#include "client/rooms/GunCoinManager.h"
+#include "client/rooms/GunGemManager.h"
+#include "client/rooms/PlayCoinManager.h"
+#include "client/rooms/PlayGemManager.h"
+#include "client/scenes/Layout.h"
+#include "client/scenes/RoomTemplates.h"
+#include "client/scenes/WorldText.h"
+#include "client/shooting/ShootGunAtClosestFish.h"
+#include "client/shooting/ShootGunAtPointerPosition.h"
+#include "client/shooting/ShootingSceneEvents.h"
+#include "client/shooting/UpdateUserCoinInRoomGem.h"
+#include "client/world/AnimationFishDie.h"
+#include "client/world/BGManager.h"
+#include "client/world/PoolingSystem.h"
+#include "engine/core/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <array>
+#include <string>
+
+namespace finshot::scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace ly = layout;
+
+constexpr float kPixelsPerUnit = layout::kCanvasSize.y / (2 * kRoomCameraSize);
+constexpr engine::Color kSea{0.02f, 0.10f, 0.20f, 1};
+constexpr engine::Color kDim{0, 0, 0, 0.6f};
+constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
+constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
+constexpr engine::Color kNight{0, 0.02f, 0.08f, 0};
+constexpr int kGunModelCount = 16;  // bet guns 0-7, VIP guns 12-15
+
+// Canvas position (from the bottom-left) of a world point.
+Vec2 OnCanvas(Vec3 world) { return Vec2{world.x, world.y} * kPixelsPerUnit + layout::kCanvasSize / 2; }
+
+engine::ui::Image* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vec2 position,
+                           Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
+    auto* image = ly::Image(parent, name, position, size, engine::Color::White(), anchor);
+    image->sprite = art::Sprite(picture);
+    return image;
+}
+
+engine::ui::Button* PictureButton(GameObject* parent, const std::string& name, const std::string& caption,
+                                  const std::string& picture, Vec2 position, Vec2 size,
+                                  std::function<void()> onClick = {}, Vec2 anchor = {0.5f, 0.5f}) {
+    auto* button = ly::Button(parent, name, caption, position, size, std::move(onClick), anchor);
+    if (auto* image = button->gameObject().GetComponent<engine::ui::Image>()) {
+        image->sprite = art::Sprite(picture);
+        image->color = engine::Color::White();
+    }
+    return button;
+}
+
+// A dimmed full-screen panel whose child 0 is its dialog.
+GameObject* Dialog(GameObject* canvas, const std::string& name, Vec2 size) {
+    GameObject* panel = ly::FullScreen(canvas, name);
+    panel->AddComponent<engine::ui::Image>()->color = kDim;
+    GameObject* body = ly::Rect(panel, "body", {0, 0}, size);
+    auto* image = body->AddComponent<engine::ui::Image>();
+    image->sprite = art::Sprite("UI/messageBox");
+    return panel;
+}
+
+struct Room {
+    ShootingSceneType kind;
+    bool gem() const { return kind == ShootingSceneType::GEM; }
+    ShootingScene* scene = nullptr;
+    PoolingSystem* pool = nullptr;
+    GameObject* managers = nullptr;  // inactive until every reference is set
+    RoomGunManager* guns = nullptr;
+    PlayRoomManager* room = nullptr;
+    GameObject* ui = nullptr;
+    GameObject* betButtons = nullptr;
+};
+
+void BuildCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::render::Camera>();
+    camera->orthographicSize = kRoomCameraSize;
+    camera->backgroundColor = kSea;
+}
+
+// The sea floor, night and the wave under the fish; its top layer is the play area that
+// fires at the pointer where no fish, button or panel is pressed.
+void BuildBackground() {
+    GameObject* canvas = ly::Canvas("BackgroundCanvas", -10);
+    canvas->SetActive(false);
+    canvas->GetComponent<engine::ui::Canvas>()->behindWorld = true;
+    auto* bg = canvas->AddComponent<BGManager>();
+    for (int m = 1; m <= 4; ++m) bg->bgSprites.push_back(art::Sprite("Backgrounds/bg" + std::to_string(m)));
+    GameObject* container = ly::FullScreen(canvas, "bgContainer");
+    for (const char* name : {"back", "front"}) {
+        auto* image = ly::FullScreen(container, name)->AddComponent<engine::ui::Image>();
+        image->sprite = bg->bgSprites[name[0] == 'b' ? 1 : 0];
+    }
+    bg->bgContainer = container;
+    auto* black = ly::FullScreen(canvas, "black")->AddComponent<engine::ui::Image>();
+    black->color = kNight;
+    bg->black = black;
+    bg->wave = &Picture(canvas, "wave", "Backgrounds/wave", bg->posStart, {640, 720})->gameObject();
+    auto* area = ly::FullScreen(canvas, "playArea")->AddComponent<engine::ui::Image>();
+    area->color = engine::Color::Clear();
+    area->gameObject().AddComponent<ShootGunAtPointerPosition>();
+    canvas->SetActive(true);
+}
+
+void BuildPool(Room& r) {
+    GameObject* go = GameObject::Create("PoolingSystem");
+    r.pool = go->AddComponent<PoolingSystem>();
+    r.pool->fishContainer = GameObject::Create("Fishes");
+    r.pool->bulletContainer = GameObject::Create("Bullets");
+    r.pool->coinCanvas = GameObject::Create("CoinCanvas");
+    for (const std::string& holder : RoomPoolHolders()) GameObject::Create(holder, go);
+    for (const std::string& kind : RoomFishKinds()) r.pool->dicParentFish[kind] = GameObject::Create(kind, go);
+}
+
+// A seat's gun: child 0 "Gun" with the models, 1 the base, 2 -> 0 the bet label, 3 the
+// muzzle, 4 the change-gun flash. Top seats are turned half round so their guns face the
+// field.
+ShootingGun* BuildSeat(int index, Vec3 outPosition) {
+    const bool top = index < 2;
+    GameObject* seat = GameObject::Create("Seat" + std::to_string(index + 1));
+    seat->transform().SetPosition(outPosition);
+    seat->transform().SetRotation(top ? 180.0f : 0.0f);
+    auto* gun = seat->AddComponent<ShootingGun>();
+    gun->ScreenEdge = top ? GunScreenEdge::TOP : GunScreenEdge::BOTTOM;
+    GameObject* models = GameObject::Create("Gun", seat);
+    models->transform().SetLocalScale({0.8f, 0.8f, 1});
+    for (int k = 0; k < kGunModelCount; ++k) {
+        GameObject* model = GameObject::Create("gun" + std::to_string(k), models);
+        art::DecorateGun(*GameObject::Create("skeleton", model), k + 1);
+        model->SetActive(k == 0);
+    }
+    GameObject::Create("base", seat);
+    GameObject* bet = GameObject::Create("bet", seat);
+    bet->transform().SetLocalPosition({1.0f, 0.2f, 0});
+    GameObject* label = GameObject::Create("label", bet);
+    auto* text = label->AddComponent<engine::ui::Text>();
+    text->SetText("0");
+    text->bold = true;
+    text->color = kGold;
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    auto* draw = label->AddComponent<WorldText>();
+    draw->height = 0.3f;
+    draw->width = 1.2f;
+    draw->sortingOrder = 55;
+    gun->GunTransform = GameObject::Create("muzzle", seat);
+    GameObject* flash = GameObject::Create("flash", seat);
+    art::DecorateEffect(*flash, "Effect1", 0.4f);
+    flash->SetActive(false);
+    return gun;
+}
+
+// A seat panel: child 0 -> 0 the panel picture, 1 the name, 2 the balance, 3 -> 0 the
+// avatar (3 -> 1 the VIP badge).
+ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
+    const bool top = index < 2, left = index == 0 || index == 3;
+    const Vec2 at{left ? 200.0f : 1080.0f, top ? 684.0f : 36.0f};
+    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), at, {300, 68}, {0, 0});
+    auto* panel = go->AddComponent<ShootingUserPanel>();
+    GameObject* body = ly::FullScreen(go, "body");
+    panel->PanelImage = Picture(body, "panel", "UI/panel", {0, 0}, {300, 68});
+    auto* name = ly::Label(body, "name", "", {40, 14}, {210, 28}, 20);
+    name->alignment = engine::ui::TextAnchor::MiddleLeft;
+    panel->DisplayNameText = name->gameObject().AddComponent<BoundedTextString>();
+    auto* gem = ly::Label(body, "gem", "0", {40, -14}, {210, 28}, 20);
+    gem->alignment = engine::ui::TextAnchor::MiddleLeft;
+    gem->color = kGold;
+    panel->UserGemText = gem->gameObject().AddComponent<BoundedTextInt>();
+    GameObject* frame = ly::Rect(body, "avatarFrame", {-112, 0}, {60, 60});
+    panel->NormalAvatar = Picture(frame, "avatar", "avatar/nemo", {0, 0}, {56, 56});
+    GameObject* badge = &Picture(frame, "vip", "Images/vip/equip", {22, -22}, {24, 24})->gameObject();
+    badge->SetActive(false);
+    panel->VIPAvatar = badge;
+    go->SetActive(false);
+    return panel;
+}
+
+void BuildSeats(Room& r) {
+    r.guns->UserSlots.clear();
+    r.betButtons = ly::Rect(r.ui, "BetButtons", {640, 36}, {320, 60}, {0, 0});
+    engine::Ref<RoomGunManager> guns(r.guns);
+    PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {-110, 0}, {56, 48}, [guns] {
+        if (guns) guns->PreGun();
+    });
+    PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {155, 0}, {56, 48}, [guns] {
+        if (guns) guns->NextGun();
+    });
+    r.betButtons->SetActive(false);
+    for (int s = 0; s < RoomGunManager::kSeats; ++s) {
+        ShootingGun* gun = BuildSeat(s, r.guns->outPositions[static_cast<std::size_t>(s)]);
+        r.scene->Guns.push_back(gun);
+        r.guns->UserSlots.push_back(BuildPanel(r.ui, s));
+        // The bet buttons stand beside the local player's gun.
+        const Vec2 at = OnCanvas(r.guns->inPositions[static_cast<std::size_t>(s)]);
+        engine::Ref<GameObject> buttons(r.betButtons);
+        gun->OnThisIsCurrentUserGun.Add([buttons, at, s] {
+            if (!buttons) return;
+            if (auto* rt = engine::ui::RectOf(buttons.Get())) rt->SetAnchoredPosition({at.x, s < 2 ? 684.0f : 36.0f});
+            buttons->SetActive(true);
+        });
+    }
+}
+
+void BuildJackpot(Room& r) {
+    GameObject* panel = ly::Rect(r.ui, "JackpotPanel", {0, -34}, {300, 60}, {0.5f, 1});
+    Picture(panel, "panel", "UI/panel", {0, 0}, {300, 60});
+    ly::Label(panel, "title", "JACKPOT", {0, 16}, {280, 22}, 16)->color = kGold;
+    auto* value = ly::Label(panel, "jackpotText", "0", {0, -10}, {280, 32}, 26);
+    value->bold = true;
+    value->color = kGold;
+    r.guns->jackpotText = value;
+}
+
+// The option strip: child 0 the buttons, child 1 the arrow that slides it out and back.
+void BuildOptions(Room& r) {
+    GameObject* strip = GameObject::Create("optionButtons", r.ui);
+    strip->AddComponent<engine::ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {36, 0}, {120, 260});
+    GameObject* buttons = ly::FullScreen(strip, "buttons");
+    Picture(buttons, "panel", "UI/panel", {0, 0}, {120, 260});
+    engine::Ref<PlayRoomManager> room(r.room);
+    auto* sound = PictureButton(buttons, "SoundButton", "Sound", "UI/buttonGreen", {0, 90}, {100, 50}, [room] {
+        if (room) room->SoundButton();
+    });
+    auto* music = PictureButton(buttons, "MusicButton", "Music", "UI/buttonGreen", {0, 30}, {100, 50}, [room] {
+        if (room) room->MusicButton();
+    });
+    PictureButton(buttons, "ChatButton", "Chat", "UI/button", {0, -30}, {100, 50}, [room] {
+        if (room) room->Button_CHAT();
+    });
+    PictureButton(buttons, "GunVipButton", "VIP", "UI/button", {0, -90}, {100, 50}, [room] {
+        if (room) room->Button_GUNVIP();
+    });
+    PictureButton(strip, "ArrowButton", ">", "UI/button", {36, 0}, {44, 64}, [room] {
+        if (room) room->ButtonToPosition();
+    });
+    r.room->optionButtons = strip;
+    r.room->soundButton = &sound->gameObject();
+    r.room->musicButton = &music->gameObject();
+    r.room->sound = {art::Sprite("UI/buttonGreen"), art::Sprite("UI/buttonRed")};
+    r.room->music = {art::Sprite("UI/buttonGreen"), art::Sprite("UI/buttonRed")};
+}
+
+void BuildControls(Room& r) {
+    engine::Ref<PlayRoomManager> room(r.room);
+    PictureButton(r.ui, "OutRoomButton", "Leave", "UI/buttonRed", {70, 180}, {110, 50}, [room] {
+        if (room) room->OutRoom();
+    }, {0, 0.5f});
+    // Automatic fire: the component is switched on and off by this button.
+    GameObject* autoFire = GameObject::Create("AutoFire");
+    autoFire->SetActive(false);
+    auto* shooter = autoFire->AddComponent<ShootGunAtClosestFish>();
+    shooter->SetEnabled(false);
+    autoFire->SetActive(true);
+    engine::Ref<ShootGunAtClosestFish> fire(shooter);
+    auto* button = PictureButton(r.ui, "AutoFireButton", "AUTO", "UI/button", {-75, 0}, {120, 56}, {}, {1, 0.5f});
+    engine::Ref<engine::ui::Image> look(button->gameObject().GetComponent<engine::ui::Image>());
+    button->onClick.Add([fire, look] {
+        if (!fire) return;
+        fire->SetEnabled(!fire->enabled());
+        if (look) look->sprite = art::Sprite(fire->enabled() ? "UI/buttonGreen" : "UI/button");
+    });
+}
+
+// The leaving summary: body child 5 the fish count, 6 the coins, 7 the button home.
+void BuildResult(Room& r) {
+    GameObject* panel = Dialog(r.ui, "resultPanel", {560, 340});
+    GameObject* body = panel->child(0);
+    ly::Label(body, "title", "RESULT", {0, 130}, {500, 50}, 34)->bold = true;
+    Picture(body, "fishIcon", "Fishes/caxanh", {-180, 50}, {80, 50});
+    ly::Label(body, "fishCaption", "Fish caught", {-20, 50}, {220, 40}, 22);
+    Picture(body, "coinIcon", "Others/coin", {-180, -20}, {48, 48});
+    ly::Label(body, "coinCaption", r.gem() ? "Gems won" : "Coins won", {-20, -20}, {220, 40}, 22);
+    auto* fish = ly::Label(body, "fishValue", "0", {170, 50}, {160, 40}, 26);
+    fish->color = kGold;
+    auto* coins = ly::Label(body, "coinValue", "0", {170, -20}, {160, 40}, 26);
+    coins->color = kGold;
+    PictureButton(body, "BackHomeButton", "OK", "UI/buttonGreen", {0, -115}, {200, 60});
+    panel->SetActive(false);
+    r.room->resultPanel = panel;
+}
+
+// The VIP guns: dialog child 1 closes it, children 2-5 the four guns (child 0 of each marks
+// the one in use), child 6 puts the bet gun back.
+void BuildGunVipPanel(Room& r) {
+    GameObject* panel = Dialog(r.ui, "gunVipPanel", {640, 300});
+    GameObject* body = panel->child(0);
+    ly::Label(body, "title", "VIP GUNS", {0, 115}, {500, 44}, 30)->bold = true;
+    engine::Ref<GameObject> life(panel);
+    PictureButton(body, "CloseButton", "X", "UI/buttonRed", {290, 120}, {48, 48}, [life] {
+        if (life) life->SetActive(false);
+    });
+    engine::Ref<RoomGunManager> guns(r.guns);
+    for (int i = 0; i < 4; ++i) {
+        const int model = RoomGunManager::VipGunModel(i + 1);
+        auto* button = ly::Button(body, "GunVip" + std::to_string(i + 1), "", {-225.0f + 150 * i, 5}, {130, 150}, [guns, i] {
+            ShootingScene* scene = Game::Shooting.Get();
+            UserInRoom* me = scene ? scene->CurrentUser() : nullptr;
+            if (!guns || !me) return;
+            me->gunVipCurrent = i + 1;
+            guns->ChangeGunExtendsion(scene->CurrentGunType);
+        });
+        button->interactable = false;
+        GameObject* marker = &Picture(&button->gameObject(), "marker", "Images/vip/equip", {45, 55}, {32, 32})->gameObject();
+        marker->SetActive(false);
+        Picture(&button->gameObject(), "gun", "Guns/gun" + std::to_string(model + 1), {0, 0}, {70, 94});
+        r.guns->listGunVip.push_back(button);
+    }
+    PictureButton(body, "GunVipOffButton", "Normal gun", "UI/button", {0, -115}, {220, 50}, [guns] {
+        if (guns) guns->ChangeGunVipOFF();
+    });
+    panel->SetActive(false);
+    r.guns->gunVipPanel = panel;
+}
+
+void BuildChat(Room& r) {
+    GameObject* panel = Dialog(r.ui, "chatBox", {520, 300});
+    GameObject* body = panel->child(0);
+    ly::Label(body, "title", "Chat", {0, 115}, {480, 44}, 28)->bold = true;
+    engine::Ref<GameObject> life(panel);
+    PictureButton(body, "CloseButton", "X", "UI/buttonRed", {235, 125}, {44, 44}, [life] {
+        if (life) life->SetActive(false);
+    });
+    panel->SetActive(false);
+    r.room->chatBox = panel;
+}
+
+}  // namespace
+
+void RegisterRoomResources(engine::Resources& resources) {
+    if (!resources.HasSprite("Fishes/canho")) art::RegisterAll(resources);
+    RegisterRoomTemplates(resources);
+}
+
+void BuildRoomScene(ShootingSceneType kind) {
+    Room r{kind};
+    BuildCamera();
+    // The shared state first: everything below reaches it when it wakes.
+    GameObject* state = GameObject::Create("ShootingScene");
+    r.scene = state->AddComponent<ShootingScene>();
+    r.scene->RoomType = kind;
+    r.scene->DarkenedFishColor = {0.45f, 0.45f, 0.5f, 1};
+    state->AddComponent<ShootingSceneEvents>();
+    state->AddComponent<UpdateUserCoinInRoomGem>();
+    BuildBackground();
+    BuildPool(r);
+    GameObject::Create("AnimationFishDie")->AddComponent<AnimationFishDie>();
+
+    r.managers = GameObject::Create(r.gem() ? "PlayGemManager" : "PlayCoinManager");
+    r.managers->SetActive(false);
+    if (r.gem()) {
+        auto* guns = r.managers->AddComponent<GunGemManager>();
+        guns->playerNor = art::Sprite("UI/panel");
+        guns->playerVip = art::Sprite("UI/messageBox");
+        r.guns = guns;
+        auto* room = r.managers->AddComponent<PlayGemManager>();
+        room->gunGemManager = guns;
+        room->coinCanvas = r.pool->coinCanvas;
+        r.room = room;
+    } else {
+        r.guns = r.managers->AddComponent<GunCoinManager>();
+        auto* room = r.managers->AddComponent<PlayCoinManager>();
+        room->gunCoinManager = r.guns;
+        room->shootingScene = r.scene;
+        room->poolingSystem = r.pool;
+        room->sFSManager = SFSManager::instance;
+        r.room = room;
+    }
+
+    r.ui = ly::Canvas("RoomCanvas", 0);
+    BuildSeats(r);
+    BuildJackpot(r);
+    BuildOptions(r);
+    BuildControls(r);
+    BuildResult(r);
+    BuildGunVipPanel(r);
+    BuildChat(r);
+    r.managers->SetActive(true);
+}
+
+}  // namespace finshot::scenes

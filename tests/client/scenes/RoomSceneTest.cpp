@@ -1,0 +1,387 @@
+// The "PlayCoin" and "PlayGem" scenes as the game builds them: every object the room
+// components reach, every template their pool asks for, and a room fed through the
+// dispatcher that swims its fish on the fixed tick and draws them as pictures.
+#include "tests/client/core/ClientTest.h"
+
+#include "client/core/GlobalData.h"
+#include "client/core/Session.h"
+#include "client/net/ResponseDispatcher.h"
+#include "client/net/SFSManager.h"
+#include "client/net/owners/IRoomController.h"
+#include "client/net/owners/IRoomGuns.h"
+#include "client/rooms/GunCoinManager.h"
+#include "client/rooms/GunGemManager.h"
+#include "client/rooms/PlayCoinManager.h"
+#include "client/rooms/PlayGemManager.h"
+#include "client/scenes/PlayCoinScene.h"
+#include "client/scenes/PlayGemScene.h"
+#include "client/scenes/RoomTemplates.h"
+#include "client/shooting/ShootGunAtClosestFish.h"
+#include "client/shooting/ShootGunAtPointerPosition.h"
+#include "client/ui/Loading.h"
+#include "client/ui/MessageBox.h"
+#include "client/world/AnimationFishDie.h"
+#include "client/world/BGManager.h"
+#include "client/world/PoinTextController.h"
+#include "client/world/PoolingSystem.h"
+#include "client/world/SaveLoadData.h"
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/sdl/GameWindow.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "platform/log/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace finshot::test {
+namespace {
+
+using engine::GameObject;
+using TypedObject = platform::typed::Object;
+
+const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "../../../server/data";
+
+std::string ReadData(const std::string& file) {
+    std::ifstream in(kData / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> CatalogueIds(const std::string& file, const char* key) {
+    std::vector<std::string> out;
+    const nlohmann::json doc = nlohmann::json::parse(ReadData(file));
+    for (const auto& row : doc.at("list")) out.push_back(row.at(key));
+    if (out.empty()) ADD_FAILURE() << "no rows in " << file;
+    return out;
+}
+
+GameObject* Root(engine::App& app, const std::string& name) {
+    for (std::size_t i = 0; i < app.activeScene().rootCount(); ++i)
+        if (app.activeScene().root(i)->name() == name) return app.activeScene().root(i);
+    return nullptr;
+}
+
+class RoomSceneTest : public ClientTest {
+protected:
+    RoomSceneTest() {
+        engine::render::Renderer::Of(app).SetScreenSize({1280, 720});
+        UserManager::UserName = "alice";
+        auto* kept = GameObject::Create("kept");
+        engine::DontDestroyOnLoad(kept);
+        kept->AddComponent<SFSManager>();
+        kept->AddComponent<MessageBox>();
+        kept->AddComponent<Loading>();
+        store = kept->AddComponent<SaveLoadData>();
+        store->Fish(ReadData("fish.json"));
+        store->Bullet(ReadData("bullets.json"));
+        store->Path(ReadData("paths.json"));
+        scenes::RegisterPlayCoinScene(app);
+        scenes::RegisterPlayGemScene(app);
+    }
+    ~RoomSceneTest() override {
+        IRoomController::Coin.Reset();
+        IRoomController::Gem.Reset();
+        IRoomGuns::Coin.Reset();
+        IRoomGuns::Gem.Reset();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Step(1.0 / 64);
+    }
+    void Enter(const std::string& scene) {
+        app.scenes().LoadScene(scene);
+        Frames(2);
+    }
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> out;
+        for (const auto& line : log.Lines())
+            if (const auto at = line.find("-> "); at != std::string::npos && line.rfind("debug", 0) == 0)
+                out.push_back(line.substr(at + 3, line.find(' ', at + 3) - at - 3));
+        return out;
+    }
+
+    // The room's player list with the local player in seat 3, then a snapshot of fish on
+    // the catalogue paths, as the server sends them.
+    void FeedRoom(const char* playersCmd, int fishCount, const std::string& weather = "day", int map = 1) {
+        nlohmann::json list = nlohmann::json::array();
+        list.push_back({{"username", "alice"}, {"displayname", "Alice"}, {"coin", 50000}, {"position", 3},
+                        {"bullettype", 1}, {"avatar", ""}, {"vip", 0}});
+        list.push_back({{"username", "bob"}, {"displayname", "Bob"}, {"coin", 32000}, {"position", 1},
+                        {"bullettype", 0}, {"avatar", ""}, {"vip", 2}});
+        TypedObject players;
+        players.PutUtfString("users", nlohmann::json{{"list", list}}.dump());
+        ResponseDispatcher::Dispatch(playersCmd, players);
+
+        const auto kinds = CatalogueIds("fish.json", "type");
+        const nlohmann::json pathDoc = nlohmann::json::parse(ReadData("paths.json"));
+        const nlohmann::json& paths = pathDoc.at("paths");
+        nlohmann::json fish = nlohmann::json::array();
+        for (int i = 0; i < fishCount; ++i) {
+            const float x = -7.0f + 14.0f * static_cast<float>(i % 9) / 8;
+            const float y = -3.0f + 6.0f * static_cast<float>(i / 9 % 4) / 3;
+            fish.push_back({{"id", "f" + std::to_string(i)}, {"type", kinds[static_cast<std::size_t>(i) % kinds.size()]},
+                            {"path", paths[static_cast<std::size_t>(i) % paths.size()]["id"]}, {"frame", 10 * i},
+                            {"init", std::to_string(x) + "_" + std::to_string(y)}, {"speedbonus", 0}, {"speed", 0.02}});
+        }
+        TypedObject snapshot;
+        snapshot.PutUtfString("fishs", nlohmann::json{{"fishs", fish}}.dump()).PutInt("map", map).PutUtfString("weather", weather);
+        ResponseDispatcher::Dispatch("res_get_all_fish", snapshot);
+    }
+
+    log::Capture log;
+    SaveLoadData* store = nullptr;
+};
+
+struct RoomCase {
+    std::string scene;
+    ShootingSceneType kind;
+    std::vector<std::string> asks;  // what the seats and the room send when it opens
+};
+
+class RoomLayoutTest : public RoomSceneTest, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(RoomLayoutTest, HoldsEveryObjectTheRoomComponentsReach) {
+    const RoomCase& c = GetParam();
+    Enter(c.scene);
+    ASSERT_EQ(app.scenes().ActiveSceneName(), c.scene);
+
+    ShootingScene* scene = Game::Shooting.Get();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->RoomType, c.kind);
+    EXPECT_NE(scene->Events.Get(), nullptr);
+    ASSERT_NE(engine::render::Camera::Main(), nullptr);
+    EXPECT_EQ(engine::render::Camera::Main()->gameObject().tag(), "MainCamera");
+
+    const bool gem = c.kind == ShootingSceneType::GEM;
+    RoomGunManager* guns = gem ? static_cast<RoomGunManager*>(GunGemManager::Instance) : GunCoinManager::Instance;
+    PlayRoomManager* room = gem ? static_cast<PlayRoomManager*>(PlayGemManager::Instance) : PlayCoinManager::Instance;
+    ASSERT_NE(guns, nullptr);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ((gem ? IRoomController::Gem : IRoomController::Coin).Get(), room);
+    EXPECT_EQ((gem ? IRoomGuns::Gem : IRoomGuns::Coin).Get(), guns);
+    if (gem) {
+        EXPECT_EQ(PlayGemManager::Instance->gunGemManager.Get(), guns);
+        EXPECT_TRUE(GunGemManager::Instance->playerNor && GunGemManager::Instance->playerVip);
+    } else {
+        EXPECT_EQ(PlayCoinManager::Instance->gunCoinManager.Get(), guns);
+        EXPECT_EQ(PlayCoinManager::Instance->shootingScene.Get(), scene);
+        EXPECT_EQ(PlayCoinManager::Instance->poolingSystem.Get(), PoolingSystem::instance);
+    }
+    // The room asked for its fish and players on opening.
+    EXPECT_EQ(Sent(), c.asks);
+
+    // Four seats, out of sight until their players come, each with its models, bet label,
+    // muzzle and flash, and a panel with every display reference.
+    ASSERT_EQ(scene->Guns.size(), 4u);
+    ASSERT_EQ(guns->UserSlots.size(), 4u);
+    for (std::size_t s = 0; s < 4; ++s) {
+        ShootingGun* gun = scene->Guns[s].Get();
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(gun->transform().position(), guns->outPositions[s]);
+        EXPECT_EQ(gun->ScreenEdge, s < 2 ? GunScreenEdge::TOP : GunScreenEdge::BOTTOM);
+        GameObject& seat = gun->gameObject();
+        ASSERT_GE(seat.childCount(), 5u);
+        GameObject* models = seat.Find("Gun");
+        ASSERT_NE(models, nullptr);
+        ASSERT_EQ(models->childCount(), 16u);
+        for (std::size_t k = 0; k < 16; ++k)
+            EXPECT_NE(models->child(k)->child(0)->GetComponent<engine::anim::SkeletonComponent>(), nullptr) << k;
+        EXPECT_NE(seat.child(2)->child(0)->GetComponent<engine::ui::Text>(), nullptr);
+        EXPECT_NE(gun->GunTransform.Get(), nullptr);
+        ShootingUserPanel* panel = guns->UserSlots[s].Get();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->gameObject().activeSelf());
+        EXPECT_TRUE(panel->NormalAvatar && panel->VIPAvatar && panel->DisplayNameText && panel->UserGemText && panel->PanelImage);
+        // The gem banners take the winner's picture from panel child 0 -> 3 -> 0.
+        EXPECT_EQ(panel->gameObject().child(0)->child(3)->child(0), &panel->NormalAvatar->gameObject());
+    }
+    EXPECT_NE(guns->jackpotText.Get(), nullptr);
+    ASSERT_NE(guns->gunVipPanel.Get(), nullptr);
+    EXPECT_EQ(guns->listGunVip.size(), 4u);
+    for (auto& b : guns->listGunVip) EXPECT_GE(b->gameObject().childCount(), 1u);
+
+    // The summary, option strip, sound and music buttons, chat box.
+    ASSERT_NE(room->resultPanel.Get(), nullptr);
+    GameObject* body = room->resultPanel->child(0);
+    ASSERT_GE(body->childCount(), 8u);
+    EXPECT_NE(body->child(5)->GetComponent<engine::ui::Text>(), nullptr);
+    EXPECT_NE(body->child(6)->GetComponent<engine::ui::Text>(), nullptr);
+    EXPECT_NE(body->child(7)->GetComponent<engine::ui::Button>(), nullptr);
+    ASSERT_NE(room->optionButtons.Get(), nullptr);
+    EXPECT_GE(room->optionButtons->childCount(), 2u);
+    EXPECT_TRUE(room->soundButton && room->musicButton && room->chatBox);
+    EXPECT_TRUE(room->sound[0] && room->sound[1] && room->music[0] && room->music[1]);
+
+    // The sea floor under the world, with two images, night and the wave.
+    ASSERT_NE(BGManager::instance, nullptr);
+    BGManager* bg = BGManager::instance;
+    EXPECT_TRUE(bg->gameObject().GetComponent<engine::ui::Canvas>()->behindWorld);
+    EXPECT_EQ(bg->bgSprites.size(), 4u);
+    for (auto& s : bg->bgSprites) EXPECT_TRUE(s);
+    ASSERT_NE(bg->bgContainer.Get(), nullptr);
+    EXPECT_NE(bg->FrontImage(), nullptr);
+    EXPECT_NE(bg->BackImage(), nullptr);
+    EXPECT_TRUE(bg->FrontImage()->sprite);
+    EXPECT_TRUE(bg->black && bg->wave);
+    EXPECT_FALSE(bg->wave->activeSelf());
+
+    // The pool and the animator, and both ways to fire: automatic fire starts switched off.
+    ASSERT_NE(PoolingSystem::instance, nullptr);
+    EXPECT_TRUE(PoolingSystem::instance->fishContainer && PoolingSystem::instance->bulletContainer &&
+                PoolingSystem::instance->coinCanvas);
+    EXPECT_NE(AnimationFishDie::Instance, nullptr);
+    GameObject* pointer = bg->gameObject().Find("playArea");
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_NE(pointer->GetComponent<ShootGunAtPointerPosition>(), nullptr);
+    GameObject* autoFire = Root(app, "AutoFire");
+    ASSERT_NE(autoFire, nullptr);
+    EXPECT_FALSE(autoFire->GetComponent<ShootGunAtClosestFish>()->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomLayoutTest,
+                         ::testing::Values(RoomCase{"PlayCoin", ShootingSceneType::COIN, {"update_jackpot_value", "get_all_fish", "get_all_user_room_gold"}},
+                                           RoomCase{"PlayGem", ShootingSceneType::GEM, {"update_jackpot_value", "get_all_fish", "get_all_user_room_gem"}}),
+                         [](const auto& info) { return info.param.scene; });
+
+TEST_F(RoomSceneTest, EveryTemplateThePoolAsksForExists) {
+    Enter("PlayCoin");
+    PoolingSystem* pool = PoolingSystem::instance;
+    ASSERT_NE(pool, nullptr);
+    auto& res = app.resources();
+    for (const auto& kind : CatalogueIds("fish.json", "type")) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(res.HasTemplate("Prefabs/Fishes/" + kind));
+        GameObject* t = res.LoadTemplate("Prefabs/Fishes/" + kind);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->GetComponent<FishMovement>(), nullptr);
+        EXPECT_NE(t->GetComponent<engine::anim::SkeletonComponent>(), nullptr);
+        EXPECT_GE(t->childCount(), 2u);  // child 1: the death decoration
+        EXPECT_TRUE(pool->dicParentFish.contains(kind) && pool->dicParentFish[kind]);
+    }
+    for (const auto& bullet : CatalogueIds("bullets.json", "id")) {
+        SCOPED_TRACE(bullet);
+        const std::string kind = PoolingSystem::SearchBullt(bullet);
+        GameObject* t = res.LoadTemplate("Prefabs/Bullets/" + kind);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->GetComponent<BulletMovement>(), nullptr);
+        EXPECT_NE(res.LoadTemplate("Prefabs/Luoi/Luoi" + kind), nullptr);
+        EXPECT_NE(pool->Holder(kind), nullptr);
+        EXPECT_NE(pool->Holder("Luoi" + kind), nullptr);
+    }
+    // Everything the kill tables, the coin flights and the prizes take, by the name the
+    // room uses, with a holder to come back to.
+    const std::vector<std::pair<std::string, std::string>> named = {
+        {"EffectFishDie", "KillTom"},        {"EffectFishDie", "EffectCaChep"},  {"EffectFishDie", "EffectCaMap"},
+        {"EffectFishDie", "KillJackpot"},    {"EffectFishDie", "KillJackpotGold"}, {"EffectFishDie", "EffectJackpot"},
+        {"EffectFishDie", "KillTienCa"},     {"EffectFishDie", "KillTienCaGold"}, {"EffectFishDie", "KillCaSuTuAura"},
+        {"EffectFishDie", "KillThe10k"},     {"EffectFishDie", "KillThe20k"},    {"EffectFishDie", "KillThe50k"},
+        {"EffectFishDie", "KillThe100k"},    {"EffectFishDie", "KillBox"},       {"Others", "RotatingCoin"},
+        {"Others", "RotatingGem"},           {"Others", "Card10"},               {"Others", "Card20"},
+        {"Others", "Card50"},                {"Others", "Card100"},              {"Others", "KillCaThe"},
+        {"Others", "PointText"},             {"Others", "PointTextJackpot"}};
+    std::vector<std::pair<std::string, std::string>> all = named;
+    for (int e = 1; e <= 8; ++e) all.emplace_back("EffectFishDie", "Effect" + std::to_string(e));
+    for (const auto& [folder, name] : all) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(res.LoadTemplate("Prefabs/" + folder + "/" + name), nullptr);
+        EXPECT_NE(pool->Holder(name), nullptr);
+    }
+    // The parts the prizes fill in.
+    auto* score = res.LoadTemplate("Prefabs/Others/PointText");
+    EXPECT_NE(score->GetComponent<PoinTextController>(), nullptr);
+    EXPECT_NE(score->GetComponentInChildren<engine::ui::Text>(true), nullptr);
+    GameObject* box = res.LoadTemplate("Prefabs/EffectFishDie/KillBox")->child(0);
+    EXPECT_NE(box->child(1)->GetComponent<engine::ui::Text>(), nullptr);
+    EXPECT_NE(box->child(3)->GetComponent<engine::ui::Text>(), nullptr);
+    GameObject* card = res.LoadTemplate("Prefabs/Others/KillCaThe")->child(0);
+    EXPECT_NE(card->child(1)->child(0)->GetComponent<engine::ui::Image>(), nullptr);
+    EXPECT_NE(card->child(3)->GetComponent<engine::ui::Text>(), nullptr);
+    GameObject* jackpot = res.LoadTemplate("Prefabs/Others/PointTextJackpot")->child(0);
+    EXPECT_NE(jackpot->child(1)->child(0)->GetComponent<engine::ui::Text>(), nullptr);
+    EXPECT_NE(jackpot->child(2)->child(0)->GetComponent<engine::ui::Image>(), nullptr);
+    EXPECT_NE(jackpot->child(4)->GetComponent<engine::ui::Text>(), nullptr);
+    // Every holder the scene lays out leads to a template.
+    for (const auto& holder : scenes::RoomPoolHolders()) EXPECT_TRUE(res.HasTemplate(scenes::TemplatePathOf(holder))) << holder;
+}
+
+TEST_F(RoomSceneTest, SnapshotThroughTheDispatcherSwimsOnTheFixedTick) {
+    Enter("PlayCoin");
+    FeedRoom("res_get_all_user_room_gold", 27, "night", 2);
+    ShootingScene* scene = Game::Shooting.Get();
+    ASSERT_EQ(scene->Fishes.Count(), 27u);
+    ASSERT_NE(scene->CurrentUser(), nullptr);
+    EXPECT_EQ(Session::Gem->Value(), 50000);
+    EXPECT_TRUE(GunCoinManager::Instance->UserSlots[2]->gameObject().activeSelf());
+    // Map 2 at night at once.
+    EXPECT_EQ(BGManager::instance->FrontImage()->sprite, BGManager::instance->bgSprites[2]);
+    EXPECT_FLOAT_EQ(BGManager::instance->black->color.a, BGManager::kNightAlpha);
+
+    std::map<std::string, std::pair<engine::Vec3, int>> before;
+    for (const auto& [id, f] : scene->Fishes) before[id] = {f->transform().position(), f->frameLife()};
+    Frames(64);  // one second: 50 ticks of 20 ms
+    int moved = 0;
+    for (const auto& [id, f] : scene->Fishes) {
+        EXPECT_EQ(f->frameLife() - before[id].second, 50) << id;
+        if (engine::Vec3::Distance(f->transform().position(), before[id].first) > 0.5f) ++moved;
+        EXPECT_TRUE(f->gameObject().activeInHierarchy());
+    }
+    EXPECT_EQ(moved, static_cast<int>(scene->Fishes.Count()));
+}
+
+// Off-screen picture of a coin room in play: fish of every kind on their paths, seats and
+// balances, bullets in flight. FINSHOT_SHOT_DIR keeps it as coin_room_scene.png.
+TEST_F(RoomSceneTest, CoinRoomLooksLikeAGame) {
+    Enter("PlayCoin");
+    FeedRoom("res_get_all_user_room_gold", 36);
+    Frames(40);
+    for (int i = 0; i < 6; ++i) {
+        TypedObject shot;
+        shot.PutInt("message_code", 1).PutUtfString("user", i % 2 ? "bob" : "alice").PutFloat("angle", i % 2 ? -70.0f - 8 * i : 60.0f + 10 * i)
+            .PutInt("coin", 49000).PutUtfString("bullettype", "bullet200")
+            .PutUtfString("initposition", i % 2 ? "-2.8_4.8" : "2.8_-4.8").PutUtfString("bulletid", "b" + std::to_string(i));
+        ResponseDispatcher::Dispatch("res_user_shoot", shot);
+        Frames(4);
+    }
+    const auto list = engine::render::Renderer::Of(app).Build();
+    int fishItems = 0;
+    for (const auto& item : list.items)
+        if (item.world && item.sprite && item.sprite->name.rfind("Fishes/", 0) == 0) ++fishItems;
+    EXPECT_GE(fishItems, 20);
+    EXPECT_NE(list.FindText("Alice"), nullptr);
+
+    std::string why;
+    auto window = engine::sdl::GameWindow::Open(app, {.headless = true}, why);
+    ASSERT_TRUE(window) << why;
+    window->Run(3, false);
+    const char* dir = std::getenv("FINSHOT_SHOT_DIR");
+    const bool keep = dir && *dir;
+    const std::filesystem::path path = keep ? std::filesystem::path(dir) / "coin_room_scene.png"
+                                            : std::filesystem::temp_directory_path() / ("room_scene_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(window->SaveScreenshot(path.string(), why)) << why;
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < s->h; y += 3)
+        for (int x = 0; x < s->w; x += 3) colours.insert(static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 4 & 0x0f0f0f0f);
+    EXPECT_GT(colours.size(), 500u);
+    SDL_FreeSurface(s);
+    if (!keep) std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace finshot::test
