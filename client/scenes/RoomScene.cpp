@@ -153,7 +153,7 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
     }
     GameObject::Create("base", seat);
     GameObject* bet = GameObject::Create("bet", seat);
-    bet->transform().SetLocalPosition({1.0f, 0.2f, 0});
+    bet->transform().SetLocalPosition({0.72f, 0.2f, 0});
     GameObject* label = GameObject::Create("label", bet);
     auto* text = label->AddComponent<engine::ui::Text>();
     text->SetText("0");
@@ -175,19 +175,19 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
 // avatar (3 -> 1 the VIP badge).
 ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
     const bool top = index < 2, left = index == 0 || index == 3;
-    const Vec2 at{left ? 200.0f : 1080.0f, top ? 684.0f : 36.0f};
-    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), at, {300, 68}, {0, 0});
+    const Vec2 at{left ? 155.0f : 1125.0f, top ? 684.0f : 36.0f};
+    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), at, {280, 68}, {0, 0});
     auto* panel = go->AddComponent<ShootingUserPanel>();
     GameObject* body = ly::FullScreen(go, "body");
-    panel->PanelImage = Picture(body, "panel", "UI/panel", {0, 0}, {300, 68});
-    auto* name = ly::Label(body, "name", "", {40, 14}, {210, 28}, 20);
+    panel->PanelImage = Picture(body, "panel", "UI/panel", {0, 0}, {280, 68});
+    auto* name = ly::Label(body, "name", "", {35, 14}, {190, 28}, 20);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
     panel->DisplayNameText = name->gameObject().AddComponent<BoundedTextString>();
-    auto* gem = ly::Label(body, "gem", "0", {40, -14}, {210, 28}, 20);
+    auto* gem = ly::Label(body, "gem", "0", {35, -14}, {190, 28}, 20);
     gem->alignment = engine::ui::TextAnchor::MiddleLeft;
     gem->color = kGold;
     panel->UserGemText = gem->gameObject().AddComponent<BoundedTextInt>();
-    GameObject* frame = ly::Rect(body, "avatarFrame", {-112, 0}, {60, 60});
+    GameObject* frame = ly::Rect(body, "avatarFrame", {-102, 0}, {60, 60});
     panel->NormalAvatar = Picture(frame, "avatar", "avatar/nemo", {0, 0}, {56, 56});
     GameObject* badge = &Picture(frame, "vip", "Images/vip/equip", {22, -22}, {24, 24})->gameObject();
     badge->SetActive(false);
@@ -200,10 +200,10 @@ void BuildSeats(Room& r) {
     r.guns->UserSlots.clear();
     r.betButtons = ly::Rect(r.ui, "BetButtons", {640, 36}, {320, 60}, {0, 0});
     engine::Ref<RoomGunManager> guns(r.guns);
-    PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {-110, 0}, {56, 48}, [guns] {
+    PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {-85, 0}, {52, 44}, [guns] {
         if (guns) guns->PreGun();
     });
-    PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {155, 0}, {56, 48}, [guns] {
+    PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {100, 0}, {52, 44}, [guns] {
         if (guns) guns->NextGun();
     });
     r.betButtons->SetActive(false);
