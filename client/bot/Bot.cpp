@@ -3,8 +3,7 @@
 #include "client/bot/BotRunner.h"
 #include "client/bot/StopFlag.h"
 #include "client/net/DeviceIdentifier.h"
-#include "client/scenes/MenuScene.h"
-#include "client/scenes/StartScene.h"
+#include "client/scenes/GameScenes.h"
 #include "engine/app/App.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
@@ -93,8 +92,8 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
     start.host = options.host;
     start.httpPort = options.httpPort;
     start.gamePort = options.gamePort;
-    scenes::RegisterStartScene(app, start);
-    scenes::RegisterMenuScene(app);
+    // The same scenes (and what they register) as the game itself.
+    scenes::RegisterGameScenes(app, start);
 
     engine::GameObject* driverObject = engine::GameObject::Create("Bot");
     engine::DontDestroyOnLoad(driverObject);
