@@ -11,7 +11,7 @@
 #include "engine/object/GameObject.h"
 
 #include "../core/ClientTest.h"
-#include "../net/HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 #include "../net/Stepping.h"
 
 #include <nlohmann/json.hpp>
@@ -79,7 +79,7 @@ public:
 class AccountTest : public ClientTest {
 protected:
     AccountTest()
-        : peer([this](const HttpPeer::Request& r) { return Answer(r); }) {
+        : peer([this](const LoopbackServer::Received& r) { return Answer(r); }) {
         Network::Info.apiproxy.android = peer.Url("/api/");
         events = engine::GameObject::Create("Events")->AddComponent<FinshotEvents>();
         lobby = engine::GameObject::Create("Lobby")->AddComponent<LobbyRecorder>();
@@ -124,18 +124,18 @@ protected:
         }
     }
 
-    HttpPeer peer;
+    LoopbackServer peer;
     FinshotEvents* events = nullptr;
     LobbyRecorder* lobby = nullptr;
     int successes = 0;
     std::vector<std::string> failures;
 
 private:
-    HttpPeer::Reply Answer(const HttpPeer::Request& r) {
+    LoopbackServer::Reply Answer(const LoopbackServer::Received& r) {
         std::lock_guard lock(mutex_);
         if (r.method == "GET") {
             auto it = replies_.find("GET " + r.target);
-            return it == replies_.end() ? HttpPeer::Reply{404, ""} : HttpPeer::Reply{it->second.first, it->second.second};
+            return it == replies_.end() ? LoopbackServer::Reply{404, ""} : LoopbackServer::Reply{it->second.first, it->second.second};
         }
         auto plain = Crypto::Decrypt(FormField(r.body, "data"));
         if (!plain) return {400, ""};

@@ -3,7 +3,7 @@
 // objects, a loopback game server and a loopback HTTP API, and stand-ins for the owners
 // that other parts build.
 #include "tests/client/core/ClientTest.h"
-#include "tests/client/net/HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 #include "tests/client/net/Stepping.h"
 #include "tests/platform/gameclient/TestPeer.h"
 
@@ -94,7 +94,7 @@ protected:
     using ApiReplies = std::map<std::string, Json>;
 
     MenuTest()
-        : http([this](const HttpPeer::Request& r) { return Answer(r); }) {
+        : http([this](const LoopbackServer::Received& r) { return Answer(r); }) {
         SFSManager::sfs().ProcessEvents();  // nothing of an earlier test may reach this one
         Network::Info.apiproxy.android = http.Url("/api/");
         Network::Info.sfsproxy.android = "127.0.0.1:" + std::to_string(game.port());
@@ -135,11 +135,11 @@ protected:
             reset();
     }
 
-    HttpPeer::Reply Answer(const HttpPeer::Request& r) {
+    LoopbackServer::Reply Answer(const LoopbackServer::Received& r) {
         std::lock_guard lock(mutex);
         if (r.method == "GET") {
             auto it = files.find(r.target);
-            return it == files.end() ? HttpPeer::Reply{404, "missing"} : HttpPeer::Reply{200, it->second};
+            return it == files.end() ? LoopbackServer::Reply{404, "missing"} : LoopbackServer::Reply{200, it->second};
         }
         auto plain = Crypto::Decrypt(FormField(r.body, "data"));
         const Json sent = plain ? Json::parse(*plain) : Json::object();
@@ -228,7 +228,7 @@ protected:
     ApiReplies api;
     std::map<std::string, std::string> files;  // GET target -> body
     std::vector<std::string> methods;
-    HttpPeer http;
+    LoopbackServer http;
     TestPeer game;
     MenuStore store;
     MenuShop shop;

@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
 
-#include "HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 #include "Stepping.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +29,11 @@ std::vector<std::string> Keys(const Json& j) {
 class PostToServer : public ::testing::Test {
 protected:
     PostToServer()
-        : peer([this](const HttpPeer::Request& r) {
-              if (r.target == "/api/Broken") return HttpPeer::Reply{500, "oops"};
+        : peer([this](const LoopbackServer::Received& r) {
+              if (r.target == "/api/Broken") return LoopbackServer::Reply{500, "oops"};
               if (r.target == "/api/Slow")
                   for (int i = 0; i < 5000 && !releaseSlow; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              return HttpPeer::Reply{200, Crypto::Encrypt(R"({"message_code":1,"gem":1500})")};
+              return LoopbackServer::Reply{200, Crypto::Encrypt(R"({"message_code":1,"gem":1500})")};
           }) {
         Network::RestoreInitialValues();
         UserManager::RestoreInitialValues();
@@ -55,7 +55,7 @@ protected:
     }
 
     std::atomic<bool> releaseSlow{false};
-    HttpPeer peer;
+    LoopbackServer peer;
     engine::App app;
     int begins = 0, errors = 0, responses = 0;
 };

@@ -6,7 +6,7 @@
 #include "platform/config/Settings.h"
 #include "platform/crypto/CipherSettings.h"
 
-#include "HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 #include "Stepping.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +47,9 @@ ResolveWebRequest* Watch(std::unique_ptr<platform::http::WebRequest> request, Ou
 }
 
 TEST(ResolveWebRequest, RunsTheResultOrTheErrorHandlersThenRemovesItsObject) {
-    HttpPeer peer([](const HttpPeer::Request& r) {
-        if (r.target == "/fail") return HttpPeer::Reply{500, "broken"};
-        return HttpPeer::Reply{200, "payload"};
+    LoopbackServer peer([](const LoopbackServer::Received& r) {
+        if (r.target == "/fail") return LoopbackServer::Reply{500, "broken"};
+        return LoopbackServer::Reply{200, "payload"};
     });
     engine::App app;
     Outcome ok, failed;

@@ -6,7 +6,7 @@
 #include "client/world/SaveLoadData.h"
 #include "engine/object/GameObject.h"
 
-#include "tests/client/net/HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 #include "tests/client/net/Stepping.h"
 
 #include <nlohmann/json.hpp>
@@ -19,8 +19,8 @@ using Json = nlohmann::ordered_json;
 class MissionUploadTest : public WorldFixture {
 protected:
     MissionUploadTest()
-        : peer([](const HttpPeer::Request&) {
-              return HttpPeer::Reply{200, Crypto::Encrypt(R"([{"id":3,"reward":30,"keyKhoBau":0,"skillData":[]},
+        : peer([](const LoopbackServer::Received&) {
+              return LoopbackServer::Reply{200, Crypto::Encrypt(R"([{"id":3,"reward":30,"keyKhoBau":0,"skillData":[]},
                                                               {"id":1,"reward":10,"keyKhoBau":0,"skillData":[]}])")};
           }) {
         Network::Info.apiproxy.android = peer.Url("/api/");
@@ -45,7 +45,7 @@ protected:
         m.status = status;
     }
 
-    HttpPeer peer;
+    LoopbackServer peer;
     SaveLoadData* store = nullptr;
 };
 

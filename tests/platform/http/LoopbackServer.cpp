@@ -11,18 +11,37 @@ using asio::ip::tcp;
 
 namespace {
 constexpr auto kTuple = asio::experimental::as_tuple(asio::use_awaitable);
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
 }
+
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') out += ' ';
+        else if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(Hex(s[i + 1]) * 16 + Hex(s[i + 2]));
+            i += 2;
+        } else out += s[i];
+    }
+    return out;
+}
+}  // namespace
 
 LoopbackServer::LoopbackServer(Handler handler)
     : handler_(std::move(handler)), acceptor_(io_, tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
     port_ = acceptor_.local_endpoint().port();
     asio::co_spawn(io_, Accept(), asio::detached);
-    thread_ = std::thread([this] { io_.run(); });
+    for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
 }
 
 LoopbackServer::~LoopbackServer() {
     io_.stop();
-    thread_.join();
+    for (auto& t : threads_) t.join();
 }
 
 std::string LoopbackServer::Url(const std::string& target) const {
@@ -108,4 +127,17 @@ asio::awaitable<void> LoopbackServer::Serve(tcp::socket socket) {
         auto [writeError, writeBytes] = co_await http::async_write(stream, response, kTuple);
         if (writeError || !request.keep_alive()) co_return;
     }
+}
+
+std::string FormField(const std::string& body, const std::string& name) {
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        if (Unescape(pair.substr(0, eq)) == name) return eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
+        start = end + 1;
+    }
+    return {};
 }

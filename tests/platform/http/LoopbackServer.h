@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for the web-request tests, on its own thread. Answers
-// come from a handler; answers for a "held" target wait until the test releases them.
+// A small HTTP server on 127.0.0.1 for the tests of web requests and of the API client, on
+// threads of its own (two, so one slow handler holds up no other reply). Records every request;
+// answers come from a handler; answers for a "held" target wait until the test releases them.
 #include <boost/asio.hpp>
 
 #include <functional>
@@ -20,7 +21,9 @@ public:
         std::string body;
     };
     struct Reply {
-        int status = 200;
+        Reply(int status = 200, std::string body = {}, std::string location = {})
+            : status(status), body(std::move(body)), location(std::move(location)) {}
+        int status;
         std::string body;
         std::string location;  // for redirects
     };
@@ -50,7 +53,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<Received> received_;
     std::set<std::string> held_;
-    std::multimap<std::string, boost::asio::steady_timer*> waiting_;  // touched on the server thread
+    std::multimap<std::string, boost::asio::steady_timer*> waiting_;  // under mutex_
 
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
+
+// The value of one field of an application/x-www-form-urlencoded body.
+std::string FormField(const std::string& body, const std::string& name);

@@ -1,7 +1,7 @@
 // Commands that change the session's own state, enter or leave rooms, or fetch mail.
 #include "DispatchTest.h"
 
-#include "../HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 #include "../Stepping.h"
 #include "client/core/FinshotEvents.h"
 #include "client/net/Crypto.h"
@@ -204,7 +204,7 @@ TEST_F(RoomTravel, ARefusedArenaExitShowsTheServerText) {
 class Mail : public DispatchTest {
 protected:
     Mail()
-        : peer([this](const HttpPeer::Request&) { return HttpPeer::Reply{200, Crypto::Encrypt(reply)}; }) {
+        : peer([this](const LoopbackServer::Received&) { return LoopbackServer::Reply{200, Crypto::Encrypt(reply)}; }) {
         Network::Info.apiproxy.android = peer.Url("/api/");
         Network::OnBeginPost.Add([this] { ++posts; });
         Network::OnPostResponse.Add([this] { ++replies; });
@@ -213,7 +213,7 @@ protected:
     }
 
     std::string reply;
-    HttpPeer peer;
+    LoopbackServer peer;
     int posts = 0, replies = 0;
 };
 

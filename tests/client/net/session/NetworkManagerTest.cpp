@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/client/net/HttpPeer.h"
+#include "tests/platform/http/LoopbackServer.h"
 
 using namespace finshot;
 using namespace finshot::test;
@@ -31,9 +31,9 @@ TEST_F(Avatars, ABuiltInNameShowsTheBundledPictureAtItsOwnSize) {
 }
 
 TEST_F(Avatars, ADownloadedPictureIsCentredAndAFailedOneChangesNothing) {
-    HttpPeer http([](const HttpPeer::Request& r) {
-        if (r.target == "/ok.png") return HttpPeer::Reply{200, "\x89PNG...."};
-        return HttpPeer::Reply{404, "missing"};
+    LoopbackServer http([](const LoopbackServer::Received& r) {
+        if (r.target == "/ok.png") return LoopbackServer::Reply{200, "\x89PNG...."};
+        return LoopbackServer::Reply{404, "missing"};
     });
     auto* image = NewImage();
     auto before = std::make_shared<engine::Sprite>();
