@@ -1,5 +1,6 @@
 #include "client/net/NetworkManager.h"
 
+#include "client/core/KeepFirst.h"
 #include "client/net/WebRequests.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -12,12 +13,7 @@
 namespace finshot {
 
 void NetworkManager::Awake() {
-    if (instance && instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    KeepFirst(instance, *this);
 }
 
 void NetworkManager::OnDestroy() {

@@ -1,6 +1,7 @@
 #include "client/net/SFSManager.h"
 
 #include "client/core/GlobalData.h"
+#include "client/core/KeepFirst.h"
 #include "client/core/Network.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/UserManager.h"
@@ -29,12 +30,7 @@ GameClient& SFSManager::sfs() {
 }
 
 void SFSManager::Awake() {
-    if (instance && instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!KeepFirst(instance, *this)) return;
     Init();
 }
 

@@ -1,5 +1,6 @@
 #include "client/ui/Immortal.h"
 
+#include "client/core/KeepFirst.h"
 #include "engine/app/App.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/object/GameObject.h"
@@ -9,12 +10,7 @@
 namespace finshot {
 
 void Immortal::Awake() {
-    if (instance && instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!KeepFirst(instance, *this)) return;
     engine::App::Current().targetFrameRate = 60;
 }
 

@@ -1,6 +1,7 @@
 #include "client/ui/LoadLevel.h"
 
 #include "client/core/GlobalData.h"
+#include "client/core/KeepFirst.h"
 #include "client/core/PlatformHooks.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -12,12 +13,7 @@
 namespace finshot {
 
 void LoadLevel::Awake() {
-    if (Instance && Instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    KeepFirst(Instance, *this);
 }
 
 void LoadLevel::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "client/ui/Loading.h"
 
+#include "client/core/KeepFirst.h"
 #include <algorithm>
 
 #include "engine/object/GameObject.h"
@@ -36,12 +37,7 @@ GameObject* Child0(GameObject* go) { return go && go->childCount() > 0 ? go->chi
 }  // namespace
 
 void Loading::Awake() {
-    if (instance && instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!KeepFirst(instance, *this)) return;
     BuildDefaultLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/core/AppInfo.h"
 #include "client/core/GlobalData.h"
+#include "client/core/KeepFirst.h"
 #include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -74,12 +75,7 @@ engine::ui::Button* PushButton(const std::string& name, GameObject* parent, Vec2
 }  // namespace
 
 void MessageBox::Awake() {
-    if (instance && instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!KeepFirst(instance, *this)) return;
     if (!messageBox) BuildDefaultLayout();
 }
 

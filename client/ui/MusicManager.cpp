@@ -1,5 +1,6 @@
 #include "client/ui/MusicManager.h"
 
+#include "client/core/KeepFirst.h"
 #include "client/ui/AudioClips.h"
 #include "engine/app/App.h"
 #include "engine/audio/AudioSource.h"
@@ -9,12 +10,7 @@
 namespace finshot {
 
 void MusicManager::Awake() {
-    if (Instance && Instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!KeepFirst(Instance, *this)) return;
     source = GetComponent<engine::audio::AudioSource>();
     if (!source) source = gameObject().AddComponent<engine::audio::AudioSource>();
     if (source->mixerGroup.empty()) source->mixerGroup = "musicVol";
