@@ -45,21 +45,6 @@ std::string ToLower(const std::string& text) {
 
 }  // namespace
 
-void ToLowerInputFieldOnEndEdit::OnEnable() {
-    if (auto* field = BaseComp())
-        field->onEndEdit.Add(
-            engine::Event<std::string>::HandlerType::Bind<&ToLowerInputFieldOnEndEdit::OnEndEdit>(this));
-}
-
-void ToLowerInputFieldOnEndEdit::OnDisable() {
-    if (auto* field = BaseComp())
-        field->onEndEdit.Remove(
-            engine::Event<std::string>::HandlerType::Bind<&ToLowerInputFieldOnEndEdit::OnEndEdit>(this));
-}
-
-void ToLowerInputFieldOnEndEdit::OnEndEdit(std::string /*edited*/) {
-    // The text as an earlier end-of-edit listener may have left it, so normalisers stack.
-    if (auto* field = BaseComp()) field->SetText(ToLower(field->text()));
-}
+std::string ToLowerInputFieldOnEndEdit::Normalise(const std::string& text) const { return ToLower(text); }
 
 }  // namespace finshot
