@@ -1,28 +1,16 @@
 // Lobby commands: balances, jackpot values and the five catalogues.
+#include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
 
 #include "server/data/CatalogueSet.h"
 
 #include "platform/log/Log.h"
 
-#include <algorithm>
-
 namespace finshot::server::game {
 
 using platform::typed::Object;
-using platform::typed::kMaxUtfStringBytes;
 
 namespace {
-
-std::int32_t ToInt(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// The client reads these with its utf getter, which takes a long text too.
-void PutJsonText(Object& p, std::string key, const std::string& json) {
-    if (json.size() <= kMaxUtfStringBytes)
-        p.PutUtfString(std::move(key), json);
-    else
-        p.PutText(std::move(key), json);
-}
 
 // "get_coin" -> "update_coin" {"gem", "key"}: the session's own balances.
 void GetCoin(ServerCore& core, Session& s, const Command&) {

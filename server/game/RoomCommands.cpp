@@ -1,5 +1,6 @@
 // Coin and gem room commands: joining, the player list and the fish, guns, shots, leaving.
 #include "server/game/RoomPlay.h"
+#include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
 
 #include "server/data/CatalogueSet.h"
@@ -16,7 +17,6 @@
 namespace finshot::server::game {
 
 using platform::typed::Object;
-using platform::typed::kMaxUtfStringBytes;
 
 namespace {
 
@@ -25,15 +25,6 @@ constexpr const char* kAlreadyPlaying = "room_failed_103";
 constexpr const char* kCannotOpen = "room_failed_104";
 constexpr const char* kShotTooDear = "room_failed_110";
 constexpr const char* kGunRefused = "room_failed_111";
-
-std::int32_t ToInt(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-void PutJsonText(Object& p, std::string key, const std::string& json) {
-    if (json.size() <= kMaxUtfStringBytes)
-        p.PutUtfString(std::move(key), json);
-    else
-        p.PutText(std::move(key), json);
-}
 
 // The catalogue message of a code, for clients that show "message" rather than the code.
 std::string MessageOf(ServerCore& core, const char* code) {

@@ -1,5 +1,6 @@
 #include "server/game/RoomPlay.h"
 
+#include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
 
 #include "server/data/CatalogueSet.h"
@@ -18,8 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kTick = 20ms;
-
-std::int32_t ToInt(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 Object GroupObject(const FishGroup& g) {
     Object p;
