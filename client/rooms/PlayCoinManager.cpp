@@ -2,8 +2,6 @@
 
 #include "client/net/SFSManager.h"
 #include "client/rooms/GunCoinManager.h"
-#include "client/shooting/ShootingSceneEvents.h"
-#include "client/ui/SoundManager.h"
 
 namespace finshot {
 
@@ -36,8 +34,7 @@ bool PlayCoinManager::RoomKill(FishMovement& fish, const std::string& user, std:
                                const platform::typed::Object&) {
     const std::string& type = fish.type;
     if (type == "jackpot") {
-        if (Scene() && Scene()->Events) Scene()->Events->OnJackpot.Invoke();
-        if (SoundManager::Instance) SoundManager::Instance->YaySound();
+        JackpotCheer();
         EffectAt(fish, "KillJackpotGold", 1.0f);
         Shake();
         if (Pool()) Pool()->INIT_COIN(fish.transform().position(), money, RoomValue());
@@ -45,29 +42,16 @@ bool PlayCoinManager::RoomKill(FishMovement& fish, const std::string& user, std:
         Die(fish, user, DieStyle::Small);
         return true;
     }
-    if (type == "tienca") {
-        BigSound();
-        EffectAt(fish, "KillTienCaGold", 1.0f);
-        Shake();
+    const char* card = GoldenFishEffect(type);
+    if (type == "tienca" || card) {
+        BigCatch(fish, card ? card : "KillTienCaGold");
+        // The server pays the win (and mails a card); a golden fish leaves like any big catch
+        // instead of staying frozen on the field.
         Credit(user, win, type);
         Die(fish, user, DieStyle::Speed);
         Coins(fish, user);
         return true;
     }
-    static const std::pair<const char*, const char*> kCards[] = {
-        {"cuavang", "KillThe10k"}, {"bachtuocvang", "KillThe20k"}, {"casauvang", "KillThe50k"}, {"cavoivang", "KillThe100k"}};
-    for (const auto& [card, effect] : kCards)
-        if (type == card) {
-            BigSound();
-            EffectAt(fish, effect, 1.0f);
-            Shake();
-            // The server pays the win (and mails the card); the fish leaves like any big catch
-            // instead of staying frozen on the field.
-            Credit(user, win, type);
-            Die(fish, user, DieStyle::Speed);
-            Coins(fish, user);
-            return true;
-        }
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include "client/core/UserManager.h"
 #include "client/net/SFSManager.h"
 #include "client/rooms/GunGemManager.h"
-#include "client/shooting/ShootingSceneEvents.h"
 #include "client/ui/SoundManager.h"
 #include "client/world/AnimationFishDie.h"
 #include "engine/anim/SkeletonComponent.h"
@@ -77,8 +76,7 @@ bool PlayGemManager::RoomKill(FishMovement& fish, const std::string& user, std::
                               const platform::typed::Object&) {
     const std::string& type = fish.type;
     if (type == "jackpot") {
-        if (Scene() && Scene()->Events) Scene()->Events->OnJackpot.Invoke();
-        if (SoundManager::Instance) SoundManager::Instance->YaySound();
+        JackpotCheer();
         EffectAt(fish, "EffectJackpot", 2.0f);
         Shake();
         Credit(user, money, type);
@@ -88,9 +86,7 @@ bool PlayGemManager::RoomKill(FishMovement& fish, const std::string& user, std::
         return true;
     }
     if (type == "tienca") {
-        BigSound();
-        EffectAt(fish, "KillTienCa", 1.0f);
-        Shake();
+        BigCatch(fish, "KillTienCa");
         Credit(user, win, type);
         Die(fish, user, DieStyle::Speed);
         return true;
@@ -102,18 +98,13 @@ bool PlayGemManager::RoomKill(FishMovement& fish, const std::string& user, std::
         Coins(fish, user);
         return true;
     }
-    static const std::pair<const char*, const char*> kCards[] = {
-        {"cuavang", "KillThe10k"}, {"bachtuocvang", "KillThe20k"}, {"casauvang", "KillThe50k"}, {"cavoivang", "KillThe100k"}};
-    for (const auto& [card, effect] : kCards)
-        if (type == card) {
-            BigSound();
-            EffectAt(fish, effect, 1.0f);
-            Shake();
-            Credit(user, win, type);
-            RoomGunManager* guns = Guns();
-            FishCardToGun(&fish, guns ? guns->GunUserPosition(user) : nullptr, user, CardOf(type));
-            return true;
-        }
+    if (const char* effect = GoldenFishEffect(type)) {
+        BigCatch(fish, effect);
+        Credit(user, win, type);
+        RoomGunManager* guns = Guns();
+        FishCardToGun(&fish, guns ? guns->GunUserPosition(user) : nullptr, user, CardOf(type));
+        return true;
+    }
     return false;
 }
 

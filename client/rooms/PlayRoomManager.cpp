@@ -282,6 +282,25 @@ void PlayRoomManager::BigSound() {
     if (SoundManager::Instance) SoundManager::Instance->AN_Ca_To();
 }
 
+void PlayRoomManager::BigCatch(FishMovement& fish, const std::string& effect) {
+    BigSound();
+    EffectAt(fish, effect, 1.0f);
+    Shake();
+}
+
+void PlayRoomManager::JackpotCheer() {
+    if (Scene() && Scene()->Events) Scene()->Events->OnJackpot.Invoke();
+    if (SoundManager::Instance) SoundManager::Instance->YaySound();
+}
+
+const char* PlayRoomManager::GoldenFishEffect(const std::string& fishType) {
+    if (fishType == "cuavang") return "KillThe10k";
+    if (fishType == "bachtuocvang") return "KillThe20k";
+    if (fishType == "casauvang") return "KillThe50k";
+    if (fishType == "cavoivang") return "KillThe100k";
+    return nullptr;
+}
+
 void PlayRoomManager::Credit(const std::string& user, std::int64_t amount, const std::string& type) {
     if (RoomGunManager* guns = Guns()) guns->FakeCoinFishDie(user, amount, type);
 }

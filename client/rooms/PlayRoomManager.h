@@ -96,6 +96,12 @@ protected:
     void EffectAt(FishMovement& fish, const std::string& effect, float seconds);
     void Shake();
     void BigSound();
+    // A big catch: the big sound, the kill effect for a second and the shake.
+    void BigCatch(FishMovement& fish, const std::string& effect);
+    // The jackpot fish: the scene's jackpot event and the cheer.
+    void JackpotCheer();
+    // The kill effect of the four golden fish that pay a phone card ("KillThe10k" ...), or null.
+    static const char* GoldenFishEffect(const std::string& fishType);
     void Credit(const std::string& user, std::int64_t amount, const std::string& type);
     void Coins(FishMovement& fish, const std::string& user);
     enum class DieStyle { Speed, Rotate, Small };
