@@ -5,6 +5,7 @@
 #include "tests/client/core/ClientTest.h"
 #include "tests/platform/http/LoopbackServer.h"
 #include "tests/client/net/Stepping.h"
+#include "tests/client/net/session/SessionStandIns.h"
 #include "tests/platform/gameclient/TestPeer.h"
 
 #include "client/core/GlobalData.h"
@@ -37,24 +38,13 @@
 
 namespace finshot::test {
 
-struct MenuStore : ICatalogueStore {
-    void Bullet(const std::string&) override {}
-    void Fish(const std::string&) override {}
-    void Path(const std::string&) override {}
-    void Quest(const std::string&) override {}
-    void Responsecode(const std::string&) override {}
-    void SetGemNumber(const platform::typed::Object&) override {}
-    void SetGoldNumber(const platform::typed::Object&) override {}
-    void DropUser(const platform::typed::Object&) override {}
-    void SendUpdateMission() override { ++missionUploads; }
+struct MenuStore : StubCatalogueStore {
     void SaveCheckVersion(const std::string& functions, const platform::typed::Object&) override {
         savedFunctions = functions;
         ++checkVersions;
     }
-    int missionUploads = 0;
     int checkVersions = 0;
     std::string savedFunctions;
-    engine::Object life;
 };
 
 struct MenuShop : IMenuShop {
@@ -121,14 +111,7 @@ protected:
     ~MenuTest() override {
         engine::Destroy(sfs);
         app.Step(0.01);
-        auto& client = SFSManager::sfs();
-        client.Disconnect();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((client.IsConnected() || client.IsLoggedIn()) && std::chrono::steady_clock::now() < deadline) {
-            client.ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        client.ProcessEvents();
+        DisconnectGameClient();
         for (auto reset : {+[] { ICatalogueStore::Instance.Reset(); }, +[] { IMenuShop::Instance.Reset(); },
                            +[] { IMailbox::Instance.Reset(); }, +[] { IAccountCheckIn::Instance.Reset(); }, +[] { IMenuRankings::Instance.Reset(); },
                            +[] { ILobbyMenu::Instance.Reset(); }})

@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "platform/wire/Replies.h"
 #include "tests/client/net/Stepping.h"
+#include "tests/client/net/session/SessionStandIns.h"
 #include "tests/platform/gameclient/TestPeer.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,7 @@
 
 namespace finshot::test {
 
-struct FakeStore : ICatalogueStore {
-    void Bullet(const std::string&) override {}
-    void Fish(const std::string&) override {}
-    void Path(const std::string&) override {}
-    void Quest(const std::string&) override {}
-    void Responsecode(const std::string&) override {}
-    void SetGemNumber(const platform::typed::Object&) override {}
-    void SetGoldNumber(const platform::typed::Object&) override {}
-    void DropUser(const platform::typed::Object&) override {}
-    void SendUpdateMission() override { ++missionUploads; }
-    int missionUploads = 0;
-    engine::Object life;
-};
+using FakeStore = StubCatalogueStore;
 
 struct FakeMenu : ILobbyMenu {
     void UpdateVip() override {}
@@ -89,16 +78,7 @@ protected:
     ~SessionTest() override {
         engine::Destroy(sfs);
         app.Step(0.01);
-        // The client forgets its login only when it delivers the loss, which the I/O thread
-        // queues a moment after the close.
-        auto& client = SFSManager::sfs();
-        client.Disconnect();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((client.IsConnected() || client.IsLoggedIn()) && std::chrono::steady_clock::now() < deadline) {
-            client.ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        client.ProcessEvents();
+        DisconnectGameClient();
         ICatalogueStore::Instance.Reset();
         ILobbyMenu::Instance.Reset();
         Session::RestoreInitialValues();
