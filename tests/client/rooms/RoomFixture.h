@@ -2,7 +2,7 @@
 // A coin or gem room scene built in code, fed by a fake server: the test calls the owner
 // interfaces the dispatcher would call, with typed objects, and reads what the room sent
 // from the session's debug log. Frames last exactly 1/64 s.
-#include "tests/client/core/ClientTest.h"
+#include "tests/client/world/WorldFixture.h"
 
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
@@ -44,16 +44,8 @@ inline constexpr const char* kPathCatalogue = R"({"paths":[
     {"id":"still","initPosition":"0_0","initAngel":"0","Frame":[{"0":"100000_0"}]}]})";
 inline const std::vector<std::string> kFishTypes = {"cua", "canho", "cuavang", "caxanh", "jackpot"};
 
-class RoomFixture : public ClientTest {
+class RoomFixture : public WorldFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 64;
-
-    void Frame() { app.Step(kFrame); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 64 + 0.5)); }
-
     explicit RoomFixture(ShootingSceneType kind = ShootingSceneType::COIN) : kind_(kind) {
         UserManager::UserName = "alice";
         UserManager::DisplayName = "Alice";
@@ -77,22 +69,14 @@ protected:
 
     void RegisterTemplates() {
         for (const auto& type : kFishTypes)
-            app.resources().RegisterTemplate("Prefabs/Fishes/" + type, [type] {
-                auto t = engine::GameObject::CreateTemplate(type);
-                t->AddComponent<FishMovement>();
-                engine::GameObject::Create("body", t.get());
-                engine::GameObject::Create("death", t.get())->SetActive(false);
-                return t;
+            Template("Prefabs/Fishes/" + type, type, [](engine::GameObject& t) {
+                t.AddComponent<FishMovement>();
+                engine::GameObject::Create("body", &t);
+                engine::GameObject::Create("death", &t)->SetActive(false);
             });
         for (const char* b : {"bulletGun1", "bulletGun2", "bulletGun7"})
-            app.resources().RegisterTemplate(std::string("Prefabs/Bullets/") + b, [b] {
-                auto t = engine::GameObject::CreateTemplate(b);
-                t->AddComponent<BulletMovement>();
-                return t;
-            });
-        auto plain = [this](const std::string& path, const std::string& name) {
-            app.resources().RegisterTemplate(path, [name] { return engine::GameObject::CreateTemplate(name); });
-        };
+            Template(std::string("Prefabs/Bullets/") + b, b, [](engine::GameObject& t) { t.AddComponent<BulletMovement>(); });
+        auto plain = [this](const std::string& path, const std::string& name) { Template(path, name); };
         for (const char* e : {"KillTom", "Effect1", "Effect2", "Effect3", "Effect4", "Effect5", "Effect6", "Effect7",
                               "Effect8", "KillJackpot", "KillThe10k", "EffectJackpot", "KillJackpotGold"})
             plain(std::string("Prefabs/EffectFishDie/") + e, e);
@@ -100,24 +84,20 @@ protected:
         plain("Prefabs/Others/RotatingCoin", "RotatingCoin");
         plain("Prefabs/Others/RotatingGem", "RotatingGem");
         plain("Prefabs/Others/Card10", "Card10");
-        app.resources().RegisterTemplate("Prefabs/Others/PointText", [] {
-            auto t = engine::GameObject::CreateTemplate("PointText");
-            t->AddComponent<engine::ui::Text>();
-            t->AddComponent<PoinTextController>();
-            return t;
+        Template("Prefabs/Others/PointText", "PointText", [](engine::GameObject& t) {
+            t.AddComponent<engine::ui::Text>();
+            t.AddComponent<PoinTextController>();
         });
         // A banner: child 0 holds the texts and pictures the prizes fill in.
         auto banner = [this](const std::string& path, const std::string& name, std::vector<int> texts) {
-            app.resources().RegisterTemplate(path, [name, texts] {
-                auto t = engine::GameObject::CreateTemplate(name);
-                auto* body = engine::GameObject::Create("body", t.get());
+            Template(path, name, [texts](engine::GameObject& t) {
+                auto* body = engine::GameObject::Create("body", &t);
                 for (int i = 0; i < 5; ++i) {
                     auto* c = engine::GameObject::Create("c" + std::to_string(i), body);
                     c->AddComponent<engine::ui::Text>();
                     engine::GameObject::Create("inner", c)->AddComponent<engine::ui::Text>();
                 }
                 (void)texts;
-                return t;
             });
         };
         banner("Prefabs/EffectFishDie/KillBox", "KillBox", {});
