@@ -1,14 +1,11 @@
 // Coin and gem rooms over loopback with our own game-server client and the SQLite ledger:
 // joining, the snapshot and waves, shots charged and refused, kills credited, two players
 // seeing each other, gun changes gated by VIP level, leaving.
-#include "TestServer.h"
+#include "SqliteServer.h"
 
 #include "model/catalogue/CatalogueParse.h"
-#include "server/store/SqliteStorage.h"
 
 #include <nlohmann/json.hpp>
-
-#include <filesystem>
 
 using namespace finshot;
 using namespace finshot::server;
@@ -17,33 +14,20 @@ using platform::typed::Object;
 
 namespace {
 
-struct RoomServer {
-    std::filesystem::path dir;
-    std::unique_ptr<SqliteStorage> storage;
-    boost::asio::io_context io;
-    std::unique_ptr<GameServer> server;
-    std::thread thread;
+// Rooms over a fresh ledger where accounts start with no gems.
+struct RoomServer : SqliteServer {
+    explicit RoomServer(RoomOptions rooms) : SqliteServer("rooms", Ledger(), WithRooms(std::move(rooms))) {}
 
-    explicit RoomServer(RoomOptions rooms) {
-        dir = std::filesystem::temp_directory_path() / ("finshot-rooms-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
+    static SqliteOptions Ledger() {
         SqliteOptions o;
-        o.path = (dir / "rooms.db").string();
         o.passwordIterations = 1000;
         o.startingGem = 0;
-        storage = std::make_unique<SqliteStorage>(o);
+        return o;
+    }
+    static GameServerOptions WithRooms(RoomOptions rooms) {
         GameServerOptions options = TestOptions();
         options.rooms = std::move(rooms);
-        server = std::make_unique<GameServer>(io, *storage, SharedCatalogues(), options);
-        thread = std::thread([this] { io.run(); });
-    }
-    ~RoomServer() {
-        server->Stop();
-        server.reset();
-        thread.join();
-        storage.reset();
-        std::filesystem::remove_all(dir);
+        return options;
     }
 
     // A registered account holding `gem` gems; its token.

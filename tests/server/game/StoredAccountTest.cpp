@@ -1,12 +1,10 @@
 // The game server over the real SQLite storage and the shipped catalogues: a device
 // account's token opens the session, and every catalogue reply parses with no row dropped.
-#include "TestServer.h"
+#include "SqliteServer.h"
 
 #include "model/catalogue/CatalogueParse.h"
-#include "server/store/SqliteStorage.h"
 
 #include <atomic>
-#include <filesystem>
 
 using namespace finshot::server;
 using namespace finshot::server::testing;
@@ -14,32 +12,19 @@ using platform::typed::Object;
 
 namespace {
 
-struct StoredServer {
-    std::filesystem::path dir;
+struct TestClock {
     std::atomic<std::int64_t> now{1'800'000'000};
-    std::unique_ptr<SqliteStorage> storage;
-    boost::asio::io_context io;
-    std::unique_ptr<GameServer> server;
-    std::thread thread;
+};
 
-    StoredServer() {
-        dir = std::filesystem::temp_directory_path() / ("finshot-game-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
+// Tokens last an hour by the test's own clock.
+struct StoredServer : TestClock, SqliteServer {
+    StoredServer() : SqliteServer("game", Options(*this)) {}
+
+    static SqliteOptions Options(TestClock& clock) {
         SqliteOptions o;
-        o.path = (dir / "game.db").string();
         o.tokenLifetimeSeconds = 3600;
-        o.clock = [this] { return now.load(); };
-        storage = std::make_unique<SqliteStorage>(o);
-        server = std::make_unique<GameServer>(io, *storage, SharedCatalogues(), TestOptions());
-        thread = std::thread([this] { io.run(); });
-    }
-    ~StoredServer() {
-        server->Stop();
-        server.reset();
-        thread.join();
-        storage.reset();
-        std::filesystem::remove_all(dir);
+        o.clock = [&clock] { return clock.now.load(); };
+        return o;
     }
 };
 
