@@ -66,32 +66,25 @@ void RoutineScheduler::Settle(Entry& e, std::uint64_t frame, std::uint64_t tick,
     if (w.kind == WaitKind::Seconds) e.resumeAt = time + w.seconds;
 }
 
+void RoutineScheduler::StopEntry(Entry& e) {
+    e.stopped = true;
+    --live_;
+    dirty_ = true;
+    if (!e.running) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!handle) return;
     for (auto& e : entries_)
-        if (e->id == handle.id && !e->stopped) {
-            e->stopped = true;
-            --live_;
-            dirty_ = true;
-            if (!e->running) {
-                e->handle.destroy();
-                e->handle = {};
-            }
-            return;
-        }
+        if (e->id == handle.id && !e->stopped) return StopEntry(*e);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     for (auto& e : entries_)
-        if (e->owner == owner && !e->stopped) {
-            e->stopped = true;
-            --live_;
-            dirty_ = true;
-            if (!e->running) {
-                e->handle.destroy();
-                e->handle = {};
-            }
-        }
+        if (e->owner == owner && !e->stopped) StopEntry(*e);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

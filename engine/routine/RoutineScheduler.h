@@ -43,6 +43,8 @@ private:
     void Resume(Entry& e, std::uint64_t frame, std::uint64_t tick, double time);
     void Settle(Entry& e, std::uint64_t frame, std::uint64_t tick, double time);
     void Compact();
+    // A routine that is running is destroyed once it next suspends, not under its own feet.
+    void StopEntry(Entry& e);
     template <class Ready>
     void RunPhase(Ready&& ready, std::uint64_t frame, std::uint64_t tick, double time);
 
