@@ -8,7 +8,7 @@ int CodeVersion() { return _codeVersions.at(Platform::ANDROID); }
 const NumberFormat& MoneyFormat() {
     static const NumberFormat money = [] {
         NumberFormat f = NumberFormat::InvariantInfo();
-        f.NumberGroupSeparator = ".";
+        f.NumberGroupSeparator.assign(1, '.');  // not = ".": GCC 12 warns falsely on that (-Wrestrict)
         return f;
     }();
     return money;
