@@ -12,6 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <cctype>
+#include <functional>
+#include <map>
+#include <mutex>
 
 namespace finshot::art {
 
@@ -32,72 +35,96 @@ const std::vector<EffectLook>& EffectLooks() {
     return looks;
 }
 
-using Painted = std::vector<std::pair<std::string, engine::SpritePtr>>;
+// Every picture by name with its painter. Painting all of them takes seconds, so each is
+// painted on its first lookup, once per process: the pictures never change, and every app
+// (each test, each bot) shares them.
+class Catalogue {
+public:
+    static Catalogue& Get() {
+        static Catalogue catalogue;
+        return catalogue;
+    }
 
-// Painted once per process: the pictures never change, and every app (each test, each bot)
-// shares them.
-Painted PaintAll() {
-    Painted out;
-    auto put = [&](const std::string& name, auto paint, float ppu = kPixelsPerUnit) {
-        out.emplace_back(name, paint().ToSprite(name, ppu));
+    const std::vector<std::string>& names() const { return names_; }
+
+    engine::SpritePtr Painted(const std::string& name) {
+        auto it = entries_.find(name);
+        if (it == entries_.end()) return nullptr;
+        Entry& e = it->second;
+        std::call_once(e.once, [&e] { e.sprite = e.paint(); });
+        return e.sprite;
+    }
+
+private:
+    struct Entry {
+        std::function<engine::SpritePtr()> paint;
+        std::once_flag once;
+        engine::SpritePtr sprite;
     };
-    for (const FishLook& look : FishLooks()) {
-        for (int i = 0; i < kSwimFrames; ++i) {
-            std::string name = "Fishes/" + look.type + "/" + std::to_string(i);
-            out.emplace_back(name, PaintFish(look, static_cast<float>(i) / kSwimFrames).ToSprite(name));
-            if (i == 0) out.emplace_back("Fishes/" + look.type, out.back().second);
-        }
-    }
-    for (const FishLook& look : FishLooks())
-        for (const auto& [skin, body] : look.skins) {
-            FishLook worn = Skinned(look, skin);
-            for (int i = 0; i < kSwimFrames; ++i) {
-                std::string name = "Fishes/" + look.type + "/" + skin + "/" + std::to_string(i);
-                out.emplace_back(name, PaintFish(worn, static_cast<float>(i) / kSwimFrames).ToSprite(name));
-            }
-        }
-    for (int g = 1; g <= kGunPictures; ++g) put("Guns/gun" + std::to_string(g), [g] { return PaintGun(g); });
-    for (int g = 1; g <= kGunModels; ++g) {
-        put("Bullets/bulletGun" + std::to_string(g), [g] { return PaintBullet(g); });
-        put("Luoi/LuoibulletGun" + std::to_string(g), [g] { return PaintNet(g); });
-    }
-    for (int i = 0; i < kCoinFrames; ++i)
-        put("Others/coin/" + std::to_string(i), [i] { return PaintCoin(static_cast<float>(i) / kCoinFrames); }, 160);
-    put("Others/coin", [] { return PaintCoin(0); }, 160);
-    put("Others/gem", [] { return PaintGem(); }, 160);
-    for (const EffectLook& e : EffectLooks()) {
-        for (int f = 0; f < kEffectFrames; ++f)
-            put(std::string("Effects/") + e.name + "/" + std::to_string(f),
-                [e, f] { return PaintBurst(Rgba::Hex(e.color), f, e.size); });
-        put(std::string("Effects/") + e.name, [e] { return PaintBurst(Rgba::Hex(e.color), kEffectFrames / 2, e.size); });
-    }
-    for (int m = 1; m <= kMaps; ++m) put("Backgrounds/bg" + std::to_string(m), [m] { return PaintBackground(m, 640, 360); });
-    put("Backgrounds/night", [] {
-        Bitmap b(8, 8);
-        b.VerticalGradient(Rgba::Hex(0x000010), Rgba::Hex(0x000008));
-        return b;
-    });
-    put("Backgrounds/wave", [] { return PaintWave(320, 360); });
-    for (const std::string& a : AvatarNames()) put("avatar/" + a, [a] { return PaintAvatar(a); });
-    put("UI/panel", [] { return PaintPanel(256, 256, Rgba::Hex(0x123a66, 0.95f), Rgba::Hex(0x5ac8ff)); });
-    put("UI/messageBox", [] { return PaintPanel(320, 200, Rgba::Hex(0x1a2a4a, 0.97f), Rgba::Hex(0xffc840)); });
-    put("UI/inputField", [] { return PaintPanel(256, 64, Rgba::Hex(0xffffff, 0.95f), Rgba::Hex(0x7aa0c8)); });
-    put("UI/bar", [] { return PaintPanel(256, 32, Rgba::Hex(0xffd040), Rgba::Hex(0xa07000)); });
-    put("UI/button", [] { return PaintButton(240, 72, Rgba::Hex(0xf0a020)); });
-    put("UI/buttonGreen", [] { return PaintButton(240, 72, Rgba::Hex(0x30b050)); });
-    put("UI/buttonRed", [] { return PaintButton(240, 72, Rgba::Hex(0xd04040)); });
-    put("Images/vip/equip", [] {
-        Bitmap b(64, 64);
-        b.Polygon(StarPoints({32, 32}, 30, 13, 5), Rgba::Hex(0xffd030));
-        return b;
-    });
-    return out;
-}
 
-const Painted& Pictures() {
-    static const Painted painted = PaintAll();
-    return painted;
-}
+    template <class Paint>
+    void Put(const std::string& name, Paint paint, float ppu = kPixelsPerUnit) {
+        Add(name, [name, paint, ppu] { return paint().ToSprite(name, ppu); });
+    }
+    void Add(const std::string& name, std::function<engine::SpritePtr()> paint) {
+        names_.push_back(name);
+        entries_[name].paint = std::move(paint);
+    }
+
+    Catalogue() {
+        for (const FishLook& look : FishLooks()) {
+            for (int i = 0; i < kSwimFrames; ++i)
+                Put("Fishes/" + look.type + "/" + std::to_string(i),
+                    [&look, i] { return PaintFish(look, static_cast<float>(i) / kSwimFrames); });
+            // The kind's name is its first frame, the same picture.
+            Add("Fishes/" + look.type, [this, first = "Fishes/" + look.type + "/0"] { return Painted(first); });
+        }
+        for (const FishLook& look : FishLooks())
+            for (const auto& [skin, body] : look.skins)
+                for (int i = 0; i < kSwimFrames; ++i)
+                    Put("Fishes/" + look.type + "/" + skin + "/" + std::to_string(i), [&look, skin = skin, i] {
+                        return PaintFish(Skinned(look, skin), static_cast<float>(i) / kSwimFrames);
+                    });
+        for (int g = 1; g <= kGunPictures; ++g) Put("Guns/gun" + std::to_string(g), [g] { return PaintGun(g); });
+        for (int g = 1; g <= kGunModels; ++g) {
+            Put("Bullets/bulletGun" + std::to_string(g), [g] { return PaintBullet(g); });
+            Put("Luoi/LuoibulletGun" + std::to_string(g), [g] { return PaintNet(g); });
+        }
+        for (int i = 0; i < kCoinFrames; ++i)
+            Put("Others/coin/" + std::to_string(i), [i] { return PaintCoin(static_cast<float>(i) / kCoinFrames); }, 160);
+        Put("Others/coin", [] { return PaintCoin(0); }, 160);
+        Put("Others/gem", [] { return PaintGem(); }, 160);
+        for (const EffectLook& e : EffectLooks()) {
+            for (int f = 0; f < kEffectFrames; ++f)
+                Put(std::string("Effects/") + e.name + "/" + std::to_string(f),
+                    [e, f] { return PaintBurst(Rgba::Hex(e.color), f, e.size); });
+            Put(std::string("Effects/") + e.name, [e] { return PaintBurst(Rgba::Hex(e.color), kEffectFrames / 2, e.size); });
+        }
+        for (int m = 1; m <= kMaps; ++m) Put("Backgrounds/bg" + std::to_string(m), [m] { return PaintBackground(m, 640, 360); });
+        Put("Backgrounds/night", [] {
+            Bitmap b(8, 8);
+            b.VerticalGradient(Rgba::Hex(0x000010), Rgba::Hex(0x000008));
+            return b;
+        });
+        Put("Backgrounds/wave", [] { return PaintWave(320, 360); });
+        for (const std::string& a : AvatarNames()) Put("avatar/" + a, [a] { return PaintAvatar(a); });
+        Put("UI/panel", [] { return PaintPanel(256, 256, Rgba::Hex(0x123a66, 0.95f), Rgba::Hex(0x5ac8ff)); });
+        Put("UI/messageBox", [] { return PaintPanel(320, 200, Rgba::Hex(0x1a2a4a, 0.97f), Rgba::Hex(0xffc840)); });
+        Put("UI/inputField", [] { return PaintPanel(256, 64, Rgba::Hex(0xffffff, 0.95f), Rgba::Hex(0x7aa0c8)); });
+        Put("UI/bar", [] { return PaintPanel(256, 32, Rgba::Hex(0xffd040), Rgba::Hex(0xa07000)); });
+        Put("UI/button", [] { return PaintButton(240, 72, Rgba::Hex(0xf0a020)); });
+        Put("UI/buttonGreen", [] { return PaintButton(240, 72, Rgba::Hex(0x30b050)); });
+        Put("UI/buttonRed", [] { return PaintButton(240, 72, Rgba::Hex(0xd04040)); });
+        Put("Images/vip/equip", [] {
+            Bitmap b(64, 64);
+            b.Polygon(StarPoints({32, 32}, 30, 13, 5), Rgba::Hex(0xffd030));
+            return b;
+        });
+    }
+
+    std::vector<std::string> names_;           // in the order they were listed
+    std::map<std::string, Entry> entries_;     // never changes after construction
+};
 
 }  // namespace
 
@@ -111,14 +138,11 @@ const std::vector<std::string>& EffectNames() {
 }
 
 void RegisterPictures(engine::Resources& resources) {
-    for (const auto& [name, sprite] : Pictures()) resources.RegisterSprite(name, sprite);
+    for (const std::string& name : Catalogue::Get().names())
+        resources.RegisterSprite(name, std::function<engine::SpritePtr()>([name] { return Catalogue::Get().Painted(name); }));
 }
 
-std::vector<std::string> PictureNames() {
-    std::vector<std::string> names;
-    for (const auto& [name, sprite] : Pictures()) names.push_back(name);
-    return names;
-}
+std::vector<std::string> PictureNames() { return Catalogue::Get().names(); }
 
 void RegisterVisualTemplates(engine::Resources& resources) {
     for (int g = 1; g <= kGunModels; ++g) {

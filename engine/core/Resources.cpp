@@ -38,7 +38,11 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
 
 bool Resources::HasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
 
-void Resources::RegisterSprite(const std::string& path, SpritePtr sprite) { sprites_[path] = std::move(sprite); }
+void Resources::RegisterSprite(const std::string& path, SpritePtr sprite) { sprites_[path] = {std::move(sprite), {}}; }
+
+void Resources::RegisterSprite(const std::string& path, std::function<SpritePtr()> painter) {
+    sprites_[path] = {nullptr, std::move(painter)};
+}
 
 SpritePtr Resources::LoadSprite(const std::string& path) const {
     auto it = sprites_.find(path);
@@ -46,7 +50,12 @@ SpritePtr Resources::LoadSprite(const std::string& path) const {
         finshot::log::Warn("no picture at '{}'", path);
         return nullptr;
     }
-    return it->second;
+    SpriteEntry& e = it->second;
+    if (e.painter) {
+        e.sprite = e.painter();
+        e.painter = nullptr;
+    }
+    return e.sprite;
 }
 
 bool Resources::HasSprite(const std::string& path) const { return sprites_.count(path) != 0; }

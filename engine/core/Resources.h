@@ -29,6 +29,8 @@ public:
     bool HasTemplate(const std::string& path) const;
 
     void RegisterSprite(const std::string& path, SpritePtr sprite);
+    // A picture made on its first load (pictures painted in code cost time at start-up).
+    void RegisterSprite(const std::string& path, std::function<SpritePtr()> painter);
     SpritePtr LoadSprite(const std::string& path) const;
     bool HasSprite(const std::string& path) const;
 
@@ -41,7 +43,12 @@ public:
 private:
     struct TemplateEntry;
     std::map<std::string, std::unique_ptr<TemplateEntry>> templates_;
-    std::map<std::string, SpritePtr> sprites_;
+    struct SpriteEntry {
+        SpritePtr sprite;
+        std::function<SpritePtr()> painter;  // cleared once it has run
+    };
+    // Loading paints a lazy picture, which does not change what the collection holds.
+    mutable std::map<std::string, SpriteEntry> sprites_;
     std::map<std::string, std::shared_ptr<const audio::AudioClip>> clips_;
 };
 
