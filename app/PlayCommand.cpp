@@ -1,15 +1,24 @@
 #include "app/PlayCommand.h"
 
 #include "client/art/Art.h"
+#include "client/bot/BotObserver.h"
+#include "client/bot/BotRunner.h"
+#include "client/bot/BotScript.h"
 #include "client/scenes/GameScenes.h"
 #include "client/ui/Immortal.h"
 #include "engine/app/App.h"
+#include "engine/object/GameObject.h"
 #include "engine/sdl/GameWindow.h"
 #include "platform/config/Settings.h"
 #include "server/host/ReferenceServer.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 namespace finshot::app {
 
@@ -27,6 +36,28 @@ std::unique_ptr<server::ReferenceServer> StartEmbeddedServer(platform::config::S
     return std::make_unique<server::ReferenceServer>(server::OptionsFromSettings(settings), settings);
 }
 
+// A built-in script by name, or a script file.
+std::optional<bot::BotScript> LoadScript(const PlayOptions& options, std::string& error) {
+    std::optional<std::string> text = bot::BuiltInScriptText(options.script);
+    std::string name = options.script;
+    if (!text) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::string names;
+            for (const auto& n : bot::BuiltInScriptNames()) names += (names.empty() ? "" : ", ") + n;
+            error = "no built-in script '" + options.script + "' (" + names + ") and no such file";
+            return std::nullopt;
+        }
+        std::stringstream read;
+        read << in.rdbuf();
+        text = read.str();
+        name = std::filesystem::path(options.script).filename().string();
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
+    return bot::ParseScript(name, *text, {{"seconds", seconds}}, error);
+}
+
 }  // namespace
 
 int Play(const PlayOptions& options) {
@@ -34,9 +65,19 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: " << engine::sdl::GameWindow::NoDisplayHint() << "\n";
         return 2;
     }
-    if (!options.screenshot.empty() && options.frames <= 0) {
-        std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames)\n";
+    if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty()) {
+        std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames) or --script "
+                     "(taken when the script ends)\n";
         return 2;
+    }
+    std::optional<bot::BotScript> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = LoadScript(options, error);
+        if (!script) {
+            std::cerr << "finshot play: " << error << "\n";
+            return 2;
+        }
     }
 
     platform::config::Settings serverSettings;
@@ -70,6 +111,19 @@ int Play(const PlayOptions& options) {
     }
     window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
 
+    // The bot's runner presses and types as a player would, and quits the game when the
+    // script ends.
+    bot::BotRunner* runner = nullptr;
+    if (script) {
+        engine::GameObject* driver = engine::GameObject::Create("Bot");
+        engine::DontDestroyOnLoad(driver);
+        auto* observer = driver->AddComponent<bot::BotObserver>();
+        observer->sink = [](const std::string& line) { std::cout << line << std::endl; };
+        runner = driver->AddComponent<bot::BotRunner>();
+        runner->script = std::move(*script);
+        runner->observer = observer;
+    }
+
     app.scenes().LoadScene("Start");
     const auto ran = window->Run(options.frames > 0 ? static_cast<std::uint64_t>(options.frames) : 0, true);
     if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot, why)) {
@@ -79,9 +133,10 @@ int Play(const PlayOptions& options) {
     if (options.headless)
         std::cout << "finshot play: " << ran << " frames, scene \"" << app.scenes().ActiveSceneName() << "\""
                   << (options.screenshot.empty() ? "" : ", picture in " + options.screenshot) << std::endl;
+    const bool failed = runner && runner->finished() && !runner->goalReached();
     window.reset();
     if (embedded) embedded->Stop();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace finshot::app

@@ -7,8 +7,12 @@ namespace finshot::app {
 struct PlayOptions {
     std::string host;  // empty: the embedded server on loopback
     bool headless = false;
-    int frames = 0;  // 0: until closed
+    int frames = 0;  // 0: until closed (or, with a script, until the script ends)
     std::string screenshot;
+    // A bot script (a built-in name or a file) that plays instead of the player; the game
+    // ends with the script. Its event lines go to stdout.
+    std::string script;
+    double seconds = 10;  // ${seconds} of the script
 };
 
 int Play(const PlayOptions& options);
