@@ -115,6 +115,20 @@ private:
         Put("UI/button", [] { return PaintButton(240, 72, Rgba::Hex(0xf0a020)); });
         Put("UI/buttonGreen", [] { return PaintButton(240, 72, Rgba::Hex(0x30b050)); });
         Put("UI/buttonRed", [] { return PaintButton(240, 72, Rgba::Hex(0xd04040)); });
+        Put("UI/buttonBlue", [] { return PaintButton(240, 72, Rgba::Hex(0x2f8fe0)); });
+        Put("UI/buttonGrey", [] { return PaintButton(240, 72, Rgba::Hex(0x7a8494)); });
+        // Long bars keep their corners round: painted at the shape they are shown in.
+        Put("UI/topBar", [] { return PaintPanel(640, 68, Rgba::Hex(0x0c2848, 0.92f), Rgba::Hex(0x5ac8ff), 14); });
+        Put("UI/bottomBar", [] { return PaintPanel(640, 56, Rgba::Hex(0x0c2848, 0.92f), Rgba::Hex(0x5ac8ff), 14); });
+        Put("UI/cardGold", [] { return PaintPanel(320, 200, Rgba::Hex(0xc07818, 0.95f), Rgba::Hex(0xffe080)); });
+        Put("UI/cardBlue", [] { return PaintPanel(320, 200, Rgba::Hex(0x1c5aa8, 0.95f), Rgba::Hex(0x8ae0ff)); });
+        Put("UI/cardRed", [] { return PaintPanel(320, 200, Rgba::Hex(0x9a2838, 0.95f), Rgba::Hex(0xffa0a0)); });
+        Put("UI/avatarFrame", [] {
+            Bitmap b(128, 128);
+            b.Ring({64, 64}, 63, 54, Rgba::Hex(0xffc840));
+            b.Ring({64, 64}, 55, 51, Rgba::Hex(0x7a4a00));
+            return b;
+        });
         Put("Images/vip/equip", [] {
             Bitmap b(64, 64);
             b.Polygon(StarPoints({32, 32}, 30, 13, 5), Rgba::Hex(0xffd030));

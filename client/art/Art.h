@@ -1,6 +1,6 @@
 #pragma once
 // The game's pictures and sounds, all made in code, registered in the app's resources at
-// start-up:
+// start-up (each picture is painted on its first lookup):
 //
 //   finshot::art::RegisterAll(app.resources());
 //   image->sprite = finshot::art::Sprite("UI/button");            // any picture by name
@@ -15,7 +15,8 @@
 //                         KillJackpotGold (Effects/<name> is the middle frame)
 //   Backgrounds/bg<N>     sea floors for maps 1..4; Backgrounds/night, Backgrounds/wave
 //   avatar/<name>         the built-in avatars (caduoi, denlong, nemo, rua, sua)
-//   UI/panel UI/button UI/buttonGreen UI/buttonRed UI/messageBox UI/inputField UI/bar
+//   UI/panel UI/button UI/buttonGreen UI/buttonRed UI/buttonBlue UI/buttonGrey UI/messageBox
+//   UI/inputField UI/bar UI/topBar UI/bottomBar UI/cardGold UI/cardBlue UI/cardRed UI/avatarFrame
 //   Images/vip/equip      the unlocked VIP gun mark
 // Sounds: "Sounds/<name>" for every sound-manager field, "Sounds/shootSounds/1..8",
 // "Music/<name>", "Music/menu/1..2", "Music/inGame/1..2".

@@ -2,6 +2,7 @@
 
 #include "client/art/FishArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -174,11 +175,13 @@ Bitmap PaintAvatar(const std::string& name) {
     return b;
 }
 
-Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge) {
+Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge, float radius) {
     Bitmap b(width, height);
-    b.RoundRect(0, 0, width, height, 24, edge);
-    b.RoundRect(6, 6, width - 12, height - 12, 20, fill);
-    b.RoundRect(10, 10, width - 20, height * 0.25f, 16, Rgba::Hex(0xffffff, 0.08f));
+    const float border = std::min(6.0f, radius / 3);
+    b.RoundRect(0, 0, width, height, radius, edge);
+    b.RoundRect(border, border, width - 2 * border, height - 2 * border, radius - border * 2 / 3, fill);
+    b.RoundRect(border + 4, border + 4, width - 2 * border - 8, height * 0.25f, std::max(radius - 8, 2.0f),
+                Rgba::Hex(0xffffff, 0.08f));
     return b;
 }
 

@@ -26,7 +26,8 @@ Bitmap PaintBurst(Rgba color, int frame, int size);
 Bitmap PaintBackground(int map, int width, int height);
 Bitmap PaintWave(int width, int height);
 Bitmap PaintAvatar(const std::string& name);
-Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge);
+// radius: of the corners, in pixels.
+Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge, float radius = 24);
 Bitmap PaintButton(int width, int height, Rgba fill);
 
 // The built-in avatar names.

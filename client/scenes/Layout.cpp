@@ -1,5 +1,7 @@
 #include "client/scenes/Layout.h"
 
+#include "engine/app/App.h"
+#include "engine/core/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr engine::Color kButton{0.16f, 0.42f, 0.70f, 1};
 constexpr engine::Color kField{1, 1, 1, 0.92f};
 constexpr engine::Color kInk{0.08f, 0.08f, 0.12f, 1};
+constexpr float kFieldPadding = 16;
 }  // namespace
 
 GameObject* Canvas(const std::string& name, int sortingOrder) {
@@ -74,10 +77,17 @@ engine::ui::InputField* InputField(GameObject* parent, const std::string& name, 
                                    Vec2 position, Vec2 size, bool password) {
     GameObject* go = Rect(parent, name, position, size);
     go->AddComponent<engine::ui::Image>()->color = kField;
-    auto* hint = FullScreen(go, "Placeholder")->AddComponent<engine::ui::Text>();
+    Dress(go, "UI/inputField");
+    // The text keeps clear of the field's rounded edge.
+    auto inset = [go](const std::string& childName) {
+        GameObject* child = GameObject::Create(childName, go);
+        child->AddComponent<engine::ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kFieldPadding, 0});
+        return child;
+    };
+    auto* hint = inset("Placeholder")->AddComponent<engine::ui::Text>();
     hint->color = {0.45f, 0.45f, 0.5f, 1};
     hint->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* text = FullScreen(go, "Text")->AddComponent<engine::ui::Text>();
+    auto* text = inset("Text")->AddComponent<engine::ui::Text>();
     text->color = kInk;
     text->alignment = engine::ui::TextAnchor::MiddleLeft;
     text->richText = false;
@@ -87,6 +97,39 @@ engine::ui::InputField* InputField(GameObject* parent, const std::string& name, 
     field->SetPlaceholder(placeholder);
     field->contentType = password ? engine::ui::ContentType::Password : engine::ui::ContentType::Standard;
     return field;
+}
+
+engine::SpritePtr Picture(const std::string& name) {
+    engine::App* app = engine::App::CurrentOrNull();
+    if (!app || !app->resources().HasSprite(name)) return nullptr;
+    return app->resources().LoadSprite(name);
+}
+
+bool Dress(GameObject* go, const std::string& picture, engine::Color tint) {
+    auto* image = go ? go->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) return false;
+    auto sprite = Picture(picture);
+    if (!sprite) return false;
+    image->sprite = std::move(sprite);
+    image->color = tint;
+    return true;
+}
+
+engine::ui::Image* Ornament(GameObject* parent, const std::string& name, const std::string& picture, Vec2 position,
+                            Vec2 size, Vec2 anchor) {
+    auto* image = Image(parent, name, position, size, engine::Color::Clear(), anchor);
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    Dress(&image->gameObject(), picture);
+    return image;
+}
+
+void DressButtons(GameObject* root, const std::string& picture) {
+    if (!root) return;
+    if (root->GetComponent<engine::ui::Button>())
+        if (auto* image = root->GetComponent<engine::ui::Image>(); image && !image->sprite && image->color.a > 0)
+            Dress(root, picture);
+    for (std::size_t i = 0; i < root->childCount(); ++i) DressButtons(root->child(i), picture);
 }
 
 }  // namespace finshot::scenes::layout

@@ -3,6 +3,7 @@
 // offsets in canvas units from the anchor point (default: the parent's centre).
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Sprite.h"
 
 #include <functional>
 #include <string>
@@ -42,5 +43,17 @@ engine::ui::Button* Button(engine::GameObject* parent, const std::string& name, 
 engine::ui::InputField* InputField(engine::GameObject* parent, const std::string& name,
                                    const std::string& placeholder, engine::Vec2 position, engine::Vec2 size,
                                    bool password = false);
+
+// The game's picture at name, or null where the art is not registered (screens built
+// without pictures keep their flat colours; no log line).
+engine::SpritePtr Picture(const std::string& name);
+// Puts the picture on the object's image, tinted; without the picture the image keeps its
+// colour. False when there is no image or no picture.
+bool Dress(engine::GameObject* go, const std::string& picture, engine::Color tint = engine::Color::White());
+// A picture the pointer passes through (ornaments), keeping the picture's proportions.
+engine::ui::Image* Ornament(engine::GameObject* parent, const std::string& name, const std::string& picture,
+                            engine::Vec2 position, engine::Vec2 size, engine::Vec2 anchor = {0.5f, 0.5f});
+// Every button under root whose image still has no picture gets this one.
+void DressButtons(engine::GameObject* root, const std::string& picture);
 
 }  // namespace finshot::scenes::layout

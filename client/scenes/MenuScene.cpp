@@ -33,6 +33,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <array>
+
 namespace finshot::scenes {
 
 namespace {
@@ -45,6 +47,35 @@ constexpr engine::Color kBackdrop{0.03f, 0.18f, 0.32f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.55f};
 constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
 constexpr engine::Color kBar{0.05f, 0.10f, 0.20f, 0.9f};
+constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
+constexpr engine::Color kShade{0, 0.05f, 0.12f, 0.7f};
+
+// A bold label with a dark copy under it, so it reads over a busy background.
+engine::ui::Text* ShadedLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 position,
+                              Vec2 size, int fontSize, engine::Color color, Vec2 anchor = {0.5f, 0.5f}) {
+    auto* shadow = ly::Label(parent, name + "Shadow", text, position + Vec2{3, -3}, size, fontSize, anchor);
+    shadow->bold = true;
+    shadow->color = kShade;
+    shadow->raycastTarget = false;
+    auto* label = ly::Label(parent, name, text, position, size, fontSize, anchor);
+    label->bold = true;
+    label->color = color;
+    return label;
+}
+
+// Fish that swim over the sign-in screen's sea floor.
+void SignInOrnaments(GameObject* panel) {
+    struct Swimmer {
+        const char* picture;
+        Vec2 at, size;
+    };
+    for (const Swimmer& f : {Swimmer{"Fishes/cavoi/0", {-470, -180}, {380, 240}}, Swimmer{"Fishes/rua/0", {470, 120}, {220, 160}},
+                             Swimmer{"Fishes/camap/0", {480, -200}, {200, 140}}, Swimmer{"Fishes/canho/0", {-500, 150}, {90, 60}},
+                             Swimmer{"Fishes/canho/3", {-420, 200}, {90, 60}}, Swimmer{"Fishes/canho/5", {-540, 230}, {90, 60}},
+                             Swimmer{"Fishes/cavangnho/2", {380, 250}, {110, 80}}, Swimmer{"Fishes/saobien/0", {560, -300}, {110, 110}},
+                             Swimmer{"Fishes/cua/0", {-330, -310}, {130, 100}}})
+        ly::Ornament(panel, "fish", f.picture, f.at, f.size);
+}
 
 // A pop-up: a dimmed full-screen panel whose child 0 is the dialog the animation scales.
 GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const std::string& title) {
@@ -52,9 +83,36 @@ GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const 
     panel->AddComponent<engine::ui::Image>()->color = kDim;
     GameObject* dialog = ly::Rect(panel, "dialog", {0, 0}, size);
     dialog->AddComponent<engine::ui::Image>()->color = kDialog;
-    if (!title.empty()) ly::Label(dialog, "title", title, {0, size.y / 2 - 36}, {size.x - 40, 50}, 30)->bold = true;
+    ly::Dress(dialog, "UI/messageBox");
+    if (!title.empty()) {
+        auto* label = ly::Label(dialog, "title", title, {0, size.y / 2 - 36}, {size.x - 40, 50}, 30);
+        label->bold = true;
+        label->color = kGold;
+    }
     panel->SetActive(false);
     return panel;
+}
+
+// The object called name under root (root included), or null.
+GameObject* Find(GameObject* root, const std::string& name) {
+    if (!root || root->name() == name) return root;
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (GameObject* found = Find(root->child(i), name)) return found;
+    return nullptr;
+}
+
+// A room button as a card: its picture, two pictures of what is played for above the
+// caption, which moves to the bottom.
+void RoomCard(engine::ui::Button* button, const std::string& card, std::array<const char*, 2> pictures) {
+    GameObject* go = &button->gameObject();
+    if (!ly::Dress(go, card)) return;
+    if (auto* caption = go->childCount() > 0 ? go->child(0)->GetComponent<engine::ui::Text>() : nullptr) {
+        caption->gameObject().GetComponent<engine::ui::RectTransform>()->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-20, 50});
+        caption->bold = true;
+        caption->fontSize = 26;
+    }
+    ly::Ornament(go, "icon", pictures[0], {-70, 25}, {90, 90});
+    ly::Ornament(go, "fish", pictures[1], {55, 25}, {150, 110});
 }
 
 // A checked text field of the sign-in forms: trimmed, length-checked, and remembered or
@@ -73,14 +131,18 @@ ValidatedInputField* CheckedField(GameObject* form, const std::string& name, con
 void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* loginPanel = ly::FullScreen(canvas, "loginPanel");
     loginPanel->AddComponent<engine::ui::Image>()->color = kBackdrop;
+    ly::Dress(loginPanel, "Backgrounds/bg1");
     loginPanel->AddComponent<RegistryLogin>();
     menu->loginPanel = loginPanel;
-    ly::Label(loginPanel, "gameTitle", "FINSHOT", {0, 270}, {600, 80}, 56)->bold = true;
+    SignInOrnaments(loginPanel);
+    ShadedLabel(loginPanel, "gameTitle", "FINSHOT", {0, 292}, {700, 100}, 80, kGold);
+    ShadedLabel(loginPanel, "gameSubtitle", "Shoot the fish, win the gems", {0, 232}, {700, 40}, 24, {0.85f, 0.95f, 1, 1});
     auto* screen = loginPanel->AddComponent<SignInScreen>();
 
     // Password and device sign-in.
-    GameObject* signIn = ly::Rect(loginPanel, "signInForm", {0, -20}, {560, 420});
+    GameObject* signIn = ly::Rect(loginPanel, "signInForm", {0, -40}, {560, 420});
     signIn->AddComponent<engine::ui::Image>()->color = kDialog;
+    ly::Dress(signIn, "UI/panel");
     auto* user = CheckedField(signIn, "UsernameField", "User name", {0, 140}, false, SignInTexts::userNameLength);
     user->gameObject().AddComponent<LoadContentFromStoredSettingsOnStart>()->KeyToLoad = SignInTexts::userNameKey;
     auto* remember = user->gameObject().AddComponent<InputFieldFunctions>();
@@ -101,11 +163,16 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(signIn, "OpenRegisterButton", "Create an account", {-110, -160}, {200, 50},
                [screen] { screen->ShowRegisterForm(); });
     // Social sign-in is not offered by this client: shown, but it cannot be pressed.
-    ly::Button(signIn, "FacebookLoginButton", "Facebook (not available)", {110, -160}, {200, 50})->interactable = false;
+    auto* facebook = ly::Button(signIn, "FacebookLoginButton", "Facebook (not available)", {110, -160}, {200, 50});
+    facebook->interactable = false;
+    ly::Dress(&facebook->gameObject(), "UI/buttonGrey");
+    ly::Dress(&loginButton->gameObject(), "UI/button");
+    ly::Dress(&quickButton->gameObject(), "UI/buttonGreen");
 
     // Registration.
-    GameObject* reg = ly::Rect(loginPanel, "registerForm", {0, -20}, {560, 420});
+    GameObject* reg = ly::Rect(loginPanel, "registerForm", {0, -40}, {560, 420});
     reg->AddComponent<engine::ui::Image>()->color = kDialog;
+    ly::Dress(reg, "UI/panel");
     auto* regUser = CheckedField(reg, "RegUsernameField", "New user name", {0, 140}, false, SignInTexts::userNameLength);
     regUser->HasServerValidation = true;
     regUser->gameObject().AddComponent<ValidIfUsernameAvailableOnServer>()->FailureMessage = SignInTexts::userNameTaken;
@@ -129,20 +196,23 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     screen->regUsernameField = regUser->gameObject().GetComponent<engine::ui::InputField>();
     screen->registerButton = registration;
     screen->fields = {user, pass, regUser, regPass, regRetype};
-    auto* formMessage = ly::Label(loginPanel, "formMessage", "", {0, -270}, {900, 40}, 22);
+    auto* formMessage = ly::Label(loginPanel, "formMessage", "", {0, -290}, {900, 40}, 22);
     formMessage->color = {1, 0.85f, 0.4f, 1};
     screen->formMessage = formMessage;
+    ly::Dress(&registerButton->gameObject(), "UI/button");
+    ly::DressButtons(loginPanel, "UI/buttonBlue");
 }
 
 // The avatar frame: child 1 -> child 0 -> child 1 is the VIP badge.
 engine::Transform* PlayerInfo(GameObject* parent, UIMenu* menu) {
     GameObject* info = ly::Rect(parent, "playerinfo", {60, -45}, {80, 80}, {0, 1});
-    ly::Image(info, "avatar", {0, 0}, {72, 72}, {0.8f, 0.8f, 0.85f, 1});
+    ly::Dress(&ly::Image(info, "avatar", {0, 0}, {72, 72}, {0.8f, 0.8f, 0.85f, 1})->gameObject(), "avatar/caduoi");
     GameObject* frame = ly::Rect(info, "frame", {0, 0}, {80, 80});
     GameObject* inner = ly::Rect(frame, "frameInner", {0, 0}, {80, 80});
-    ly::Image(inner, "frameImage", {0, 0}, {80, 80}, {1, 1, 1, 0.2f});
+    ly::Dress(&ly::Image(inner, "frameImage", {0, 0}, {80, 80}, {1, 1, 1, 0.2f})->gameObject(), "UI/avatarFrame");
     GameObject* badge = ly::Rect(inner, "vipBadge", {28, -28}, {30, 30});
     badge->AddComponent<engine::ui::Image>()->color = {0.95f, 0.75f, 0.2f, 1};
+    ly::Dress(badge, "Images/vip/equip");
     ly::Button(info, "INFO_PLAYER_OPEN", "", {0, 0}, {80, 80}, [menu] { menu->INFO_PLAYER_OPEN(); })
         ->gameObject().GetComponent<engine::ui::Image>()->color = engine::Color::Clear();
     return &info->transform();
@@ -151,66 +221,91 @@ engine::Transform* PlayerInfo(GameObject* parent, UIMenu* menu) {
 void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* menuPanel = ly::FullScreen(canvas, "menuPanel");
     menuPanel->AddComponent<engine::ui::Image>()->color = kBackdrop;
+    ly::Dress(menuPanel, "Backgrounds/bg2", {0.8f, 0.85f, 0.9f, 1});
     menu->menuPanel = menuPanel;
 
     // Top bar: avatar, names, VIP level and balance. Drawn first: the top-right group of
     // the main page sits over it.
     GameObject* top = ly::Rect(menuPanel, "topPanel", {0, -67.5f}, {1280, 135}, {0.5f, 1});
     top->AddComponent<engine::ui::Image>()->color = kBar;
+    ly::Dress(top, "UI/topBar");
     menu->topPanel = top->GetComponent<engine::ui::RectTransform>();
     menu->playerinfo = PlayerInfo(top, menu);
     menu->displayNameMenu = ly::Label(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
+    menu->displayNameMenu->bold = true;
     menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
+    menu->LevelLabel->color = kGold;
+    ly::Ornament(top, "gemIcon", "Others/gem", {-395, -62}, {40, 40}, {1, 1});
     ly::Label(top, "labelGem", "Gems", {-470, -30}, {200, 30}, 20, {1, 1});
     auto* gem = ly::Label(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
+    gem->bold = true;
+    gem->color = kGold;
     auto* gemBinding = gem->gameObject().AddComponent<BoundedTextInt>();
     gemBinding->FormatSpecifier = "N0";
     gemBinding->FormatProvider = Config::MoneyFormat();
     gemBinding->SetBoundedValue(Session::Gem);
-    ly::Button(top, "AddGem", "+", {-340, -50}, {50, 50}, [menu] { menu->AddGem(); }, {1, 1});
+    ly::Dress(&ly::Button(top, "AddGem", "+", {-340, -50}, {50, 50}, [menu] { menu->AddGem(); }, {1, 1})->gameObject(),
+              "UI/buttonGreen");
     menu->changNameBtn =
         &ly::Button(top, "changNameBtn", "Change name", {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
              ->gameObject();
     // Linking a social account is not offered by this client: shown, but it cannot be pressed.
     auto* connect = ly::Button(top, "connectfbBtn", "Link Facebook (not available)", {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
     connect->interactable = false;
+    ly::Dress(&connect->gameObject(), "UI/buttonGrey");
     menu->connectfbBtn = &connect->gameObject();
 
     // Main page: 0 the middle block, 1 the bottom bar, 2 the top-right group.
     GameObject* mainMenu = ly::FullScreen(menuPanel, "mainMenu");
     menu->mainMenu = mainMenu;
     GameObject* middle = ly::Rect(mainMenu, "middle", {0, 0}, {1100, 360});
-    ly::Button(middle, "PlayCoin", "Coin room (" + std::to_string(kCoinRoomValue) + ")", {-380, 40}, {320, 200},
-               [menu] { menu->PlayCoin(kCoinRoomValue); });
-    ly::Button(middle, "PlayGem", "Gem room (" + std::to_string(kGemRoomValue) + ")", {0, 40}, {320, 200},
-               [menu] { menu->PlayGem(kGemRoomValue); });
-    ly::Button(middle, "ARENA_OPEN", "Arena", {380, 40}, {320, 200}, [menu] { menu->ARENA_OPEN(); });
+    RoomCard(ly::Button(middle, "PlayCoin", "Coin room (" + std::to_string(kCoinRoomValue) + ")", {-380, 40}, {320, 200},
+                        [menu] { menu->PlayCoin(kCoinRoomValue); }),
+             "UI/cardGold", {"Others/coin", "Fishes/cavangnho/0"});
+    RoomCard(ly::Button(middle, "PlayGem", "Gem room (" + std::to_string(kGemRoomValue) + ")", {0, 40}, {320, 200},
+                        [menu] { menu->PlayGem(kGemRoomValue); }),
+             "UI/cardBlue", {"Others/gem", "Fishes/camap/0"});
+    RoomCard(ly::Button(middle, "ARENA_OPEN", "Arena", {380, 40}, {320, 200}, [menu] { menu->ARENA_OPEN(); }),
+             "UI/cardRed", {"Guns/gun12", "Fishes/casau/0"});
+    for (float x : {-380.0f, 0.0f}) {
+        auto* plate = ly::Image(middle, "jackpotPlate", {x, -130}, {300, 90}, engine::Color::Clear());
+        plate->raycastTarget = false;
+        ly::Dress(&plate->gameObject(), "UI/panel");
+    }
     ly::Label(middle, "labelJackpotGold", "Coin jackpot", {-380, -110}, {320, 30}, 20);
     menu->txtValueJackpotGold = ly::Label(middle, "txtValueJackpotGold", "0", {-380, -145}, {320, 40}, 30);
     ly::Label(middle, "labelJackpotGem", "Gem jackpot", {0, -110}, {320, 30}, 20);
     menu->JackpotRoomGem = ly::Label(middle, "JackpotRoomGem", "0", {0, -145}, {320, 40}, 30);
+    for (auto* figure : {menu->txtValueJackpotGold, menu->JackpotRoomGem}) {
+        figure->bold = true;
+        figure->color = kGold;
+    }
 
     GameObject* bottom = ly::Rect(mainMenu, "bottom", {0, 71}, {1280, 110}, {0.5f, 0});
     bottom->AddComponent<engine::ui::Image>()->color = kBar;
+    ly::Dress(bottom, "UI/bottomBar");
     ly::Button(bottom, "MISSION_OPEN", "Missions", {-450, 0}, {170, 70}, [menu] { menu->MISSION_OPEN(); });
     ly::Button(bottom, "RANK_OPEN", "Rankings", {-270, 0}, {170, 70}, [menu] { menu->RANK_OPEN(); });
-    ly::Button(bottom, "OpenShop", "Shop", {-90, 0}, {170, 70}, [menu] { menu->OpenShop(); });
-    ly::Button(bottom, "ShowAds", "Free gems", {90, 0}, {170, 70}, [menu] { menu->ShowAds(); });
+    ly::Dress(&ly::Button(bottom, "OpenShop", "Shop", {-90, 0}, {170, 70}, [menu] { menu->OpenShop(); })->gameObject(),
+              "UI/buttonGreen");
+    ly::Dress(&ly::Button(bottom, "ShowAds", "Free gems", {90, 0}, {170, 70}, [menu] { menu->ShowAds(); })->gameObject(),
+              "UI/button");
     ly::Button(bottom, "PlaySlot", "Slots", {270, 0}, {170, 70}, [menu] { menu->PlaySlot(); });
     ly::Button(bottom, "FBButton", "Fan page", {450, 0}, {170, 70}, [menu] { menu->FBButton(); });
 
     GameObject* topRight = ly::Rect(mainMenu, "topRight", {-174, -85}, {320, 60}, {1, 1});
-    ly::Button(topRight, "AddGold", "+", {-80, 0}, {60, 50}, [menu] { menu->AddGold(); });
+    ly::Dress(&ly::Button(topRight, "AddGold", "+", {-80, 0}, {60, 50}, [menu] { menu->AddGold(); })->gameObject(),
+              "UI/buttonGreen");
     ly::Button(topRight, "SETTING_OPEN", "Settings", {60, 0}, {180, 50}, [menu] { menu->SETTING_OPEN(); });
 
     // Arena and mission pages replace the main page.
     GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");
-    ly::Label(arena, "title", "Arena", {0, 200}, {600, 60}, 40);
+    ShadedLabel(arena, "title", "Arena", {0, 200}, {600, 60}, 40, kGold);
     ly::Button(arena, "ARENA_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->ARENA_CLOSE(); });
     arena->SetActive(false);
     menu->arenaMenu = arena;
     GameObject* missions = ly::FullScreen(menuPanel, "missionPanel");
-    ly::Label(missions, "title", "Missions", {0, 200}, {600, 60}, 40);
+    ShadedLabel(missions, "title", "Missions", {0, 200}, {600, 60}, 40, kGold);
     ly::Button(missions, "MISSION_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
     missions->SetActive(false);
     menu->missionPanel = missions;
@@ -269,6 +364,12 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     toast->AddComponent<Notification>()->ContentText = ly::Label(toast, "ContentText", "", {0, 0}, {600, 60}, 24);
     toast->SetActive(false);
 
+    // Closing and leaving in red, the rest in blue.
+    for (const char* name : {"ARENA_CLOSE", "MISSION_CLOSE", "SETTING_CLOSE", "INFO_PLAYER_CLOSE", "CHANGE_NAME_CLOSE",
+                             "LogOutButton", "ShowEventContent_CLOSE", "CLOSE_popupDuaTOP"})
+        if (auto* go = Find(menuPanel, name)) ly::Dress(go, "UI/buttonRed");
+    ly::Dress(Find(menuPanel, "SET_DISPLAYNAME"), "UI/buttonGreen");
+    ly::DressButtons(menuPanel, "UI/buttonBlue");
     menuPanel->SetActive(false);
 }
 
@@ -279,8 +380,12 @@ void BuildPopupTemplate(GameObject* canvas) {
     auto* component = popup->AddComponent<PopupMessageBox>();
     component->TitleText = ly::Label(dialog, "TitleText", "", {0, 115}, {520, 50}, 30);
     component->ContentText = ly::Label(dialog, "ContentText", "", {0, 20}, {520, 120}, 24);
+    component->TitleText->bold = true;
+    component->TitleText->color = kGold;
     component->OKButton = ly::Button(dialog, "OKButton", "OK", {-110, -110}, {200, 56});
     component->CancelButton = ly::Button(dialog, "CancelButton", "Cancel", {110, -110}, {200, 56});
+    ly::Dress(&component->OKButton->gameObject(), "UI/buttonGreen");
+    ly::Dress(&component->CancelButton->gameObject(), "UI/buttonRed");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/app/App.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -79,6 +80,27 @@ void StartSceneFlow::OnDirectory() {
     if (scenes.Has(GlobalData::sceneMenu)) scenes.LoadScene(GlobalData::sceneMenu);
 }
 
+namespace {
+
+// The box's own layout in the game's pictures: frames, and OK in green, Cancel in red.
+void DressMessageBox(MessageBox& box) {
+    namespace ly = layout;
+    auto frameOf = [](engine::GameObject* backdrop) {
+        return backdrop && backdrop->childCount() > 0 ? backdrop->child(0) : nullptr;
+    };
+    ly::Dress(frameOf(box.messageBox), "UI/messageBox");
+    ly::Dress(frameOf(box.smatMessageBox), "UI/messageBox");
+    ly::Dress(frameOf(box.inviteArenaPanel), "UI/panel");
+    for (engine::ui::Button* ok : {box.ok, box.smartOK})
+        if (ok) ly::Dress(&ok->gameObject(), "UI/buttonGreen");
+    for (engine::ui::Button* cancel : {box.cancel, box.SmartCancel})
+        if (cancel) ly::Dress(&cancel->gameObject(), "UI/buttonRed");
+    if (box.title) box.title->color = {1, 0.84f, 0.3f, 1};
+    ly::DressButtons(box.inviteArenaPanel, "UI/buttonBlue");
+}
+
+}  // namespace
+
 void CreatePersistentObjects() {
     using engine::GameObject;
     namespace ly = layout;
@@ -113,9 +135,13 @@ void CreatePersistentObjects() {
     auto* loadLevel = loadLevelCanvas->AddComponent<LoadLevel>();
     GameObject* panel = ly::FullScreen(loadLevelCanvas, "loadingPanel");
     panel->AddComponent<engine::ui::Image>()->color = {0.02f, 0.10f, 0.20f, 1};
+    ly::Dress(panel, "Backgrounds/bg3", {0.7f, 0.75f, 0.85f, 1});
     GameObject* bar = ly::Rect(panel, "progressBar", {0, -220}, {640, 24});
     loadLevel->progressBar = bar->AddComponent<engine::ui::Slider>();
+    // The empty track under the fill.
+    ly::Image(bar, "track", {0, 0}, {648, 32}, {0, 0, 0, 0.45f})->raycastTarget = false;
     auto* fill = ly::Image(bar, "slide", {0, 0}, {640, 24}, {0.95f, 0.75f, 0.2f, 1});
+    ly::Dress(&fill->gameObject(), "UI/bar");
     fill->fillMethod = engine::ui::FillMethod::Horizontal;
     fill->fillAmount = 0;
     loadLevel->slide = fill;
@@ -126,7 +152,7 @@ void CreatePersistentObjects() {
     GameObject* loadingCanvas = ly::Canvas("Loading", 30);
     loadingCanvas->AddComponent<Loading>();
     GameObject* boxCanvas = ly::Canvas("MessageBox", 40);
-    boxCanvas->AddComponent<MessageBox>();
+    DressMessageBox(*boxCanvas->AddComponent<MessageBox>());
 }
 
 }  // namespace finshot::scenes
