@@ -12,15 +12,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
     app.require_subcommand(1);
 
-    std::string host;
-    bool headless = false;
-    int frames = 0;
-    std::string screenshot;
-    auto* play = app.add_subcommand("play", "Play the game (starts the embedded server unless --host is given)");
-    play->add_option("--host", host, "Game server host to connect to instead of the embedded server");
-    play->add_flag("--headless", headless, "Run without a window");
-    play->add_option("--frames", frames, "Stop after this many frames (0 = run until closed)");
-    play->add_option("--screenshot", screenshot, "Save a picture of the last frame to this PNG file");
+    finshot::app::PlayOptions po;
+    auto* play = app.add_subcommand("play", "Play the game in a window (starts the embedded server unless --host is given)");
+    play->add_option("--host", po.host, "Game server host to connect to instead of the embedded server");
+    play->add_flag("--headless", po.headless, "Run without a window, drawing off-screen");
+    play->add_option("--frames", po.frames, "Stop after this many frames (0 = run until closed)");
+    play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this PNG file");
+    play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
+    play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
 
     finshot::app::ServeOptions so;
     auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");
@@ -47,7 +46,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    if (*play) return finshot::app::Play({host, headless, frames, screenshot});
+    if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);
     if (*bot) return finshot::app::Bot(bo);
     return 0;
