@@ -1,0 +1,73 @@
+// scripts/screenshots, off-screen: the sign-in panel, the lobby and a coin room come out as
+// pictures with something drawn in them, each showing a different screen.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // RGBA
+};
+
+Picture Load(const fs::path& file) {
+    Picture p;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
+    if (!loaded) return p;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba) return p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        p.pixels.insert(p.pixels.end(), row, row + rgba->w);
+    }
+    return p;
+}
+
+double ShareDiffering(const Picture& a, const Picture& b) {
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 1;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+    return static_cast<double>(differ) / a.pixels.size();
+}
+
+TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
+    const fs::path out = fs::temp_directory_path() / ("finshot-shots-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = std::string("FINSHOT_BIN='") + FINSHOT_CLI + "' '" + FINSHOT_SCREENSHOTS + "' '" +
+                                out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::vector<Picture> shots;
+    for (const char* name : {"signin", "lobby", "coin-room"}) {
+        const fs::path file = out / (std::string(name) + ".png");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        Picture p = Load(file);
+        ASSERT_EQ(p.width, 1280) << name;
+        ASSERT_EQ(p.height, 720) << name;
+        const std::set<std::uint32_t> colours(p.pixels.begin(), p.pixels.end());
+        EXPECT_GT(colours.size(), 1u) << name << " is one flat colour";
+        shots.push_back(std::move(p));
+    }
+    // A run that never left the sign-in panel would give the same picture three times.
+    EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
+    EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
+    fs::remove_all(out);
+}
+
+}  // namespace
