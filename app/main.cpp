@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
     bot->add_option("--user", bo.user, "User name for the password scripts");
     // From the environment too, so the password need not show in the process list.
     bot->add_option("--password", bo.password, "Password for the password scripts")->envname("FINSHOT_BOT_PASSWORD");
-    bot->add_option("--script", bo.script, "quick-login, password-login, register, or a script file")->required();
-    bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby (default 10)");
+    bot->add_option("--script", bo.script, "quick-login, password-login, register, coin-room, gem-room, or a script file")->required();
+    bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby, or fire in a room (default 10)");
+    bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
+        ->check(CLI::PositiveNumber);
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
 
     CLI11_PARSE(app, argc, argv);

@@ -16,7 +16,8 @@ struct BotOptions {
     std::string deviceId;        // empty: this machine's id with a "-bot" suffix
     std::string user, password;
     std::string script;          // a built-in name or a script file
-    double seconds = 10;         // ${seconds}: how long the built-in scripts watch the lobby
+    double seconds = 10;         // ${seconds}: how long the built-in scripts watch the lobby or fire
+    int value = 0;               // ${value}: a room's entry value; 0: the script's own default
     // The bot's stored settings; empty: a file per device id beside the player's settings.
     std::filesystem::path settingsFile;
     bool paced = true;           // false: frames as fast as they run (tests with a local server)

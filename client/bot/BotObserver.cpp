@@ -5,6 +5,7 @@
 #include "client/core/Network.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
+#include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -59,6 +60,8 @@ engine::GameObject* FindShownOrHidden(engine::App& app, const std::string& name)
 void BotObserver::Awake() {
     commandHandler_ = SFSManager::AddCommandListener(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnCommand(cmd, params); });
+    sentHandler_ = SFSManager::OnRequestSent.Add(SFSManager::CommandHandler(
+        [this](const std::string& cmd, const platform::typed::Object& params) { OnRequestSent(cmd, params); }));
     postError_ = engine::Handler<>([this] { Emit("error", {{"reason", "an HTTP request failed"}}); });
     Network::OnPostError.Add(postError_);
     loginFail_ = engine::Handler<const std::string&>([this](const std::string& text) { Emit("login_failed", {{"text", text}}); });
@@ -66,6 +69,7 @@ void BotObserver::Awake() {
 
 void BotObserver::OnDestroy() {
     SFSManager::RemoveCommandListener(commandHandler_);
+    SFSManager::OnRequestSent.Remove(sentHandler_);
     Network::OnPostError.Remove(postError_);
     if (auto* events = Game::Events.Get(); events && eventsWatched_ == events) {
         events->OnLoginSuccess.Remove(engine::Handler<>::Bind<&BotObserver::WatchSignInEvents>(this));
@@ -108,7 +112,64 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
         }
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
+    } else {
+        OnRoomCommand(cmd, params);
     }
+    RememberCoins();
+}
+
+void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::Object& params) {
+    ShootingScene* scene = Game::Shooting.Get();
+    auto text = [&](const char* key) { return params.HasKey(key) ? params.GetUtfString(key) : std::string(); };
+    auto number = [&](const char* key) { return params.HasKey(key) ? std::int64_t{UserInRoom::ReadNumber(params, key)} : 0; };
+    const std::string own = UserManager::UserName.value_or("");
+    if (cmd == "add_fish") {
+        if (params.HasKey("id"))
+            for (const auto& id : params.GetUtfStringArray("id")) fishTypes_[id] = text("type");
+    } else if (cmd == "res_get_all_fish") {
+        fishTypes_.clear();
+        for (const auto& fish : model::ParseFishSnapshot(text("fishs")).rows) fishTypes_[fish.id] = fish.type;
+    } else if (cmd == "res_get_all_user_room_gold" || cmd == "res_get_all_user_room_gem") {
+        const UserInRoom* me = scene ? scene->CurrentUser() : nullptr;
+        if (!me) return;
+        Emit("room_entered", {{"room", cmd == "res_get_all_user_room_gem" ? "gem" : "coin"},
+                              {"value", SFSManager::instance ? SFSManager::instance->roomValue : 0},
+                              {"seat", me->Position},
+                              {"players", scene->Users.size()},
+                              {"gem", Session::Gem->Value()}});
+    } else if (cmd == "res_user_shoot") {
+        if (!params.HasKey("message_code") || params.GetInt("message_code") != 1) return;
+        Emit("bullet", {{"id", text("bulletid")}, {"shooter", text("user")}, {"bullet", text("bullettype")}, {"gem", number("coin")}});
+    } else if (cmd == "fish_die") {
+        const std::string shooter = text("user"), id = text("id");
+        const UserInRoom* user = scene ? scene->User(shooter) : nullptr;
+        const auto before = coins_.find(shooter);
+        const std::int64_t win = user && before != coins_.end() ? user->Coin->Value() - before->second : 0;
+        const auto type = fishTypes_.find(id);
+        Emit("kill", {{"id", id},
+                      {"type", type == fishTypes_.end() ? std::string() : type->second},
+                      {"shooter", shooter},
+                      {"win", win},
+                      {"money", number("money")}});
+        fishTypes_.erase(id);
+    } else if (cmd == "res_user_out_room") {
+        if (text("username") != own) return;
+        Emit("room_left", {{"fish", number("fish")}, {"coins", number("coins")}, {"gem", Session::Gem->Value()}});
+        fishTypes_.clear();
+    }
+}
+
+void BotObserver::OnRequestSent(const std::string& cmd, const platform::typed::Object& params) {
+    if (cmd != "user_shoot" || !Game::Shooting.Get()) return;
+    Emit("shot", {{"angle", params.HasKey("angle") ? std::round(double{params.GetFloat("angle")} * 100) / 100 : 0.0},
+                  {"bullet", params.HasKey("bullettype") ? params.GetUtfString("bullettype") : std::string()}});
+}
+
+void BotObserver::RememberCoins() {
+    coins_.clear();
+    if (ShootingScene* scene = Game::Shooting.Get())
+        for (const auto& [name, user] : scene->Users)
+            if (user) coins_[name] = user->Coin->Value();
 }
 
 void BotObserver::WatchSignInEvents() {
@@ -139,6 +200,7 @@ void BotObserver::LateUpdate() {
         gem_ = gem;
     }
     WatchMessageBox();
+    RememberCoins();
 }
 
 void BotObserver::WatchPanels() {

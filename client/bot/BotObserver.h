@@ -10,6 +10,13 @@
 //   jackpot {gold, gem}         the jackpot figures changed
 //   message {title, text}       the message box showed a text
 //   ticker {text}               a notification for the ticker
+//   room_entered {room, value, seat, players, gem}   the player sits in a coin or gem room
+//   shot {angle, bullet}        the client asked to fire ("user_shoot")
+//   bullet {id, shooter, bullet, gem}   a shot of anyone in the room, echoed by the server
+//   kill {id, type, shooter, win, money}   the server's kill verdict; "win" is what the
+//                               client credited to the shooter's shown balance, "money" what
+//                               the server says it paid
+//   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
 //   error {reason}              see BotRunner; also every failed HTTP request
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
@@ -44,6 +51,10 @@ public:
 
 private:
     void OnCommand(const std::string& cmd, const platform::typed::Object& params);
+    void OnRoomCommand(const std::string& cmd, const platform::typed::Object& params);
+    void OnRequestSent(const std::string& cmd, const platform::typed::Object& params);
+    // The shown balances of the seated players, to tell what a command credited.
+    void RememberCoins();
     void WatchSignInEvents();
     void WatchPanels();
     void WatchMessageBox();
@@ -60,7 +71,10 @@ private:
     std::string shownMessage_;
     bool messageShowing_ = false;
     const void* eventsWatched_ = nullptr;
+    std::map<std::string, std::string> fishTypes_;  // fish id -> type, as the server announced them
+    std::map<std::string, std::int64_t> coins_;
     SFSManager::CommandHandler commandHandler_;
+    SFSManager::CommandHandler sentHandler_;
     engine::Handler<> postError_;
     engine::Handler<const std::string&> loginFail_;
 };

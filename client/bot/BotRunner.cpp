@@ -2,8 +2,10 @@
 
 #include "client/bot/StopFlag.h"
 #include "client/bot/UiActions.h"
+#include "client/lobby/UIMenu.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Selectable.h"
 
 namespace finshot::bot {
 
@@ -20,6 +22,8 @@ const char* VerbOf(BotStep::Kind kind) {
         case BotStep::Kind::Sleep: return "sleep";
         case BotStep::Kind::Goal: return "goal";
         case BotStep::Kind::Watch: return "watch";
+        case BotStep::Kind::PressIf: return "pressif";
+        case BotStep::Kind::EnterRoom: return "enterroom";
     }
     return "?";
 }
@@ -45,6 +49,7 @@ void BotRunner::Update() {
         if (!RunStep(step)) return;
         ++next_;
         stepStarted_ = -1;
+        lastRect_.clear();
     }
     if (!finished_) {
         if (!hasGoal_) goalReached_ = true;
@@ -71,6 +76,24 @@ bool BotRunner::RunStep(const BotStep& step) {
             Fail(step, "cannot press " + step.target + ": " + why);
             return false;
         }
+        case BotStep::Kind::PressIf: {
+            if (!ui.IsShown(step.target)) return true;
+            // A box still opening covers its own buttons for a moment.
+            if (!waitFor(ReadyAndSettled(ui, step.target), step.target + " to be ready")) return false;
+            const PressResult r = ui.Press(step.target);
+            if (r == PressResult::Tapped || r == PressResult::Clicked) return true;
+            Fail(step, "cannot press " + step.target + ": " + ToString(r));
+            return false;
+        }
+        case BotStep::Kind::EnterRoom: {
+            if (!waitFor(ui.IsReady(step.target) && UIMenu::Instance, "the lobby's " + step.text + " room button")) return false;
+            // The lobby's button with this entry value set on it.
+            if (step.text == "coin")
+                UIMenu::Instance->PlayCoin(step.value);
+            else
+                UIMenu::Instance->PlayGem(step.value);
+            return true;
+        }
         case BotStep::Kind::Type:
             if (ui.Type(step.target, step.text)) return true;
             Fail(step, "cannot type into " + step.target + ": no shown, interactable text field of that name");
@@ -78,7 +101,7 @@ bool BotRunner::RunStep(const BotStep& step) {
         case BotStep::Kind::Wait:
             if (auto* cover = ui.CoveredBy(step.target))
                 return waitFor(false, step.target + " to be shown (covered by " + cover->name() + ")");
-            return waitFor(ui.IsReady(step.target), step.target + " to be shown");
+            return waitFor(ReadyAndSettled(ui, step.target), step.target + " to be shown");
         case BotStep::Kind::WaitText:
             return waitFor(ui.IsTextShown(step.target), "the text \"" + step.target + "\"");
         case BotStep::Kind::WaitEvent: {
@@ -103,6 +126,19 @@ bool BotRunner::RunStep(const BotStep& step) {
             return true;
     }
     return true;
+}
+
+bool BotRunner::ReadyAndSettled(UiActions& ui, const std::string& name) {
+    if (!ui.IsReady(name)) {
+        lastRect_.clear();
+        return false;
+    }
+    engine::GameObject* go = ui.Find(name);
+    if (!go || !go->GetComponent<engine::ui::Selectable>()) return true;  // only controls take taps
+    std::vector<float> rect = ui.ScreenRect(name);
+    const bool settled = !lastRect_.empty() && rect == lastRect_;
+    lastRect_ = std::move(rect);
+    return settled || lastRect_.empty();
 }
 
 void BotRunner::Fail(const BotStep& step, const std::string& reason) {

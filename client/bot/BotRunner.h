@@ -3,10 +3,12 @@
 // quits the app when the script ends or a step cannot be done ("error" line with the reason).
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotScript.h"
+#include "client/bot/UiActions.h"
 #include "engine/object/Component.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace finshot::bot {
 
@@ -26,6 +28,9 @@ private:
     bool RunStep(const BotStep& step);
     void Fail(const BotStep& step, const std::string& reason);
     void Finish();
+    // Ready, and where it was a frame ago: a control still sliding or growing in (a box
+    // opening) would be missed by a tap aimed at where it is now.
+    bool ReadyAndSettled(UiActions& ui, const std::string& name);
 
     std::size_t next_ = 0;
     double stepStarted_ = -1;
@@ -35,6 +40,7 @@ private:
     bool checkedGoal_ = false;
     std::map<std::string, int> consumed_;  // waitevent: event lines already waited for
     std::size_t messagesSeen_ = 0;         // waitmessage: texts already looked at
+    std::vector<float> lastRect_;          // the waited-for control's rectangle a frame ago
 };
 
 }  // namespace finshot::bot

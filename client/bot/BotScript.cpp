@@ -1,6 +1,9 @@
 #include "client/bot/BotScript.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace finshot::bot {
@@ -19,6 +22,62 @@ waitevent balance
 waitevent jackpot
 goal
 watch ${seconds}
+)"},
+        {"coin-room", R"(# Device sign-in, a coin room of ${value} gems, automatic fire for ${seconds} s, out again.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+sleep ${seconds}
+# Out of gems the shop offer shows and automatic fire has stopped: decline it first. Without
+# it the button is free this very frame, before another shot could find the gems short.
+pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+# Bullets still flying land before the player leaves.
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)"},
+        {"gem-room", R"(# Device sign-in, a gem room of ${value} gems, automatic fire for ${seconds} s, out again.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+enterroom gem ${value:-1000} 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+sleep ${seconds}
+# Out of gems the shop offer shows and automatic fire has stopped: decline it first. Without
+# it the button is free this very frame, before another shot could find the gems short.
+pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+# Bullets still flying land before the player leaves.
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
 )"},
         {"password-login", R"(# Sign-in with user name and password, then the lobby.
 wait UsernameField 30
@@ -55,10 +114,15 @@ std::string Substitute(const std::string& token, const std::map<std::string, std
         if (token.compare(i, 2, "${") == 0) {
             const auto end = token.find('}', i + 2);
             if (end != std::string::npos) {
-                const std::string key = token.substr(i + 2, end - i - 2);
-                auto it = variables.find(key);
-                if (it == variables.end()) missing = key;
-                else out += it->second;
+                std::string key = token.substr(i + 2, end - i - 2);
+                std::optional<std::string> fallback;
+                if (const auto dash = key.find(":-"); dash != std::string::npos) {
+                    fallback = key.substr(dash + 2);
+                    key.resize(dash);
+                }
+                if (auto it = variables.find(key); it != variables.end()) out += it->second;
+                else if (fallback) out += *fallback;
+                else missing = key;
                 i = end + 1;
                 continue;
             }
@@ -98,6 +162,15 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     return !text.empty() && end && *end == '\0' && seconds >= 0;
 }
 
+bool ParseValue(const std::string& text, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0' || errno == ERANGE || v <= 0 || v > INT32_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
 }  // namespace
 
 std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
@@ -109,7 +182,8 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         {"wait", {Kind::Wait, 1}},           {"waittext", {Kind::WaitText, 1}},
         {"waitevent", {Kind::WaitEvent, 1}}, {"waitmessage", {Kind::WaitMessage, 1}},
         {"sleep", {Kind::Sleep, 1}},         {"goal", {Kind::Goal, 0}},
-        {"watch", {Kind::Watch, 1}},
+        {"watch", {Kind::Watch, 1}},         {"pressif", {Kind::PressIf, 1}},
+        {"enterroom", {Kind::EnterRoom, 2}},
     };
     BotScript script{name, {}};
     std::istringstream in(text);
@@ -130,7 +204,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         const auto [kind, required] = verb->second;
         const int given = static_cast<int>(tokens.size()) - 1;
         const bool isWait = kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent ||
-                            kind == Kind::WaitMessage;
+                            kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf;
         if (given < required || given > required + (isWait ? 1 : 0)) return fail("wrong number of arguments");
         for (auto& token : tokens) {
             std::string missing;
@@ -146,10 +220,16 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
             if (!ParseSeconds(tokens[1], step.seconds)) return fail("'" + tokens[1] + "' is not a number of seconds");
             step.target.clear();
         }
+        if (kind == Kind::EnterRoom) {
+            if (tokens[1] != "coin" && tokens[1] != "gem") return fail("the room kind '" + tokens[1] + "' is neither coin nor gem");
+            step.text = tokens[1];
+            step.target = tokens[1] == "coin" ? "PlayCoin" : "PlayGem";
+            if (!ParseValue(tokens[2], step.value)) return fail("'" + tokens[2] + "' is not an entry value (a whole number above 0)");
+        }
         if (isWait) {
             step.seconds = kDefaultWaitSeconds;
-            if (given == 2 && !ParseSeconds(tokens[2], step.seconds))
-                return fail("'" + tokens[2] + "' is not a number of seconds");
+            if (given == required + 1 && !ParseSeconds(tokens[required + 1], step.seconds))
+                return fail("'" + tokens[required + 1] + "' is not a number of seconds");
         }
         script.steps.push_back(std::move(step));
     }

@@ -10,10 +10,15 @@
 //   sleep SECONDS               let the game run
 //   goal                        the script has done what it is for (exit code 0 from here)
 //   watch SECONDS               keep reporting for that long
+//   pressif NAME [SECONDS]      when NAME is shown, press it once it is ready; else go on
+//   enterroom coin|gem VALUE [SECONDS]   once the lobby's room button of that kind can be
+//                               pressed, ask for a room of that entry value, as the button
+//                               does for its own value
 //
-// Tokens with spaces are written in double quotes; ${user}, ${password} and ${seconds} are
-// replaced by the bot's options; '#' starts a comment. Waits give up after 15 s of game
-// time unless told otherwise.
+// Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
+// ${value} are replaced by the bot's options, ${name:-text} falls back to the text when the
+// option is not given; '#' starts a comment. Waits give up after 15 s of game time unless
+// told otherwise.
 #include <map>
 #include <optional>
 #include <string>
@@ -22,10 +27,11 @@
 namespace finshot::bot {
 
 struct BotStep {
-    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch };
+    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom };
     Kind kind = Kind::Goal;
     std::string target;  // object name, text or event
-    std::string text;    // what `type` types
+    std::string text;    // what `type` types; the room kind of `enterroom`
+    int value = 0;       // the entry value of `enterroom`
     double seconds = 0;  // timeout of a wait, length of sleep and watch
     int line = 0;
 };
@@ -41,7 +47,7 @@ constexpr double kDefaultWaitSeconds = 15;
 std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
-// "quick-login", "password-login", "register"; nothing for another name.
+// "quick-login", "password-login", "register", "coin-room", "gem-room"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

@@ -104,6 +104,15 @@ bool Within(GameObject* hit, GameObject* go) { return hit && (hit == go || hit->
 
 }  // namespace
 
+std::vector<float> UiActions::ScreenRect(const std::string& name) const {
+    GameObject* go = Find(name);
+    auto* rect = go ? engine::ui::RectOf(go) : nullptr;
+    if (!rect) return {};
+    engine::ui::LayoutCanvases(app_, engine::render::Screen::size());
+    const auto c = rect->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
 GameObject* UiActions::CoveredBy(const std::string& name) const {
     GameObject* go = Find(name);
     if (!go || !go->activeInHierarchy()) return nullptr;

@@ -27,6 +27,8 @@ public:
     // Shown, and when it is a control (button, toggle, text field), interactable and not
     // covered by anything else at its centre.
     bool IsReady(const std::string& name) const;
+    // The object's rectangle on the screen (min x, min y, max x, max y); empty without one.
+    std::vector<float> ScreenRect(const std::string& name) const;
     // What a tap at the object's centre would reach instead of it (an overlay, a box), or null.
     engine::GameObject* CoveredBy(const std::string& name) const;
 

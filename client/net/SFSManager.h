@@ -105,6 +105,8 @@ public:
     void LoadPage(MessageBoxCallBack button);
 
     // Sends one extension request to `room` as it stands now; lost when not connected.
+    // Every request sent is told to OnRequestSent (the bot reports its shots from it).
+    static inline engine::Event<const std::string&, const platform::typed::Object&> OnRequestSent;
     static void Send(const std::string& cmd, const platform::typed::Object& params,
                      const std::optional<platform::gameclient::Room>& room);
 

@@ -65,7 +65,11 @@ TypedObject UserOnly(const char* key = "username") {
 
 void SFSManager::Send(const std::string& cmd, const TypedObject& params, const std::optional<Room>& room) {
     log::Debug("-> {} {}", cmd, ForLog(params));
-    if (!sfs().SendExtensionRequest({cmd, params, room})) log::Debug("'{}' not sent", cmd);
+    if (!sfs().SendExtensionRequest({cmd, params, room})) {
+        log::Debug("'{}' not sent", cmd);
+        return;
+    }
+    OnRequestSent.Invoke(cmd, params);
 }
 
 void SFSManager::PlayCoin(int value) {

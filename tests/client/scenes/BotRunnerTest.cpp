@@ -133,3 +133,20 @@ TEST_F(BotRunnerTest, AControlUnderTheMessageBoxCannotBePressedUntilTheBoxCloses
 
 }  // namespace
 }  // namespace finshot::test
+
+namespace finshot::test {
+namespace {
+
+TEST_F(BotRunnerTest, AnAnswerWaitsUntilTheOpeningBoxHasSettledAndReachesTheCallback) {
+    std::vector<MessageBoxCallBack> answers;
+    MessageBox::instance->Show("Quit", "Do you want to quit?", MessageBoxType::OK_CANCEL,
+                               [&](MessageBoxCallBack b) { answers.push_back(b); });
+    // The buttons grow in with the box: a tap aimed while they move would miss them.
+    Run("pressif btnCancel\nsleep 0.5\npressif btnCancel\npressif NoSuchButton\ngoal\nsleep 0.1\n");
+    EXPECT_TRUE(runner->goalReached()) << (Events("error").empty() ? "" : Events("error")[0].dump());
+    EXPECT_EQ(answers, std::vector<MessageBoxCallBack>{MessageBoxCallBack::CANCEL}) << "the second pressif finds no box";
+    EXPECT_FALSE(MessageBox::instance->IsShowing());
+}
+
+}  // namespace
+}  // namespace finshot::test

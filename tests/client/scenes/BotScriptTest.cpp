@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace finshot::bot {
 namespace {
 
@@ -46,7 +48,11 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
                           Case{"wait A soon", "'soon' is not a number of seconds"},
                           Case{"sleep -1", "'-1' is not a number of seconds"},
                           Case{"waittext \"open", "unclosed quote"},
-                          Case{"type UsernameField ${user}", "${user} is not set"}}) {
+                          Case{"type UsernameField ${user}", "${user} is not set"},
+                          Case{"enterroom arena 100", "neither coin nor gem"},
+                          Case{"enterroom coin 0", "'0' is not an entry value"},
+                          Case{"enterroom gem 1e3", "'1e3' is not an entry value"},
+                          Case{"enterroom coin", "wrong number of arguments"}}) {
         std::string error;
         EXPECT_FALSE(ParseScript("s", std::string("goal\n") + c.text, {}, error)) << c.text;
         EXPECT_NE(error.find("s line 2: "), std::string::npos) << error;
@@ -55,7 +61,8 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
 }
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
-    ASSERT_EQ(BuiltInScriptNames(), (std::vector<std::string>{"password-login", "quick-login", "register"}));
+    ASSERT_EQ(BuiltInScriptNames(),
+              (std::vector<std::string>{"coin-room", "gem-room", "password-login", "quick-login", "register"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =
@@ -69,6 +76,27 @@ TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     EXPECT_FALSE(ParseScript("password-login", *BuiltInScriptText("password-login"), {{"seconds", "1"}}, error));
     EXPECT_NE(error.find("${user}"), std::string::npos);
     EXPECT_FALSE(BuiltInScriptText("nothing"));
+}
+
+TEST(BotScript, RoomEntryTakesTheGivenValueOrTheScriptsDefault) {
+    std::string error;
+    const auto given = ParseScript("r", "enterroom coin ${value:-100} 30\npressif btnCancel\n", {{"value", "500"}}, error);
+    ASSERT_TRUE(given) << error;
+    EXPECT_EQ(given->steps[0].kind, Kind::EnterRoom);
+    EXPECT_EQ(given->steps[0].text, "coin");
+    EXPECT_EQ(given->steps[0].target, "PlayCoin");
+    EXPECT_EQ(given->steps[0].value, 500);
+    EXPECT_EQ(given->steps[0].seconds, 30);
+    EXPECT_EQ(given->steps[1].kind, Kind::PressIf);
+    EXPECT_EQ(given->steps[1].seconds, kDefaultWaitSeconds);
+    for (const auto& [name, value] : {std::pair<std::string, int>{"coin-room", 100}, {"gem-room", 1000}}) {
+        const auto script = ParseScript(name, *BuiltInScriptText(name), {{"seconds", "1"}}, error);
+        ASSERT_TRUE(script) << error;
+        const auto entry = std::find_if(script->steps.begin(), script->steps.end(),
+                                        [](const BotStep& s) { return s.kind == Kind::EnterRoom; });
+        ASSERT_NE(entry, script->steps.end()) << name;
+        EXPECT_EQ(entry->value, value) << name;
+    }
 }
 
 TEST(BotSettings, TheFileNameKeepsOnlySafeCharacters) {
