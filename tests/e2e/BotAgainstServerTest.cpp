@@ -1,6 +1,7 @@
 // The real client (`finshot bot`) against the real server (`finshot serve`) on loopback,
 // both as the programs a player and an operator run, on free ports with a fresh database.
 #include "server/data/CatalogueSet.h"
+#include "server/store/Sqlite.h"
 #include "tests/e2e/Process.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace finshot::e2e {
@@ -304,6 +307,147 @@ TEST_F(BotAgainstServer, AnUnknownScriptIsRefusedWithAReason) {
     EXPECT_EQ(run.exitCode, 2);
     ASSERT_TRUE(run.First("error"));
     EXPECT_NE((*run.First("error"))["reason"].get<std::string>().find("quick-login"), std::string::npos);
+}
+
+// What the server's ledger holds for one player.
+struct Ledger {
+    std::int64_t gem = -1;
+    std::int64_t shots = 0, charged = 0;
+    std::int64_t kills = 0, won = 0;
+};
+
+Ledger LedgerOf(const std::filesystem::path& db, const std::string& user) {
+    server::sqlite::Connection c(db.string(), 5000);
+    Ledger l;
+    auto account = c.Prepare("SELECT id, gem FROM accounts WHERE user_name = ?1");
+    account.Bind(1, user);
+    if (!account.Step()) return l;
+    const std::int64_t id = account.Int(0);
+    l.gem = account.Int(1);
+    auto rows = c.Prepare("SELECT reason, COUNT(*), SUM(delta) FROM ledger WHERE account_id = ?1 GROUP BY reason");
+    rows.Bind(1, id);
+    while (rows.Step()) {
+        const std::string reason = rows.Text(0);
+        if (reason == "shot") {
+            l.shots = rows.Int(1);
+            l.charged = -rows.Int(2);
+        } else if (reason == "kill" || reason == "room_prize" || reason == "jackpot") {
+            l.kills += rows.Int(1);
+            l.won += rows.Int(2);
+        }
+    }
+    return l;
+}
+
+std::string UserOf(const BotRun& run) {
+    const auto signedIn = run.First("signed_in");
+    return signedIn ? signedIn->value("user", "") : std::string();
+}
+
+// The kills a run saw by one shooter, by fish id.
+std::set<std::string> KillIds(const BotRun& run, const std::string& shooter) {
+    std::set<std::string> ids;
+    for (const auto& k : run.All("kill"))
+        if (k["shooter"] == shooter) ids.insert(k["id"].get<std::string>());
+    return ids;
+}
+
+// Every room run of this program at once: it is as long as its longest bot, 30 s of fire.
+TEST_F(BotAgainstServer, RoomBotsFireSeeTheirShotsAndKillsAndEndWithTheServersLedger) {
+    struct Job {
+        std::string script, device;
+        std::vector<std::string> more;
+        BotRun run;
+    };
+    std::vector<Job> jobs = {
+        {"coin-room", "device-coin30", {"--seconds", "30"}, {}},
+        {"coin-room", "device-pair-a", {"--seconds", "15", "--value", "200"}, {}},
+        {"coin-room", "device-pair-b", {"--seconds", "15", "--value", "200"}, {}},
+        {"gem-room", "device-gem", {"--seconds", "5"}, {}},
+    };
+    std::vector<std::thread> threads;
+    for (auto& job : jobs) threads.emplace_back([&job, this] { job.run = Bot(job.script, job.device, job.more); });
+    for (auto& t : threads) t.join();
+
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.device);
+        const BotRun& run = job.run;
+        ASSERT_EQ(run.exitCode, 0) << run.Dump();
+        EXPECT_TRUE(run.All("error").empty()) << run.Dump();
+        const std::string user = UserOf(run);
+        const auto entered = run.First("room_entered");
+        ASSERT_TRUE(entered) << run.Dump();
+        EXPECT_EQ((*entered)["room"], job.script == "gem-room" ? "gem" : "coin");
+
+        // Every shot the client asked for was echoed to it as a bullet of its own.
+        int own = 0;
+        std::set<std::string> bulletIds;
+        for (const auto& b : run.All("bullet"))
+            if (b["shooter"] == user) {
+                ++own;
+                bulletIds.insert(b["id"].get<std::string>());
+            }
+        EXPECT_GT(own, 0) << run.Dump();
+        EXPECT_EQ(bulletIds.size(), static_cast<std::size_t>(own)) << "bullet ids are unique";
+        EXPECT_EQ(static_cast<int>(run.All("shot").size()), own) << run.Dump();
+
+        // The client credits exactly what the server paid, and its summary and its balance are
+        // the server's ledger.
+        std::int64_t wins = 0;
+        for (const auto& k : run.All("kill"))
+            if (k["shooter"] == user) {
+                EXPECT_EQ(k["win"], k["money"]) << k.dump();
+                EXPECT_FALSE(k["type"].get<std::string>().empty()) << k.dump();
+                wins += k["money"].get<std::int64_t>();
+            }
+        const Ledger ledger = LedgerOf(dir / "server.db", user);
+        const auto left = run.First("room_left");
+        ASSERT_TRUE(left) << run.Dump();
+        EXPECT_EQ((*left)["fish"].get<std::int64_t>(), ledger.kills);
+        EXPECT_EQ((*left)["coins"].get<std::int64_t>(), ledger.won);
+        EXPECT_EQ(static_cast<std::int64_t>(KillIds(run, user).size()), ledger.kills) << run.Dump();
+        EXPECT_EQ(wins, ledger.won);
+        EXPECT_EQ(ledger.shots, own);
+        EXPECT_EQ((*left)["gem"].get<std::int64_t>(), ledger.gem) << run.Dump();
+        ASSERT_FALSE(run.All("balance").empty());
+        EXPECT_EQ(run.All("balance").back()["gem"].get<std::int64_t>(), ledger.gem) << "the lobby shows the ledger's balance";
+        EXPECT_EQ(ledger.gem, 10000 - ledger.charged + ledger.won);
+    }
+
+    const BotRun& coin = jobs[0].run;
+    EXPECT_GE(KillIds(coin, UserOf(coin)).size(), 1u) << "30 s of fire kill at least one fish";
+    const BotRun& gem = jobs[3].run;
+    for (const auto& b : gem.All("bullet")) EXPECT_EQ(b["bullet"], "bullet1000");
+
+    // The two bots of one room see each other's shots and kills.
+    const BotRun& a = jobs[1].run;
+    const BotRun& b = jobs[2].run;
+    const std::string userA = UserOf(a), userB = UserOf(b);
+    auto bulletsBy = [](const BotRun& run, const std::string& shooter) {
+        int n = 0;
+        for (const auto& e : run.All("bullet")) n += e["shooter"] == shooter;
+        return n;
+    };
+    EXPECT_GT(bulletsBy(a, userB), 0) << a.Dump();
+    EXPECT_GT(bulletsBy(b, userA), 0) << b.Dump();
+    std::set<std::string> seenByBoth;
+    for (const std::string& shooter : {userA, userB})
+        for (const auto& id : KillIds(a, shooter))
+            if (KillIds(b, shooter).count(id)) seenByBoth.insert(id);
+    EXPECT_FALSE(seenByBoth.empty()) << a.Dump() << b.Dump();
+}
+
+TEST_F(BotAgainstServer, ARoomTooDearForTheBalanceIsRefusedWithTheLobbysMessage) {
+    const auto script = ScriptFile("dear.bot", R"(wait QuickLoginButton 30
+press QuickLoginButton
+waitevent balance 30
+enterroom coin 20000
+waitmessage "You need at least 20000 gems join"
+goal
+)");
+    const BotRun run = Bot(script, "device-dear");
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    EXPECT_FALSE(run.First("room_entered"));
 }
 
 }  // namespace
