@@ -5,10 +5,48 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace finshot::bot {
 
 namespace {
+
+// Device sign-in, a room of ${value} gems, automatic fire for ${seconds} s, out again: the
+// same steps for both room kinds.
+std::string RoomScript(const std::string& kind, const std::string& defaultValue) {
+    std::string text = R"(# Device sign-in, a KIND room of ${value} gems, automatic fire for ${seconds} s, out again.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+enterroom KIND ${value:-DEFAULT} 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+sleep ${seconds}
+# Out of gems the shop offer shows and automatic fire has stopped: decline it first. Without
+# it the button is free this very frame, before another shot could find the gems short.
+pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+# Bullets still flying land before the player leaves.
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+    for (auto [from, to] : {std::pair<std::string, std::string>{"KIND", kind}, {"DEFAULT", defaultValue}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
 
 const std::map<std::string, std::string>& BuiltIns() {
     static const std::map<std::string, std::string> scripts = {
@@ -23,62 +61,8 @@ waitevent jackpot
 goal
 watch ${seconds}
 )"},
-        {"coin-room", R"(# Device sign-in, a coin room of ${value} gems, automatic fire for ${seconds} s, out again.
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent balance 30
-enterroom coin ${value:-100} 30
-waitevent room_entered 30
-wait AutoFireButton
-press AutoFireButton
-sleep ${seconds}
-# Out of gems the shop offer shows and automatic fire has stopped: decline it first. Without
-# it the button is free this very frame, before another shot could find the gems short.
-pressif btnCancel
-wait AutoFireButton 5
-press AutoFireButton
-# Bullets still flying land before the player leaves.
-sleep 1
-wait OutRoomButton
-press OutRoomButton
-waitmessage "Do you want to quit?"
-wait btnOk
-press btnOk
-waitevent room_left 30
-goal
-wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-)"},
-        {"gem-room", R"(# Device sign-in, a gem room of ${value} gems, automatic fire for ${seconds} s, out again.
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent balance 30
-enterroom gem ${value:-1000} 30
-waitevent room_entered 30
-wait AutoFireButton
-press AutoFireButton
-sleep ${seconds}
-# Out of gems the shop offer shows and automatic fire has stopped: decline it first. Without
-# it the button is free this very frame, before another shot could find the gems short.
-pressif btnCancel
-wait AutoFireButton 5
-press AutoFireButton
-# Bullets still flying land before the player leaves.
-sleep 1
-wait OutRoomButton
-press OutRoomButton
-waitmessage "Do you want to quit?"
-wait btnOk
-press btnOk
-waitevent room_left 30
-goal
-wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-)"},
+        {"coin-room", RoomScript("coin", "100")},
+        {"gem-room", RoomScript("gem", "1000")},
         {"password-login", R"(# Sign-in with user name and password, then the lobby.
 wait UsernameField 30
 type UsernameField ${user}

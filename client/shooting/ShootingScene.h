@@ -45,7 +45,7 @@ public:
     std::map<std::string, engine::Ref<engine::ui::Image>> SkillIcons;
     std::string CurrentUserTargetID;
     engine::Color DarkenedFishColor = engine::Color::White();
-    // The spec's NormalFishColor; the name is taken by the fish's accessor below.
+    // The normal fish colour; the plain name is taken by the fish's accessor below.
     engine::Color NormalFishTint = engine::Color::White();
 
     // The local player's record, or null while not seated.
