@@ -13,12 +13,9 @@
 #include "server/host/ReferenceServer.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace finshot::app {
 
@@ -38,24 +35,9 @@ std::unique_ptr<server::ReferenceServer> StartEmbeddedServer(platform::config::S
 
 // A built-in script by name, or a script file.
 std::optional<bot::BotScript> LoadScript(const PlayOptions& options, std::string& error) {
-    std::optional<std::string> text = bot::BuiltInScriptText(options.script);
-    std::string name = options.script;
-    if (!text) {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::string names;
-            for (const auto& n : bot::BuiltInScriptNames()) names += (names.empty() ? "" : ", ") + n;
-            error = "no built-in script '" + options.script + "' (" + names + ") and no such file";
-            return std::nullopt;
-        }
-        std::stringstream read;
-        read << in.rdbuf();
-        text = read.str();
-        name = std::filesystem::path(options.script).filename().string();
-    }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
-    return bot::ParseScript(name, *text, {{"seconds", seconds}}, error);
+    return bot::LoadScript(options.script, {{"seconds", seconds}}, error);
 }
 
 }  // namespace

@@ -10,33 +10,12 @@
 #include "engine/settings/StoredSettings.h"
 #include "platform/log/Log.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace finshot::bot {
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
-
-std::optional<std::string> ScriptText(const std::string& script, std::string& error) {
-    if (auto text = BuiltInScriptText(script)) return text;
-    std::ifstream in(script);
-    if (!in) {
-        std::string names;
-        for (const auto& n : BuiltInScriptNames()) names += (names.empty() ? "" : ", ") + n;
-        error = "no built-in script '" + script + "' (" + names + ") and no such file";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string ScriptName(const std::string& script) {
-    if (BuiltInScriptText(script)) return script;
-    return std::filesystem::path(script).filename().string();
-}
 
 void EmitError(const EventSink& sink, const std::string& reason) {
     nlohmann::ordered_json line{{"t", 0}, {"event", "error"}, {"reason", reason}};
@@ -62,18 +41,13 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
         EmitError(sink, "the host '" + options.host + "' is not a bare host name or IPv4 address (give ports with --http-port and --game-port)");
         return kBotBadScript;
     }
-    const auto text = ScriptText(options.script, error);
-    if (!text) {
-        EmitError(sink, error);
-        return kBotBadScript;
-    }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
     std::map<std::string, std::string> variables{{"seconds", seconds}};
     if (options.value > 0) variables["value"] = std::to_string(options.value);
     if (!options.user.empty()) variables["user"] = options.user;
     if (!options.password.empty()) variables["password"] = options.password;
-    auto script = ParseScript(ScriptName(options.script), *text, variables, error);
+    auto script = LoadScript(options.script, variables, error);
     if (!script) {
         EmitError(sink, error);
         return kBotBadScript;

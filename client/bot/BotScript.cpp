@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -230,6 +232,21 @@ std::vector<std::string> BuiltInScriptNames() {
     std::vector<std::string> names;
     for (const auto& [name, text] : BuiltIns()) names.push_back(name);
     return names;
+}
+
+std::optional<BotScript> LoadScript(const std::string& nameOrFile, const std::map<std::string, std::string>& variables,
+                                    std::string& error) {
+    if (auto text = BuiltInScriptText(nameOrFile)) return ParseScript(nameOrFile, *text, variables, error);
+    std::ifstream in(nameOrFile);
+    if (!in) {
+        std::string names;
+        for (const auto& n : BuiltInScriptNames()) names += (names.empty() ? "" : ", ") + n;
+        error = "no built-in script '" + nameOrFile + "' (" + names + ") and no such file";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(std::filesystem::path(nameOrFile).filename().string(), text.str(), variables, error);
 }
 
 }  // namespace finshot::bot

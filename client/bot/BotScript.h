@@ -51,4 +51,9 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 
+// A built-in script by name, else the script file of that path, parsed with `variables`;
+// nothing, with `error` set, when neither exists or a line is bad.
+std::optional<BotScript> LoadScript(const std::string& nameOrFile, const std::map<std::string, std::string>& variables,
+                                    std::string& error);
+
 }  // namespace finshot::bot
