@@ -134,18 +134,30 @@ void BuildPool(Room& r) {
     for (const std::string& kind : RoomFishKinds()) r.pool->dicParentFish[kind] = GameObject::Create(kind, go);
 }
 
+// The seat row beside each gun, in canvas pixels: the bet buttons' and bet label's height
+// from the near edge, and how far beside the gun centre they stand. The row keeps clear of
+// the gun's turning circle; left seats put the label and "+" on their inner side, right
+// seats the "-" and the label, so a seat's row never reaches its neighbour's.
+constexpr float kRowFromEdge = 36;
+constexpr float kNearButtonDx = 85;
+constexpr float kLabelDx = 90;
+constexpr float kFarButtonDx = 154;
+
+bool TopSeat(int index) { return index < 2; }
+bool LeftSeat(int index) { return index == 0 || index == 3; }
+
 // A seat's gun: child 0 "Gun" with the models, 1 the base, 2 -> 0 the bet label, 3 the
 // muzzle, 4 the change-gun flash. Top seats are turned half round so their guns face the
 // field.
 ShootingGun* BuildSeat(int index, Vec3 outPosition) {
-    const bool top = index < 2;
+    const bool top = TopSeat(index);
     GameObject* seat = GameObject::Create("Seat" + std::to_string(index + 1));
     seat->transform().SetPosition(outPosition);
     seat->transform().SetRotation(top ? 180.0f : 0.0f);
     auto* gun = seat->AddComponent<ShootingGun>();
     gun->ScreenEdge = top ? GunScreenEdge::TOP : GunScreenEdge::BOTTOM;
     GameObject* models = GameObject::Create("Gun", seat);
-    models->transform().SetLocalScale({0.8f, 0.8f, 1});
+    models->transform().SetLocalScale({kRoomGunScale, kRoomGunScale, 1});
     for (int k = 0; k < kGunModelCount; ++k) {
         GameObject* model = GameObject::Create("gun" + std::to_string(k), models);
         art::DecorateGun(*GameObject::Create("skeleton", model), k + 1);
@@ -153,7 +165,11 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
     }
     GameObject::Create("base", seat);
     GameObject* bet = GameObject::Create("bet", seat);
-    bet->transform().SetLocalPosition({0.72f, 0.2f, 0});
+    // The label's place on screen, turned back into the seat's frame (top seats are upside down).
+    const float seatRow = (layout::kCanvasSize.y / 2 - kRoomSeatY * kPixelsPerUnit);  // seat centre from its edge
+    const Vec2 onScreen = Vec2{LeftSeat(index) ? kLabelDx : -kLabelDx, (top ? 1.0f : -1.0f) * (seatRow - kRowFromEdge)} / kPixelsPerUnit;
+    const Vec2 local = top ? Vec2{-onScreen.x, -onScreen.y} : onScreen;
+    bet->transform().SetLocalPosition({local.x, local.y, 0});
     GameObject* label = GameObject::Create("label", bet);
     auto* text = label->AddComponent<engine::ui::Text>();
     text->SetText("0");
@@ -162,7 +178,7 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
     text->alignment = engine::ui::TextAnchor::MiddleCenter;
     auto* draw = label->AddComponent<WorldText>();
     draw->height = 0.3f;
-    draw->width = 1.2f;
+    draw->width = 0.9f;
     draw->sortingOrder = 55;
     gun->GunTransform = GameObject::Create("muzzle", seat);
     GameObject* flash = GameObject::Create("flash", seat);
@@ -198,12 +214,16 @@ ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
 
 void BuildSeats(Room& r) {
     r.guns->UserSlots.clear();
-    r.betButtons = ly::Rect(r.ui, "BetButtons", {640, 36}, {320, 60}, {0, 0});
+    for (int s = 0; s < RoomGunManager::kSeats; ++s) {
+        const float x = s == 0 || s == 3 ? -kRoomSeatX : kRoomSeatX;
+        r.guns->inPositions[static_cast<std::size_t>(s)] = {x, TopSeat(s) ? kRoomSeatY : -kRoomSeatY, 0};
+    }
+    r.betButtons = ly::Rect(r.ui, "BetButtons", {640, kRowFromEdge}, {0, 44}, {0, 0});
     engine::Ref<RoomGunManager> guns(r.guns);
-    PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {-85, 0}, {52, 44}, [guns] {
+    auto* less = PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {-kNearButtonDx, 0}, {52, 44}, [guns] {
         if (guns) guns->PreGun();
     });
-    PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {100, 0}, {52, 44}, [guns] {
+    auto* more = PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {kFarButtonDx, 0}, {52, 44}, [guns] {
         if (guns) guns->NextGun();
     });
     r.betButtons->SetActive(false);
@@ -211,47 +231,57 @@ void BuildSeats(Room& r) {
         ShootingGun* gun = BuildSeat(s, r.guns->outPositions[static_cast<std::size_t>(s)]);
         r.scene->Guns.push_back(gun);
         r.guns->UserSlots.push_back(BuildPanel(r.ui, s));
-        // The bet buttons stand beside the local player's gun.
+        // The bet buttons stand in the local player's seat row, either side of the gun.
         const Vec2 at = OnCanvas(r.guns->inPositions[static_cast<std::size_t>(s)]);
+        const bool left = LeftSeat(s);
+        const float rowY = TopSeat(s) ? layout::kCanvasSize.y - kRowFromEdge : kRowFromEdge;
         engine::Ref<GameObject> buttons(r.betButtons);
-        gun->OnThisIsCurrentUserGun.Add([buttons, at, s] {
+        engine::Ref<engine::ui::Button> minus(less), plus(more);
+        gun->OnThisIsCurrentUserGun.Add([buttons, minus, plus, at, rowY, left] {
             if (!buttons) return;
-            if (auto* rt = engine::ui::RectOf(buttons.Get())) rt->SetAnchoredPosition({at.x, s < 2 ? 684.0f : 36.0f});
+            if (auto* rt = engine::ui::RectOf(buttons.Get())) rt->SetAnchoredPosition({at.x, rowY});
+            if (auto* rt = minus ? engine::ui::RectOf(&minus->gameObject()) : nullptr)
+                rt->SetAnchoredPosition({left ? -kNearButtonDx : -kFarButtonDx, 0});
+            if (auto* rt = plus ? engine::ui::RectOf(&plus->gameObject()) : nullptr)
+                rt->SetAnchoredPosition({left ? kFarButtonDx : kNearButtonDx, 0});
             buttons->SetActive(true);
         });
     }
 }
 
 void BuildJackpot(Room& r) {
-    GameObject* panel = ly::Rect(r.ui, "JackpotPanel", {0, -34}, {300, 60}, {0.5f, 1});
-    Picture(panel, "panel", "UI/panel", {0, 0}, {300, 60});
-    ly::Label(panel, "title", "JACKPOT", {0, 16}, {280, 22}, 16)->color = kGold;
-    auto* value = ly::Label(panel, "jackpotText", "0", {0, -10}, {280, 32}, 26);
+    // Between the top guns and under their seat rows, clear of both.
+    GameObject* panel = ly::Rect(r.ui, "JackpotPanel", {0, -105}, {240, 60}, {0.5f, 1});
+    Picture(panel, "panel", "UI/panel", {0, 0}, {240, 60});
+    ly::Label(panel, "title", "JACKPOT", {0, 16}, {220, 22}, 16)->color = kGold;
+    auto* value = ly::Label(panel, "jackpotText", "0", {0, -10}, {220, 32}, 26);
     value->bold = true;
     value->color = kGold;
     r.guns->jackpotText = value;
 }
 
 // The option strip: child 0 the buttons, child 1 the arrow that slides it out and back.
+// Its right edge stands at the anchored x (36 closed, 136 open): closed, the 100-wide
+// buttons are just off the left edge and only the 36-wide arrow tab shows; open, all of it.
 void BuildOptions(Room& r) {
     GameObject* strip = GameObject::Create("optionButtons", r.ui);
-    strip->AddComponent<engine::ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {36, 0}, {120, 260});
-    GameObject* buttons = ly::FullScreen(strip, "buttons");
-    Picture(buttons, "panel", "UI/panel", {0, 0}, {120, 260});
+    strip->AddComponent<engine::ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {36, 0}, {136, 260});
+    GameObject* buttons = ly::Rect(strip, "buttons", {-18, 0}, {100, 260});
+    Picture(buttons, "panel", "UI/panel", {0, 0}, {100, 260});
     engine::Ref<PlayRoomManager> room(r.room);
-    auto* sound = PictureButton(buttons, "SoundButton", "Sound", "UI/buttonGreen", {0, 90}, {100, 50}, [room] {
+    auto* sound = PictureButton(buttons, "SoundButton", "Sound", "UI/buttonGreen", {0, 90}, {84, 50}, [room] {
         if (room) room->SoundButton();
     });
-    auto* music = PictureButton(buttons, "MusicButton", "Music", "UI/buttonGreen", {0, 30}, {100, 50}, [room] {
+    auto* music = PictureButton(buttons, "MusicButton", "Music", "UI/buttonGreen", {0, 30}, {84, 50}, [room] {
         if (room) room->MusicButton();
     });
-    PictureButton(buttons, "ChatButton", "Chat", "UI/button", {0, -30}, {100, 50}, [room] {
+    PictureButton(buttons, "ChatButton", "Chat", "UI/button", {0, -30}, {84, 50}, [room] {
         if (room) room->Button_CHAT();
     });
-    PictureButton(buttons, "GunVipButton", "VIP", "UI/button", {0, -90}, {100, 50}, [room] {
+    PictureButton(buttons, "GunVipButton", "VIP", "UI/button", {0, -90}, {84, 50}, [room] {
         if (room) room->Button_GUNVIP();
     });
-    PictureButton(strip, "ArrowButton", ">", "UI/button", {36, 0}, {44, 64}, [room] {
+    PictureButton(strip, "ArrowButton", ">", "UI/button", {50, 0}, {36, 64}, [room] {
         if (room) room->ButtonToPosition();
     });
     r.room->optionButtons = strip;

@@ -16,6 +16,14 @@ namespace finshot::scenes {
 
 // World geometry: the camera shows 10 units in height, 72 pixels each on 1280 x 720.
 inline constexpr float kRoomCameraSize = 5;
+// Where a seated gun stands (seats 1-4: top left, top right, bottom right, bottom left),
+// far enough in from the edge that a gun turned any way stays on screen. Bullets leave from
+// here, so the server's seat muzzles are the same points.
+inline constexpr float kRoomSeatX = 2.8f;
+inline constexpr float kRoomSeatY = 4.2f;
+// The gun models' scale: their turning circle (recoil included) fits in the 0.8 units
+// between a seat and the screen edge.
+inline constexpr float kRoomGunScale = 0.6f;
 
 // Builds one room into the active scene.
 void BuildRoomScene(ShootingSceneType kind);

@@ -25,7 +25,8 @@ namespace finshot::server::game {
 
 inline constexpr std::int32_t kSeats = 4;
 
-// Where each seat's gun stands; bullets leave from there.
+// Where each seat's gun stands; bullets leave from there. The client seats its guns at
+// the same points.
 struct SeatPoint {
     float x, y;
 };

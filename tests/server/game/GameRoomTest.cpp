@@ -73,7 +73,7 @@ TEST(GameRoom, ABulletStrikesOnlyTheEarliestFishInItsBox) {
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Coin, 100, *cat, o);
     const std::string path = cat->Paths().front().id;
-    ASSERT_NE(room.Sit(SeatFor(1)), nullptr);  // seat 1, muzzle (-2.8, 4.8)
+    ASSERT_NE(room.Sit(SeatFor(1)), nullptr);  // seat 1, muzzle (-2.8, 4.2)
     // Two fish side by side straight below the muzzle, slow enough to stay put.
     const std::string first = room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f)->id;
     room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f);
