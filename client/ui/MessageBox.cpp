@@ -291,6 +291,14 @@ void MessageBox::Close() {
 }
 
 void MessageBox::ShowHideButton(MessageBoxType type) {
+    // OK stands beside Cancel in the pair (mirrored about the box's centre) and in the
+    // middle when it is alone.
+    auto* okRect = btnOk ? engine::ui::RectOf(btnOk) : nullptr;
+    auto* cancelRect = btnCancel ? engine::ui::RectOf(btnCancel) : nullptr;
+    if (okRect && cancelRect) {
+        const engine::Vec2 pair = cancelRect->anchoredPosition();
+        okRect->SetAnchoredPosition({type == MessageBoxType::OK ? 0 : -pair.x, pair.y});
+    }
     switch (type) {
     case MessageBoxType::OK_CANCEL:
         if (btnOk) btnOk->SetActive(true);
