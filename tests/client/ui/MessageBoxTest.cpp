@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -114,6 +115,34 @@ TEST_F(MessageBoxTest, APlainShowReplacesTheOpenBoxAndItsBindings) {
     box->Show("T", "c", MessageBoxType::NONE, Record("none"));
     EXPECT_FALSE(box->btnOk->activeSelf());
     EXPECT_FALSE(box->btnCancel->activeSelf());
+}
+
+// OK alone stands in the middle of the box; with Cancel the two stand side by side,
+// mirrored about the middle, and OK goes back beside Cancel after an OK-only box.
+TEST_F(MessageBoxTest, OkAloneIsCentredAndThePairIsMirrored) {
+    auto centreX = [](GameObject* go) {
+        const auto c = engine::ui::RectOf(go)->GetWorldCorners();
+        return (c[0].x + c[2].x) / 2;
+    };
+    auto span = [](GameObject* go) {
+        const auto c = engine::ui::RectOf(go)->GetWorldCorners();
+        return std::pair{c[0].x, c[2].x};
+    };
+    GameObject* panel = box->btnOk->parent();
+    const float middle = centreX(panel);
+    for (MessageBoxType type : {MessageBoxType::OK, MessageBoxType::OK_CANCEL, MessageBoxType::OK}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        box->Show("Title", "text", type, Record("box"));
+        Step(30);
+        if (type == MessageBoxType::OK) {
+            EXPECT_NEAR(centreX(box->btnOk), middle, 0.5f);
+        } else {
+            EXPECT_NEAR(centreX(box->btnOk) - middle, middle - centreX(box->btnCancel), 0.5f);
+            EXPECT_LT(span(box->btnOk).second, span(box->btnCancel).first);  // OK left of Cancel, apart
+        }
+        box->Close();
+        Step(20);
+    }
 }
 
 TEST_F(MessageBoxTest, CancelCallsBackBeforeTheBoxClosesAndItHidesAfterTheCloseAnimation) {
