@@ -341,6 +341,84 @@ TEST_F(RoomSceneTest, SnapshotThroughTheDispatcherSwimsOnTheFixedTick) {
     EXPECT_EQ(moved, static_cast<int>(scene->Fishes.Count()));
 }
 
+// Every seat's gun (turned any way its shots go, recoil included), bet label, bet buttons
+// and panel lie wholly on the 1280 x 720 screen and clear of each other and of the jackpot
+// plate, whichever seat is the local player's.
+TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
+    using engine::ui::Rect;
+    for (int own = 1; own <= 4; ++own) {
+        SCOPED_TRACE("own seat " + std::to_string(own));
+        Enter("PlayCoin");
+        nlohmann::json list = nlohmann::json::array();
+        for (int p = 1; p <= 4; ++p) {
+            const std::string name = p == own ? "alice" : "p" + std::to_string(p);
+            list.push_back({{"username", name}, {"displayname", "Player" + std::to_string(p)}, {"coin", 1234567},
+                            {"position", p}, {"bullettype", 3}, {"avatar", ""}, {"vip", 1}});
+        }
+        TypedObject players;
+        players.PutUtfString("users", nlohmann::json{{"list", list}}.dump());
+        ResponseDispatcher::Dispatch("res_get_all_user_room_gold", players);
+        Frames(64);  // the guns have slid in
+        ShootingScene* scene = Game::Shooting.Get();
+        ASSERT_EQ(scene->Guns.size(), 4u);
+
+        // Boxes by what they belong to: "gunN", "betN", "panelN", "buttons", "jackpot".
+        std::map<std::string, std::vector<Rect>> boxes;
+        auto owner = [&](const engine::render::DrawItem& item) -> std::string {
+            for (const GameObject* g = item.object.Get(); g; g = g->parent()) {
+                const std::string& n = g->name();
+                if (n.rfind("Seat", 0) == 0 && n.size() == 5) {
+                    for (const GameObject* h = item.object.Get(); h != g; h = h->parent())
+                        if (h->name() == "bet") return "bet" + n.substr(4);
+                    if (item.object->name() == "flash") return "";  // the brief change-gun burst
+                    return "gun" + n.substr(4);
+                }
+                if (n.rfind("UserPanel", 0) == 0) return "panel" + n.substr(9);
+                if (n == "BetButtons") return "buttons";
+                if (n == "JackpotPanel") return "jackpot";
+            }
+            return "";
+        };
+        // Guns turn from flat one way to flat the other; "shot" pushes the barrel back.
+        for (float angle : {0.0f, 30.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f}) {
+            for (std::size_t s = 0; s < 4; ++s) {
+                TypedObject shot;
+                const float a = s < 2 ? -angle : angle;
+                shot.PutInt("message_code", 1).PutUtfString("user", list[s]["username"].get<std::string>()).PutFloat("angle", a)
+                    .PutInt("coin", 1234000).PutUtfString("bullettype", "bullet800").PutUtfString("initposition", "0_0")
+                    .PutUtfString("bulletid", "b" + std::to_string(s) + "_" + std::to_string(static_cast<int>(angle)));
+                ResponseDispatcher::Dispatch("res_user_shoot", shot);
+            }
+            for (int f = 0; f < 8; ++f) {
+                Frames(1);
+                for (const auto& item : engine::render::Renderer::Of(app).Build().items)
+                    if (const std::string who = owner(item); !who.empty()) boxes[who].push_back(item.bounds());
+            }
+        }
+        std::vector<std::string> expected = {"buttons", "jackpot"};
+        for (int p = 1; p <= 4; ++p)
+            for (const char* part : {"gun", "bet", "panel"}) expected.push_back(part + std::to_string(p));
+        for (const std::string& who : expected) EXPECT_TRUE(boxes.contains(who)) << who << " not drawn";
+
+        const Rect screen{0, 0, 1280, 720};
+        for (const auto& [who, rects] : boxes)
+            for (const Rect& r : rects)
+                EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max()))
+                    << who << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        auto overlap = [](const Rect& a, const Rect& b) {
+            return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f && b.yMin() < a.yMax() - 0.5f;
+        };
+        auto anyOverlap = [&](const std::vector<Rect>& as, const std::vector<Rect>& bs) {
+            for (const Rect& ra : as)
+                for (const Rect& rb : bs)
+                    if (overlap(ra, rb)) return true;
+            return false;
+        };
+        for (auto a = boxes.begin(); a != boxes.end(); ++a)
+            for (auto b = std::next(a); b != boxes.end(); ++b) EXPECT_FALSE(anyOverlap(a->second, b->second)) << a->first << " overlaps " << b->first;
+    }
+}
+
 // Off-screen picture of a coin room in play: fish of every kind on their paths, seats and
 // balances, bullets in flight. FINSHOT_SHOT_DIR keeps it as coin_room_scene.png.
 TEST_F(RoomSceneTest, CoinRoomLooksLikeAGame) {
