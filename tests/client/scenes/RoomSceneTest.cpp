@@ -391,8 +391,12 @@ TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
             }
             for (int f = 0; f < 8; ++f) {
                 Frames(1);
-                for (const auto& item : engine::render::Renderer::Of(app).Build().items)
+                for (const auto& item : engine::render::Renderer::Of(app).Build().items) {
                     if (const std::string who = owner(item); !who.empty()) boxes[who].push_back(item.bounds());
+                    // Shots alone win nothing: no prize banner comes up.
+                    for (const GameObject* g = item.object.Get(); g; g = g->parent())
+                        EXPECT_TRUE(g->name() != "KillBox" && g->name() != "KillCaThe" && g->name() != "PointTextJackpot") << g->name();
+                }
             }
         }
         std::vector<std::string> expected = {"buttons", "jackpot"};
