@@ -43,27 +43,26 @@ void Bitmap::Fill(float x0, float y0, float x1, float y1, const Inside& inside, 
     Fill(x0, y0, x1, y1, inside, [color](float, float) { return color; });
 }
 
-void Bitmap::Ellipse(Vec2 c, Vec2 r, Rgba color, float rot) {
+namespace {
+// Whether a point lies in the ellipse of centre c and radii r turned by rot degrees.
+Bitmap::Inside InEllipse(Vec2 c, Vec2 r, float rot) {
     float a = -rot * engine::kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    return [=](float x, float y) {
+        float dx = x - c.x, dy = y - c.y;
+        float u = dx * cs - dy * sn, v = dx * sn + dy * cs;
+        return (u * u) / (r.x * r.x) + (v * v) / (r.y * r.y) <= 1;
+    };
+}
+}  // namespace
+
+void Bitmap::Ellipse(Vec2 c, Vec2 r, Rgba color, float rot) {
     float m = std::max(r.x, r.y);
-    Fill(c.x - m, c.y - m, c.x + m, c.y + m,
-         [=](float x, float y) {
-             float dx = x - c.x, dy = y - c.y;
-             float u = dx * cs - dy * sn, v = dx * sn + dy * cs;
-             return (u * u) / (r.x * r.x) + (v * v) / (r.y * r.y) <= 1;
-         },
-         color);
+    Fill(c.x - m, c.y - m, c.x + m, c.y + m, InEllipse(c, r, rot), color);
 }
 
 void Bitmap::ShadedEllipse(Vec2 c, Vec2 r, Rgba color, float rot) {
-    float a = -rot * engine::kDegToRad, cs = std::cos(a), sn = std::sin(a);
     float m = std::max(r.x, r.y);
-    Fill(c.x - m, c.y - m, c.x + m, c.y + m,
-         [=](float x, float y) {
-             float dx = x - c.x, dy = y - c.y;
-             float u = dx * cs - dy * sn, v = dx * sn + dy * cs;
-             return (u * u) / (r.x * r.x) + (v * v) / (r.y * r.y) <= 1;
-         },
+    Fill(c.x - m, c.y - m, c.x + m, c.y + m, InEllipse(c, r, rot),
          [=](float, float y) {
              float t = std::clamp((y - (c.y - r.y)) / (2 * r.y), 0.0f, 1.0f);
              return Rgba::Mix(color.Scaled(1.35f), color.Scaled(0.6f), t);

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/GameWindow.h"
+#include "tests/support/ShotColours.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -116,23 +117,10 @@ TEST(SceneShotTest, CoinRoomWithFishGunsBulletsAndUi) {
     auto window = sdl::GameWindow::Open(app, {.headless = true}, why);
     ASSERT_TRUE(window) << why;
     window->Run(20, false);
-    const char* dir = std::getenv("FINSHOT_SHOT_DIR");
-    std::filesystem::path path = std::filesystem::path(dir && *dir ? dir : std::filesystem::temp_directory_path().string()) /
-                                 ("coin_room_" + std::to_string(::getpid()) + ".png");
-    if (dir && *dir) path = std::filesystem::path(dir) / "coin_room.png";
-    ASSERT_TRUE(window->SaveScreenshot(path.string(), why)) << why;
-
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
     // Many distinct colours: a picture, not boxes on a flat fill.
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < s->h; y += 3)
-        for (int x = 0; x < s->w; x += 3) colours.insert(static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 4 & 0x0f0f0f0f);
-    EXPECT_GT(colours.size(), 500u);
-    SDL_FreeSurface(s);
-    if (!(dir && *dir)) std::filesystem::remove(path);
+    const auto colours = finshot::test::SaveShotAndCountColours(*window, "coin_room.png", why);
+    ASSERT_TRUE(colours) << why;
+    EXPECT_GT(*colours, 500u);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/GameWindow.h"
+#include "tests/support/ShotColours.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -448,21 +449,10 @@ TEST_F(RoomSceneTest, CoinRoomLooksLikeAGame) {
     auto window = engine::sdl::GameWindow::Open(app, {.headless = true}, why);
     ASSERT_TRUE(window) << why;
     window->Run(3, false);
-    const char* dir = std::getenv("FINSHOT_SHOT_DIR");
-    const bool keep = dir && *dir;
-    const std::filesystem::path path = keep ? std::filesystem::path(dir) / "coin_room_scene.png"
-                                            : std::filesystem::temp_directory_path() / ("room_scene_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(window->SaveScreenshot(path.string(), why)) << why;
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < s->h; y += 3)
-        for (int x = 0; x < s->w; x += 3) colours.insert(static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 4 & 0x0f0f0f0f);
-    EXPECT_GT(colours.size(), 500u);
-    SDL_FreeSurface(s);
-    if (!keep) std::filesystem::remove(path);
+    // Many distinct colours: a picture, not boxes on a flat fill.
+    const auto colours = finshot::test::SaveShotAndCountColours(*window, "coin_room_scene.png", why);
+    ASSERT_TRUE(colours) << why;
+    EXPECT_GT(*colours, 500u);
 }
 
 }  // namespace
