@@ -1,6 +1,7 @@
 // The "PlayCoin" and "PlayGem" scenes as the game builds them: every object the room
 // components reach, every template their pool asks for, and a room fed through the
 // dispatcher that swims its fish on the fixed tick and draws them as pictures.
+#include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
 #include "client/core/GlobalData.h"
@@ -52,7 +53,7 @@ namespace {
 using engine::GameObject;
 using TypedObject = platform::typed::Object;
 
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "../../../server/data";
+const std::filesystem::path kData = finshot::test::ServerData();
 
 std::string ReadData(const std::string& file) {
     std::ifstream in(kData / file);

@@ -1,5 +1,6 @@
 // The catalogue store: shipped catalogues loaded whole, first rows kept, jackpots, kick
 // reason, check-in cycle, mission counting and upload.
+#include "tests/support/SourceTree.h"
 #include "tests/client/world/WorldFixture.h"
 
 #include "client/net/Crypto.h"
@@ -18,10 +19,7 @@
 namespace finshot::test {
 namespace {
 
-std::filesystem::path DataDir() {
-    if (const char* src = std::getenv("FINSHOT_SOURCE_DIR")) return std::filesystem::path(src) / "server" / "data";
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "server" / "data";
-}
+std::filesystem::path DataDir() { return ServerData(); }
 
 std::string ReadData(const std::string& file) {
     std::ifstream in(DataDir() / file);
