@@ -31,6 +31,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/picture/PictureDecoder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -124,19 +125,6 @@ engine::GameObject* Child(engine::Transform* t, std::size_t i) { return t ? Chil
 
 void SetScale(engine::GameObject* go, engine::Vec2 s) {
     if (go) go->transform().SetLocalScale({s.x, s.y, 1});
-}
-
-// Reads width and height from a PNG header so the picture can take its native size; the
-// client decodes no pixels.
-std::pair<int, int> PngSize(const std::string& bytes) {
-    static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, signature.size(), signature) != 0) return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        int v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    return {be32(16), be32(20)};
 }
 
 }  // namespace
@@ -654,11 +642,14 @@ engine::Routine UIMenu::LoadImage(std::string url, engine::GameObject* _panel) {
         log::Warn("event picture panel '{}' has no dialog image", panel->name());
         co_return;
     }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = url;
-    std::tie(sprite->width, sprite->height) = PngSize(request->Text());
+    auto decoded = engine::DecodePicture(request->Text(), url);
+    if (auto* why = std::get_if<std::string>(&decoded)) {
+        log::Warn("event picture {} not shown: {}", url, *why);
+        co_return;
+    }
+    const engine::SpritePtr& sprite = std::get<engine::SpritePtr>(decoded);
     image->sprite = sprite;
-    if (auto* rect = Rect(dialog); rect && sprite->width > 0)
+    if (auto* rect = Rect(dialog))
         rect->SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
     panel->SetActive(true);
     timeST = 0.15f;
