@@ -244,6 +244,15 @@ Parsed<AllFish> ParseFishSnapshot(std::string_view json) {
         SplitPosition(f.init, f.posX, f.posY);
         f.speedbonus = r.Float(j, "speedbonus");
         f.speed = r.Float(j, "speed");
+        if (j.contains("x")) {
+            FishNow now;
+            now.posX = r.Float(j, "x");
+            now.posY = r.Float(j, "y");
+            now.currentAngle = r.Int(j, "angle");
+            now.nextAngle = r.Int(j, "nextangle");
+            now.directorIndex = r.Int(j, "director");
+            f.now = now;
+        }
         return f.id;
     });
 }

@@ -24,6 +24,8 @@ struct FishKind;
 namespace finshot::server::game {
 
 inline constexpr std::int32_t kSeats = 4;
+// The order seats are given in: 1 and 2 along the top edge, 3 and 4 along the bottom.
+inline constexpr std::array<std::int32_t, kSeats> kSeatOrder = {3, 4, 1, 2};
 
 // Where each seat's gun stands; bullets leave from there. The client seats its guns at
 // the same points.
@@ -101,7 +103,7 @@ public:
     const char* jackpotKind() const { return kind_ == RoomKind::Gem ? "gem" : "gold"; }
     const std::vector<std::string>& bullets() const { return bullets_; }
 
-    // Seats: the first free one, or none when the room is full.
+    // Seats: the first free one in kSeatOrder, or none when the room is full.
     Seat* Sit(Seat seat);
     std::optional<Seat> Stand(std::int32_t userId);
     Seat* SeatOf(std::int32_t userId);
@@ -130,7 +132,8 @@ public:
     const std::string& weather() const { return weather_; }
     std::uint64_t ticks() const { return ticks_; }
 
-    // "res_get_all_fish" "fishs": {"fishs": [{id, type, path, frame, init, speedbonus, speed}]}.
+    // "res_get_all_fish" "fishs": {"fishs": [{id, type, path, frame, init, speedbonus, speed,
+    // x, y, angle, nextangle, director}]}: the last five and the bonus are the fish's now.
     std::string SnapshotJson() const;
 
     double Random() { return static_cast<double>(rng_() >> 11) * 0x1.0p-53; }  // [0, 1)
