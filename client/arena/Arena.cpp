@@ -64,7 +64,7 @@ void Arena::PickTab(int value) {
             if (i < nameMode.size() && nameMode[i]) nameMode[i]->color = colorOn;
             betValue = listBet[i];
             if (ICatalogueStore::Instance) ICatalogueStore::Instance->betArena = betValue;
-            SetText(titleRoom, listRoom[i]);
+            SetText(titleRoom, Tr(listRoom[i]));
         } else {
             if (tab && i < spriteTabDefault.size() && spriteTabDefault[i]) tab->sprite = spriteTabDefault[i];
             if (i < nameMode.size() && nameMode[i]) nameMode[i]->color = colorOff;
@@ -84,9 +84,7 @@ void Arena::ShowInfoTab(int value) {
 void Arena::JoinRoomArena() {
     const int bet = ICatalogueStore::Instance ? ICatalogueStore::Instance->betArena : betValue;
     if (Session::Gem->Value() < bet) {
-        std::string text = ArenaTexts::needGems;
-        text.replace(text.find("{0}"), 3, std::to_string(bet));
-        if (MessageBox::instance) MessageBox::instance->Show(text);
+        if (MessageBox::instance) MessageBox::instance->Show(ArenaTexts::NeedGems(bet));
     } else if (SFSManager::instance) {
         SFSManager::instance->USER_REQUEST_ARENA();
     }
@@ -99,7 +97,7 @@ void Arena::Out_Arena() {
 
 void Arena::OPEN_Rules() {
     ButtonSound();
-    if (MessageBox::instance) MessageBox::instance->Show(ArenaTexts::rulesTitle, ArenaTexts::rules);
+    if (MessageBox::instance) MessageBox::instance->Show(ArenaTexts::RulesTitle(), ArenaTexts::Rules());
 }
 
 void Arena::SwitchBet(std::int32_t bet) {
@@ -116,7 +114,7 @@ void Arena::ResUserJoinArena(const platform::typed::Object& obj) {
     const std::int32_t bet = obj.GetInt("bet");
     SwitchBet(bet);
     if (joinBtn) joinBtn->SetActive(false);
-    SetText(titleWaiting, ArenaTexts::roomTitle + std::to_string(bet));
+    SetText(titleWaiting, ArenaTexts::RoomTitle(bet));
     if (waitingPanel) waitingPanel->SetActive(true);
 }
 
@@ -133,9 +131,9 @@ void Arena::PhaseArena(const platform::typed::Object& obj) {
     SetText(timePhase, ArenaClock(obj.GetInt("time")));
     if (name != oldNamePhase) {
         if (name == "Prepare") {
-            if (LoadLevel::Instance) LoadLevel::Instance->ShowLoadingPanel(GlobalData::sceneArena, ArenaTexts::loadingMatch);
+            if (LoadLevel::Instance) LoadLevel::Instance->ShowLoadingPanel(GlobalData::sceneArena, ArenaTexts::LoadingMatch());
         } else if (name == "Find_User") {
-            SetText(namePhase, ArenaTexts::searching);
+            SetText(namePhase, ArenaTexts::Searching());
         }
     }
     oldNamePhase = name;

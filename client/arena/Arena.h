@@ -3,6 +3,7 @@
 // waiting panel with the players found and the server's countdown, and the rules box.
 // When the server announces the match, the "Arena" scene loads.
 #include "client/lobby/MenuFeatures.h"
+#include "client/core/Texts.h"
 #include "client/net/owners/IArenaLobby.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sprite.h"
@@ -38,7 +39,7 @@ public:
     engine::SpritePtr userOff, userOn;
     std::string oldNamePhase;
     std::array<std::int32_t, 3> listBet{5000, 10000, 15000};
-    std::array<std::string, 3> listRoom{"TINY SHRIMP", "SEA TURTLE", "SHARK"};
+    std::array<const char*, 3> listRoom{TrLater("TINY SHRIMP"), TrLater("SEA TURTLE"), TrLater("SHARK")};
 
     // IMenuArena
     void PickTab(int value) override;

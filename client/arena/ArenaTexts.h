@@ -1,30 +1,31 @@
 #pragma once
-// Every text the arena shows the player, in one place.
+// Every text the arena shows the player, in one place, in the chosen language.
+#include "client/core/Texts.h"
+
 #include <string>
 
 namespace finshot {
 
 struct ArenaTexts {
-    static inline const std::string needGems = "You need at least {0} gems join.";
-    static inline const std::string rulesTitle = "Luật chơi";
-    static inline const std::string rules =
-        "- Khi bắt đầu cuộc đấu, mỗi người sẽ có 200 viên đạn.\n"
-        "- Bắn chết mỗi chú cá bạn sẽ nhận được số điểm tương ứng.\n"
-        "- Thời gian thi đấu là 60 giây.\n"
-        " Khi hết thời gian, người chơi có số điểm cao nhất sẽ là người chiến thắng và giành được phần thưởng. "
-        "Trong trường hợp bằng điểm nhau, phần thưởng sẽ được chia đều cho những người chơi.";
-    static inline const std::string roomTitle = "ROOM ";
-    static inline const std::string searching = "Searching for players...";
-    static inline const std::string loadingMatch = "Loading data....";
-    static inline const std::string forfeitTitle = "BỎ ĐẤU";
-    static inline const std::string forfeitText = "Sợ thua đối thủ hay sao thế bạn ei? Cố lên nào!!!";
-    static inline const std::string quitTitle = "Quit";
-    static inline const std::string quitText = "Do you want to quit?";
-    static inline const std::string noBulletTitle = "No Bullet";
-    static inline const std::string noBulletText = "Out of bullets";
-    static inline const std::string finished = "Kết thúc";
-    static inline const std::string won = "YOU WIN";
-    static inline const std::string lost = "YOU LOSE";
+    static std::string NeedGems(int bet) { return Tr("You need at least {} gems join.", bet); }
+    static std::string RulesTitle() { return Tr("Rules"); }
+    static std::string Rules() {
+        return Tr("- At the start of a match each player has 200 bullets.") + "\n" +
+               Tr("- Every fish you shoot down earns you its points.") + "\n" + Tr("- A match lasts 60 seconds.") + "\n" +
+               Tr(" When time is up, the player with the most points wins the prize. Players tied on points share the prize equally.");
+    }
+    static std::string RoomTitle(int bet) { return Tr("ROOM {}", bet); }
+    static std::string Searching() { return Tr("Searching for players..."); }
+    static std::string LoadingMatch() { return Tr("Loading data...."); }
+    static std::string ForfeitTitle() { return Tr("FORFEIT"); }
+    static std::string ForfeitText() { return Tr("Afraid of losing to your rival? Come on, keep going!!!"); }
+    static std::string QuitTitle() { return Tr("Quit"); }
+    static std::string QuitText() { return Tr("Do you want to quit?"); }
+    static std::string NoBulletTitle() { return Tr("No Bullet"); }
+    static std::string NoBulletText() { return Tr("Out of bullets"); }
+    static std::string Finished() { return TrC("arena clock", "Finished"); }
+    static std::string Won() { return Tr("YOU WIN"); }
+    static std::string Lost() { return Tr("YOU LOSE"); }
 };
 
 // "00:07", "00:10", "00:75": the arena's countdown as both screens write it.

@@ -132,7 +132,7 @@ void GunArenaManager::FixedUpdate() {
         }
         if (shootTime > kShotSeconds) {
             if (gemStartgame < 0) {
-                if (MessageBox::instance) MessageBox::instance->ShowHetDanArena(ArenaTexts::noBulletTitle, ArenaTexts::noBulletText);
+                if (MessageBox::instance) MessageBox::instance->ShowHetDanArena(ArenaTexts::NoBulletTitle(), ArenaTexts::NoBulletText());
                 return;
             }
             // Automatic fire stops with the last bullet instead of asking for refusals.
@@ -211,7 +211,7 @@ void GunArenaManager::FakeCoinFishDie(const std::string&, std::int64_t, const st
 void GunArenaManager::OutRoom() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSound();
     if (MessageBox::instance)
-        MessageBox::instance->Show(ArenaTexts::quitTitle, ArenaTexts::quitText, MessageBoxType::OK_CANCEL,
+        MessageBox::instance->Show(ArenaTexts::QuitTitle(), ArenaTexts::QuitText(), MessageBoxType::OK_CANCEL,
                                    [life = engine::Ref<GunArenaManager>(this)](MessageBoxCallBack r) {
                                        if (life) life->BackConfirm(r);
                                    });

@@ -269,7 +269,7 @@ void PlayArenaManager::PhaseArena(const TypedObject& obj) {
 
 void PlayArenaManager::ShowResult(const TypedObject& obj) {
     Shaking();
-    if (timePlay) timePlay->SetText(ArenaTexts::finished);
+    if (timePlay) timePlay->SetText(ArenaTexts::Finished());
     if (!resultPanel) return;
     resultPanel->SetActive(true);
     engine::GameObject* frame = Child(resultPanel.Get(), 0);
@@ -324,7 +324,7 @@ void PlayArenaManager::ShowResult(const TypedObject& obj) {
     if (SoundManager::Instance) wins > 0 ? SoundManager::Instance->ARENA_WIN() : SoundManager::Instance->ARENA_LOSE();
     if (engine::GameObject* banner = Child(frame, 0)) {
         if (auto* image = banner->GetComponent<engine::ui::Image>()) image->sprite = wins > 0 ? winSprite : loseSprite;
-        if (auto* title = TextOf(Child(banner, 0))) title->SetText(wins > 0 ? ArenaTexts::won : ArenaTexts::lost);
+        if (auto* title = TextOf(Child(banner, 0))) title->SetText(wins > 0 ? ArenaTexts::Won() : ArenaTexts::Lost());
     }
 }
 
@@ -341,7 +341,7 @@ void PlayArenaManager::BackToMenu(bool replay) {
 
 void PlayArenaManager::OutRoom() {
     if (MessageBox::instance)
-        MessageBox::instance->Show(ArenaTexts::forfeitTitle, ArenaTexts::forfeitText, MessageBoxType::OK_CANCEL,
+        MessageBox::instance->Show(ArenaTexts::ForfeitTitle(), ArenaTexts::ForfeitText(), MessageBoxType::OK_CANCEL,
                                    [life = engine::Ref<PlayArenaManager>(this)](MessageBoxCallBack r) {
                                        if (life) life->BackConfirm(r);
                                    },

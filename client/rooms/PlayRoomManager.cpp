@@ -4,6 +4,7 @@
 
 #include "client/core/GlobalData.h"
 #include "client/core/PlatformHooks.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/net/SFSManager.h"
 #include "client/shooting/ShootingSceneEvents.h"
@@ -381,11 +382,10 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
     if (engine::GameObject* go = Child(Child(box, 0), 1))
         if (auto* title = go->GetComponent<engine::ui::Text>()) title->SetText(shooter ? shooter->DisplayName->Value() : user);
     std::string body;
-    const std::string v = std::to_string(value);
-    if (kind == "card") body = "và nhận được thẻ điện thoại " + v + "k";
-    else if (kind == "addgem" || kind == "addgold") body = "và nhận được " + v + " kim cương";
-    else if (kind == "text") body = "và nhận được một lời chúc may mắn";
-    else if (kind == "subgoldp" || kind == "subgold") body = "và bị trừ " + v + " kim cương";
+    if (kind == "card") body = Tr("and received a {}k phone card", value);
+    else if (kind == "addgem" || kind == "addgold") body = Tr("and received {} gems", value);
+    else if (kind == "text") body = Tr("and received a good-luck wish");
+    else if (kind == "subgoldp" || kind == "subgold") body = Tr("and lost {} gems", value);
     if (!body.empty())
         if (engine::GameObject* go = Child(Child(box, 0), 3))
             if (auto* text = go->GetComponent<engine::ui::Text>()) text->SetText(body);
@@ -397,7 +397,7 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
 void PlayRoomManager::OutRoom() {
     ButtonSound();
     if (MessageBox::instance)
-        MessageBox::instance->Show("Quit", "Do you want to quit?", MessageBoxType::OK_CANCEL,
+        MessageBox::instance->Show(Tr("Quit"), Tr("Do you want to quit?"), MessageBoxType::OK_CANCEL,
                                    [this, life = engine::Ref<PlayRoomManager>(this)](MessageBoxCallBack r) {
                                        if (life) BackConfirm(r);
                                    });

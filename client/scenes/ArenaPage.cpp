@@ -1,6 +1,7 @@
 #include "client/scenes/ArenaPage.h"
 
 #include "client/arena/Arena.h"
+#include "client/core/Texts.h"
 #include "client/lobby/UIMenu.h"
 #include "client/scenes/Layout.h"
 #include "engine/object/GameObject.h"
@@ -36,7 +37,7 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
     auto* arena = menu->gameObject().AddComponent<Arena>();
     const std::array<const char*, 3> cards{"UI/cardGold", "UI/cardBlue", "UI/cardRed"};
     for (int i = 0; i < 3; ++i) {
-        auto* tab = ly::Button(page, "ArenaTab" + std::to_string(i), arena->listRoom[static_cast<std::size_t>(i)],
+        auto* tab = ly::Button(page, "ArenaTab" + std::to_string(i), Tr(arena->listRoom[static_cast<std::size_t>(i)]),
                                {-300.0f + 300 * i, 160}, {270, 70}, [arena, i] { arena->PickTab(i); });
         auto* image = tab->gameObject().GetComponent<engine::ui::Image>();
         arena->listTabBtn.push_back(image);
@@ -53,16 +54,16 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
     ly::Dress(info, "UI/panel");
     arena->titleRoom = ly::Label(info, "titleRoom", "", {0, 70}, {600, 44}, 30);
     arena->titleRoom->bold = true;
-    arena->betNumber = Figure(info, "betNumber", "Stake", {-360, -20});
-    arena->player2 = Figure(info, "player2", "Prize, 2 players", {-120, -20});
-    arena->player3 = Figure(info, "player3", "Prize, 3 players", {120, -20});
-    arena->player4 = Figure(info, "player4", "Prize, 4 players", {360, -20});
+    arena->betNumber = Figure(info, "betNumber", Tr("Stake"), {-360, -20});
+    arena->player2 = Figure(info, "player2", Tr("Prize, 2 players"), {-120, -20});
+    arena->player3 = Figure(info, "player3", Tr("Prize, 3 players"), {120, -20});
+    arena->player4 = Figure(info, "player4", Tr("Prize, 4 players"), {360, -20});
 
-    auto* join = ly::Button(page, "JoinRoomArena", "Join", {0, -150}, {260, 70}, [arena] { arena->JoinRoomArena(); });
+    auto* join = ly::Button(page, "JoinRoomArena", Tr("Join"), {0, -150}, {260, 70}, [arena] { arena->JoinRoomArena(); });
     ly::Dress(&join->gameObject(), "UI/buttonGreen");
     arena->joinBtn = &join->gameObject();
-    ly::Button(page, "OPEN_Rules", "Rules", {-330, -150}, {180, 60}, [arena] { arena->OPEN_Rules(); });
-    ly::Button(page, "ARENA_CLOSE", "Back", {330, -150}, {180, 60}, [menu] { menu->ARENA_CLOSE(); });
+    ly::Button(page, "OPEN_Rules", Tr("Rules"), {-330, -150}, {180, 60}, [arena] { arena->OPEN_Rules(); });
+    ly::Button(page, "ARENA_CLOSE", Tr("Back"), {330, -150}, {180, 60}, [menu] { menu->ARENA_CLOSE(); });
 
     // Waiting: the places taken, the phase and its countdown, and leaving the queue.
     GameObject* waiting = ly::Rect(page, "waitingPanel", {0, -150}, {760, 150});
@@ -82,7 +83,7 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
         arena->listUser.push_back(place);
     }
     arena->totalPlayer = ly::Label(waiting, "totalPlayer", "0/4", {20, -25}, {100, 40}, 28);
-    auto* leave = ly::Button(waiting, "Out_Arena", "Leave", {250, -30}, {180, 56}, [arena] { arena->Out_Arena(); });
+    auto* leave = ly::Button(waiting, "Out_Arena", Tr("Leave"), {250, -30}, {180, 56}, [arena] { arena->Out_Arena(); });
     ly::Dress(&leave->gameObject(), "UI/buttonRed");
     waiting->SetActive(false);
     arena->waitingPanel = waiting;

@@ -5,6 +5,7 @@
 #include "client/arena/PlayArenaManager.h"
 #include "client/art/Art.h"
 #include "client/core/GlobalData.h"
+#include "client/core/Texts.h"
 #include "client/scenes/Layout.h"
 #include "client/scenes/RoomScene.h"
 #include "client/world/AnimationFishDie.h"
@@ -131,8 +132,8 @@ void BuildResult(GameObject* canvas, PlayArenaManager* match) {
     ly::Image(row, "badge", {-235, 0}, {36, 36}, engine::Color::White());
     row->SetActive(false);
     engine::Ref<PlayArenaManager> life(match);
-    PictureButton(frame, "BackMenuButton", "Menu", "UI/buttonRed", {-120, -190}, {200, 60}, {});
-    PictureButton(frame, "PlayAgainButton", "Play again", "UI/buttonGreen", {120, -190}, {200, 60}, {});
+    PictureButton(frame, "BackMenuButton", Tr("Menu"), "UI/buttonRed", {-120, -190}, {200, 60}, {});
+    PictureButton(frame, "PlayAgainButton", Tr("Play again"), "UI/buttonGreen", {120, -190}, {200, 60}, {});
     panel->SetActive(false);
     match->resultPanel = panel;
     match->winSprite = art::Sprite("UI/cardGold");
@@ -171,7 +172,7 @@ void BuildArenaScene() {
     BuildScoreboard(ui, match);
     engine::Ref<PlayArenaManager> life(match);
     engine::Ref<GunArenaManager> gunLife(guns);
-    PictureButton(ui, "OutRoomButton", "Forfeit", "UI/buttonRed", {70, 180}, {120, 50}, [life] {
+    PictureButton(ui, "OutRoomButton", Tr("Forfeit"), "UI/buttonRed", {70, 180}, {120, 50}, [life] {
         if (life) life->OutRoom();
     }, {0, 0.5f});
     auto* autoButton = PictureButton(ui, "AutoFireButton", "AUTO", "UI/button", {-75, 0}, {120, 56}, {}, {1, 0.5f});
@@ -189,7 +190,7 @@ void BuildArenaScene() {
     auto* countdown = ly::Label(box, "countdown", "", {0, -10}, {340, 90}, 72);
     countdown->bold = true;
     countdown->color = kGold;
-    ly::Label(box, "caption", "GET READY", {0, 60}, {340, 40}, 28);
+    ly::Label(box, "caption", Tr("GET READY"), {0, 60}, {340, 40}, 28);
     match->shadowPanel = shadow;
     BuildResult(ui, match);
 }

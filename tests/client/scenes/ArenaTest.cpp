@@ -357,7 +357,7 @@ TEST_F(ArenaTest, ClockScoreboardAndResultPanel) {
     // Bob and Alice tie and share; Alice is the local player: yellow, the win banner.
     ResponseDispatcher::Dispatch("phase_arena", Phase("Result", 0, {{{"displayname", "Bob"}, {"reward", 9500}},
                                                                     {{"displayname", "Alice"}, {"reward", 9500}}}));
-    EXPECT_EQ(match->timePlay->text(), "Kết thúc");
+    EXPECT_EQ(match->timePlay->text(), "Finished");
     ASSERT_TRUE(match->resultPanel->activeSelf());
     GameObject* frame = match->resultPanel->child(0);
     GameObject* rows = frame->child(1);
