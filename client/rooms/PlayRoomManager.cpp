@@ -1,5 +1,7 @@
 #include "client/rooms/PlayRoomManager.h"
 
+#include "client/rooms/FieldStep.h"
+
 #include "client/core/GlobalData.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/Texts.h"
@@ -85,38 +87,12 @@ void PlayRoomManager::LoadAudio() {
 // ---- the tick ----
 
 void PlayRoomManager::FixedUpdate() {
-    std::vector<std::pair<std::string, BulletMovement*>> shots(bullets.begin(), bullets.end());
-    for (auto& [id, b] : shots) RenderBullet(id, b);
-
     ShootingScene* scene = Scene();
-    if (!scene) return;
-    const std::vector<std::pair<std::string, FishMovement*>> fish(scene->Fishes.begin(), scene->Fishes.end());
-    shots.assign(bullets.begin(), bullets.end());
-    bulletsChanged_ = false;
-    for (const auto& [id, f] : fish) {
-        if (!f) continue;
-        const engine::Vec3 p = f->transform().position();
-        if (model::FishOutOfField(p.x, p.y)) {
-            RemoveFish(id, f);
-            continue;
-        }
-        f->FishMove();
-        // A fresh look at the bullets only when a strike took one away.
-        if (bulletsChanged_) {
-            shots.assign(bullets.begin(), bullets.end());
-            bulletsChanged_ = false;
-        }
-        for (const auto& [bid, b] : shots) {
-            if (!f->CheckHit(*b)) continue;
-            if (!bullets.contains(bid)) continue;
-            BulletRemove(bid);
-            if (PoolingSystem* pool = Pool())
-                if (engine::GameObject* net = pool->SpawnSnare(b->gameObject().name(), b->transform().position()))
-                    pool->RemoveObject(net, kNetSeconds, kNetCap);
-            RemoveBullet(bid, b);
-            bulletsChanged_ = true;
-        }
-    }
+    FieldStep::FishList fish;
+    if (scene) fish.assign(scene->Fishes.begin(), scene->Fishes.end());
+    FieldStep step{[this](const std::string& id, FishMovement* f) { RemoveFish(id, f); },
+                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }};
+    step.Run(fish, bullets, Pool());
 }
 
 void PlayRoomManager::RenderBullet(const std::string& id, BulletMovement* bullet) {

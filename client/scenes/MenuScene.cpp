@@ -23,6 +23,7 @@
 #include "client/lobby/Notification.h"
 #include "client/lobby/UIMenu.h"
 #include "client/net/SFSManager.h"
+#include "client/scenes/ArenaPage.h"
 #include "client/scenes/Layout.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
@@ -302,8 +303,8 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
 
     // Arena and mission pages replace the main page.
     GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");
-    ShadedLabel(arena, "title", Tr("Arena"), {0, 200}, {600, 60}, 40, kGold);
-    ly::Button(arena, "ARENA_CLOSE", Tr("Back"), {0, -250}, {200, 60}, [menu] { menu->ARENA_CLOSE(); });
+    ShadedLabel(arena, "title", Tr("Arena"), {0, 250}, {600, 60}, 40, kGold);
+    BuildArenaPage(arena, menu);
     arena->SetActive(false);
     menu->arenaMenu = arena;
     GameObject* missions = ly::FullScreen(menuPanel, "missionPanel");

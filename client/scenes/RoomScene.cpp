@@ -92,15 +92,6 @@ struct Room {
     GameObject* betButtons = nullptr;
 };
 
-void BuildCamera() {
-    GameObject* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform().SetPosition({0, 0, -10});
-    auto* camera = go->AddComponent<engine::render::Camera>();
-    camera->orthographicSize = kRoomCameraSize;
-    camera->backgroundColor = kSea;
-}
-
 // The sea floor, night and the wave under the fish; its top layer is the play area that
 // fires at the pointer where no fish, button or panel is pressed.
 void BuildBackground() {
@@ -123,16 +114,6 @@ void BuildBackground() {
     area->color = engine::Color::Clear();
     area->gameObject().AddComponent<ShootGunAtPointerPosition>();
     canvas->SetActive(true);
-}
-
-void BuildPool(Room& r) {
-    GameObject* go = GameObject::Create("PoolingSystem");
-    r.pool = go->AddComponent<PoolingSystem>();
-    r.pool->fishContainer = GameObject::Create("Fishes");
-    r.pool->bulletContainer = GameObject::Create("Bullets");
-    r.pool->coinCanvas = GameObject::Create("CoinCanvas");
-    for (const std::string& holder : RoomPoolHolders()) GameObject::Create(holder, go);
-    for (const std::string& kind : RoomFishKinds()) r.pool->dicParentFish[kind] = GameObject::Create(kind, go);
 }
 
 // The seat row beside each gun, in canvas pixels: the bet buttons' and bet label's height
@@ -378,6 +359,26 @@ void BuildChat(Room& r) {
 
 }  // namespace
 
+void BuildRoomCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::render::Camera>();
+    camera->orthographicSize = kRoomCameraSize;
+    camera->backgroundColor = kSea;
+}
+
+PoolingSystem* BuildRoomPool() {
+    GameObject* go = GameObject::Create("PoolingSystem");
+    auto* pool = go->AddComponent<PoolingSystem>();
+    pool->fishContainer = GameObject::Create("Fishes");
+    pool->bulletContainer = GameObject::Create("Bullets");
+    pool->coinCanvas = GameObject::Create("CoinCanvas");
+    for (const std::string& holder : RoomPoolHolders()) GameObject::Create(holder, go);
+    for (const std::string& kind : RoomFishKinds()) pool->dicParentFish[kind] = GameObject::Create(kind, go);
+    return pool;
+}
+
 void RegisterRoomResources(engine::Resources& resources) {
     if (!resources.HasSprite("Fishes/canho")) art::RegisterAll(resources);
     RegisterRoomTemplates(resources);
@@ -385,7 +386,7 @@ void RegisterRoomResources(engine::Resources& resources) {
 
 void BuildRoomScene(ShootingSceneType kind) {
     Room r{kind};
-    BuildCamera();
+    BuildRoomCamera();
     // The shared state first: everything below reaches it when it wakes.
     GameObject* state = GameObject::Create("ShootingScene");
     r.scene = state->AddComponent<ShootingScene>();
@@ -394,7 +395,7 @@ void BuildRoomScene(ShootingSceneType kind) {
     state->AddComponent<ShootingSceneEvents>();
     state->AddComponent<UpdateUserCoinInRoomGem>();
     BuildBackground();
-    BuildPool(r);
+    r.pool = BuildRoomPool();
     GameObject::Create("AnimationFishDie")->AddComponent<AnimationFishDie>();
 
     r.managers = GameObject::Create(r.gem() ? "PlayGemManager" : "PlayCoinManager");

@@ -26,6 +26,7 @@ struct AllFish {
     float posY = 0.0f;
     float speedbonus = 0.0f;  // the burst left now (with `now`), else the burst from the start
     float speed = 0.0f;
+    std::int64_t born = -1;   // room tick of the spawn; -1 when the server did not say
     std::optional<FishNow> now;  // "x", "y", "angle", "nextangle", "director"
 };
 
