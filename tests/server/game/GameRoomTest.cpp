@@ -281,14 +281,14 @@ TEST(GameRoom, ALockedPlayersBulletsPassOtherFishAndTheLockGoesWithItsFish) {
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Coin, 100, *cat, o);
     const std::string path = cat->Paths().front().id;
-    room.Sit(SeatFor(1));
-    // Two fish straight below seat 1's muzzle; the lock is on the farther one.
-    const std::string near = room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f)->id;
-    const std::string far = room.PlaceFish("cua", path, -2.8f, -1.0f, 0.0001f)->id;
+    ASSERT_EQ(room.Sit(SeatFor(1))->position, 3);
+    // Two fish straight above seat 3's muzzle; the lock is on the farther one.
+    const std::string near = room.PlaceFish("cua", path, 2.8f, -2.0f, 0.0001f)->id;
+    const std::string far = room.PlaceFish("cua", path, 2.8f, 1.0f, 0.0001f)->id;
     EXPECT_FALSE(room.Lock(1, "no-such-fish"));
     EXPECT_FALSE(room.Lock(9, far)) << "only a seated player locks";
     ASSERT_TRUE(room.Lock(1, far));
-    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    room.Fire(1, "bullet100", 100, 0.3f, 90.0f);
     std::vector<Strike> strikes;
     for (int i = 0; i < 60 && strikes.empty(); ++i) strikes = room.Tick().strikes;
     ASSERT_EQ(strikes.size(), 1u);
@@ -296,7 +296,7 @@ TEST(GameRoom, ALockedPlayersBulletsPassOtherFishAndTheLockGoesWithItsFish) {
 
     EXPECT_TRUE(room.RemoveFish(far));
     EXPECT_EQ(room.LockOf(1), "") << "a dead target ends the lock";
-    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    room.Fire(1, "bullet100", 100, 0.3f, 90.0f);
     strikes.clear();
     for (int i = 0; i < 60 && strikes.empty(); ++i) strikes = room.Tick().strikes;
     ASSERT_EQ(strikes.size(), 1u);
