@@ -20,7 +20,7 @@ void LocalAdService::Initialize(const std::string& appKey, AdListener* listener)
 
 void LocalAdService::LoadInterstitial() {
     if (!initialised_) return;
-    if (!options_.fill) {
+    if (!options_.fill || !options_.interstitialFill) {
         listener_->OnInterstitialLoadFailed({kNoFill, "no fill"});
         return;
     }

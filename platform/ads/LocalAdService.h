@@ -14,6 +14,7 @@ struct LocalAdOptions {
     double interstitialSeconds = 3;
     double interstitialSkipAfter = 2;  // an interstitial can be closed after this long
     bool fill = true;                  // false: every load and show is "no fill"
+    bool interstitialFill = true;      // false: interstitials alone find no fill
     std::string rewardName = "gem";
     int rewardAmount = 1;
 };
