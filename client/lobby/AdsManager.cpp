@@ -1,6 +1,7 @@
 #include "client/lobby/AdsManager.h"
 
 #include "client/core/PlatformHooks.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/NetworkManager.h"
@@ -31,6 +32,12 @@ void ToLobby(const std::string& cmd, const platform::typed::Object& params) {
 }
 
 }  // namespace
+
+std::string AdsTexts::rewardedTitle() { return Tr("Watch to the end for free gems"); }
+std::string AdsTexts::interstitialTitle() { return Tr("Advertisement"); }
+std::string AdsTexts::close() { return Tr("Close"); }
+std::string AdsTexts::closeNoReward() { return Tr("Close (no gems)"); }
+std::string AdsTexts::messageTitle() { return Tr("MESSAGE"); }
 
 void AdsManager::Awake() {
     if (adcontrol && adcontrol != this) {
@@ -72,10 +79,10 @@ void AdsManager::DrawCountdown() {
     if (adPanel && adPanel->activeSelf() != (showing != nullptr)) adPanel->SetActive(showing != nullptr);
     if (!showing) return;
     const bool rewarded = showing->kind == AdKind::Rewarded;
-    if (adTitle) adTitle->SetText(rewarded ? AdsTexts::rewardedTitle : AdsTexts::interstitialTitle);
+    if (adTitle) adTitle->SetText(rewarded ? AdsTexts::rewardedTitle() : AdsTexts::interstitialTitle());
     if (countdownText) countdownText->SetText(std::to_string(static_cast<int>(std::ceil(showing->Remaining()))));
     if (closeButton) closeButton->interactable = showing->CanClose();
-    if (closeText) closeText->SetText(rewarded ? AdsTexts::closeNoReward : AdsTexts::close);
+    if (closeText) closeText->SetText(rewarded ? AdsTexts::closeNoReward() : AdsTexts::close());
 }
 
 void AdsManager::CloseAd() {
@@ -144,12 +151,12 @@ void AdsManager::OnCommand(const std::string& cmd, const platform::typed::Object
         if (params.HasKey("message_code") && params.GetInt("message_code") == 1 && params.HasKey("token")) {
             if (!isTest) PlatformServices::Ads().ShowRewarded(params.GetUtfString("token"));
         } else if (MessageBox::instance && params.HasKey("message")) {
-            MessageBox::instance->Show(AdsTexts::messageTitle, params.GetUtfString("message"));
+            MessageBox::instance->Show(AdsTexts::messageTitle(), params.GetUtfString("message"));
         }
     } else if (cmd == "res_add_gem") {
         if (params.HasKey("message_code") && params.GetInt("message_code") != 1 && MessageBox::instance &&
             params.HasKey("message"))
-            MessageBox::instance->Show(AdsTexts::messageTitle, params.GetUtfString("message"));
+            MessageBox::instance->Show(AdsTexts::messageTitle(), params.GetUtfString("message"));
     }
 }
 

@@ -22,11 +22,11 @@ class Text;
 namespace finshot {
 
 struct AdsTexts {
-    static inline const std::string rewardedTitle = "Watch to the end for free gems";
-    static inline const std::string interstitialTitle = "Advertisement";
-    static inline const std::string close = "Close";
-    static inline const std::string closeNoReward = "Close (no gems)";
-    static inline const std::string messageTitle = "MESSAGE";
+    static std::string rewardedTitle();
+    static std::string interstitialTitle();
+    static std::string close();
+    static std::string closeNoReward();
+    static std::string messageTitle();
 };
 
 class AdsManager : public engine::Component, public IMenuAds, private platform::ads::AdListener {

@@ -1,6 +1,7 @@
 #include "client/lobby/GiftcodeManager.h"
 
 #include "client/core/PlatformHooks.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/net/SFSManager.h"
 #include "client/ui/MessageBox.h"
@@ -44,6 +45,11 @@ void TakeSprite(engine::ui::Image* image, const engine::SpritePtr& sprite) {
 
 }  // namespace
 
+std::string GiftcodeTexts::invitationPrompt() { return Tr("Please enter the code you were invited with "); }
+std::string GiftcodeTexts::eventPrompt() { return Tr("Please enter the event code"); }
+std::string GiftcodeTexts::emptyCode() { return Tr("You have not entered a code "); }
+std::string GiftcodeTexts::onlyOnce() { return Tr("ONCE ONLY"); }
+
 void GiftcodeManager::Awake() {
     Instance = this;
     IGiftCodeInput::Instance.Set(this, gameObject());
@@ -67,8 +73,8 @@ void GiftcodeManager::GIFTCODE_INPUT_OPEN(const std::string& _type) {
     if (auto* codePage = Child(giftcodePanel, 0)) codePage->SetActive(false);
     if (auto* prompt = Child(inputcodePanel, 1))
         if (auto* text = prompt->GetComponent<engine::ui::Text>()) {
-            if (_type == "invitation") text->SetText(GiftcodeTexts::invitationPrompt);
-            if (_type == "event") text->SetText(GiftcodeTexts::eventPrompt);
+            if (_type == "invitation") text->SetText(GiftcodeTexts::invitationPrompt());
+            if (_type == "event") text->SetText(GiftcodeTexts::eventPrompt());
         }
     giftcodeType = _type;
     StartRoutine(PageSwitch(true));
@@ -84,7 +90,7 @@ void GiftcodeManager::GIFTCODE_SEND() {
     const std::string code = inputGiftcode ? inputGiftcode->text() : std::string();
     log::Debug("notigiftcode : {}", code);
     if (code.empty()) {
-        if (MessageBox::instance) MessageBox::instance->Show(GiftcodeTexts::emptyCode);
+        if (MessageBox::instance) MessageBox::instance->Show(GiftcodeTexts::emptyCode());
         return;
     }
     // Sent as typed: the server decides what a code is.
@@ -110,7 +116,7 @@ void GiftcodeManager::HideButtonInvi() {
     if (btnInviImg)
         if (auto* button = btnInviImg->gameObject().GetComponent<engine::ui::Button>()) button->interactable = false;
     if (nhapmaIviText) {
-        nhapmaIviText->SetText(GiftcodeTexts::onlyOnce);
+        nhapmaIviText->SetText(GiftcodeTexts::onlyOnce());
         if (auto* rect = nhapmaIviText->gameObject().GetComponent<engine::ui::RectTransform>())
             rect->SetAnchoredPosition({0, 0});
     }

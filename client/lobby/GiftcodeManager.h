@@ -22,10 +22,10 @@ class Text;
 namespace finshot {
 
 struct GiftcodeTexts {
-    static inline const std::string invitationPrompt = "Vui lòng nhập mã được giới thiệu ";
-    static inline const std::string eventPrompt = "Vui lòng nhập mã sự kiện";
-    static inline const std::string emptyCode = "Bạn chưa nhập mã ";
-    static inline const std::string onlyOnce = "CHỈ 1 LẦN";
+    static std::string invitationPrompt();
+    static std::string eventPrompt();
+    static std::string emptyCode();
+    static std::string onlyOnce();
     static inline const std::string inviteKey = "invitecode";
 };
 

@@ -1,5 +1,6 @@
 #include "client/lobby/PushNotification.h"
 
+#include "client/core/Texts.h"
 #include "client/lobby/PlatformServices.h"
 #include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
@@ -54,10 +55,10 @@ void PushNotification::OnApplicationPause(bool paused) {
 void PushNotification::OnApplicationQuit() { SetNoti(); }
 
 Teaser PushNotification::Pick(float r) const {
-    if (r < 0.3f) return {"BOSS Mermaids", "BOSS The Mermaid has been released!", timeNoti1};
-    if (r < 0.5f) return {"Ocean Yellow Crab", "The Ocean Yellow Crab has been released!", timeNoti2};
-    if (r < 0.8f) return {"Get free GEM", "Go to GIFTCODE to get free GEM", timeNoti3};
-    return {"Mystery Gift Box", "The mystery gift box has appeared", timeNoti4};
+    if (r < 0.3f) return {Tr("BOSS Mermaids"), Tr("BOSS The Mermaid has been released!"), timeNoti1};
+    if (r < 0.5f) return {Tr("Ocean Yellow Crab"), Tr("The Ocean Yellow Crab has been released!"), timeNoti2};
+    if (r < 0.8f) return {Tr("Get free GEM"), Tr("Go to GIFTCODE to get free GEM"), timeNoti3};
+    return {Tr("Mystery Gift Box"), Tr("The mystery gift box has appeared"), timeNoti4};
 }
 
 void PushNotification::SetNoti() {
@@ -101,7 +102,7 @@ void NotificationControl::Start() { AutoNoti(); }
 
 void NotificationControl::AutoNoti() {
     for (std::int32_t days = 1; days <= 3; ++days)
-        SendNoti("Skybloom", "Please comeback and help the baby birds.", days * 86400, "", kHeartIcon);
+        SendNoti(Tr("Skybloom"), Tr("Please comeback and help the baby birds."), days * 86400, "", kHeartIcon);
 }
 
 void NotificationControl::SendNoti(const std::string& title, const std::string& message, std::int32_t seconds,

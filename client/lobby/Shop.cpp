@@ -1,5 +1,6 @@
 #include "client/lobby/Shop.h"
 
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/Crypto.h"
@@ -40,6 +41,8 @@ void ClickSound() {
 }
 
 }  // namespace
+
+std::string ShopTexts::messageTitle() { return Tr("MESSAGE!"); }
 
 void Shop::Awake() {
     if (Instance && Instance != this) {
@@ -205,7 +208,7 @@ void Shop::buyAppCallback(const std::string& inAppID, const std::string& _receip
 
 void Shop::GetIapData(const TypedObject& _obj) {
     if (_obj.HasKey("message_code") && _obj.GetInt("message_code") == 0 && MessageBox::instance)
-        MessageBox::instance->Show(ShopTexts::messageTitle, _obj.GetUtfString("message"));
+        MessageBox::instance->Show(ShopTexts::messageTitle(), _obj.GetUtfString("message"));
     if (Loading::instance) Loading::instance->Hide();
 }
 

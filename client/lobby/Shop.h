@@ -27,8 +27,8 @@ class Text;
 namespace finshot {
 
 struct ShopTexts {
-    static inline const std::string messageTitle = "MESSAGE!";
-    static inline const std::string cpName = "KELPGROVE";
+    static std::string messageTitle();
+    static inline const std::string cpName = "KELPGROVE";  // a wire value
 };
 
 class Shop : public engine::Component,

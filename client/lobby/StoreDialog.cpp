@@ -1,5 +1,6 @@
 #include "client/lobby/StoreDialog.h"
 
+#include "client/core/Texts.h"
 #include "client/lobby/PlatformServices.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,9 @@ platform::store::TestStore* TheTestStore() {
     return dynamic_cast<platform::store::TestStore*>(&PlatformServices::Store());
 }
 }  // namespace
+
+std::string StoreDialogTexts::title() { return Tr("Test store"); }
+std::string StoreDialogTexts::note() { return Tr("No real money is charged."); }
 
 void StoreDialog::Awake() {
     if (Instance && Instance != this) {

@@ -15,8 +15,8 @@ class Text;
 namespace finshot {
 
 struct StoreDialogTexts {
-    static inline const std::string title = "Test store";
-    static inline const std::string note = "No real money is charged.";
+    static std::string title();
+    static std::string note();
 };
 
 class StoreDialog : public engine::Component {

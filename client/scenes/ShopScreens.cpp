@@ -3,6 +3,7 @@
 #include "client/core/BoundedTextInt.h"
 #include "client/core/Config.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/lobby/AdsManager.h"
 #include "client/lobby/GiftcodeManager.h"
 #include "client/lobby/PushNotification.h"
@@ -56,7 +57,7 @@ void Green(engine::ui::Button* b) { ly::Dress(&b->gameObject(), "UI/buttonGreen"
 void BuildShop(GameObject* canvas) {
     auto* shop = canvas->AddComponent<Shop>();
     GameObject* panel = Dimmed(canvas, "shopPanel");
-    GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, "Shop", "UI/panel");
+    GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, Tr("Shop"), "UI/panel");
     shop->shopPanel = panel;
 
     // Identity box: child 0 frame (child 0 name), child 1 mask (child 0 avatar, child 1 VIP badge).
@@ -97,22 +98,22 @@ void BuildShop(GameObject* canvas) {
         shop->txtPrice.push_back(price);
     }
     Red(ly::Button(dialog, "CloseShop", "X", {495, 275}, {60, 60}, [shop] { shop->CloseShop(); }));
-    ly::Dress(&ly::Button(dialog, "PRESS_QuyenLoi", "VIP benefits", {0, -265}, {240, 56}, [shop] { shop->PRESS_QuyenLoi(); })
+    ly::Dress(&ly::Button(dialog, "PRESS_QuyenLoi", Tr("VIP benefits"), {0, -265}, {240, 56}, [shop] { shop->PRESS_QuyenLoi(); })
                    ->gameObject(),
               "UI/button");
 
     // The benefits pages, one per VIP level.
     GameObject* benefits = Dimmed(canvas, "quyenloiDialog", {0, 0, 0, 0.3f});
-    GameObject* pages = Dialog(benefits, "dialog", {700, 420}, "VIP benefits");
+    GameObject* pages = Dialog(benefits, "dialog", {700, 420}, Tr("VIP benefits"));
     for (int level = 0; level <= 6; ++level) {
         auto* page = ly::Label(pages, "vip" + std::to_string(level),
-                               "VIP " + std::to_string(level) + "\nMore gems from every purchase\nand a richer daily gift.",
+                               Tr("VIP {}\nMore gems from every purchase\nand a richer daily gift.", level),
                                {0, 20}, {560, 200}, 26);
         shop->listVip.push_back(&page->gameObject());
     }
     ly::Button(pages, "VIP_btnPre", "<", {-300, 20}, {60, 60}, [shop] { shop->VIP_btnPre(); });
     ly::Button(pages, "VIP_btnNext", ">", {300, 20}, {60, 60}, [shop] { shop->VIP_btnNext(); });
-    Red(ly::Button(pages, "PRESS_CuaHang", "Close", {0, -160}, {200, 56}, [shop] { shop->PRESS_CuaHang(); }));
+    Red(ly::Button(pages, "PRESS_CuaHang", Tr("Close"), {0, -160}, {200, 56}, [shop] { shop->PRESS_CuaHang(); }));
     benefits->SetActive(false);
     shop->quyenloiDialog = benefits;
 
@@ -123,15 +124,15 @@ void BuildShop(GameObject* canvas) {
 void BuildStoreDialog(GameObject* canvas) {
     auto* component = canvas->AddComponent<StoreDialog>();
     GameObject* panel = Dimmed(canvas, "storeDialog");
-    GameObject* dialog = Dialog(panel, "dialog", {640, 400}, StoreDialogTexts::title);
+    GameObject* dialog = Dialog(panel, "dialog", {640, 400}, StoreDialogTexts::title());
     component->productText = ly::Label(dialog, "productText", "", {0, 90}, {560, 40}, 26);
     component->priceText = ly::Label(dialog, "priceText", "", {0, 40}, {560, 50}, 36);
     component->priceText->bold = true;
     component->priceText->color = kGold;
-    ly::Label(dialog, "note", StoreDialogTexts::note, {0, -10}, {560, 36}, 20)->color = {0.8f, 0.85f, 0.9f, 1};
-    Green(ly::Button(dialog, "btnStoreBuy", "Buy", {-200, -120}, {180, 60}, [component] { component->Confirm(); }));
-    Red(ly::Button(dialog, "btnStoreCancel", "Cancel", {0, -120}, {180, 60}, [component] { component->Cancel(); }));
-    ly::Dress(&ly::Button(dialog, "btnStoreDecline", "Decline", {200, -120}, {180, 60}, [component] { component->Decline(); })
+    ly::Label(dialog, "note", StoreDialogTexts::note(), {0, -10}, {560, 36}, 20)->color = {0.8f, 0.85f, 0.9f, 1};
+    Green(ly::Button(dialog, "btnStoreBuy", Tr("Buy"), {-200, -120}, {180, 60}, [component] { component->Confirm(); }));
+    Red(ly::Button(dialog, "btnStoreCancel", Tr("Cancel"), {0, -120}, {180, 60}, [component] { component->Cancel(); }));
+    ly::Dress(&ly::Button(dialog, "btnStoreDecline", Tr("Decline"), {200, -120}, {180, 60}, [component] { component->Decline(); })
                    ->gameObject(),
               "UI/buttonGrey");
     component->panel = panel;
@@ -174,7 +175,7 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
         if (menuPanel->child(i)->name() == "mainMenu" && menuPanel->child(i)->childCount() > 0)
             middle = menuPanel->child(i)->child(0);
     if (middle)
-        ly::Dress(&ly::Button(middle, "GIFTCODE_OPEN", "Gift code", {380, -130}, {300, 80}, [gift] { gift->GIFTCODE_OPEN(); })
+        ly::Dress(&ly::Button(middle, "GIFTCODE_OPEN", Tr("Gift code"), {380, -130}, {300, 80}, [gift] { gift->GIFTCODE_OPEN(); })
                        ->gameObject(),
                   "UI/button");
 
@@ -182,12 +183,12 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
     gift->giftcodePanel = panel;
 
     // Child 0: the code page.
-    GameObject* codePage = Dialog(panel, "codePage", {720, 460}, "Gift code");
-    ly::Label(codePage, "yourCode", "Your invitation code", {-130, 120}, {300, 36}, 22);
+    GameObject* codePage = Dialog(panel, "codePage", {720, 460}, Tr("Gift code"));
+    ly::Label(codePage, "yourCode", Tr("Your invitation code"), {-130, 120}, {300, 36}, 22);
     gift->usernameDisplay = ly::Label(codePage, "usernameDisplay", "", {-130, 80}, {300, 40}, 28);
     gift->usernameDisplay->bold = true;
     gift->usernameDisplay->color = kGold;
-    ly::Button(codePage, "CopyCode", "Copy", {170, 95}, {160, 56}, [gift] { gift->CopyCode(); });
+    ly::Button(codePage, "CopyCode", Tr("Copy"), {170, 95}, {160, 56}, [gift] { gift->CopyCode(); });
     auto* invite = ly::Button(codePage, "btnInvitation", "", {-160, -40}, {280, 120},
                               [gift] { gift->GIFTCODE_INPUT_OPEN("invitation"); });
     ly::Dress(&invite->gameObject(), "UI/buttonGreen");
@@ -195,7 +196,7 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
     gift->btnSprite = ly::Picture("UI/buttonGrey");
     gift->nhapmaIviText = invite->gameObject().GetComponentInChildren<engine::ui::Text>(true);
     if (gift->nhapmaIviText) {
-        gift->nhapmaIviText->SetText("Invitation code");
+        gift->nhapmaIviText->SetText(Tr("Invitation code"));
         if (auto* rect = gift->nhapmaIviText->gameObject().GetComponent<engine::ui::RectTransform>())
             rect->SetAnchoredPosition({0, 25});
     }
@@ -205,20 +206,20 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
     gift->diamondSprite = ly::Picture("Others/coin");
     gift->nhan2000gemText = ly::Label(reward, "nhan2000gemText", "+2.000", {30, 0}, {160, 40}, 24);
     gift->nhan2000gemText->color = kGold;
-    ly::Dress(&ly::Button(codePage, "btnEventCode", "Event code", {160, -40}, {280, 120},
+    ly::Dress(&ly::Button(codePage, "btnEventCode", Tr("Event code"), {160, -40}, {280, 120},
                           [gift] { gift->GIFTCODE_INPUT_OPEN("event"); })
                    ->gameObject(),
               "UI/button");
-    Red(ly::Button(codePage, "GIFTCODE_CLOSE", "Close", {0, -170}, {200, 56}, [gift] { gift->GIFTCODE_CLOSE(); }));
+    Red(ly::Button(codePage, "GIFTCODE_CLOSE", Tr("Close"), {0, -170}, {200, 56}, [gift] { gift->GIFTCODE_CLOSE(); }));
 
     // Child 1: the input page; its child 1 is the prompt.
-    GameObject* inputPage = Dialog(panel, "inputcodePanel", {720, 460}, "Enter your code");
-    ly::Label(inputPage, "prompt", GiftcodeTexts::eventPrompt, {0, 90}, {640, 40}, 24);
+    GameObject* inputPage = Dialog(panel, "inputcodePanel", {720, 460}, Tr("Enter your code"));
+    ly::Label(inputPage, "prompt", GiftcodeTexts::eventPrompt(), {0, 90}, {640, 40}, 24);
     gift->inputcodePanel = inputPage;
-    gift->inputGiftcode = ly::InputField(inputPage, "inputGiftcode", "Code", {0, 10}, {460, 60});
+    gift->inputGiftcode = ly::InputField(inputPage, "inputGiftcode", Tr("Code"), {0, 10}, {460, 60});
     gift->inputGiftcode->characterLimit = 32;
-    Green(ly::Button(inputPage, "GIFTCODE_SEND", "Send", {-120, -120}, {200, 56}, [gift] { gift->GIFTCODE_SEND(); }));
-    Red(ly::Button(inputPage, "GIFTCODE_INPUT_CLOSE", "Back", {120, -120}, {200, 56}, [gift] { gift->GIFTCODE_INPUT_CLOSE(); }));
+    Green(ly::Button(inputPage, "GIFTCODE_SEND", Tr("Send"), {-120, -120}, {200, 56}, [gift] { gift->GIFTCODE_SEND(); }));
+    Red(ly::Button(inputPage, "GIFTCODE_INPUT_CLOSE", Tr("Back"), {120, -120}, {200, 56}, [gift] { gift->GIFTCODE_INPUT_CLOSE(); }));
     inputPage->SetActive(false);
 
     ly::DressButtons(panel, "UI/buttonBlue");
