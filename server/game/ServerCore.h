@@ -42,6 +42,8 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
+void AddSkillCommands(CommandTable& table);
+void AddChatCommands(CommandTable& table);
 // After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
 void AddArenaCommands(CommandTable& table);
 

@@ -33,6 +33,8 @@ const platform::config::Key kServerKeys[] = {
     {"arena.run_seconds", "FINSHOT_ARENA_RUN_SECONDS", "60", false},
     {"arena.bullets", "FINSHOT_ARENA_BULLETS", "200", false},
     {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
+    {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
+    {"game.bonus_speed_chance", "", "", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
 };
@@ -92,6 +94,14 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     arena.runSeconds = Count(settings, "arena.run_seconds", arena.runSeconds);
     arena.bullets = Count(settings, "arena.bullets", arena.bullets);
     arena.invite = settings.GetInt("arena.invite", 1) != 0;
+    // Empty: each skill's starting uses from the skill catalogue.
+    if (!settings.GetString("game.skill_start_uses").empty()) {
+        const auto uses = settings.GetInt("game.skill_start_uses", -1);
+        if (uses < 0 || uses > 1'000'000)
+            throw platform::config::ConfigError("setting game.skill_start_uses must be a number of uses from 0 to 1000000");
+        o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
+    }
+    o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;
