@@ -22,6 +22,7 @@
 #include "client/lobby/UIMenu.h"
 #include "client/net/SFSManager.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/LobbyPanels.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/PopupMessageBox.h"
@@ -401,6 +402,7 @@ void BuildMenuScene() {
         root->AddComponent<LogLastSceneName>();
         BuildSignInPanel(canvas, menu);
         BuildMenuPanel(canvas, menu);
+        BuildLobbyPanels(root, menu);
         BuildPopupTemplate(canvas);
     }
 }
