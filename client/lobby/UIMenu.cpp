@@ -7,11 +7,13 @@
 #include "client/core/Global.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/core/Version.h"
 #include "client/account/AccountOwners.h"
 #include "client/account/RegistryLogin.h"
 #include "client/account/UserManagerOperations.h"
+#include "client/lobby/LanguageSwitch.h"
 #include "client/lobby/MenuFeatures.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
@@ -178,6 +180,7 @@ void UIMenu::Arrive() {
     const bool soundOn = Immortal::instance ? Immortal::instance->SoundButtonState() : true;
     DrawToggle(musicOn, musicButton, music, MusicObj);
     DrawToggle(soundOn, soundButton, sound, soundObj);
+    if (lobby::TakeReopenSettings()) SETTING_OPEN();
 }
 
 void UIMenu::HandleCheckVersion(const ResponseBody& body) {
@@ -187,17 +190,17 @@ void UIMenu::HandleCheckVersion(const ResponseBody& body) {
         ShowBox(reply->GetUtfString("message"));
         return;
     }
-    if (LoadLevel::Instance) LoadLevel::Instance->ShowTextLoading("Loading data....");
+    if (LoadLevel::Instance) LoadLevel::Instance->ShowTextLoading(Tr("Loading data...."));
     const Version version(*reply);
     if (Config::CodeVersion() < version.versionCode) {
         if (MessageBox::instance)
-            MessageBox::instance->Show("Thông báo!", "Đã có phiên bản mới\nMời bạn cập nhật", MessageBoxType::OK,
+            MessageBox::instance->Show(Tr("Notice!"), Tr("A new version is available\nPlease update"), MessageBoxType::OK,
                                        Version::CheckVerMessBoxCallBack);
     } else {
         if (version.state == 1) {
             LogOutSuccess();
         } else if (MessageBox::instance) {
-            MessageBox::instance->Show("Message!", version.reason, MessageBoxType::OK, Version::BaoTriServer);
+            MessageBox::instance->Show(Tr("Message!"), version.reason, MessageBoxType::OK, Version::BaoTriServer);
         }
         Session::Functions = Split(version.function, ',');
         if (auto* store = Store()) {
@@ -290,7 +293,7 @@ void UIMenu::Disconnect_Menu() {
     UserManager::ResetUser();
     ShowOverlay();
     StartRoutine(HideLoadingAfter(2));
-    ShowBox("Disconnected. Please try again!");
+    ShowBox(Tr("Disconnected. Please try again!"));
 }
 
 void UIMenu::Disconnect() {
@@ -501,13 +504,13 @@ void UIMenu::ActiveAvatarVip() {
     }
 }
 
-void UIMenu::UpdateVip() { SetText(LevelLabel, "VIP " + std::to_string(Session::CurrentVIPLevel->Value())); }
+void UIMenu::UpdateVip() { SetText(LevelLabel, Tr("VIP {}", Session::CurrentVIPLevel->Value())); }
 
 // ---------------------------------------------------------------- rooms and shop
 
 void UIMenu::PlayCoin(int _value) {
     if (Session::Gem->Value() < _value) {
-        ShowBox("You need at least " + std::to_string(_value) + " gems join");
+        ShowBox(Tr("You need at least {} gems join", _value));
     } else if (auto* sfs = SFSManager::instance) {
         sfs->PlayCoin(_value);
     } else {
@@ -518,7 +521,7 @@ void UIMenu::PlayCoin(int _value) {
 
 void UIMenu::PlayGem(int _value) {
     if (Session::Gem->Value() < _value) {
-        ShowBox("You need at least " + std::to_string(_value) + " gems join");
+        ShowBox(Tr("You need at least {} gems join", _value));
     } else if (auto* sfs = SFSManager::instance) {
         sfs->PlayGem(_value);
     } else {
@@ -530,7 +533,7 @@ void UIMenu::PlayGem(int _value) {
 void UIMenu::PlaySlot() {
     ButtonClickSound();
     if (LoadLevel::Instance)
-        LoadLevel::Instance->ShowLoadingPanel("SlotGame", "Loading room data...");
+        LoadLevel::Instance->ShowLoadingPanel("SlotGame", Tr("Loading room data..."));
     else
         log::Warn("no loading panel to load 'SlotGame'");
 }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VersionCheck,
     ::testing::Values(VersionCase{"SameVersion", 0, 1, 1, true, ""},
                       VersionCase{"OlderServer", -3, 1, 1, true, ""},
-                      VersionCase{"NewerClientAvailable", 1, 1, 1, false, "Đã có phiên bản mới\nMời bạn cập nhật"},
+                      VersionCase{"NewerClientAvailable", 1, 1, 1, false, "A new version is available\nPlease update"},
                       VersionCase{"Maintenance", 0, 0, 1, false, "Down for upkeep"},
                       VersionCase{"Refused", 0, 1, 0, false, "refused"}),
     [](const auto& info) { return std::string(info.param.name); });
