@@ -94,12 +94,12 @@ void ChangeAvatar::ChangeName() {
     switch (model::CheckDisplayName(name)) {
         case model::NameProblem::TooShort:
         case model::NameProblem::Blank:
-            return lobby::ShowMessage(ProfileTexts::nameTooShort);
+            return lobby::ShowMessage(ProfileTexts::nameTooShort());
         case model::NameProblem::TooLong:
-            return lobby::ShowMessage(ProfileTexts::nameTooLong);
+            return lobby::ShowMessage(ProfileTexts::nameTooLong());
         case model::NameProblem::NotText:
         case model::NameProblem::Undrawable:
-            return lobby::ShowMessage(ProfileTexts::nameUndrawable);
+            return lobby::ShowMessage(ProfileTexts::nameUndrawable());
         case model::NameProblem::None:
             break;
     }

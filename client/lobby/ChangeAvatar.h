@@ -4,6 +4,7 @@
 // asked of the server ("set_avatar"), which keeps it for the account, so other players see
 // it in rooms; the answer "res_set_avatar" arrives here.
 #include "client/account/AccountOwners.h"
+#include "client/core/Texts.h"
 #include "client/net/CommandListener.h"
 #include "engine/core/Event.h"
 #include "engine/core/Sprite.h"
@@ -22,9 +23,11 @@ class InputField;
 namespace finshot {
 
 struct ProfileTexts {
-    static inline const std::string nameTooShort = "Tên hiển thị tối thiểu 6 kí tự";
-    static inline const std::string nameTooLong = "Tên hiển thị tối đa 24 kí tự";
-    static inline const std::string nameUndrawable = "Tên hiển thị có kí tự không hợp lệ";
+    static std::string nameTooShort() { return Tr("A display name needs at least 6 characters"); }
+    static std::string nameTooLong() { return Tr("A display name has at most 24 characters"); }
+    static std::string nameUndrawable() {
+        return Tr("A display name may hold only letters, digits, spaces and common signs");
+    }
 };
 
 class ChangeAvatar : public CommandListener, public IAccountAvatar {

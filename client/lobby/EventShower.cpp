@@ -118,7 +118,7 @@ void EventWatchAds::ShowAdsGetGem() {
     if (auto* ads = IMenuAds::Instance.Get())
         ads->ShowRewardAd();
     else
-        lobby::ShowMessage(EventTexts::noVideo);
+        lobby::ShowMessage(EventTexts::noVideo());
 }
 
 }  // namespace finshot

@@ -1,6 +1,7 @@
 #pragma once
 // The news panel: the events and announcements the game server pushes, a title per row, a
 // text pane and the picture of the selected entry. Opens by itself when news arrive.
+#include "client/core/Texts.h"
 #include "client/net/owners/ILobbyFeatures.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -66,7 +67,7 @@ public:
 };
 
 struct EventTexts {
-    static inline const std::string noVideo = "No video is available right now. Please try again later.";
+    static std::string noVideo() { return Tr("No video is available right now. Please try again later."); }
 };
 
 }  // namespace finshot

@@ -1,5 +1,6 @@
 #include "client/lobby/Inbox.h"
 
+#include "client/core/Texts.h"
 #include "client/lobby/ApiReply.h"
 #include "client/lobby/MailItem.h"
 #include "engine/object/GameObject.h"
@@ -26,11 +27,7 @@ void SetBadge(engine::GameObject* badge, int count, bool shown) {
     badge->SetActive(shown);
 }
 
-std::string UnreadText(int unread) {
-    std::string text = MailTexts::unread;
-    text.replace(text.find("{0}"), 3, std::to_string(unread));
-    return text;
-}
+std::string UnreadText(int unread) { return Tr("UnRead: {}", unread); }
 
 template <class F>
 void ForEachRow(engine::GameObject* container, F&& f) {

@@ -20,10 +20,6 @@ namespace finshot {
 
 class MailItem;
 
-struct MailTexts {
-    static inline const std::string unread = "UnRead: {0}";
-};
-
 class Inbox : public engine::Component, public IMailbox {
 public:
     static inline Inbox* Instance = nullptr;

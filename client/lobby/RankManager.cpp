@@ -1,6 +1,7 @@
 #include "client/lobby/RankManager.h"
 
 #include "client/core/Global.h"
+#include "client/core/Texts.h"
 #include "client/lobby/ApiReply.h"
 #include "client/net/NetworkManager.h"
 #include "engine/object/GameObject.h"
@@ -103,7 +104,7 @@ void RankManager::PickTab(int _value, const std::string& _type) {
             label->color = on ? engine::Color::White() : halfWhite;
             label->bold = on;  // stands in for the outline
         }
-        if (on && valueText) valueText->SetText(listValue[static_cast<std::size_t>(i)]);
+        if (on && valueText) valueText->SetText(Tr(listValue[static_cast<std::size_t>(i)].c_str()));
     }
     engine::Ref<RankManager> self(this);
     for (int sub = 0; sub < 2; ++sub) {
@@ -169,13 +170,13 @@ void RankManager::LoadDataTopRespone(const platform::typed::Object& _obj) {
         if (row->childCount() > 3 && !entry.avatar.empty() && NetworkManager::instance)
             if (auto* avatar = row->child(3)->GetComponent<engine::ui::Image>())
                 NetworkManager::instance->GetImage(entry.avatar, avatar);
-        if (auto* vip = ChildText(row, 4)) vip->SetText(entry.vip > 0 ? "VIP " + std::to_string(entry.vip) : "");
+        if (auto* vip = ChildText(row, 4)) vip->SetText(entry.vip > 0 ? Tr("VIP {}", entry.vip) : "");
         if (entry.amount.empty()) {
-            if (columnHeader) columnHeader->SetText("RANK");
+            if (columnHeader) columnHeader->SetText(Tr("RANK"));
             if (first) first->SetText(std::to_string(i + 1));
             if (amount) amount->SetText(Global::CoinToString(entry.value));
         } else {
-            if (columnHeader) columnHeader->SetText("TIME");
+            if (columnHeader) columnHeader->SetText(Tr("TIME"));
             if (first) {
                 first->SetText(entry.time_);
                 first->fontSize = 20;

@@ -1,6 +1,7 @@
 #pragma once
 // The rankings page: server-computed lists (gems won today or this week, jackpot wins of
 // the day or the week), one at a time, drawn as rows. It computes nothing itself.
+#include "client/core/Texts.h"
 #include "client/lobby/MenuFeatures.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -55,7 +56,7 @@ public:
     std::array<engine::SpritePtr, 2> spriteTabChilDefault;
     std::array<engine::SpritePtr, 2> spriteTabChilActive;
     engine::ui::Text* valueText = nullptr;
-    std::array<std::string, 4> listValue{"GEM", "GEM", "GEM", "GEM"};
+    std::array<std::string, 4> listValue{TrLater("GEM"), TrLater("GEM"), TrLater("GEM"), TrLater("GEM")};  // shown through Tr
     engine::Color halfWhite{1, 1, 1, 0.5f};
 
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "client/scenes/LobbyPanels.h"
 
 #include "client/art/FishArt.h"
+#include "client/core/Texts.h"
 #include "client/lobby/ChangeAvatar.h"
 #include "client/lobby/EventShower.h"
 #include "client/lobby/GuideManager.h"
@@ -109,7 +110,7 @@ void Rebind(GameObject* root, const std::string& button, std::function<void()> o
 void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     GameObject* menuPanel = menu->menuPanel;
     auto* inbox = GameObject::Create("Inbox", root)->AddComponent<Inbox>();
-    GameObject* page = Page(menuPanel, "mailPanel", "Mailbox");
+    GameObject* page = Page(menuPanel, "mailPanel", Tr("Mailbox"));
     inbox->mailPanel = page;
     inbox->firstMenu = menu->mainMenu;
     inbox->mailContainer = ListPane(page, "mailContainer", {-300, -10}, {560, 400});
@@ -117,8 +118,8 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     pane->AddComponent<engine::ui::Image>()->color = kPane;
     inbox->contentText = ly::Label(pane, "contentText", "", {0, 0}, {520, 360}, 24);
     inbox->contentText->alignment = engine::ui::TextAnchor::UpperLeft;
-    inbox->readMailNum = ly::Label(page, "readMailNum", "UnRead: 0", {-300, 215}, {300, 36}, 22);
-    ly::Button(page, "CloseMail", "Back", {0, -265}, {200, 60}, [inbox] { inbox->CloseMail(); });
+    inbox->readMailNum = ly::Label(page, "readMailNum", Tr("UnRead: {}", 0), {-300, 215}, {300, 36}, 22);
+    ly::Button(page, "CloseMail", TrC("page", "Back"), {0, -265}, {200, 60}, [inbox] { inbox->CloseMail(); });
 
     // Row: a button; child 0 the icon, 1 the title, 2 the date.
     GameObject* row = ly::Rect(Templates(page), "mailItem", {0, 0}, {540, 56});
@@ -135,7 +136,7 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     date->color = {0.8f, 0.85f, 0.9f, 1};
     inbox->mailItem = row;
 
-    auto* open = ly::Button(side, "OpenMail", "Mail", {-80, 0}, {150, 60}, [inbox] { inbox->OpenMail(); });
+    auto* open = ly::Button(side, "OpenMail", Tr("Mail"), {-80, 0}, {150, 60}, [inbox] { inbox->OpenMail(); });
     inbox->notiMail = Badge(&open->gameObject(), "notiMail", {70, 24});
     if (menu->playerinfo) inbox->NotiMailNumber = Badge(&menu->playerinfo->gameObject(), "NotiMailNumber", {-34, 30});
     ly::Dress(Find(page, "CloseMail"), "UI/buttonRed");
@@ -146,12 +147,12 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
 void BuildRankings(GameObject* root, UIMenu* menu) {
     GameObject* menuPanel = menu->menuPanel;
     auto* ranks = GameObject::Create("RankManager", root)->AddComponent<RankManager>();
-    GameObject* page = Page(menuPanel, "rankPanel", "Rankings");
+    GameObject* page = Page(menuPanel, "rankPanel", Tr("Rankings"));
     ranks->rankPanel = page;
     ranks->mainPage = menu->mainMenu;
     ranks->spriteTabDefault = ly::Picture("UI/buttonBlue");
     ranks->spriteTabActive = ly::Picture("UI/button");
-    const std::array<const char*, 4> tabs{"Gold", "Gem", "Jackpot", "Arena"};
+    const std::array<std::string, 4> tabs{Tr("Gold"), Tr("Gem"), Tr("Jackpot"), Tr("Arena")};
     const std::array<const char*, 4> types{"gold", "gem", "jackpot", "arena"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const std::string type = types[i];
@@ -160,7 +161,7 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
         // The label is the tab's child 0.
         ranks->listTabBtn[i] = tab->GetComponent<engine::ui::Image>();
     }
-    const std::array<const char*, 2> subs{"Today", "This week"};
+    const std::array<std::string, 2> subs{Tr("Today"), Tr("This week")};
     const std::array<const char*, 2> subNames{"RankDay", "RankWeek"};
     for (std::size_t i = 0; i < subs.size(); ++i) {
         auto* sub = ly::Button(page, subNames[i], subs[i], {-110 + 220.0f * i, 110}, {200, 46});
@@ -169,13 +170,13 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
         ranks->spriteTabChilActive[i] = ly::Picture("UI/buttonGreen");
     }
     GameObject* header = ly::Rect(page, "header", {0, 64}, {900, 36});
-    ranks->columnHeader = ly::Label(header, "columnHeader", "RANK", {-380, 0}, {140, 36}, 20);
-    ly::Label(header, "nameHeader", "NAME", {-60, 0}, {300, 36}, 20);
-    ranks->valueText = ly::Label(header, "valueText", "GEM", {330, 0}, {200, 36}, 20);
+    ranks->columnHeader = ly::Label(header, "columnHeader", Tr("RANK"), {-380, 0}, {140, 36}, 20);
+    ly::Label(header, "nameHeader", Tr("NAME"), {-60, 0}, {300, 36}, 20);
+    ranks->valueText = ly::Label(header, "valueText", Tr("GEM"), {330, 0}, {200, 36}, 20);
     for (std::size_t i = 0; i < header->childCount(); ++i)
         header->child(i)->GetComponent<engine::ui::Text>()->color = kGold;
     ranks->topContainer = ListPane(page, "topContainer", {0, -120}, {900, 320});
-    auto* close = ly::Button(page, "CloseRank", "Back", {0, -310}, {200, 56});
+    auto* close = ly::Button(page, "CloseRank", TrC("page", "Back"), {0, -310}, {200, 56});
     ranks->closeButton = &close->gameObject();
     ly::Dress(ranks->closeButton, "UI/buttonRed");
 
@@ -203,7 +204,7 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
 void BuildNews(GameObject* root, UIMenu* menu, GameObject* side) {
     GameObject* menuPanel = menu->menuPanel;
     auto* news = GameObject::Create("EventShower", root)->AddComponent<EventShower>();
-    GameObject* panel = Popup(menuPanel, "EventPanel", {1100, 600}, "News and events");
+    GameObject* panel = Popup(menuPanel, "EventPanel", {1100, 600}, Tr("News and events"));
     GameObject* dialog = panel->child(0);
     news->EventPanel = panel;
     news->EventContainer = ListPane(dialog, "EventContainer", {-330, -30}, {380, 460});
@@ -216,7 +217,7 @@ void BuildNews(GameObject* root, UIMenu* menu, GameObject* side) {
     ly::Dress(Find(dialog, "CloseEvent"), "UI/buttonRed");
 
     // The video gift.
-    auto* ads = ly::Button(dialog, "ShowAdsGetGem", "Watch a video", {-330, -265}, {250, 50})->gameObject().AddComponent<EventWatchAds>();
+    auto* ads = ly::Button(dialog, "ShowAdsGetGem", Tr("Watch a video"), {-330, -265}, {250, 50})->gameObject().AddComponent<EventWatchAds>();
     ads->txt_gem = ly::Label(dialog, "txt_gem", "", {-130, -265}, {130, 50}, 24);
     ads->txt_gem->color = kGold;
     Find(dialog, "ShowAdsGetGem")->GetComponent<engine::ui::Button>()->onClick.Add([ads] { ads->ShowAdsGetGem(); });
@@ -230,7 +231,7 @@ void BuildNews(GameObject* root, UIMenu* menu, GameObject* side) {
     ly::Label(row, "title", "", {0, 0}, {340, 50}, 22)->bold = true;
     news->EventItem = row;
 
-    ly::Button(side, "OpenEvent", "News", {80, 0}, {150, 60}, [news] { news->OpenEvent(); });
+    ly::Button(side, "OpenEvent", Tr("News"), {80, 0}, {150, 60}, [news] { news->OpenEvent(); });
 }
 
 // ---------------------------------------------------------------- profile
@@ -241,7 +242,7 @@ void BuildProfile(GameObject* root, UIMenu* menu) {
     if (menu->playerinfo && menu->playerinfo->gameObject().childCount() > 0)
         profile->avatarImageMenu = menu->playerinfo->gameObject().child(0)->GetComponent<engine::ui::Image>();
 
-    GameObject* panel = Popup(menuPanel, "avatarPanel", {820, 480}, "Your avatar");
+    GameObject* panel = Popup(menuPanel, "avatarPanel", {820, 480}, Tr("Your avatar"));
     GameObject* dialog = panel->child(0);
     profile->avatarFB = ly::Image(dialog, "avatarFB", {-280, 20}, {160, 160}, engine::Color::White());
     profile->avatarFB->raycastTarget = false;
@@ -260,10 +261,10 @@ void BuildProfile(GameObject* root, UIMenu* menu) {
     ring->raycastTarget = false;
     marker->SetActive(false);
     profile->picked = marker;
-    ly::Button(dialog, "AVATAR_CLOSE", "Close", {0, -195}, {200, 56}, [profile, panel] { profile->Dialog_Close(panel); });
+    ly::Button(dialog, "AVATAR_CLOSE", Tr("Close"), {0, -195}, {200, 56}, [profile, panel] { profile->Dialog_Close(panel); });
     ly::Dress(Find(dialog, "AVATAR_CLOSE"), "UI/buttonRed");
     if (GameObject* info = menu->InfoPlayerPanel)
-        ly::Button(info->child(0), "AVATAR_OPEN", "Change avatar", {0, -70}, {240, 50}, [profile, panel, menu] {
+        ly::Button(info->child(0), "AVATAR_OPEN", Tr("Change avatar"), {0, -70}, {240, 50}, [profile, panel, menu] {
             if (menu->InfoPlayerPanel) menu->InfoPlayerPanel->SetActive(false);
             profile->Dialog_Open(panel);
         });
@@ -281,7 +282,7 @@ void BuildProfile(GameObject* root, UIMenu* menu) {
 void BuildGuide(GameObject* root, UIMenu* menu) {
     GameObject* menuPanel = menu->menuPanel;
     auto* guide = GameObject::Create("GuideManager", root)->AddComponent<GuideManager>();
-    GameObject* panel = Popup(menuPanel, "guidePanel", {1180, 660}, "Guide");
+    GameObject* panel = Popup(menuPanel, "guidePanel", {1180, 660}, Tr("Guide"));
     GameObject* dialog = panel->child(0);
     // Child 1 of the panel: its close button.
     ly::Dress(&ly::Button(panel, "CloseGuide", "X", {565, 305}, {50, 50})->gameObject(), "UI/buttonRed");
@@ -289,26 +290,26 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
     guide->spriteTabDefault = ly::Picture("UI/buttonBlue");
     guide->spriteTabActive = ly::Picture("UI/button");
     struct PageText {
-        const char* tab;
+        const char* tab;  // object names carry it untranslated
         const char* text;
     };
     const std::array<PageText, 4> pages{{
-        {"Play", "Tap the sea to fire at the point you touch. Every shot costs its bet in gems; the server "
-                 "decides which fish are caught and pays the bet times the fish's value."},
-        {"Guns", "Change your bet with the arrows beside your gun. A higher bet costs more per shot and pays "
-                 "more per catch. VIP players unlock the golden guns."},
-        {"Prizes", "Golden fish in gem rooms carry phone top-up cards: a card prize arrives in your mailbox. "
-                   "The jackpot fish pays the room's jackpot."},
-        {"Fish", ""},
+        {TrLater("Play"), TrLater("Tap the sea to fire at the point you touch. Every shot costs its bet in gems; the server "
+                 "decides which fish are caught and pays the bet times the fish's value.")},
+        {TrLater("Guns"), TrLater("Change your bet with the arrows beside your gun. A higher bet costs more per shot and pays "
+                 "more per catch. VIP players unlock the golden guns.")},
+        {TrLater("Prizes"), TrLater("Golden fish in gem rooms carry phone top-up cards: a card prize arrives in your mailbox. "
+                   "The jackpot fish pays the room's jackpot.")},
+        {TrLater("Fish"), ""},
     }};
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int tab = static_cast<int>(i);
-        auto* button = ly::Button(dialog, std::string("GuideTab_") + pages[i].tab, pages[i].tab,
+        auto* button = ly::Button(dialog, std::string("GuideTab_") + pages[i].tab, Tr(pages[i].tab),
                                   {-390 + 260.0f * i, 250}, {240, 54}, [guide, tab] { guide->PickTab(tab); });
         guide->listTabBtn.push_back(button->GetComponent<engine::ui::Image>());
         GameObject* content = ly::Rect(dialog, std::string("GuidePage_") + pages[i].tab, {0, -45}, {1120, 520});
         if (*pages[i].text) {
-            auto* text = ly::Label(content, "text", pages[i].text, {0, 60}, {900, 300}, 26);
+            auto* text = ly::Label(content, "text", Tr(pages[i].text), {0, 60}, {900, 300}, 26);
             text->alignment = engine::ui::TextAnchor::UpperLeft;
         }
         guide->listContent.push_back(content);

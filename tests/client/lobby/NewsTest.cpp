@@ -106,7 +106,7 @@ TEST_F(News, TheVideoGiftShowsItsGemsAndSaysWhenNoVideoCanBeShown) {
     EXPECT_EQ(ads->txt_gem->text(), "+2500");
     ads->ShowAdsGetGem();
     EXPECT_TRUE(BoxShown());
-    EXPECT_EQ(BoxText(), EventTexts::noVideo);
+    EXPECT_EQ(BoxText(), EventTexts::noVideo());
 
     AdsStub service;
     IMenuAds::Instance.Set(&service, service.life);

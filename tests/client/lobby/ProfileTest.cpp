@@ -44,13 +44,13 @@ TEST_F(Profile, ANameIsCheckedBeforeItIsSentAndThePanelWaitsForTheAnswer) {
     struct Case {
         const char* name;
         const char* typed;
-        const std::string* refusal;  // null: sent
+        std::string (*refusal)();  // null: sent
     } cases[] = {
-        {"five characters", "Alice", &ProfileTexts::nameTooShort},
-        {"blank", "       ", &ProfileTexts::nameTooShort},
-        {"twenty-five", "abcdefghijklmnopqrstuvwxy", &ProfileTexts::nameTooLong},
-        {"a control character", "Ali\tce1", &ProfileTexts::nameUndrawable},
-        {"an emoji", "Alice \xF0\x9F\x90\x9F", &ProfileTexts::nameUndrawable},
+        {"five characters", "Alice", ProfileTexts::nameTooShort},
+        {"blank", "       ", ProfileTexts::nameTooShort},
+        {"twenty-five", "abcdefghijklmnopqrstuvwxy", ProfileTexts::nameTooLong},
+        {"a control character", "Ali\tce1", ProfileTexts::nameUndrawable},
+        {"an emoji", "Alice \xF0\x9F\x90\x9F", ProfileTexts::nameUndrawable},
         {"six characters", "Alice1", nullptr},
         {"six Vietnamese letters", "Nguy\xE1\xBB\x85n", nullptr},  // 6 characters, 8 bytes
         {"twenty-four", "abcdefghijklmnopqrstuvwx", nullptr},
@@ -64,7 +64,7 @@ TEST_F(Profile, ANameIsCheckedBeforeItIsSentAndThePanelWaitsForTheAnswer) {
         profile->inputName->SetText(c.typed);
         profile->ChangeName();
         if (c.refusal) {
-            EXPECT_EQ(shown, std::vector<std::string>{*c.refusal});
+            EXPECT_EQ(shown, std::vector<std::string>{c.refusal()});
         } else {
             EXPECT_TRUE(shown.empty());
             ++sent;
