@@ -16,6 +16,8 @@
 //                               does for its own value
 //   pickfish [SECONDS]          once the room asks for a skill's target, tap the fish
 //                               nearest the middle of the field
+//   enterroom arena STAKE [SECONDS]      open the arena page, pick the tab of that stake and
+//                               join its queue
 //
 // Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
 // ${value} are replaced by the bot's options, ${name:-text} falls back to the text when the
@@ -49,8 +51,8 @@ constexpr double kDefaultWaitSeconds = 15;
 std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
-// "quick-login", "password-login", "register", "coin-room", "gem-room", "skills", "chat";
-// nothing for another name.
+// "quick-login", "password-login", "register", "coin-room", "gem-room", "arena", "skills",
+// "chat"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

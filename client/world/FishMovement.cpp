@@ -94,7 +94,13 @@ bool FishMovement::All_Bird(const model::AllFish& _allfish) {
     path = _allfish.path;
     bornTick = _allfish.born;
     // Drawn first where the server has it now.
-    for (std::int32_t i = 0; i < _allfish.frame; ++i) FishMove();
+    if (_allfish.now) {
+        model::ResumeFish(motion, fishPath, _allfish);
+        transform().SetLocalRotation(static_cast<float>(motion.currentAngle));
+        WriteTransform();
+    } else {
+        for (std::int32_t i = 0; i < _allfish.frame; ++i) FishMove();
+    }
     InitColor();
     StartCatchUp();
     return true;
