@@ -40,6 +40,7 @@ std::string_view ErrorText(StoreError error);
 template <class T>
 class StoreResult {
 public:
+    using value_type = T;
     StoreResult(T value) : state_(std::move(value)) {}
     StoreResult(StoreError error) : state_(error) {}
 
