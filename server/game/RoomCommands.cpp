@@ -2,6 +2,7 @@
 #include "server/game/RoomPlay.h"
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/KillOdds.h"
@@ -104,6 +105,7 @@ CommandHandler Join(RoomKind kind) {
                     ok.PutInt("message_code", 1).PutUtfString("room_name", r.name()).PutInt("room_type", value);
                     r.Send(*session, reply, ok);
                     r.ToRoom(gem ? "add_user_room_gem" : "add_user_room_gold", SeatObject(*sat), session->userId);
+                    SendSkillList(r, *session);
                     log::Info("game: {} sits at seat {} of \"{}\"", session->Who(), sat->position, r.name());
                 });
             });

@@ -2,6 +2,7 @@
 
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/KillOdds.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr auto kTick = 20ms;
 
-Object GroupObject(const FishGroup& g) {
+Object GroupObject(const FishGroup& g, std::uint64_t tick) {
     Object p;
     p.PutUtfString("type", g.type)
         .PutUtfString("color", g.color)
@@ -29,7 +30,8 @@ Object GroupObject(const FishGroup& g) {
         .PutFloat("speedbonus", g.speedbonus)
         .PutFloat("speed", g.speed)
         .PutUtfStringArray("id", g.ids)
-        .PutUtfStringArray("init", g.inits);
+        .PutUtfStringArray("init", g.inits)
+        .PutLong("tick", static_cast<std::int64_t>(tick));  // the room tick of the spawn
     return p;
 }
 
@@ -99,6 +101,7 @@ const Seat* RoomContext::Sit(const std::shared_ptr<Session>& s, Seat seat) {
 void RoomContext::Leaving(Session& s, bool tellLeaver) {
     const auto it = members_.find(s.userId);
     if (it == members_.end() || it->second.get() != &s) return;
+    EndSkillsOf(*this, s);
     members_.erase(it);
     pendingShots_.erase(s.userId);
     if (auto seat = room_->Stand(s.userId)) {
@@ -111,6 +114,11 @@ void RoomContext::Leaving(Session& s, bool tellLeaver) {
         ToRoom("res_user_out_room", p);
         log::Info("game: {} leaves \"{}\" with {} fish and {} gems won", s.Who(), name_, seat->kills, seat->winnings);
     }
+}
+
+std::string RoomContext::NameOf(std::int32_t userId) const {
+    const auto it = members_.find(userId);
+    return it == members_.end() ? std::string() : it->second->userName;
 }
 
 void RoomContext::Send(Session& s, const std::string& cmd, const Object& params) { core_.SendCommand(s, cmd, params); }
@@ -160,8 +168,9 @@ void RoomContext::OnTimer() {
 
 void RoomContext::RunTick() {
     TickResult r = room_->Tick();
+    for (const RunningSkill& use : r.endedSkills) SendSkillEnd(*this, use);
     for (const Strike& strike : r.strikes) ResolveStrike(strike);
-    for (const FishGroup& g : r.spawned) ToRoom("add_fish", GroupObject(g));
+    for (const FishGroup& g : r.spawned) ToRoom("add_fish", GroupObject(g, room_->ticks()));
     for (const auto& [id, value] : r.bonusSpeeds) {
         Object p;
         p.PutUtfString("id", id).PutFloat("value", value);

@@ -37,6 +37,8 @@ public:
     boost::asio::io_context& shard() { return shard_; }
 
     Seat* SeatOf(const Session& s) { return room_->SeatOf(s.userId); }
+    // The user name of a seated user; empty when not seated.
+    std::string NameOf(std::int32_t userId) const;
     // To one player, without the room id; to every seated player, with it.
     void Send(Session& s, const std::string& cmd, const platform::typed::Object& params);
     void ToRoom(const std::string& cmd, const platform::typed::Object& params, std::int32_t exceptUser = 0);

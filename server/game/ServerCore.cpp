@@ -88,6 +88,8 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddTokenCommands(commands_);
     AddLobbyCommands(commands_);
     AddRoomCommands(commands_);
+    AddSkillCommands(commands_);
+    AddChatCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();

@@ -3,6 +3,7 @@
 // userId, userName, account) does not change while the session is seated, so its room may
 // read it, and `ended` and the room link may be read from any thread.
 #include "server/game/Transport.h"
+#include "server/rules/ChatRules.h"
 #include "server/store/Storage.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -30,6 +31,8 @@ struct Session : std::enable_shared_from_this<Session> {
     std::optional<AccountId> account;
     std::atomic<bool> ended{false};  // kicked or closing: nothing more is taken from it
     std::unique_ptr<boost::asio::steady_timer> handshakeTimer;
+    rules::ChatBudget chat;      // room chat lines per time
+    bool chatCut = false;        // the current flood was told it is cut
 
     bool Trusted() const { return account.has_value(); }
     // "tcp 127.0.0.1:50312 (alice)": for log lines.

@@ -96,6 +96,8 @@ public:
 
     void ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) override;
     void CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) override;
+    StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
+    StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
 
 private:
     class Db;
@@ -110,6 +112,7 @@ private:
     // Inside a change: adds to a pool (created on first use) and returns its value.
     std::int64_t FeedPool(std::string_view kind, std::int64_t delta);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
+    std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
 
     SqliteOptions options_;
     std::unique_ptr<Db> db_;

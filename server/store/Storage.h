@@ -229,6 +229,12 @@ struct KillCredited {
 template <class T>
 using StoreCallback = std::function<void(StoreResult<T>)>;
 
+// Uses of one skill an account holds.
+struct SkillUses {
+    std::string skillId;
+    std::int32_t uses = 0;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -303,6 +309,11 @@ public:
     // make each one transaction in their group commit.
     virtual void ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done);
     virtual void CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done);
+    // Skill uses, in the order of `starting`. A skill the account has no stock of yet gets
+    // its starting uses first (in the same transaction).
+    virtual StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) = 0;
+    // Spends one use (starting stock as above); InsufficientBalance at 0. Returns the uses left.
+    virtual StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) = 0;
 };
 
 }  // namespace finshot::server
