@@ -3,6 +3,7 @@
 // The listeners and the zone run on an io_context owned by the caller (one thread or
 // several); connections and rooms run on shard threads of the server's own, storage calls
 // on a small pool of its own.
+#include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
 
 #include <boost/asio/io_context.hpp>
@@ -38,6 +39,7 @@ struct GameServerOptions {
     // "Drop_User" reason for the older session when an account signs in again.
     std::string replacedReason = "Your account has signed in on another device.";
     RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
+    ArenaOptions arena;
 };
 
 class GameServer {

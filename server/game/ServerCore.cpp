@@ -90,7 +90,9 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddRoomCommands(commands_);
     AddSkillCommands(commands_);
     AddChatCommands(commands_);
+    AddArenaCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
+    arena_ = std::make_unique<ArenaPlay>(*this);
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
         Shard* raw = shard.get();
@@ -214,6 +216,7 @@ void ServerCore::Stop() {
         session->transport->Close(std::chrono::milliseconds(0));
     }
     play_->StopAll();
+    arena_->StopAll();
     users_.clear();
     accounts_.clear();
     // The shards end once their connections are closed.
@@ -422,6 +425,7 @@ void ServerCore::LeaveCurrentRoom(Session& s, bool tellLeaver, std::function<voi
         return;
     }
     const std::int32_t id = room->id;
+    arena_->Leaving(s, *room);  // a queued stake goes back; a match keeps the player
     auto play = play_->Find(id);
     if (!play) {
         FinishLeave(s, id, tellLeaver);

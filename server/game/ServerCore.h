@@ -3,6 +3,7 @@
 // zone, and the command table that the command files fill. Zone state lives on `strand`;
 // connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
+#include "server/game/ArenaPlay.h"
 #include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
@@ -60,6 +61,8 @@ void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
+// After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
+void AddArenaCommands(CommandTable& table);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:
@@ -81,6 +84,7 @@ public:
     const GameServerOptions& options() const { return options_; }
     Zone& zone() { return zone_; }
     RoomPlay& play() { return *play_; }
+    ArenaPlay& arena() { return *arena_; }
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
 
@@ -175,6 +179,7 @@ private:
     Zone zone_;
     CommandTable commands_;
     std::unique_ptr<RoomPlay> play_;
+    std::unique_ptr<ArenaPlay> arena_;
 
     boost::asio::ip::tcp::acceptor tcpAcceptor_;
     boost::asio::ip::tcp::acceptor wsAcceptor_;

@@ -57,8 +57,9 @@ void GroupCommit::Write(std::vector<Change>& group) {
     // Changes that ran inside the open transaction; they stand or fall with its commit.
     std::size_t first = 0;
     bool failedAny = false;
+    std::vector<bool> committed(group.size(), false);  // answered once the stats are in
     auto fail = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) group[i].finish(false);
+        for (std::size_t i = from; i < to; ++i) committed[i] = false;
         failedAny = true;
     };
     auto begin = [&] {
@@ -104,7 +105,7 @@ void GroupCommit::Write(std::vector<Change>& group) {
     if (open) {
         try {
             connection_.Exec("COMMIT");
-            for (std::size_t i = first; i < group.size(); ++i) group[i].finish(true);
+            for (std::size_t i = first; i < group.size(); ++i) committed[i] = true;
         } catch (const SqliteError& e) {
             log::Error("storage: group commit failed: {}", e.what());
             try {
@@ -126,6 +127,7 @@ void GroupCommit::Write(std::vector<Change>& group) {
         observer = observer_;
     }
     if (observer) observer(group.size(), took);
+    for (std::size_t i = 0; i < group.size(); ++i) group[i].finish(committed[i]);
 }
 
 }  // namespace finshot::server::sqlite
