@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!platform::crypto::IsValidUtf8(json)) return 0;
         body = "data=" + FormEscape(world.cipher.Encrypt(json));
     }
-    const HttpAsk ask{"POST", endpoint, body, "127.0.0.1:1"};
+    const HttpAsk ask{"POST", endpoint, body, "127.0.0.1:1", "127.0.0.1"};
     Expect(world, world.dispatcher.Handle(ask));
     return 0;
 }
