@@ -41,6 +41,8 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
+void AddSkillCommands(CommandTable& table);
+void AddChatCommands(CommandTable& table);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:
