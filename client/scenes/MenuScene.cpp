@@ -25,6 +25,7 @@
 #include "client/net/SFSManager.h"
 #include "client/scenes/ArenaPage.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/ShopScreens.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/PopupMessageBox.h"
@@ -365,6 +366,8 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* event2 = Popup(menuPanel, "duatopContentPanel", {900, 560}, "");
     ly::Button(event2->child(0), "CLOSE_popupDuaTOP", "X", {420, 250}, {50, 50}, [menu] { menu->CLOSE_popupDuaTOP(); });
     menu->duatopContentPanel = event2;
+
+    BuildGiftcodeWindow(canvas, menuPanel);
 
     // Toast template: copies carry one message each.
     GameObject* toast = ly::Rect(menuPanel, "Notification", {0, 200}, {600, 60});

@@ -8,6 +8,7 @@
 #include "client/net/SFSManager.h"
 #include "client/account/FBConnector.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/ShopScreens.h"
 #include "client/scenes/SocialLinks.h"
 #include "client/world/SaveLoadData.h"
 #include "client/ui/Immortal.h"
@@ -153,6 +154,8 @@ void CreatePersistentObjects() {
     loadingCanvas->AddComponent<Loading>();
     GameObject* boxCanvas = ly::Canvas("MessageBox", 40);
     DressMessageBox(*boxCanvas->AddComponent<MessageBox>());
+
+    CreateShopObjects();
 }
 
 }  // namespace finshot::scenes

@@ -52,7 +52,9 @@ engine::Routine ShootGunAtClosestFish::Fire() {
     for (;;) {
         ShootingScene* scene = Game::Shooting.Get();
         const double interval = scene ? scene->SecondsBetweenShots : 0.25;
-        if (scene && scene->SecondsTillNextShot <= 0 && !ShotRequest::InLobby()) {
+        // Switched on before the seat list came: wait for the seat, not a gem refusal.
+        if (scene && scene->CurrentUser() && ShotRequest::CooldownOver(*scene) && !ShotRequest::InLobby() &&
+            !ShotRequest::ModalOpen()) {
             // Too few gems stops this routine; the component stays enabled.
             if (!ShotRequest::GemCheck(*scene)) co_return;
             const std::string target = ChooseTarget(_currentTargetID);

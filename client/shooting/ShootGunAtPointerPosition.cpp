@@ -25,7 +25,7 @@ engine::Routine ShootGunAtPointerPosition::Fire() {
     const double interval = first ? first->SecondsBetweenShots : 0.25;
     for (;;) {
         ShootingScene* scene = Game::Shooting.Get();
-        if (scene && scene->SecondsTillNextShot < 0 && !ShotRequest::InLobby()) {
+        if (scene && ShotRequest::CooldownOver(*scene) && !ShotRequest::InLobby() && !ShotRequest::ModalOpen()) {
             if (!ShotRequest::GemCheck(*scene)) co_return;
             scene->SecondsTillNextShot = scene->SecondsBetweenShots;
             ShootingGun* gun = scene->CurrentUserGun();

@@ -91,7 +91,13 @@ bool FishMovement::All_Bird(const model::AllFish& _allfish) {
     type = _allfish.type;
     path = _allfish.path;
     // Drawn first where the server has it now.
-    for (std::int32_t i = 0; i < _allfish.frame; ++i) FishMove();
+    if (_allfish.now) {
+        model::ResumeFish(motion, fishPath, _allfish);
+        transform().SetLocalRotation(static_cast<float>(motion.currentAngle));
+        WriteTransform();
+    } else {
+        for (std::int32_t i = 0; i < _allfish.frame; ++i) FishMove();
+    }
     InitColor();
     StartCatchUp();
     return true;
