@@ -17,6 +17,12 @@
 //                               client credited to the shooter's shown balance, "money" what
 //                               the server says it paid
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
+//   arena_queue {stake, players}   the player waits in an arena queue; players found so far
+//   arena_left {}               the player left the arena queue (the server confirmed)
+//   arena_phase {name, time}    each new arena phase ("Find_User", "Prepare", "Run")
+//   arena_score {score, rank}   the own score on the live scoreboard changed
+//   arena_result {rank, prize, players}   the result panel as shown: own place (1 = first)
+//                               and the prize on the own row
 //   error {reason}              see BotRunner; also every failed HTTP request
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
@@ -53,6 +59,7 @@ private:
     void OnCommand(const std::string& cmd, const platform::typed::Object& params);
     void OnRoomCommand(const std::string& cmd, const platform::typed::Object& params);
     void OnRequestSent(const std::string& cmd, const platform::typed::Object& params);
+    void OnArenaCommand(const std::string& cmd, const platform::typed::Object& params);
     // The shown balances of the seated players, to tell what a command credited.
     void RememberCoins();
     void WatchSignInEvents();
@@ -73,6 +80,9 @@ private:
     const void* eventsWatched_ = nullptr;
     std::map<std::string, std::string> fishTypes_;  // fish id -> type, as the server announced them
     std::map<std::string, std::int64_t> coins_;
+    std::string arenaPhase_;
+    std::int64_t arenaScore_ = -1;
+    std::int32_t arenaStake_ = 0;
     SFSManager::CommandHandler commandHandler_;
     SFSManager::CommandHandler sentHandler_;
     engine::Handler<> postError_;

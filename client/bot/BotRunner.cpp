@@ -1,5 +1,6 @@
 #include "client/bot/BotRunner.h"
 
+#include "client/arena/Arena.h"
 #include "client/bot/StopFlag.h"
 #include "client/bot/UiActions.h"
 #include "client/lobby/UIMenu.h"
@@ -88,7 +89,13 @@ bool BotRunner::RunStep(const BotStep& step) {
         case BotStep::Kind::EnterRoom: {
             if (!waitFor(ui.IsReady(step.target) && UIMenu::Instance, "the lobby's " + step.text + " room button")) return false;
             // The lobby's button with this entry value set on it.
-            if (step.text == "coin")
+            if (step.text == "arena") {
+                UIMenu::Instance->ARENA_OPEN();
+                if (Arena::Instance) {
+                    Arena::Instance->SwitchBet(step.value);
+                    Arena::Instance->JoinRoomArena();
+                }
+            } else if (step.text == "coin")
                 UIMenu::Instance->PlayCoin(step.value);
             else
                 UIMenu::Instance->PlayGem(step.value);

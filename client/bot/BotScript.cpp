@@ -64,6 +64,21 @@ goal
 watch ${seconds}
 )"},
         {"coin-room", RoomScript("coin", "100")},
+        {"arena", R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+enterroom arena ${value:-5000} 30
+waitevent arena_queue 30
+wait AutoFireButton 180
+press AutoFireButton
+waitevent arena_result 180
+goal
+wait BackMenuButton
+press BackMenuButton
+waitevent lobby 30
+)"},
         {"gem-room", RoomScript("gem", "1000")},
         {"password-login", R"(# Sign-in with user name and password, then the lobby.
 wait UsernameField 30
@@ -207,9 +222,10 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
             step.target.clear();
         }
         if (kind == Kind::EnterRoom) {
-            if (tokens[1] != "coin" && tokens[1] != "gem") return fail("the room kind '" + tokens[1] + "' is neither coin nor gem");
+            if (tokens[1] != "coin" && tokens[1] != "gem" && tokens[1] != "arena")
+                return fail("the room kind '" + tokens[1] + "' is not coin, gem or arena");
             step.text = tokens[1];
-            step.target = tokens[1] == "coin" ? "PlayCoin" : "PlayGem";
+            step.target = tokens[1] == "coin" ? "PlayCoin" : tokens[1] == "gem" ? "PlayGem" : "ARENA_OPEN";
             if (!ParseValue(tokens[2], step.value)) return fail("'" + tokens[2] + "' is not an entry value (a whole number above 0)");
         }
         if (isWait) {
