@@ -9,6 +9,7 @@
 #include "client/core/UserManager.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
+#include "client/world/FishMovement.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -156,11 +157,54 @@ void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::O
                       {"win", win},
                       {"money", number("money")}});
         fishTypes_.erase(id);
+    } else if (cmd == "res_listSkill") {
+        nlohmann::ordered_json uses = nlohmann::ordered_json::object();
+        for (const auto& row : params.GetObjectArray("listData")) uses[row.GetUtfString("skillId")] = row.GetInt("quantity");
+        Emit("skill_list", {{"uses", uses}});
+    } else if (cmd == "res_StartSkill" || cmd == "res_EndSkill") {
+        const bool start = cmd == "res_StartSkill";
+        nlohmann::ordered_json fields = {{"skill", text("skillID")}, {"user", text("username")}};
+        if (start) fields["duration"] = params.HasKey("timeInSeconds") ? params.GetLong("timeInSeconds") : 0;
+        if (params.HasKey("speedTick")) {
+            fields["speedTick"] = params.GetLong("speedTick");
+            fields["speed"] = params.GetFloat("speed");
+        }
+        if (!start) fields["fish"] = FishLines();
+        Emit(start ? "skill_start" : "skill_end", std::move(fields));
+    } else if (cmd == "res_chooseTarget") {
+        if (params.HasKey("message_code") && params.GetInt("message_code") != 1) return;
+        Emit("target", {{"user", text("user")}, {"fish", text("fishId")}});
+    } else if (cmd == "res_public_chat") {
+        Emit("chat", {{"user", text("uname")}, {"text", text("content")}, {"emoji", text("displayname") == "true"}});
     } else if (cmd == "res_user_out_room") {
         if (text("username") != own) return;
         Emit("room_left", {{"fish", number("fish")}, {"coins", number("coins")}, {"gem", Session::Gem->Value()}});
         fishTypes_.clear();
     }
+}
+
+nlohmann::ordered_json BotObserver::FishLines() const {
+    // Each live fish with what its movement started from, so its path can be stepped again.
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    ShootingScene* scene = Game::Shooting.Get();
+    if (!scene) return list;
+    for (const auto& [id, f] : scene->Fishes) {
+        if (!f) continue;
+        const engine::Vec3 p = f->transform().localPosition();
+        list.push_back({{"id", id},
+                        {"path", f->path},
+                        {"x0", f->posX},
+                        {"y0", f->posY},
+                        {"speed", f->speed()},
+                        {"born", f->bornTick},
+                        {"frame", f->frameLife()},
+                        {"x", p.x},
+                        {"y", p.y},
+                        {"lagMs", f->catchUpMs},
+                        {"shiftX", f->directionLag.x},
+                        {"shiftY", f->directionLag.y}});
+    }
+    return list;
 }
 
 void BotObserver::OnArenaCommand(const std::string& cmd, const platform::typed::Object& params) {

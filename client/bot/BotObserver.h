@@ -17,6 +17,15 @@
 //                               client credited to the shooter's shown balance, "money" what
 //                               the server says it paid
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
+//   skill_list {uses: {id: n}}  the server's list of the player's skill uses
+//   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the
+//                               room's fish speed from that room tick on
+//   skill_end {skill, user, speedTick, speed, fish: [...]}   ... ends; with every live fish
+//                               as the client has it then: id, path, x0, y0 (placement),
+//                               speed, born (room tick), frame (steps), x, y, lagMs and
+//                               shiftX/shiftY (the lag catch-up applied)
+//   target {user, fish}         a player's skill locked on a fish
+//   chat {user, text, emoji}    a chat line of the room
 //   arena_queue {stake, players}   the player waits in an arena queue; players found so far
 //   arena_left {}               the player left the arena queue (the server confirmed)
 //   arena_phase {name, time}    each new arena phase ("Find_User", "Prepare", "Run")
@@ -62,6 +71,7 @@ private:
     void OnArenaCommand(const std::string& cmd, const platform::typed::Object& params);
     // The shown balances of the seated players, to tell what a command credited.
     void RememberCoins();
+    nlohmann::ordered_json FishLines() const;
     void WatchSignInEvents();
     void WatchPanels();
     void WatchMessageBox();

@@ -50,6 +50,87 @@ waitevent lobby 30
     return text;
 }
 
+// Out of a room: automatic fire off, the leave question answered, the summary closed.
+constexpr const char* kLeaveRoom = R"(pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+)";
+
+// A coin room, every listed skill used once under automatic fire, the lock's target picked,
+// until every use has ended.
+std::string SkillsScript() {
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems, each skill once while firing, out again.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+waitevent skill_list 30
+wait AutoFireButton
+press AutoFireButton
+wait Skill_lightning
+press Skill_lightning
+waitevent skill_start 10
+pickfish 10
+waitevent target 10
+wait Skill_freeze
+press Skill_freeze
+waitevent skill_start 10
+wait Skill_frenzy
+press Skill_frenzy
+waitevent skill_start 10
+waitevent skill_end 30
+waitevent skill_end 30
+waitevent skill_end 30
+)") + kLeaveRoom + R"(goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+}
+
+// A coin room, a quick phrase and an emoji to the room, then ${seconds} s of listening.
+std::string ChatScript() {
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems, a phrase and an emoji sent, the room's lines heard.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+sleep 3
+wait ArrowButton
+press ArrowButton
+wait ChatButton
+press ChatButton
+wait QuickChatButton
+press QuickChatButton
+wait quickChat1
+press quickChat1
+wait EmoButton
+press EmoButton
+wait emo_smile
+press emo_smile
+wait ChatCloseButton
+press ChatCloseButton
+wait AutoFireButton
+press AutoFireButton
+sleep ${seconds:-5}
+)") + kLeaveRoom + R"(goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+}
+
 const std::map<std::string, std::string>& BuiltIns() {
     static const std::map<std::string, std::string> scripts = {
         {"quick-login", R"(# Device sign-in, the lobby, then the poll for a while.
@@ -64,6 +145,8 @@ goal
 watch ${seconds}
 )"},
         {"coin-room", RoomScript("coin", "100")},
+        {"skills", SkillsScript()},
+        {"chat", ChatScript()},
         {"arena", R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
 wait QuickLoginButton 30
 press QuickLoginButton
@@ -184,7 +267,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         {"waitevent", {Kind::WaitEvent, 1}}, {"waitmessage", {Kind::WaitMessage, 1}},
         {"sleep", {Kind::Sleep, 1}},         {"goal", {Kind::Goal, 0}},
         {"watch", {Kind::Watch, 1}},         {"pressif", {Kind::PressIf, 1}},
-        {"enterroom", {Kind::EnterRoom, 2}},
+        {"enterroom", {Kind::EnterRoom, 2}},  {"pickfish", {Kind::PickFish, 0}},
     };
     BotScript script{name, {}};
     std::istringstream in(text);
@@ -205,7 +288,8 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         const auto [kind, required] = verb->second;
         const int given = static_cast<int>(tokens.size()) - 1;
         const bool isWait = kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent ||
-                            kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf;
+                            kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf ||
+                            kind == Kind::PickFish;
         if (given < required || given > required + (isWait ? 1 : 0)) return fail("wrong number of arguments");
         for (auto& token : tokens) {
             std::string missing;

@@ -62,7 +62,7 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     ASSERT_EQ(BuiltInScriptNames(),
-              (std::vector<std::string>{"arena", "coin-room", "gem-room", "password-login", "quick-login", "register"}));
+              (std::vector<std::string>{"arena", "chat", "coin-room", "gem-room", "password-login", "quick-login", "register", "skills"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =
