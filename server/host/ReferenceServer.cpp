@@ -137,8 +137,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.gameBind = options.game.bindAddress;
 
     auto dbPath = options.database.empty() ? DefaultDatabasePath() : options.database;
-    std::error_code ec;
-    if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path(), ec);
+    // Storage makes the missing folders and the file itself for the owner only.
     SqliteOptions storeOptions;
     storeOptions.path = dbPath.string();
     try {
@@ -154,6 +153,10 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot load the game data from " + dataDir.string() + ": " + e.what());
     }
 
+    if (platform::crypto::UsesBuiltInCipherKey(settings))
+        log::Warn("server: running with the built-in development cipher key and IV; anyone with the client can read "
+                  "and forge requests. Set cipher.key and cipher.iv (FINSHOT_CIPHER_KEY, FINSHOT_CIPHER_IV) for any "
+                  "real use");
     try {
         m.api = std::make_unique<ApiServer>(m.io, *m.storage, *m.catalogues,
                                             platform::crypto::CipherFromSettings(settings), options.api);
