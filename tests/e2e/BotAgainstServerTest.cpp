@@ -556,9 +556,11 @@ TEST_F(SkillsAgainstServer, EverySkillIsUsedSeenByTheRoomAndKeepsTheFishWhereThe
 
     // With the lock on, every kill of the player is the chosen fish while that fish swims
     // well inside the field (one that left ends the lock on both sides).
-    for (const auto& e : skills.All("kill"))
-        if (e["shooter"] == user && e.contains("lock") && e["lock"]["inside"].get<bool>())
+    for (const auto& e : skills.All("kill")) {
+        if (e["shooter"] == user && e.contains("lock") && e["lock"]["inside"].get<bool>()) {
             EXPECT_EQ(e["id"], e["lock"]["fish"]) << e.dump();
+        }
+    }
     EXPECT_FALSE(skills.All("target").empty());
 
     // The room sees the skills' starts, the bolt's target and the others' chat lines.
