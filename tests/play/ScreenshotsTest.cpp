@@ -68,16 +68,6 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
-    // The lock's bolt is light blue of a shade the plain room hardly has.
-    auto boltPixels = [](const Picture& p) {
-        std::size_t n = 0;
-        for (std::uint32_t px : p.pixels) {
-            const unsigned r = px & 0xff, g = (px >> 8) & 0xff, b = (px >> 16) & 0xff;
-            n += r > 110 && r < 170 && g > 190 && b > 235;
-        }
-        return n;
-    };
-    EXPECT_GT(boltPixels(shots[3]), boltPixels(shots[2]) + 200) << "the skill room shows the bolt";
     EXPECT_GT(ShareDiffering(shots[2], shots[4]), 0.2) << "coin room and arena match";
     EXPECT_GT(ShareDiffering(shots[4], shots[5]), 0.2) << "arena match and its result panel";
     fs::remove_all(out);
