@@ -18,6 +18,7 @@
 //                               the server says it paid
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
 //   error {reason}              see BotRunner; also every failed HTTP request
+//   news, mail, rank, profile   the lobby's panels, see LobbyObserver
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

@@ -6,6 +6,7 @@
 #include "server/api/LoginMethods.h"
 #include "server/api/PlayerMethods.h"
 #include "server/api/ResponseCodes.h"
+#include "server/data/CatalogueSet.h"
 #include "server/store/Storage.h"
 
 #include <chrono>
@@ -36,7 +37,7 @@ struct ApiDispatcher::Outcome {
 
 ApiDispatcher::ApiDispatcher(Storage& storage, const CatalogueSet& catalogues, platform::crypto::Cipher cipher,
                              const ApiOptions& options)
-    : storage_(storage), cipher_(std::move(cipher)) {
+    : storage_(storage), catalogues_(catalogues), cipher_(std::move(cipher)) {
     const MethodContext context{storage, catalogues, options};
     AddLoginMethods(table_, context);
     AddPlayerMethods(table_, context);
@@ -46,6 +47,15 @@ ApiDispatcher::ApiDispatcher(Storage& storage, const CatalogueSet& catalogues, p
 HttpAnswer ApiDispatcher::Handle(const HttpAsk& ask) const {
     const auto started = std::chrono::steady_clock::now();
     std::string_view path = ask.target.substr(0, ask.target.find('?'));
+    if (path.starts_with(PictureSet::kRoot)) {
+        if (ask.method != "GET") return {405, "Only GET is served here"};
+        const Picture* picture = catalogues_.Pictures().Find(path);
+        if (!picture) {
+            log::Info("api {} GET {} -> 404", ask.peer, Printable(path));
+            return {404, "Not found"};
+        }
+        return {200, picture->bytes, picture->contentType};
+    }
     if (!path.starts_with(kApiBasePath)) {
         log::Info("api {} {} {} -> 404", ask.peer, Printable(ask.method), Printable(path));
         return {404, "Not found"};

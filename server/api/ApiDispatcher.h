@@ -2,7 +2,8 @@
 // From an HTTP request to its answer: the path, the form field "data", the cipher, the
 // JSON, the method table and the token check. Every fault of the request's content is
 // answered with an enciphered {"message_code": 0, "message": ...}; only requests that are
-// not API calls at all (wrong path or HTTP method) get a plain HTTP error.
+// not API calls at all (wrong path or HTTP method) get a plain HTTP error. The server's
+// pictures are answered here too: GET "/pictures/..." gives the picture with its type.
 #include "platform/crypto/Cipher.h"
 #include "server/api/ApiOptions.h"
 #include "server/api/HttpAnswer.h"
@@ -28,6 +29,7 @@ private:
     Json Call(const HttpAsk& ask, std::string_view endpoint, Outcome& outcome) const;
 
     Storage& storage_;
+    const CatalogueSet& catalogues_;
     platform::crypto::Cipher cipher_;
     MethodTable table_;
 };

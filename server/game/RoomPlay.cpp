@@ -252,6 +252,7 @@ void RoomPlay::ResolveStrike(Entry& e, std::int32_t roomId, const Strike& strike
         .PutUtfString("user", seat->userName)
         .PutInt("money", ToInt(out.win));
     const std::int32_t card = rules::CardValue(type);
+    bool mailed = false;
     if (out.luckyBox) {
         p.PutUtfString("rewardtype", "addgold").PutInt("rewardvalue", ToInt(out.win));
     } else if (card > 0) {
@@ -261,11 +262,14 @@ void RoomPlay::ResolveStrike(Entry& e, std::int32_t roomId, const Strike& strike
             "You caught the " + strike.kind->info.Name + " and won a " + std::to_string(card) +
                 "k phone top-up card. Our team will contact you to hand it over.");
         if (!mail) log::Error("game: {}: card prize mail not stored: {}", shooter->Who(), ErrorText(mail.error()));
+        mailed = mail.ok();
     }
     const Room* room = core_.zone().FindRoom(roomId);
     if (room)
         for (std::int32_t uid : room->users)
             if (Session* s = core_.FindUser(uid)) core_.SendCommand(*s, "fish_die", p, roomId);
+    // After the kill, so the prize is seen before the mailbox is fetched.
+    if (mailed) NotifyNewMail(core_, *shooter->account);
     log::Debug("game: {} kills {} {} in \"{}\" for {}", shooter->Who(), type, strike.fishId, e.name, out.win);
 }
 

@@ -43,6 +43,13 @@ void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
+void AddProfileCommands(CommandTable& table);
+
+// Lobby pushes of the mailbox and the news (LobbyPushes.cpp).
+// "res_mail" {"haveNewMail": true} to the account's session when it is online.
+void NotifyNewMail(ServerCore& core, AccountId account);
+// "res_news_and_events" {"events"}: the news shown now.
+void SendNews(ServerCore& core, Session& session);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:

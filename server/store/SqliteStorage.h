@@ -98,6 +98,9 @@ private:
                                        std::string_view deviceHash);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
+    // At open: name keys for accounts that have none, and the per-day winnings recounted
+    // when the server's day boundary moved.
+    void PrepareDerivedData();
 
     SqliteOptions options_;
     std::mutex mutex_;

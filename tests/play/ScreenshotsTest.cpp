@@ -1,5 +1,5 @@
-// scripts/screenshots, off-screen: the sign-in panel, the lobby and a coin room come out as
-// pictures with something drawn in them, each showing a different screen.
+// scripts/screenshots, off-screen: the sign-in panel, the lobby, a coin room and the news
+// panel come out as pictures with something drawn in them, each showing a different screen.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "news"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -67,6 +67,13 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
+    // The news panel shows its entry's picture as downloaded and decoded: many colours where
+    // the picture sits, not a flat box.
+    EXPECT_GT(ShareDiffering(shots[1], shots[3]), 0.2) << "lobby and news panel";
+    std::set<std::uint32_t> pictureColours;
+    for (int y = 180; y < 360; ++y)
+        for (int x = 580; x < 1100; ++x) pictureColours.insert(shots[3].pixels[static_cast<std::size_t>(y) * 1280 + x]);
+    EXPECT_GT(pictureColours.size(), 200u) << "the news picture";
     fs::remove_all(out);
 }
 

@@ -111,6 +111,7 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
     EXPECT_EQ(c.NextCommand().first, "gold");
     EXPECT_EQ(c.NextCommand().first, "gem");
+    EXPECT_EQ(c.NextCommand().first, "res_news_and_events");
 
     c.Send(wire::ExtensionRequest("get_coin", Object().PutUtfString("username", "someone"), lobbyId));
     const auto [coin, coinParams] = c.NextCommand();
@@ -180,7 +181,7 @@ TEST(GameServerWebSocket, SignInOnTcpDropsTheWebSocketSession) {
     c.NextCommand();  // get_token
     c.Send(wire::ExtensionRequest("sent_token", Token("alice01", token)));
     EXPECT_EQ(c.NextCommand().second.GetInt("message_code"), 1);
-    for (int i = 0; i < 3; ++i) c.NextCommand();  // Update_Function, gold, gem
+    for (int i = 0; i < 4; ++i) c.NextCommand();  // Update_Function, gold, gem, res_news_and_events
 
     Player p;
     ASSERT_EQ(p.SignIn(s.tcp(), "alice01", token)->GetInt("message_code"), 1);
