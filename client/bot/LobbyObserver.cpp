@@ -1,11 +1,14 @@
 #include "client/bot/LobbyObserver.h"
 
 #include "client/bot/BotObserver.h"
+#include "client/bot/BotRunner.h"
+#include "client/bot/UiActions.h"
 #include "client/lobby/ChangeAvatar.h"
 #include "client/lobby/EventShower.h"
 #include "client/lobby/Inbox.h"
 #include "client/lobby/RankManager.h"
 #include "client/net/SFSManager.h"
+#include "engine/app/App.h"
 
 namespace finshot::bot {
 
@@ -26,6 +29,24 @@ void LobbyObserver::Awake() {
     profile_ = ChangeAvatar::onChanged.Add([this](const std::string& what, const std::string& value) {
         if (observer) observer->Emit("profile", {{"what", what}, {"value", value}});
     });
+}
+
+bool LobbyObserver::ScriptHandlesNews() {
+    if (handlesNews_ < 0) {
+        const auto* runner = gameObject().GetComponent<BotRunner>();
+        if (!runner) return true;  // no script: nothing to keep clear
+        handlesNews_ = 0;
+        for (const BotStep& step : runner->script.steps)
+            for (const std::string* word : {&step.target, &step.text})
+                if (*word == "news" || *word == "CloseEvent" || *word == "EventPanel" || *word == "OpenEvent") handlesNews_ = 1;
+    }
+    return handlesNews_ == 1;
+}
+
+void LobbyObserver::Update() {
+    if (ScriptHandlesNews()) return;
+    UiActions ui(engine::App::Current());
+    if (ui.IsShown("EventPanel") && ui.IsReady("CloseEvent")) ui.Press("CloseEvent");
 }
 
 void LobbyObserver::OnDestroy() {

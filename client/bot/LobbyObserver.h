@@ -4,6 +4,8 @@
 //   mail {count, unread}        the mailbox was rebuilt or recounted
 //   rank {table, rows}          a rankings list was drawn ("gemday", "jackpotweek" ...)
 //   profile {what, value}       the server accepted a display name or an avatar
+// It also closes the news panel that opens by itself after sign-in (it covers the lobby),
+// unless the script deals with the news itself (names "news", "CloseEvent" or "EventPanel").
 #include "client/net/SFSManager.h"
 #include "engine/core/Event.h"
 #include "engine/object/Component.h"
@@ -19,9 +21,12 @@ public:
     BotObserver* observer = nullptr;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    bool ScriptHandlesNews();
+    int handlesNews_ = -1;  // unknown until the runner's script is seen
     engine::Handler<int> news_;
     engine::Handler<int, int> mail_;
     engine::Handler<const std::string&, int> rank_;

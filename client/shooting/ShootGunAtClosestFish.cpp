@@ -29,6 +29,8 @@ std::string ShootGunAtClosestFish::ChooseTarget(const std::string& current) {
     ShootingScene* scene = Game::Shooting.Get();
     ShootingGun* gun = scene ? scene->CurrentUserGun() : nullptr;
     if (!gun) return {};
+    // A locked gun only strikes its target: aim there while it swims.
+    if (const std::string locked = gun->LockedFishID(); !locked.empty() && scene->Fish(locked)) return locked;
     struct Candidate {
         std::string id;
         float angle;

@@ -118,7 +118,9 @@ public:
 
     RoomKind kind() const { return kind_; }
     std::int32_t entryValue() const { return entryValue_; }
-    const char* kindName() const { return kind_ == RoomKind::Gem ? "gem" : "coin"; }  // catalogue room kind
+    const char* kindName() const {  // catalogue room kind
+        return kind_ == RoomKind::Gem ? "gem" : kind_ == RoomKind::Arena ? "arena" : "coin";
+    }
     const char* jackpotKind() const { return kind_ == RoomKind::Gem ? "gem" : "gold"; }
     const std::vector<std::string>& bullets() const { return bullets_; }
 

@@ -1,14 +1,21 @@
 #pragma once
-// Storage on one SQLite file (WAL). One connection guarded by a mutex: every method may be
-// called from any thread; password hashing runs outside the lock.
+// Storage on one SQLite file (WAL). One connection, written by one thread in group commits:
+// every method may be called from any thread and returns once its change is on disk;
+// password hashing runs on the caller's thread.
 #include "server/store/Storage.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 struct sqlite3;
+
+namespace finshot::server::sqlite {
+class GroupCommit;
+struct CommitStats;
+}
 
 namespace finshot::server {
 
@@ -40,10 +47,14 @@ public:
 
     // Schema version after the migrations ran.
     int SchemaVersion();
+    sqlite::CommitStats CommitStats() const;
+    // Called after every group commit with its size and time, on the writer thread.
+    void OnGroupCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer);
 
     StoreResult<Account> Register(std::string_view userName, std::string_view password) override;
     StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) override;
     StoreResult<SignIn> SignInDevice(std::string_view deviceId) override;
+    StoreResult<bool> HasDeviceAccount(std::string_view deviceId) override;
     StoreResult<bool> IsUserNameFree(std::string_view userName) override;
     StoreResult<Account> GetAccount(AccountId id) override;
     StoreResult<Account> FindAccount(std::string_view userName) override;
@@ -61,6 +72,7 @@ public:
     StoreResult<std::int64_t> Balance(AccountId id, Currency currency) override;
     StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) override;
     StoreResult<std::vector<AccountId>> AuditLedger() override;
+    StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const ArenaPayout> payouts) override;
 
     StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,
                                        std::string_view content) override;
@@ -84,6 +96,8 @@ public:
     StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) override;
     StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) override;
 
+    void ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) override;
+    void CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) override;
     StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
     StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
 
@@ -91,11 +105,14 @@ private:
     class Db;
     std::int64_t Now() const;
     template <class F> auto Locked(const char* what, F&& body) -> decltype(body());
+    template <class T, class F> void Queued(const char* what, StoreCallback<T> done, F&& body);
     StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,
                                     std::string_view detail, std::string_view ref);
     StoreResult<Account> LoadAccount(AccountId id);
     StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
                                        std::string_view deviceHash);
+    // Inside a change: adds to a pool (created on first use) and returns its value.
+    std::int64_t FeedPool(std::string_view kind, std::int64_t delta);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
     // At open: name keys for accounts that have none, and the per-day winnings recounted
@@ -103,8 +120,8 @@ private:
     void PrepareDerivedData();
 
     SqliteOptions options_;
-    std::mutex mutex_;
     std::unique_ptr<Db> db_;
+    std::unique_ptr<sqlite::GroupCommit> writer_;  // declared last: stopped first
 };
 
 }  // namespace finshot::server

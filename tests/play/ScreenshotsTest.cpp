@@ -54,7 +54,7 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room", "news"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "skill-room", "news"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -67,12 +67,22 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
+    // The lock's bolt is light blue of a shade the plain room hardly has.
+    auto boltPixels = [](const Picture& p) {
+        std::size_t n = 0;
+        for (std::uint32_t px : p.pixels) {
+            const unsigned r = px & 0xff, g = (px >> 8) & 0xff, b = (px >> 16) & 0xff;
+            n += r > 110 && r < 170 && g > 190 && b > 235;
+        }
+        return n;
+    };
+    EXPECT_GT(boltPixels(shots[3]), boltPixels(shots[2]) + 200) << "the skill room shows the bolt";
     // The news panel shows its entry's picture as downloaded and decoded: many colours where
     // the picture sits, not a flat box.
-    EXPECT_GT(ShareDiffering(shots[1], shots[3]), 0.2) << "lobby and news panel";
+    EXPECT_GT(ShareDiffering(shots[1], shots[4]), 0.2) << "lobby and news panel";
     std::set<std::uint32_t> pictureColours;
     for (int y = 180; y < 360; ++y)
-        for (int x = 580; x < 1100; ++x) pictureColours.insert(shots[3].pixels[static_cast<std::size_t>(y) * 1280 + x]);
+        for (int x = 580; x < 1100; ++x) pictureColours.insert(shots[4].pixels[static_cast<std::size_t>(y) * 1280 + x]);
     EXPECT_GT(pictureColours.size(), 200u) << "the news picture";
     fs::remove_all(out);
 }

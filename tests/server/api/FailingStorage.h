@@ -72,6 +72,10 @@ public:
         if (Fails("SignInDevice")) return StoreError::Database;
         return inner_.SignInDevice(deviceId);
     }
+    StoreResult<bool> HasDeviceAccount(std::string_view deviceId) override {
+        if (Fails("HasDeviceAccount")) return StoreError::Database;
+        return inner_.HasDeviceAccount(deviceId);
+    }
     StoreResult<bool> IsUserNameFree(std::string_view userName) override {
         if (Fails("IsUserNameFree")) return StoreError::Database;
         return inner_.IsUserNameFree(userName);
@@ -127,6 +131,10 @@ public:
     StoreResult<std::vector<AccountId>> AuditLedger() override {
         if (Fails("AuditLedger")) return StoreError::Database;
         return inner_.AuditLedger();
+    }
+    StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const finshot::server::ArenaPayout> payouts) override {
+        if (Fails("SettleArena")) return StoreError::Database;
+        return inner_.SettleArena(match, payouts);
     }
     StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title, std::string_view content) override {
         if (Fails("SendMail")) return StoreError::Database;

@@ -109,9 +109,9 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(res, "res_sent_token");
     EXPECT_EQ(resParams.GetInt("message_code"), 1);
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
+    EXPECT_EQ(c.NextCommand().first, "res_news_and_events");  // the jackpots come from the store after it
     EXPECT_EQ(c.NextCommand().first, "gold");
     EXPECT_EQ(c.NextCommand().first, "gem");
-    EXPECT_EQ(c.NextCommand().first, "res_news_and_events");
 
     c.Send(wire::ExtensionRequest("get_coin", Object().PutUtfString("username", "someone"), lobbyId));
     const auto [coin, coinParams] = c.NextCommand();
