@@ -34,7 +34,7 @@ const platform::config::Key kServerKeys[] = {
     {"arena.bullets", "FINSHOT_ARENA_BULLETS", "200", false},
     {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
-    {"game.bonus_speed_chance", "", "", false},
+    {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
 };

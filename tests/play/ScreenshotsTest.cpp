@@ -54,7 +54,7 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "skill-room"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
