@@ -538,7 +538,9 @@ void ServerCore::Extension(Session& s, const Object& p) {
     if (roomId >= 0) {
         const Room* room = zone_.RoomOf(s.userId);
         const bool lobbyToCome = s.awaitsLobby && roomId == zone_.Lobby().id;  // the token check itself
-        if (!lobbyToCome && (!room || room->id != roomId)) {
+        // A player waiting for or playing an arena keeps sending lobby requests to the lobby.
+        const bool lobbyFromArena = room && room->kind == RoomKind::Arena && roomId == zone_.Lobby().id;
+        if (!lobbyToCome && (!room || (room->id != roomId && !lobbyFromArena))) {
             log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", s.Who(), command.name, roomId);
             return;
         }
