@@ -267,19 +267,24 @@ TEST_F(RoomSkillsTest, TheRoomsFishTakeTheAnnouncedSpeedFromItsTickAsTheRuleStep
     Server("res_EndSkill", Skill("frenzy", "bob", now + 30, 0.3f));
     Server("res_EndSkill", Skill("freeze", "alice", now + 60, 1.0f));
     Frames(160);  // 125 ticks
+    // One heard four steps late: those steps are made again.
+    const int late = fish->frameLife() - 4;
+    Server("res_StartSkill", Skill("freeze", "bob", late, 0.5f));
+    Frames(20);
 
     model::SpeedSchedule rule;
     rule.Set(now + 5, 0.3f);
     rule.Set(now + 9, 0.6f);
     rule.Set(now + 30, 0.3f);
     rule.Set(now + 60, 1.0f);
+    rule.Set(late, 0.5f);
     model::FishMotion server;
     model::PlaceFish(server, fish->fishPath, fish->posX, fish->posY, fish->speed(), 0.0f);
     while (server.frameLife < fish->frameLife()) model::StepFish(server, fish->fishPath, rule.At(model::NextStepTick(0, server.frameLife)));
     EXPECT_GT(fish->frameLife(), now + 100);
     EXPECT_EQ(fish->transform().localPosition().x, server.posX);  // bit for bit
     EXPECT_EQ(fish->transform().localPosition().y, server.posY);
-    EXPECT_EQ(FishMovement::SpeedMultiplier, 1.0f);
+    EXPECT_EQ(FishMovement::SpeedMultiplier, 0.5f);
 }
 
 TEST_F(RoomSkillsTest, WithoutAnAnnouncedSpeedASecondStartRemembersTheChangedSpeed) {
