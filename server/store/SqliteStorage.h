@@ -87,6 +87,14 @@ public:
     StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
     StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
 
+    StoreResult<Account> CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                        std::string_view detail, std::int64_t vipPoints,
+                                        std::span<const VipStep> steps) override;
+    StoreStatus AddGiftCode(const GiftCode& code) override;
+    StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                             std::int32_t dailyCap) override;
+
 private:
     class Db;
     std::int64_t Now() const;
@@ -97,6 +105,8 @@ private:
     StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
                                        std::string_view deviceHash);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
+    // Inside a transaction.
+    StoreResult<Account> AddVipPointsLocked(AccountId id, std::int64_t points, std::span<const VipStep> steps);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
 
     SqliteOptions options_;
