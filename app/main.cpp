@@ -1,4 +1,5 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
+#include "app/AdminCommand.h"
 #include "app/BotCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
@@ -51,6 +52,18 @@ int main(int argc, char** argv) {
     bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
         ->envname("FINSHOT_STORE_KEY");
 
+    finshot::app::GiftCodeOptions go;
+    auto* admin = app.add_subcommand("admin", "Operator tasks on the server's database");
+    admin->require_subcommand(1);
+    auto* giftcode = admin->add_subcommand("giftcode", "Gift codes")->require_subcommand(1);
+    auto* giftAdd = giftcode->add_subcommand("add", "Add a gift code players can redeem, each account once");
+    giftAdd->add_option("code", go.code, "The code (compared without regard to case)")->required();
+    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(CLI::PositiveNumber);
+    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(CLI::PositiveNumber);
+    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(CLI::PositiveNumber);
+    giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
+    giftAdd->add_option("--config", go.config, "Settings file of the server");
+
     CLI11_PARSE(app, argc, argv);
 
     // The desktop's browser and clipboard behind the client's links and copy buttons.
@@ -63,5 +76,6 @@ int main(int argc, char** argv) {
     if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);
     if (*bot) return finshot::app::Bot(bo);
+    if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "client/ui/SoundManager.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/app/Time.h"
+#include "model/shop/PurchaseCost.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -167,13 +168,7 @@ void Shop::OnPurchaseFailed(const std::string& id, platform::store::PurchaseFail
                platform::store::FailureName(failure));
 }
 
-std::string Shop::CostText(const std::string& proid) {
-    if (proid.empty()) return "USD";
-    // Drop one whole character, even a multi-byte one such as "đ".
-    std::size_t last = proid.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(proid[last]) & 0xC0) == 0x80) --last;
-    return proid.substr(0, last) + "USD";
-}
+std::string Shop::CostText(const std::string& proid) { return model::PurchaseCost(proid); }
 
 std::string Shop::NewOrderId(const std::string& last) {
     static const char* digits = "0123456789abcdef";

@@ -3,6 +3,7 @@
 // on an io_context owned by the caller. All zone and room state lives on one strand, so
 // the io_context may be run by one thread or several.
 #include "server/game/RoomOptions.h"
+#include "server/game/ShopOptions.h"
 
 #include <boost/asio/io_context.hpp>
 
@@ -33,6 +34,7 @@ struct GameServerOptions {
     // "Drop_User" reason for the older session when an account signs in again.
     std::string replacedReason = "Your account has signed in on another device.";
     RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
+    ShopOptions shop;   // purchases, gift codes, rewarded ads
 };
 
 class GameServer {

@@ -73,6 +73,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddRoomCommands(commands_);
     AddSkillCommands(commands_);
     AddChatCommands(commands_);
+    AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
 }
 

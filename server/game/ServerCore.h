@@ -41,6 +41,7 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
+void AddShopCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
 
