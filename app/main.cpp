@@ -11,6 +11,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::PositiveNumber);
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
+    std::vector<std::string> botVars;
+    bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");
     bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
         ->envname("FINSHOT_STORE_KEY");
 
@@ -75,6 +78,14 @@ int main(int argc, char** argv) {
 
     if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);
+    for (const auto& v : botVars) {
+        const auto eq = v.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "finshot bot: --var wants NAME=VALUE, not " << v << "\n";
+            return 2;
+        }
+        bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
+    }
     if (*bot) return finshot::app::Bot(bo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;

@@ -110,6 +110,7 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
             jackpotGem_ = gem;
             Emit("jackpot", {{"gold", gold}, {"gem", gem}});
         }
+    } else if (OnShopCommand(cmd, params)) {
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
     } else {
@@ -200,6 +201,7 @@ void BotObserver::LateUpdate() {
         gem_ = gem;
     }
     WatchMessageBox();
+    WatchShop();
     RememberCoins();
 }
 

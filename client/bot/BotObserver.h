@@ -17,6 +17,12 @@
 //                               client credited to the shooter's shown balance, "money" what
 //                               the server says it paid
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
+//   shop {products}             the shop's products are on sale (the store is ready)
+//   store_dialog {product, price}   the test store's purchase dialog came up
+//   purchase {product, gems}    the server paid a purchase; purchase_refused {message}
+//   giftcode {result, message, gems}   the server's answer to a code: "ok" or "refused"
+//   ad_shown {kind}             an ad's countdown came up ("rewarded", "interstitial")
+//   ad_reward {gems}            the server paid a rewarded view; ad_refused {message}
 //   error {reason}              see BotRunner; also every failed HTTP request
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
@@ -58,6 +64,12 @@ private:
     void WatchSignInEvents();
     void WatchPanels();
     void WatchMessageBox();
+    // The shop, gift-code and ad answers and screens (BotShopEvents.cpp).
+    bool OnShopCommand(const std::string& cmd, const platform::typed::Object& params);
+    void WatchShop();
+    bool shopReady_ = false;
+    bool storeDialogShown_ = false;
+    bool adShown_ = false;
 
     std::map<std::string, int> counts_;
     std::vector<std::string> messages_;

@@ -1,5 +1,7 @@
 #include "client/lobby/Shop.h"
 
+#include "client/core/AppInfo.h"
+#include "client/core/GlobalData.h"
 #include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/PlatformServices.h"
@@ -68,7 +70,11 @@ void Shop::OnDestroy() {
     IAccountShop::Instance.Clear(this);
 }
 
-void Shop::Start() {
+void Shop::Start() { StartRoutine(FetchProducts()); }
+
+engine::Routine Shop::FetchProducts() {
+    // A request belongs to the scene it starts in: the start scene is about to go away.
+    co_await engine::WaitUntil([] { return AppInfo::ActiveSceneName() != GlobalData::sceneStart; });
     engine::Ref<Shop> self(this);
     Network::PostToServer("CheckVersion", {{"method", "getiapformat"}})->Then([self](const ResponseBody& body) {
         if (!self) return;
