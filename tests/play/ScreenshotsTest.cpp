@@ -54,7 +54,7 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "shop", "purchase-dialog", "giftcode", "ad-countdown"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -67,6 +67,9 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
+    // The shop's screens each cover the lobby with something of their own.
+    for (std::size_t i = 3; i < shots.size(); ++i) EXPECT_GT(ShareDiffering(shots[1], shots[i]), 0.2) << i;
+    EXPECT_GT(ShareDiffering(shots[3], shots[4]), 0.1) << "shop and its purchase dialog";
     fs::remove_all(out);
 }
 
