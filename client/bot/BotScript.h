@@ -14,6 +14,10 @@
 //   enterroom coin|gem VALUE [SECONDS]   once the lobby's room button of that kind can be
 //                               pressed, ask for a room of that entry value, as the button
 //                               does for its own value
+//   pickfish [SECONDS]          once the room asks for a skill's target, tap the fish
+//                               nearest the middle of the field
+//   enterroom arena STAKE [SECONDS]      open the arena page, pick the tab of that stake and
+//                               join its queue
 //
 // Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
 // ${value} are replaced by the bot's options, ${name:-text} falls back to the text when the
@@ -27,7 +31,7 @@
 namespace finshot::bot {
 
 struct BotStep {
-    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom };
+    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, PickFish };
     Kind kind = Kind::Goal;
     std::string target;  // object name, text or event
     std::string text;    // what `type` types; the room kind of `enterroom`
@@ -47,7 +51,8 @@ constexpr double kDefaultWaitSeconds = 15;
 std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
-// "quick-login", "password-login", "register", "coin-room", "gem-room"; nothing for another name.
+// "quick-login", "password-login", "register", "coin-room", "gem-room", "arena", "skills",
+// "chat"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

@@ -25,6 +25,7 @@
 #include "client/net/SFSManager.h"
 #include "client/scenes/ArenaPage.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/LobbyPanels.h"
 #include "client/scenes/ShopScreens.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
@@ -411,6 +412,7 @@ void BuildMenuScene() {
         root->AddComponent<LogLastSceneName>();
         BuildSignInPanel(canvas, menu);
         BuildMenuPanel(canvas, menu);
+        BuildLobbyPanels(root, menu);
         BuildPopupTemplate(canvas);
     }
 }

@@ -1,5 +1,7 @@
 #include "client/scenes/StartSceneFlow.h"
 
+#include "client/shooting/SkillCommandListeners.h"
+
 #include "client/core/FinshotEvents.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Network.h"
@@ -109,6 +111,8 @@ void CreatePersistentObjects() {
     // The session reads the directory's address when it is created.
     GameObject* session = GameObject::Create("SFSManager");
     session->AddComponent<SFSManager>();
+    // The skill list comes when the player sits down, before the room is loaded.
+    session->AddComponent<UpdateSkillList>();
     GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
     GameObject::Create("SaveLoadData")->AddComponent<SaveLoadData>();
 

@@ -2,6 +2,7 @@
 // The game server: zone "Lagoonia" over raw TCP and over WebSocket (/BlueBox/websocket),
 // on an io_context owned by the caller. All zone and room state lives on one strand, so
 // the io_context may be run by one thread or several.
+#include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
 #include "server/game/ShopOptions.h"
 
@@ -34,6 +35,7 @@ struct GameServerOptions {
     // "Drop_User" reason for the older session when an account signs in again.
     std::string replacedReason = "Your account has signed in on another device.";
     RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
+    ArenaOptions arena;
     ShopOptions shop;   // purchases, gift codes, rewarded ads
 };
 
