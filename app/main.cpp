@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     bot->add_option("--user", bo.user, "User name for the password scripts");
     // From the environment too, so the password need not show in the process list.
     bot->add_option("--password", bo.password, "Password for the password scripts")->envname("FINSHOT_BOT_PASSWORD");
-    bot->add_option("--script", bo.script, "quick-login, password-login, register, coin-room, gem-room, or a script file")->required();
+    bot->add_option("--script", bo.script, "A built-in script (quick-login, password-login, register, coin-room, gem-room, shop, giftcode, ads, ...) or a script file")->required();
     bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby, or fire in a room (default 10)");
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::PositiveNumber);

@@ -191,7 +191,7 @@ waitevent purchase 30
 goal
 watch ${seconds}
 )"},
-        {"giftcode", R"(# Device sign-in, the code ${code} redeemed through the gift-code window, then once more.
+        {"giftcode", R"(# Device sign-in, the code ${code:-WELCOME} redeemed through the gift-code window, then once more.
 wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
@@ -200,13 +200,13 @@ press GIFTCODE_OPEN
 wait btnEventCode
 press btnEventCode
 wait inputGiftcode
-type inputGiftcode ${code}
+type inputGiftcode ${code:-WELCOME}
 press GIFTCODE_SEND
 waitevent giftcode 30
 wait btnOk
 press btnOk
 wait GIFTCODE_SEND
-type inputGiftcode ${code}
+type inputGiftcode ${code:-WELCOME}
 press GIFTCODE_SEND
 waitevent giftcode 30
 goal
