@@ -95,21 +95,32 @@ void AddGem(ServerCore& core, Session& s, const Command& c) {
     const std::int64_t age = Now() - token->issued;
     if (age < options.adMinViewSeconds || age > options.adTokenSeconds)
         return refuse("the token's age does not fit a view", "This ad view cannot be rewarded.");
-    const auto paid = core.storage().CreditAdReward(*s.account, options.adRewardGems, "ad:" + token->nonce, options.adDailyCap);
-    if (!paid) {
-        switch (paid.error()) {
-            case StoreError::AlreadyDone: return refuse("the token was paid before", "This ad view has already been rewarded.");
-            case StoreError::LimitReached:
-                return refuse("daily cap", "You have collected every ad reward for today. Come back tomorrow!");
-            default:
-                log::Error("game: {}: ad reward not stored: {}", s.Who(), ErrorText(paid.error()));
-                return core.SendCommand(s, "res_add_gem", Answer(0, "The server is busy. Please try again later."));
-        }
-    }
-    auto reply = Answer(1, "");
-    reply.PutInt("gem", static_cast<std::int32_t>(options.adRewardGems));
-    core.SendCommand(s, "res_add_gem", reply);
-    SendBalances(core, s);
+    core.Store(
+        s,
+        [id = *s.account, gem = options.adRewardGems, ref = "ad:" + token->nonce, cap = options.adDailyCap](Storage& st) {
+            return st.CreditAdReward(id, gem, ref, cap);
+        },
+        [gem = options.adRewardGems](ServerCore& core, Session& s, StoreResult<std::int64_t> paid) {
+            auto refuse = [&](const char* why, const std::string& message) {
+                log::Warn("game: {}: ad reward refused: {}", s.Who(), why);
+                core.SendCommand(s, "res_add_gem", Answer(0, message));
+            };
+            if (!paid) {
+                switch (paid.error()) {
+                    case StoreError::AlreadyDone:
+                        return refuse("the token was paid before", "This ad view has already been rewarded.");
+                    case StoreError::LimitReached:
+                        return refuse("daily cap", "You have collected every ad reward for today. Come back tomorrow!");
+                    default:
+                        log::Error("game: {}: ad reward not stored: {}", s.Who(), ErrorText(paid.error()));
+                        return core.SendCommand(s, "res_add_gem", Answer(0, "The server is busy. Please try again later."));
+                }
+            }
+            auto reply = Answer(1, "");
+            reply.PutInt("gem", static_cast<std::int32_t>(gem));
+            core.SendCommand(s, "res_add_gem", reply);
+            SendBalances(core, s);
+        });
 }
 
 }  // namespace

@@ -7,11 +7,16 @@ namespace finshot::server::game {
 
 namespace {
 
+void Answered(ServerCore& core, Session& s, const StoreResult<GiftRedeemed>& redeemed);
+
 // "giftcode" {"username", "code", "client"} -> "res_giftcode". The account is the session's,
 // never "username".
 void Redeem(ServerCore& core, Session& s, const Command& c) {
-    const std::string& code = c.params.GetUtfString("code");
-    const auto redeemed = core.storage().RedeemGiftCode(*s.account, code);
+    core.Store(s, [id = *s.account, code = c.params.GetUtfString("code")](Storage& st) { return st.RedeemGiftCode(id, code); },
+               [](ServerCore& core, Session& s, StoreResult<GiftRedeemed> redeemed) { Answered(core, s, redeemed); });
+}
+
+void Answered(ServerCore& core, Session& s, const StoreResult<GiftRedeemed>& redeemed) {
     if (!redeemed) {
         const char* message = "The server is busy. Please try again later.";
         switch (redeemed.error()) {

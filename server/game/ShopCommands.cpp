@@ -46,17 +46,29 @@ void Purchase(ServerCore& core, Session& s, const Command& c) {
     // The store's order id is what is paid once: the client's "orderid" is fresh on every report.
     const std::string ref = "iap:" + receipt->order;
     const std::string detail = product->key + " order " + c.params.GetUtfString("orderid").substr(0, 64);
-    const auto paid = core.storage().CreditPurchase(*s.account, product->gem, ref, detail, product->gem, steps);
-    if (!paid) {
-        if (paid.error() == StoreError::AlreadyDone) return refuse("the order was paid before", kPaidBefore);
-        log::Error("game: {}: purchase of '{}' not stored: {}", s.Who(), productId, ErrorText(paid.error()));
-        return core.SendCommand(s, "res_iap_purchase", Answer(0, kBusy));
-    }
-    log::Info("game: {} bought {} ({} gems, order {})", s.Who(), product->key, product->gem, receipt->order);
-    Object reply = Answer(1, "");
-    reply.PutUtfString("product", product->key).PutInt("gem", product->gem).PutInt("balance", ToInt(paid->gem));
-    core.SendCommand(s, "res_iap_purchase", reply);
-    SendBalances(core, s);
+    core.Store(
+        s,
+        [id = *s.account, gem = product->gem, ref, detail, steps](Storage& st) {
+            return st.CreditPurchase(id, gem, ref, detail, gem, steps);
+        },
+        [key = product->key, gem = product->gem, order = receipt->order](ServerCore& core, Session& s,
+                                                                         StoreResult<Account> paid) {
+            if (!paid) {
+                if (paid.error() == StoreError::AlreadyDone) {
+                    log::Warn("game: {}: purchase of '{}' refused: the order was paid before", s.Who(), key);
+                    return core.SendCommand(s, "res_iap_purchase", Answer(0, kPaidBefore));
+                }
+                log::Error("game: {}: purchase of '{}' not stored: {}", s.Who(), key, ErrorText(paid.error()));
+                return core.SendCommand(s, "res_iap_purchase", Answer(0, kBusy));
+            }
+            log::Info("game: {} bought {} ({} gems, order {})", s.Who(), key, gem, order);
+            Object reply = Answer(1, "");
+            reply.PutUtfString("product", key).PutInt("gem", gem).PutInt("balance", ToInt(paid->gem));
+            core.SendCommand(s, "res_iap_purchase", reply);
+            Object coin;
+            coin.PutInt("gem", ToInt(paid->gem)).PutInt("key", ToInt(paid->keys));
+            core.SendCommand(s, "update_coin", coin);
+        });
 }
 
 }  // namespace
@@ -68,12 +80,14 @@ Object Answer(int code, const std::string& message) {
 }
 
 void SendBalances(ServerCore& core, Session& s) {
-    const auto gem = core.storage().Balance(*s.account, Currency::Gem);
-    const auto keys = core.storage().Balance(*s.account, Currency::Key);
-    if (!gem || !keys) return;
-    Object p;
-    p.PutInt("gem", ToInt(*gem)).PutInt("key", ToInt(*keys));
-    core.SendCommand(s, "update_coin", p);
+    using Both = std::pair<StoreResult<std::int64_t>, StoreResult<std::int64_t>>;
+    core.Store(s, [id = *s.account](Storage& st) { return Both{st.Balance(id, Currency::Gem), st.Balance(id, Currency::Key)}; },
+               [](ServerCore& core, Session& s, Both b) {
+                   if (!b.first || !b.second) return;
+                   Object p;
+                   p.PutInt("gem", ToInt(*b.first)).PutInt("key", ToInt(*b.second));
+                   core.SendCommand(s, "update_coin", p);
+               });
 }
 
 void AddShopCommands(CommandTable& table) {
