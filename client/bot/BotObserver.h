@@ -15,7 +15,9 @@
 //   bullet {id, shooter, bullet, gem}   a shot of anyone in the room, echoed by the server
 //   kill {id, type, shooter, win, money}   the server's kill verdict; "win" is what the
 //                               client credited to the shooter's shown balance, "money" what
-//                               the server says it paid
+//                               the server says it paid; "lock" {fish, inside}: the
+//                               shooter's target lock here, and whether that fish is still
+//                               well inside the field
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
 //   skill_list {uses: {id: n}}  the server's list of the player's skill uses
 //   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the

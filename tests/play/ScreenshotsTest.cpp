@@ -1,5 +1,6 @@
-// scripts/screenshots, off-screen: the sign-in panel, the lobby and a coin room come out as
-// pictures with something drawn in them, each showing a different screen.
+// scripts/screenshots, off-screen: the sign-in panel, the lobby, a coin room, a running arena
+// match and its result panel come out as pictures with something drawn in them, each
+// showing a different screen.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ double ShareDiffering(const Picture& a, const Picture& b) {
     return static_cast<double>(differ) / a.pixels.size();
 }
 
-TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
+TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     const fs::path out = fs::temp_directory_path() / ("finshot-shots-" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = std::string("FINSHOT_BIN='") + FINSHOT_CLI + "' '" + FINSHOT_SCREENSHOTS + "' '" +
@@ -54,8 +55,8 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name :
-         {"signin", "lobby", "coin-room", "skill-room", "shop", "purchase-dialog", "giftcode", "ad-countdown"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "skill-room", "arena-match", "arena-result", "shop",
+                             "purchase-dialog", "giftcode", "ad-countdown"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -78,9 +79,11 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
         return n;
     };
     EXPECT_GT(boltPixels(shots[3]), boltPixels(shots[2]) + 200) << "the skill room shows the bolt";
+    EXPECT_GT(ShareDiffering(shots[2], shots[4]), 0.2) << "coin room and arena match";
+    EXPECT_GT(ShareDiffering(shots[4], shots[5]), 0.2) << "arena match and its result panel";
     // The shop's screens each cover the lobby with something of their own.
-    for (std::size_t i = 4; i < shots.size(); ++i) EXPECT_GT(ShareDiffering(shots[1], shots[i]), 0.2) << i;
-    EXPECT_GT(ShareDiffering(shots[4], shots[5]), 0.1) << "shop and its purchase dialog";
+    for (std::size_t i = 6; i < shots.size(); ++i) EXPECT_GT(ShareDiffering(shots[1], shots[i]), 0.2) << i;
+    EXPECT_GT(ShareDiffering(shots[6], shots[7]), 0.1) << "shop and its purchase dialog";
     fs::remove_all(out);
 }
 
