@@ -41,6 +41,7 @@
 //   ad_shown {kind}             an ad's countdown came up ("rewarded", "interstitial")
 //   ad_reward {gems}            the server paid a rewarded view; ad_refused {message}
 //   error {reason}              see BotRunner; also every failed HTTP request
+//   news, mail, rank, profile   the lobby's panels, see LobbyObserver
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

@@ -91,6 +91,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddSkillCommands(commands_);
     AddChatCommands(commands_);
     AddArenaCommands(commands_);
+    AddProfileCommands(commands_);
     AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);

@@ -444,6 +444,8 @@ TEST_F(BotAgainstServer, ARoomTooDearForTheBalanceIsRefusedWithTheLobbysMessage)
     const auto script = ScriptFile("dear.bot", R"(wait QuickLoginButton 30
 press QuickLoginButton
 waitevent balance 30
+waitevent news 30
+pressif CloseEvent
 enterroom coin 20000
 waitmessage "You need at least 20000 gems join"
 goal

@@ -51,6 +51,8 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "DROP INDEX ledger_account_reason; DROP TABLE gift_code_uses; DROP TABLE gift_codes; "
+                           "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
+                           "DROP INDEX accounts_display_key; ALTER TABLE accounts DROP COLUMN display_key; "
                            "DROP TABLE skill_stock; DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
                            "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1",
                            nullptr, nullptr, nullptr),
@@ -61,6 +63,9 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     auto a = store.FindAccount("vera01");
     ASSERT_TRUE(a);
     EXPECT_TRUE(store.SendMail(a->id, "hi", "there"));
+    // The accounts from before the step have their name keys.
+    ASSERT_TRUE(store.Register("walt01", "abcdef"));
+    EXPECT_EQ(store.SetDisplayName(store.FindAccount("walt01")->id, "VERA01").error(), StoreError::NameTaken);
 }
 
 TEST_F(MigrationTest, RefusesFilesItCannotUse) {
