@@ -133,6 +133,7 @@ BEGIN
     VALUES ((NEW.at + (SELECT value FROM store_settings WHERE key = 'utc_offset')) / 86400, NEW.account_id, NEW.delta)
     ON CONFLICT(day, account_id) DO UPDATE SET won = won + excluded.won;
 END;
+)sql"},
     {6, "gift codes", R"sql(
 CREATE TABLE gift_codes (
     code       TEXT PRIMARY KEY COLLATE NOCASE,
