@@ -1,13 +1,12 @@
 #include "client/lobby/Shop.h"
 
-#include "client/core/AppInfo.h"
-#include "client/core/GlobalData.h"
 #include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
+#include "client/net/owners/ILobbyMenu.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
 #include "client/ui/SoundManager.h"
@@ -73,8 +72,12 @@ void Shop::OnDestroy() {
 void Shop::Start() { StartRoutine(FetchProducts()); }
 
 engine::Routine Shop::FetchProducts() {
-    // A request belongs to the scene it starts in: the start scene is about to go away.
-    co_await engine::WaitUntil([] { return AppInfo::ActiveSceneName() != GlobalData::sceneStart; });
+    // Once the player is in the lobby: a request started in the start scene would go with that
+    // scene, and one before sign-in would only add a second "no connection" box.
+    co_await engine::WaitUntil([] {
+        const ILobbyMenu* menu = ILobbyMenu::Instance.Get();
+        return menu && menu->IsLoggedIn();
+    });
     engine::Ref<Shop> self(this);
     Network::PostToServer("CheckVersion", {{"method", "getiapformat"}})->Then([self](const ResponseBody& body) {
         if (!self) return;
