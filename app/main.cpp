@@ -1,4 +1,5 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
+#include "app/AdminCommand.h"
 #include "app/BotCommand.h"
 #include "client/bot/BotHelp.h"
 #include "app/PlayCommand.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,20 +85,35 @@ int main(int argc, char** argv) {
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::Range(1, 1000000000, "VALUE 1-1000000000"));
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
+    std::vector<std::string> botVars;
+    bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");
     bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
         ->envname("FINSHOT_STORE_KEY");
 
+    finshot::app::GiftCodeOptions go;
+    auto* admin = app.add_subcommand("admin", "Operator tasks on the server's database");
+    admin->require_subcommand(1);
+    auto* giftcode = admin->add_subcommand("giftcode", "Gift codes")->require_subcommand(1);
+    auto* giftAdd = giftcode->add_subcommand("add", "Add a gift code players can redeem, each account once");
+    giftAdd->add_option("code", go.code, "The code (compared without regard to case)")->required();
+    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(CLI::Range(1, 1000000000, "NUMBER 1-1000000000"));
+    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(CLI::Range(1, 1000000000, "NUMBER 1-1000000000"));
+    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(CLI::Range(1, 1000000000, "NUMBER 1-1000000000"));
+    giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
+    giftAdd->add_option("--config", go.config, "Settings file of the server");
+
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
+    admin->footer(kExitStatus);
     bot->footer(finshot::bot::StepsHelp() + "\n" + finshot::bot::BuiltInScriptsHelp() +
                 "\nControls a scene offers: finshot bot --list-controls SCENE. The script language: docs/bot-scripts.md.\n\n" +
                 kExitStatus);
 
     // A first word that names no command is the commonest slip: say so, not "a subcommand is required".
     const std::string first = argc > 1 ? argv[1] : "";
-    if (!first.empty() && first[0] != '-' && first != "play" && first != "serve" && first != "bot")
-        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve and bot");
-    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve or bot");
+    if (!first.empty() && first[0] != '-' && first != "play" && first != "serve" && first != "bot" && first != "admin")
+        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve, bot and admin");
+    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve, bot or admin");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -120,11 +137,17 @@ int main(int argc, char** argv) {
     if (const char* typed = std::getenv("FINSHOT_COMMAND"); typed && *typed) po.command = typed;
     if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);
+    for (const auto& v : botVars) {
+        const auto eq = v.find('=');
+        if (eq == std::string::npos || eq == 0) return UsageError("finshot bot", "--var wants NAME=VALUE, not " + v);
+        bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
+    }
     if (*bot) {
         if (!listControls.empty()) return finshot::app::ListControls(listControls);
         if (bo.host.empty() || bo.script.empty())
             return UsageError("finshot bot", bo.host.empty() ? "--host is required to run a script" : "--script is required");
         return finshot::app::Bot(bo);
     }
+    if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;
 }
