@@ -26,6 +26,20 @@ constexpr const char* kExitStatus =
 // A port on the command line: 1-65535 (or 0 where the system may pick one).
 CLI::Range PortRange(bool anyAllowed) { return CLI::Range(anyAllowed ? 0 : 1, 65535, anyAllowed ? "PORT 0-65535" : "PORT 1-65535"); }
 
+// Above zero, said in a few words (CLI11's own check prints the whole range of a double).
+CLI::Validator Positive() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                if (std::stod(text, &used) > 0 && used == text.size()) return {};
+            } catch (const std::exception&) {
+            }
+            return "must be a number above 0, not " + text;
+        },
+        "POSITIVE");
+}
+
 // CLI11's message on one line, after the command's name.
 int UsageError(const std::string& command, const std::string& what) {
     std::string line = what;
@@ -96,9 +110,9 @@ int main(int argc, char** argv) {
     auto* giftcode = admin->add_subcommand("giftcode", "Gift codes")->require_subcommand(1);
     auto* giftAdd = giftcode->add_subcommand("add", "Add a gift code players can redeem, each account once");
     giftAdd->add_option("code", go.code, "The code (compared without regard to case)")->required();
-    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(CLI::Range(1, 1000000000, "NUMBER 1-1000000000"));
-    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(CLI::Range(1, 1000000000, "NUMBER 1-1000000000"));
-    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(CLI::Range(1, 1000000000, "NUMBER 1-1000000000"));
+    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(Positive());
+    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(Positive());
+    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(Positive());
     giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
     giftAdd->add_option("--config", go.config, "Settings file of the server");
 
