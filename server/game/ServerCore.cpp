@@ -103,7 +103,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
 
 ServerCore::~ServerCore() { Shutdown(); }
 
-asio::io_context& ServerCore::NextShard() { return shards_[nextShard_++ % shards_.size()]->io; }
+std::size_t ServerCore::NextShard() { return nextShard_++ % shards_.size(); }
 
 asio::io_context& ServerCore::QuietestShard() {
     Shard* best = shards_.front().get();
@@ -138,7 +138,8 @@ void ServerCore::Listen() {
 
 void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
     // The socket belongs to a shard from the start: its reads and writes never touch the zone.
-    acceptor.async_accept(NextShard(), [self = shared_from_this(), &acceptor, websocket](boost::system::error_code ec, tcp::socket socket) {
+    const std::size_t shard = NextShard();
+    acceptor.async_accept(ShardAt(shard), [self = shared_from_this(), &acceptor, websocket, shard](boost::system::error_code ec, tcp::socket socket) {
         if (self->stopped_ || ec == asio::error::operation_aborted) return;
         if (ec) {
             // Out of descriptors and the like: wait a little instead of spinning.
@@ -151,16 +152,17 @@ void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
         }
         const TransportLimits limits{self->options_.maxMessageSize, self->options_.maxOutputBytes};
         if (websocket)
-            self->Open(std::make_shared<WsTransport>(std::move(socket), limits));
+            self->Open(std::make_shared<WsTransport>(std::move(socket), limits), shard);
         else
-            self->Open(std::make_shared<TcpTransport>(std::move(socket), limits));
+            self->Open(std::make_shared<TcpTransport>(std::move(socket), limits), shard);
         self->Accept(acceptor, websocket);
     });
 }
 
-void ServerCore::Open(std::shared_ptr<Transport> transport) {
+void ServerCore::Open(std::shared_ptr<Transport> transport, std::size_t shard) {
     auto session = std::make_shared<Session>();
     session->id = nextSessionId_++;
+    session->shard = static_cast<std::int32_t>(shard);
     session->transport = transport;
     session->handshakeToken = FreshToken();
     sessions_[session->id] = session;

@@ -96,7 +96,9 @@ public:
     template <class F>
     void PostToZone(F f);
     // The shard a new connection or room goes to.
-    boost::asio::io_context& NextShard();
+    std::size_t NextShard();
+    boost::asio::io_context& ShardAt(std::size_t index) { return shards_[index % shards_.size()]->io; }
+    std::int32_t ShardCount() const { return static_cast<std::int32_t>(shards_.size()); }
     boost::asio::io_context& QuietestShard();  // the one with the fewest rooms
     void RoomMoved(boost::asio::io_context& shard, int delta);
     boost::asio::thread_pool& storePool() { return storePool_; }
@@ -139,7 +141,7 @@ public:
 
 private:
     void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
-    void Open(std::shared_ptr<Transport> transport);
+    void Open(std::shared_ptr<Transport> transport, std::size_t shard);
     void OnMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
     void OnClosed(const std::shared_ptr<Session>& session, const std::string& reason);
     // Leaves the room and the zone; the connection itself is the caller's business.

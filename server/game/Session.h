@@ -21,6 +21,7 @@ class RoomContext;
 
 struct Session : std::enable_shared_from_this<Session> {
     std::uint64_t id = 0;  // connection number, for the log
+    std::int32_t shard = 0;  // the shard thread its connection runs on
     std::shared_ptr<Transport> transport;
     std::string handshakeToken;  // "tk": a fresh one per connection
     bool handshaken = false;

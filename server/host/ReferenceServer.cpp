@@ -37,6 +37,7 @@ const platform::config::Key kServerKeys[] = {
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
     {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
     {"game.threads", "FINSHOT_GAME_THREADS", "2", false},
+    {"game.rooms_by_thread", "", "0", false},
     {"game.max_output_bytes", "", "4194304", false},
     {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
     {"server.db", "FINSHOT_DB", "", false},
@@ -109,6 +110,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     const auto threads = settings.GetInt("game.threads", o.game.threads);
     if (threads < 1 || threads > 256) throw platform::config::ConfigError("setting game.threads must be from 1 to 256");
     o.game.threads = static_cast<int>(threads);
+    o.game.roomsByThread = settings.GetInt("game.rooms_by_thread", 0) != 0;
     const auto output = settings.GetInt("game.max_output_bytes", static_cast<std::int64_t>(o.game.maxOutputBytes));
     if (output < 4096 || output > (std::int64_t{1} << 32))
         throw platform::config::ConfigError("setting game.max_output_bytes must be from 4096 to 4294967296");
