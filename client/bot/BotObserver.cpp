@@ -2,11 +2,14 @@
 
 #include "client/arena/Arena.h"
 #include "client/arena/PlayArenaManager.h"
+#include "client/bot/LobbyObserver.h"
+
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
 #include "client/core/Network.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
+#include "client/net/ConnectionTrouble.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/FishMovement.h"
@@ -61,19 +64,28 @@ engine::GameObject* FindShownOrHidden(engine::App& app, const std::string& name)
 }  // namespace
 
 void BotObserver::Awake() {
+    gameObject().AddComponent<LobbyObserver>()->observer = this;
     commandHandler_ = SFSManager::AddCommandListener(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnCommand(cmd, params); });
     sentHandler_ = SFSManager::OnRequestSent.Add(SFSManager::CommandHandler(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnRequestSent(cmd, params); }));
-    postError_ = engine::Handler<>([this] { Emit("error", {{"reason", "an HTTP request failed"}}); });
-    Network::OnPostError.Add(postError_);
+    // Names the server, host and port that failed, so a log says what to check.
+    postError_ = engine::Handler<>([this] {
+        const auto& f = ConnectionTrouble::Last();
+        const auto colon = f.where.rfind(':');
+        Emit("error", {{"reason", f.server + " at " + f.where + " cannot be reached: " + f.reason},
+                       {"server", f.server},
+                       {"host", f.where.substr(0, colon)},
+                       {"port", colon == std::string::npos ? std::string() : f.where.substr(colon + 1)}});
+    });
+    ConnectionTrouble::OnReport.Add(postError_);
     loginFail_ = engine::Handler<const std::string&>([this](const std::string& text) { Emit("login_failed", {{"text", text}}); });
 }
 
 void BotObserver::OnDestroy() {
     SFSManager::RemoveCommandListener(commandHandler_);
     SFSManager::OnRequestSent.Remove(sentHandler_);
-    Network::OnPostError.Remove(postError_);
+    ConnectionTrouble::OnReport.Remove(postError_);
     if (auto* events = Game::Events.Get(); events && eventsWatched_ == events) {
         events->OnLoginSuccess.Remove(engine::Handler<>::Bind<&BotObserver::WatchSignInEvents>(this));
         events->OnLoginFail.Remove(loginFail_);
@@ -151,11 +163,20 @@ void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::O
         const auto before = coins_.find(shooter);
         const std::int64_t win = user && before != coins_.end() ? user->Coin->Value() - before->second : 0;
         const auto type = fishTypes_.find(id);
-        Emit("kill", {{"id", id},
-                      {"type", type == fishTypes_.end() ? std::string() : type->second},
-                      {"shooter", shooter},
-                      {"win", win},
-                      {"money", number("money")}});
+        nlohmann::ordered_json kill = {{"id", id},
+                                       {"type", type == fishTypes_.end() ? std::string() : type->second},
+                                       {"shooter", shooter},
+                                       {"win", win},
+                                       {"money", number("money")}};
+        // The shooter's lock as this client has it: a locked fish still well inside the
+        // field here is inside on the server too, so the kill must be that fish.
+        if (const ShootingGun* gun = user && scene ? scene->GunOfSeat(user->Position) : nullptr; gun && !gun->LockedFishID().empty()) {
+            const FishMovement* locked = scene->Fish(gun->LockedFishID());
+            const bool inside = locked && std::fabs(locked->transform().position().x) < 11.0f &&
+                                std::fabs(locked->transform().position().y) < 6.0f;
+            kill["lock"] = {{"fish", gun->LockedFishID()}, {"inside", inside}};
+        }
+        Emit("kill", std::move(kill));
         fishTypes_.erase(id);
     } else if (cmd == "res_listSkill") {
         nlohmann::ordered_json uses = nlohmann::ordered_json::object();

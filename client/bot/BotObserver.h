@@ -15,7 +15,9 @@
 //   bullet {id, shooter, bullet, gem}   a shot of anyone in the room, echoed by the server
 //   kill {id, type, shooter, win, money}   the server's kill verdict; "win" is what the
 //                               client credited to the shooter's shown balance, "money" what
-//                               the server says it paid
+//                               the server says it paid; "lock" {fish, inside}: the
+//                               shooter's target lock here, and whether that fish is still
+//                               well inside the field
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
 //   skill_list {uses: {id: n}}  the server's list of the player's skill uses
 //   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the
@@ -33,6 +35,7 @@
 //   arena_result {rank, prize, players}   the result panel as shown: own place (1 = first)
 //                               and the prize on the own row
 //   error {reason}              see BotRunner; also every failed HTTP request
+//   news, mail, rank, profile   the lobby's panels, see LobbyObserver
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

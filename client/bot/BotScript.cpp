@@ -21,6 +21,9 @@ wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+# The news open by themselves after sign-in; they cover the room buttons.
+waitevent news 30
+pressif CloseEvent
 enterroom KIND ${value:-DEFAULT} 30
 waitevent room_entered 30
 wait AutoFireButton

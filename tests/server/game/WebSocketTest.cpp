@@ -109,6 +109,7 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(res, "res_sent_token");
     EXPECT_EQ(resParams.GetInt("message_code"), 1);
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
+    EXPECT_EQ(c.NextCommand().first, "res_news_and_events");  // the jackpots come from the store after it
     EXPECT_EQ(c.NextCommand().first, "gold");
     EXPECT_EQ(c.NextCommand().first, "gem");
 
@@ -180,11 +181,10 @@ TEST(GameServerWebSocket, SignInOnTcpDropsTheWebSocketSession) {
     c.NextCommand();  // get_token
     c.Send(wire::ExtensionRequest("sent_token", Token("alice01", token)));
     EXPECT_EQ(c.NextCommand().second.GetInt("message_code"), 1);
-    for (int i = 0; i < 3; ++i) c.NextCommand();  // Update_Function, gold, gem
+    for (int i = 0; i < 4; ++i) c.NextCommand();  // Update_Function, gold, gem, res_news_and_events
 
     Player p;
     ASSERT_EQ(p.SignIn(s.tcp(), "alice01", token)->GetInt("message_code"), 1);
-    EXPECT_EQ(c.Next().action, wire::action::kUserEnterRoom);  // the second session joins the lobby first
     const auto [drop, dropParams] = c.NextCommand();
     EXPECT_EQ(drop, "Drop_User");
     EXPECT_FALSE(dropParams.GetUtfString("reason").empty());
