@@ -1,9 +1,10 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
 #include "app/AdminCommand.h"
 #include "app/BotCommand.h"
-#include "client/bot/BotHelp.h"
+#include "app/LoadCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
+#include "client/bot/BotHelp.h"
 #include "client/core/PlatformHooks.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/url/OpenUrl.h"
@@ -104,6 +105,17 @@ int main(int argc, char** argv) {
     bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
         ->envname("FINSHOT_STORE_KEY");
 
+    finshot::load::LoadOptions lo;
+    auto* load = app.add_subcommand("load", "Many protocol clients against a running server; prints a JSON summary");
+    load->add_option("--host", lo.host, "Server address (IPv4 or IPv6 literal, default 127.0.0.1)");
+    load->add_option("--http-port", lo.httpPort, "HTTP API port (default 8082)")->check(CLI::Range(1, 65535));
+    load->add_option("--game-port", lo.gamePort, "Game server port (default 9933)")->check(CLI::Range(1, 65535));
+    load->add_option("--players", lo.players, "Clients, seated four to a coin room (default 100)")->check(CLI::Range(1, 100000));
+    load->add_option("--rate", lo.rate, "Shots per second per player (default 4)")->check(CLI::Range(0.0, 100.0));
+    load->add_option("--seconds", lo.seconds, "Seconds of firing (default 10)")->check(CLI::Range(0.1, 86400.0));
+    load->add_option("--room", lo.roomValue, "Coin room entry value (default 100)")->check(CLI::PositiveNumber);
+    load->add_option("--bullet", lo.bullet, "Bullet fired (default bullet100)");
+    load->add_option("--device-prefix", lo.devicePrefix, "Device ids are PREFIX-n (default: fresh per run)");
     finshot::app::GiftCodeOptions go;
     auto* admin = app.add_subcommand("admin", "Operator tasks on the server's database");
     admin->require_subcommand(1);
@@ -119,15 +131,17 @@ int main(int argc, char** argv) {
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
     admin->footer(kExitStatus);
+    load->footer(kExitStatus);
     bot->footer(finshot::bot::StepsHelp() + "\n" + finshot::bot::BuiltInScriptsHelp() +
                 "\nControls a scene offers: finshot bot --list-controls SCENE. The script language: docs/bot-scripts.md.\n\n" +
                 kExitStatus);
 
     // A first word that names no command is the commonest slip: say so, not "a subcommand is required".
     const std::string first = argc > 1 ? argv[1] : "";
-    if (!first.empty() && first[0] != '-' && first != "play" && first != "serve" && first != "bot" && first != "admin")
-        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve, bot and admin");
-    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve, bot or admin");
+    if (!first.empty() && first[0] != '-' && first != "play" && first != "serve" && first != "bot" && first != "load" &&
+        first != "admin")
+        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve, bot, load and admin");
+    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve, bot, load or admin");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -162,6 +176,7 @@ int main(int argc, char** argv) {
             return UsageError("finshot bot", bo.host.empty() ? "--host is required to run a script" : "--script is required");
         return finshot::app::Bot(bo);
     }
+    if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;
 }

@@ -72,7 +72,7 @@ std::vector<std::string> SceneNames() {
             GlobalData::sceneArena};
 }
 
-std::string ControlsHelp(engine::App& app, const std::string& scene, std::string& error) {
+std::string ControlsHelp(::engine::App& app, const std::string& scene, std::string& error) {
     scenes::RegisterGameScenes(app, scenes::StartSceneOptions{"127.0.0.1", 0, 0});
     if (!app.scenes().Has(scene)) {
         std::string names;

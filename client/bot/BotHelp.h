@@ -20,6 +20,6 @@ std::vector<std::string> SceneNames();
 // Builds the scene off-screen in `app` and lists its controls, one line each ("button
 // LoginButton", "(hidden)" where it is not shown yet). Empty with `error` set for an unknown
 // scene.
-std::string ControlsHelp(engine::App& app, const std::string& scene, std::string& error);
+std::string ControlsHelp(::engine::App& app, const std::string& scene, std::string& error);
 
 }  // namespace finshot::bot
