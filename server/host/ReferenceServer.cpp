@@ -8,6 +8,7 @@
 #include "server/api/ApiSettings.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
+#include "server/host/GameLimitSettings.h"
 #include "server/store/SqliteStorage.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -74,6 +75,7 @@ double Share(const platform::config::Settings& settings, std::string_view name, 
 void DeclareServerSettings(platform::config::Settings& settings) {
     settings.Declare(kServerKeys);
     settings.Declare(ApiKeys());
+    settings.Declare(GameLimitKeys());
     settings.Declare(platform::crypto::CipherKeys());
 }
 
@@ -102,6 +104,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
+    GameLimitsFromSettings(settings, o.game);
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;
