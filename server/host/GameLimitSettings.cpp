@@ -14,7 +14,6 @@ const platform::config::Key kKeys[] = {
     {"game.untrusted_message_bytes", "", std::to_string(kDefaults.untrustedMessageSize), false},
     {"game.max_connections", "", std::to_string(kDefaults.maxConnections), false},
     {"game.max_connections_per_address", "", std::to_string(kDefaults.maxConnectionsPerAddress), false},
-    {"game.max_output_bytes", "", std::to_string(kDefaults.maxOutputBytes), false},
     {"game.memory_budget_mb", "", std::to_string(kDefaults.memoryBudgetBytes / (1024 * 1024)), false},
 };
 
@@ -39,7 +38,6 @@ void GameLimitsFromSettings(const platform::config::Settings& settings, GameServ
     o.untrustedMessageSize = Positive(settings, "game.untrusted_message_bytes", o.untrustedMessageSize);
     o.maxConnections = Positive(settings, "game.max_connections", o.maxConnections);
     o.maxConnectionsPerAddress = Positive(settings, "game.max_connections_per_address", o.maxConnectionsPerAddress);
-    o.maxOutputBytes = Positive(settings, "game.max_output_bytes", o.maxOutputBytes);
     o.memoryBudgetBytes = Positive(settings, "game.memory_budget_mb", o.memoryBudgetBytes / (1024 * 1024)) * 1024 * 1024;
 }
 
