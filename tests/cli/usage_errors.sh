@@ -19,7 +19,11 @@ expect 2 '--http-port: Value 70000' bot --host h --script quick-login --http-por
 expect 2 '--value: Value 0 not in range 1 to 1000000000' bot --host h --script quick-login --value 0
 expect 2 '--http-port requires --host' play --http-port 8000
 expect 2 'no scene "Nope"' bot --list-controls Nope
-"$finshot" --help | grep -q 'Exit status: 0' || { echo "--help does not explain the exit status"; fail=1; }
-"$finshot" bot --help | grep -q 'waitmessage TEXT' || { echo "bot --help does not list the steps"; fail=1; }
-"$finshot" bot --list-controls Menu 2>/dev/null | grep -q 'QuickLoginButton' || { echo "--list-controls Menu misses QuickLoginButton"; fail=1; }
+# Read whole before matching: grep -q leaving early would break the pipe under pipefail.
+help=$("$finshot" --help)
+grep -q 'Exit status: 0' <<<"$help" || { echo "--help does not explain the exit status"; fail=1; }
+help=$("$finshot" bot --help)
+grep -q 'waitmessage TEXT' <<<"$help" || { echo "bot --help does not list the steps"; fail=1; }
+controls=$("$finshot" bot --list-controls Menu 2>/dev/null)
+grep -q 'QuickLoginButton' <<<"$controls" || { echo "--list-controls Menu misses QuickLoginButton"; fail=1; }
 exit $fail
