@@ -125,6 +125,7 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
             jackpotGem_ = gem;
             Emit("jackpot", {{"gold", gold}, {"gem", gem}});
         }
+    } else if (OnShopCommand(cmd, params)) {
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
     } else if (cmd.find("arena") != std::string::npos || (cmd == "res_user_out_room" && !Game::Shooting.Get())) {
@@ -314,6 +315,7 @@ void BotObserver::LateUpdate() {
         gem_ = gem;
     }
     WatchMessageBox();
+    WatchShop();
     RememberCoins();
 }
 

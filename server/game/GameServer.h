@@ -5,6 +5,7 @@
 // on a small pool of its own.
 #include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
+#include "server/game/ShopOptions.h"
 
 #include <boost/asio/io_context.hpp>
 
@@ -53,6 +54,7 @@ struct GameServerOptions {
     std::string replacedReason = "Your account has signed in on another device.";
     RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
     ArenaOptions arena;
+    ShopOptions shop;   // purchases, gift codes, rewarded ads
 };
 
 class GameServer {

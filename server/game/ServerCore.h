@@ -60,6 +60,7 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
+void AddShopCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
 // After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
