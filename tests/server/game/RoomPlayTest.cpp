@@ -1,7 +1,7 @@
 // Coin and gem rooms over loopback with our own game-server client and the SQLite ledger:
 // joining, the snapshot and waves, shots charged and refused, kills credited, two players
 // seeing each other, gun changes gated by VIP level, leaving.
-#include "SqliteServer.h"
+#include "LedgerServer.h"
 
 #include "model/catalogue/CatalogueParse.h"
 
@@ -17,31 +17,14 @@ using platform::typed::Object;
 namespace {
 
 // Rooms over a fresh ledger where accounts start with no gems.
-struct RoomServer : SqliteServer {
-    explicit RoomServer(RoomOptions rooms) : SqliteServer("rooms", Ledger(), WithRooms(std::move(rooms))) {}
+struct RoomServer : LedgerServer {
+    explicit RoomServer(RoomOptions rooms) : LedgerServer("rooms", WithRooms(std::move(rooms))) {}
 
-    static SqliteOptions Ledger() {
-        SqliteOptions o;
-        o.passwordIterations = 1000;
-        o.startingGem = 0;
-        return o;
-    }
     static GameServerOptions WithRooms(RoomOptions rooms) {
         GameServerOptions options = TestOptions();
         options.rooms = std::move(rooms);
         return options;
     }
-
-    // A registered account holding `gem` gems; its token.
-    std::string Account(const std::string& name, std::int64_t gem) {
-        auto a = storage->Register(name, "secret123");
-        EXPECT_TRUE(a) << ErrorText(a.error());
-        if (gem) {
-            EXPECT_TRUE(storage->ChangeBalance(a->id, BalanceChange(Currency::Gem, gem, reason::kAdmin)));
-        }
-        return storage->IssueToken(a->id)->token;
-    }
-    std::int64_t Balance(const std::string& name) { return *storage->Balance(storage->FindAccount(name)->id, Currency::Gem); }
 };
 
 RoomOptions Lively() {
@@ -304,6 +287,34 @@ TEST(RoomPlay, FishDieCarriesThePriceTimesTheMultiplier) {
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(die->GetInt("bulletcost"), 500);
     EXPECT_EQ(die->GetInt("money"), 500 * kind->info.Mutiplie);
+}
+
+TEST(RoomPlay, ACardPrizeIsStoredAsMailAndTheWinnerIsToldOfIt) {
+    RoomOptions o = Lively();
+    o.spawnEveryTicks = 1;  // many groups, so the rare card fish turn up soon
+    o.maxFish = 200;
+    o.odds.returnToPlayer = 1000.0;  // every strike kills
+    o.odds.luckyBoxChance = 0.0;
+    o.odds.jackpotKillChance = 0.0;
+    RoomServer s(o);
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "carol01", 50000000, "user_join_room_gem", 1000));
+    std::optional<Object> card;
+    const auto deadline = std::chrono::steady_clock::now() + 40s;
+    while (!card && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 36; ++i) a.Shoot(-175.0f + 10.0f * static_cast<float>(i), "bullet1000");
+        while (auto die = a.p.WaitCommand("fish_die", 300ms))
+            if (die->GetUtfString("rewardtype") == "card") card = die;
+    }
+    ASSERT_TRUE(card) << "no card fish was caught";
+    const auto told = a.p.WaitCommand("res_mail", 2s);
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->GetBool("haveNewMail"));
+    const auto mail = s.storage->ListMail(s.storage->FindAccount("carol01")->id);
+    ASSERT_TRUE(mail);
+    ASSERT_FALSE(mail->empty());
+    EXPECT_EQ(mail->front().title, "Phone card prize");
+    EXPECT_EQ(mail->front().state, 0);
 }
 
 TEST(RoomPlay, GunChangesAreGatedByVipLevel) {
