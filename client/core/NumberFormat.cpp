@@ -11,17 +11,18 @@ namespace finshot {
 
 namespace {
 
-struct Spec {
+// A standard numeric format pattern: its kind letter and optional digit count ("N0", "D6").
+struct FormatPattern {
     char kind = 'G';  // G (plain), N, F, D
     int digits = -1;  // -1: the kind's default
 };
 
-std::optional<Spec> ParseSpec(std::string_view format) {
-    if (format.empty()) return Spec{};
+std::optional<FormatPattern> ParseFormatPattern(std::string_view format) {
+    if (format.empty()) return FormatPattern{};
     char k = format[0];
     if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
     if (k != 'G' && k != 'N' && k != 'F' && k != 'D') return std::nullopt;
-    Spec s{k, -1};
+    FormatPattern s{k, -1};
     if (format.size() > 1) {
         int d = 0;
         auto [p, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), d);
@@ -126,26 +127,26 @@ const NumberFormat& NumberFormat::InvariantInfo() {
 }
 
 std::string FormatInteger(std::int64_t value, std::string_view format, const NumberFormat& info) {
-    auto spec = ParseSpec(format);
-    if (!spec) {
+    auto pattern = ParseFormatPattern(format);
+    if (!pattern) {
         WarnUnknown(format);
-        spec = Spec{};
+        pattern = FormatPattern{};
     }
     const bool negative = value < 0;
     // Magnitude through unsigned arithmetic so the smallest value has no overflow.
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     std::string body;
-    switch (spec->kind) {
+    switch (pattern->kind) {
         case 'D':
-            if (spec->digits > static_cast<int>(digits.size()))
-                digits.insert(0, static_cast<std::size_t>(spec->digits) - digits.size(), '0');
+            if (pattern->digits > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<std::size_t>(pattern->digits) - digits.size(), '0');
             body = digits;
             break;
         case 'N':
         case 'F': {
-            const int decimals = spec->digits < 0 ? 2 : spec->digits;
-            body = spec->kind == 'N' ? Group(digits, info) : digits;
+            const int decimals = pattern->digits < 0 ? 2 : pattern->digits;
+            body = pattern->kind == 'N' ? Group(digits, info) : digits;
             if (decimals > 0) body += info.NumberDecimalSeparator + std::string(static_cast<std::size_t>(decimals), '0');
             break;
         }
@@ -156,23 +157,23 @@ std::string FormatInteger(std::int64_t value, std::string_view format, const Num
 }
 
 std::string FormatReal(double value, bool single, std::string_view format, const NumberFormat& info) {
-    auto spec = ParseSpec(format);
-    if (!spec || spec->kind == 'D') {
+    auto pattern = ParseFormatPattern(format);
+    if (!pattern || pattern->kind == 'D') {
         WarnUnknown(format);
-        spec = Spec{};
+        pattern = FormatPattern{};
     }
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? info.NegativeSign + "Infinity" : "Infinity";
     const bool negative = std::signbit(value);
     const Decimal d = Shortest(std::fabs(value), single);
     std::string body;
-    if (spec->kind == 'G') {
+    if (pattern->kind == 'G') {
         body = Plain(d, info);
     } else {
-        const int decimals = spec->digits < 0 ? 2 : spec->digits;
+        const int decimals = pattern->digits < 0 ? 2 : pattern->digits;
         std::string intPart, fraction;
         Fixed(d, decimals, intPart, fraction);
-        body = spec->kind == 'N' ? Group(intPart, info) : intPart;
+        body = pattern->kind == 'N' ? Group(intPart, info) : intPart;
         if (decimals > 0) body += info.NumberDecimalSeparator + fraction;
     }
     // A value that shows as zero carries no sign.
