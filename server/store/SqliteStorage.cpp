@@ -144,7 +144,7 @@ void SqliteStorage::Queued(const char* what, StoreCallback<T> done, F&& body) {
     };
     auto state = std::make_shared<State>();
     state->done = std::move(done);
-    writer_->Submit({[this, state, what, body = std::forward<F>(body)]() mutable {
+    writer_->Submit({[state, what, body = std::forward<F>(body)]() mutable {
                          try {
                              state->result.emplace(body());
                          } catch (const std::exception& e) {
