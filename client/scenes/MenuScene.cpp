@@ -22,6 +22,7 @@
 #include "client/lobby/UIMenu.h"
 #include "client/net/SFSManager.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/ProgressionPanels.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/PopupMessageBox.h"
@@ -309,6 +310,7 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(missions, "MISSION_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
     missions->SetActive(false);
     menu->missionPanel = missions;
+    BuildProgressionPanels(menuPanel, menu);
 
     // Settings: the two toggles (0 drawn when on, 1 when off), the guide, close.
     GameObject* settings = Popup(menuPanel, "settingPanel", {560, 400}, "Settings");

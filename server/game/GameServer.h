@@ -3,6 +3,7 @@
 // on an io_context owned by the caller. All zone and room state lives on one strand, so
 // the io_context may be run by one thread or several.
 #include "server/game/RoomOptions.h"
+#include "server/store/ServerClock.h"
 
 #include <boost/asio/io_context.hpp>
 
@@ -33,6 +34,9 @@ struct GameServerOptions {
     // "Drop_User" reason for the older session when an account signs in again.
     std::string replacedReason = "Your account has signed in on another device.";
     RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
+    ServerClock clock;  // the server day: which missions are offered today
+    // Test servers: every account is raised to at least this many VIP points at sign-in.
+    std::int64_t testVipPoints = 0;
 };
 
 class GameServer {

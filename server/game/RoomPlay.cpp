@@ -241,6 +241,7 @@ void RoomPlay::ResolveStrike(Entry& e, std::int32_t roomId, const Strike& strike
     seat->coin = balance;
     seat->kills += 1;
     seat->winnings += out.win;
+    CountKillForMissions(core_, *shooter, type);
 
     Object p;
     p.PutInt("bulletcost", ToInt(strike.bullet.cost))

@@ -71,6 +71,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddTokenCommands(commands_);
     AddLobbyCommands(commands_);
     AddRoomCommands(commands_);
+    AddProgressionCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
 }
 

@@ -41,6 +41,13 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
+void AddProgressionCommands(CommandTable& table);
+
+// VIP and missions (ProgressionCommands.cpp): the level table and the VIP state after the
+// token check; "update_vip" again whenever the points change; one mission point per kill.
+void SendProgression(ServerCore& core, Session& session);
+void SendVip(ServerCore& core, Session& session);
+void CountKillForMissions(ServerCore& core, Session& session, const std::string& fishType);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:

@@ -14,6 +14,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -30,6 +31,12 @@ const platform::config::Key kServerKeys[] = {
     {"game.jackpot_share", "", "0.01", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
+    // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
+    {"server.day_start", "FINSHOT_DAY_START", "00:00", false},
+    // Seconds the server clock runs ahead of the system clock; for tests only.
+    {"server.clock_shift", "FINSHOT_CLOCK_SHIFT", "0", false},
+    // Test servers: VIP points every account is raised to at sign-in (0 = none).
+    {"game.test_vip_points", "FINSHOT_TEST_VIP_POINTS", "0", false},
 };
 
 std::uint16_t Port(const platform::config::Settings& settings, std::string_view name, std::uint16_t fallback) {
@@ -55,6 +62,18 @@ double Share(const platform::config::Settings& settings, std::string_view name, 
     return value;
 }
 
+// "HH:MM" (UTC) -> seconds after midnight.
+std::int64_t DayStart(const platform::config::Settings& settings) {
+    const std::string text = settings.GetString("server.day_start");
+    if (text.empty()) return 0;
+    int h = -1, m = -1;
+    char colon = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &h, &colon, &m, &extra) != 3 || colon != ':' || h < 0 || h > 23 || m < 0 ||
+        m > 59 || text.size() != 5)
+        throw platform::config::ConfigError("setting server.day_start must be a time of day HH:MM (UTC)");
+    return h * 3600 + m * 60;
+}
+
 }  // namespace
 
 void DeclareServerSettings(platform::config::Settings& settings) {
@@ -74,6 +93,9 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     odds.jackpotShare = Share(settings, "game.jackpot_share", odds.jackpotShare);
     if (odds.jackpotShare > odds.returnToPlayer)
         throw platform::config::ConfigError("setting game.jackpot_share must not exceed game.return_to_player");
+    o.game.clock = ServerClock(DayStart(settings), settings.GetInt("server.clock_shift", 0));
+    o.game.testVipPoints = settings.GetInt("game.test_vip_points", 0);
+    if (o.game.testVipPoints < 0) throw platform::config::ConfigError("setting game.test_vip_points must not be negative");
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;
@@ -113,6 +135,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path(), ec);
     SqliteOptions storeOptions;
     storeOptions.path = dbPath.string();
+    // The store and the game server keep one calendar.
+    storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+    storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
     try {
         m.storage = std::make_unique<SqliteStorage>(storeOptions);
     } catch (const std::exception& e) {

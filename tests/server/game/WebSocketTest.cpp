@@ -111,6 +111,8 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
     EXPECT_EQ(c.NextCommand().first, "gold");
     EXPECT_EQ(c.NextCommand().first, "gem");
+    EXPECT_EQ(c.NextCommand().first, "res_vip_info");
+    EXPECT_EQ(c.NextCommand().first, "update_vip");
 
     c.Send(wire::ExtensionRequest("get_coin", Object().PutUtfString("username", "someone"), lobbyId));
     const auto [coin, coinParams] = c.NextCommand();
@@ -180,7 +182,7 @@ TEST(GameServerWebSocket, SignInOnTcpDropsTheWebSocketSession) {
     c.NextCommand();  // get_token
     c.Send(wire::ExtensionRequest("sent_token", Token("alice01", token)));
     EXPECT_EQ(c.NextCommand().second.GetInt("message_code"), 1);
-    for (int i = 0; i < 3; ++i) c.NextCommand();  // Update_Function, gold, gem
+    for (int i = 0; i < 5; ++i) c.NextCommand();  // Update_Function, gold, gem, res_vip_info, update_vip
 
     Player p;
     ASSERT_EQ(p.SignIn(s.tcp(), "alice01", token)->GetInt("message_code"), 1);
