@@ -10,6 +10,7 @@
 #include "client/net/owners/ProfileLinks.h"
 #include "client/ui/MessageBox.h"
 #include "engine/app/App.h"
+#include "engine/picture/PictureDecoder.h"
 #include "engine/settings/StoredSettings.h"
 #include "platform/log/Log.h"
 #include "platform/typed/JsonError.h"
@@ -40,16 +41,16 @@ void ShowLinkButtonForFaceId() {
     }
 }
 
-// The social-network picture arrives as bytes; the client draws it by name, so the
-// sprite carries its source and the size it is shown at.
+// The social-network picture arrives as bytes; what does not decode leaves the previous
+// avatar in place.
 void FetchAccountPicture(const std::string& url) {
     Network::Get(url)->Then([url](const ResponseBody& body) {
-        if (body.text.empty()) return;  // nothing usable: the previous avatar stays
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = url;
-        sprite->width = 100;
-        sprite->height = 100;
-        avatarSpr = sprite;
+        auto decoded = engine::DecodePicture(body.text, url);
+        if (auto* why = std::get_if<std::string>(&decoded)) {
+            log::Warn("account picture {} not shown: {}", url, *why);
+            return;
+        }
+        avatarSpr = std::get<engine::SpritePtr>(decoded);
         HandAvatarToViews();
     });
 }

@@ -17,6 +17,12 @@
 //                               client credited to the shooter's shown balance, "money" what
 //                               the server says it paid
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
+//   vip {level, points}         the VIP level or VIP gems changed
+//   checkin_state {day, checked}   the check-in state of the sign-in arrived
+//   checkin {day, gems}         a check-in was granted
+//   mission {id, progress, goal}   a mission's progress changed (as the client counts it)
+//   mission_complete {id}       a mission reached its goal
+//   mission_claimed {id, gems, gem}   a claim was paid: the reward and the balance after
 //   error {reason}              see BotRunner; also every failed HTTP request
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
@@ -48,6 +54,8 @@ public:
     int Count(const std::string& event) const;
     // Every text the message box has shown, in order.
     const std::vector<std::string>& messages() const { return messages_; }
+    // The mission claimed last, else the one completed last; empty before either.
+    const std::string& lastMission() const { return lastClaimed_.empty() ? lastCompleted_ : lastClaimed_; }
 
 private:
     void OnCommand(const std::string& cmd, const platform::typed::Object& params);
@@ -58,6 +66,7 @@ private:
     void WatchSignInEvents();
     void WatchPanels();
     void WatchMessageBox();
+    void WatchProgression();
 
     std::map<std::string, int> counts_;
     std::vector<std::string> messages_;
@@ -73,6 +82,10 @@ private:
     const void* eventsWatched_ = nullptr;
     std::map<std::string, std::string> fishTypes_;  // fish id -> type, as the server announced them
     std::map<std::string, std::int64_t> coins_;
+    int vipLevel_ = -1, vipPoints_ = -1;
+    int checkInReplies_ = 0;
+    std::string lastCompleted_, lastClaimed_;
+    std::map<std::string, int> missionProgress_;
     SFSManager::CommandHandler commandHandler_;
     SFSManager::CommandHandler sentHandler_;
     engine::Handler<> postError_;

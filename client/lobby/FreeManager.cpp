@@ -6,7 +6,7 @@
 #include "client/lobby/GiftItems.h"
 #include "client/lobby/Gifts.h"
 #include "client/lobby/MainMenuScene.h"
-#include "client/lobby/ProgressionTexts.h"
+#include "client/core/Texts.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/object/GameObject.h"
@@ -89,7 +89,7 @@ void FreeManager::ResetCheckIn() {
 
 void FreeManager::ShareFB() {
     if (UserManager::isQuickLogin) {
-        if (MessageBox::instance) MessageBox::instance->Show(ProgressionTexts::shareNeedsSocialSignIn);
+        if (MessageBox::instance) MessageBox::instance->Show(Tr("You need to sign in with Facebook to use this"));
         return;
     }
     // Sharing to a social network is not offered by this client.

@@ -20,6 +20,7 @@ public:
     static inline FreeManager* Instance = nullptr;
     // The last successful "getuserreward7day" reply ("dailyreward", "Checked").
     static inline std::optional<platform::typed::Object> CheckInSFSData;
+    static inline int CheckInReplies = 0;  // how many replies CheckInSFSData has taken
 
     engine::GameObject* giftContainer = nullptr;
     engine::GameObject* LoginRewardItem = nullptr;  // the day item template

@@ -189,6 +189,7 @@ void ShowGiftPanelIfNotCheckedInOnLogin::OnLoginSuccess() {
                 return;
             }
             FreeManager::CheckInSFSData = reply;
+            ++FreeManager::CheckInReplies;
             if (reply.GetBool("Checked")) return;
             if (auto* me = self.Get())
                 for (auto* go : me->GiftPanelObjects) Show(go, true);

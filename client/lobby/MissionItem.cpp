@@ -1,6 +1,6 @@
 #include "client/lobby/MissionItem.h"
 
-#include "client/lobby/ProgressionTexts.h"
+#include "client/core/Texts.h"
 #include "client/net/SFSManager.h"
 #include "client/ui/MessageBox.h"
 #include "engine/object/GameObject.h"
@@ -68,8 +68,8 @@ void MissionItem::SwitchRewardType(const std::string& _rewardType) {
     else if (_rewardType == "gem" && gemSprite) icon->sprite = gemSprite;
 }
 
-const std::string& MissionItem::SwitchRewardTypeText(const std::string& _type) {
-    return _type == "gem" ? ProgressionTexts::gemWord : ProgressionTexts::goldWord;
+std::string MissionItem::SwitchRewardTypeText(const std::string& _type) {
+    return _type == "gem" ? TrC("reward", "gems") : TrC("reward", "gold");
 }
 
 void MissionItem::CompleteMission() {
@@ -79,8 +79,7 @@ void MissionItem::CompleteMission() {
     }
     data.status = 1;
     if (MessageBox::instance)
-        MessageBox::instance->Show(ProgressionTexts::received + " " + std::to_string(data.reward) + " " +
-                                   SwitchRewardTypeText(data.rewardType));
+        MessageBox::instance->Show(Tr("You have received {} {}", data.reward, SwitchRewardTypeText(data.rewardType)));
 }
 
 void MissionItem::Claim() {

@@ -22,7 +22,7 @@ public:
     void LoadData(const Mission& _mission);
     void Init();
     void SwitchRewardType(const std::string& _rewardType);
-    static const std::string& SwitchRewardTypeText(const std::string& _type);
+    static std::string SwitchRewardTypeText(const std::string& _type);
     // Claimed: the button shows done and no longer presses; the player is told the reward.
     void CompleteMission();
     // The claim button: asks the server, which alone marks the mission claimed.

@@ -7,11 +7,13 @@
 #include "client/core/Global.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/core/Version.h"
 #include "client/account/AccountOwners.h"
 #include "client/account/RegistryLogin.h"
 #include "client/account/UserManagerOperations.h"
+#include "client/lobby/LanguageSwitch.h"
 #include "client/lobby/MenuFeatures.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
@@ -29,6 +31,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/picture/PictureDecoder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -124,19 +127,6 @@ void SetScale(engine::GameObject* go, engine::Vec2 s) {
     if (go) go->transform().SetLocalScale({s.x, s.y, 1});
 }
 
-// Reads width and height from a PNG header so the picture can take its native size; the
-// client decodes no pixels.
-std::pair<int, int> PngSize(const std::string& bytes) {
-    static const std::string signature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, signature.size(), signature) != 0) return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        int v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    return {be32(16), be32(20)};
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -190,6 +180,7 @@ void UIMenu::Arrive() {
     const bool soundOn = Immortal::instance ? Immortal::instance->SoundButtonState() : true;
     DrawToggle(musicOn, musicButton, music, MusicObj);
     DrawToggle(soundOn, soundButton, sound, soundObj);
+    if (lobby::TakeReopenSettings()) SETTING_OPEN();
 }
 
 void UIMenu::HandleCheckVersion(const ResponseBody& body) {
@@ -199,17 +190,17 @@ void UIMenu::HandleCheckVersion(const ResponseBody& body) {
         ShowBox(reply->GetUtfString("message"));
         return;
     }
-    if (LoadLevel::Instance) LoadLevel::Instance->ShowTextLoading("Loading data....");
+    if (LoadLevel::Instance) LoadLevel::Instance->ShowTextLoading(Tr("Loading data...."));
     const Version version(*reply);
     if (Config::CodeVersion() < version.versionCode) {
         if (MessageBox::instance)
-            MessageBox::instance->Show("Thông báo!", "Đã có phiên bản mới\nMời bạn cập nhật", MessageBoxType::OK,
+            MessageBox::instance->Show(Tr("Notice!"), Tr("A new version is available\nPlease update"), MessageBoxType::OK,
                                        Version::CheckVerMessBoxCallBack);
     } else {
         if (version.state == 1) {
             LogOutSuccess();
         } else if (MessageBox::instance) {
-            MessageBox::instance->Show("Message!", version.reason, MessageBoxType::OK, Version::BaoTriServer);
+            MessageBox::instance->Show(Tr("Message!"), version.reason, MessageBoxType::OK, Version::BaoTriServer);
         }
         Session::Functions = Split(version.function, ',');
         if (auto* store = Store()) {
@@ -302,7 +293,7 @@ void UIMenu::Disconnect_Menu() {
     UserManager::ResetUser();
     ShowOverlay();
     StartRoutine(HideLoadingAfter(2));
-    ShowBox("Disconnected. Please try again!");
+    ShowBox(Tr("Disconnected. Please try again!"));
 }
 
 void UIMenu::Disconnect() {
@@ -513,13 +504,13 @@ void UIMenu::ActiveAvatarVip() {
     }
 }
 
-void UIMenu::UpdateVip() { SetText(LevelLabel, "VIP " + std::to_string(Session::CurrentVIPLevel->Value())); }
+void UIMenu::UpdateVip() { SetText(LevelLabel, Tr("VIP {}", Session::CurrentVIPLevel->Value())); }
 
 // ---------------------------------------------------------------- rooms and shop
 
 void UIMenu::PlayCoin(int _value) {
     if (Session::Gem->Value() < _value) {
-        ShowBox("You need at least " + std::to_string(_value) + " gems join");
+        ShowBox(Tr("You need at least {} gems join", _value));
     } else if (auto* sfs = SFSManager::instance) {
         sfs->PlayCoin(_value);
     } else {
@@ -530,7 +521,7 @@ void UIMenu::PlayCoin(int _value) {
 
 void UIMenu::PlayGem(int _value) {
     if (Session::Gem->Value() < _value) {
-        ShowBox("You need at least " + std::to_string(_value) + " gems join");
+        ShowBox(Tr("You need at least {} gems join", _value));
     } else if (auto* sfs = SFSManager::instance) {
         sfs->PlayGem(_value);
     } else {
@@ -542,7 +533,7 @@ void UIMenu::PlayGem(int _value) {
 void UIMenu::PlaySlot() {
     ButtonClickSound();
     if (LoadLevel::Instance)
-        LoadLevel::Instance->ShowLoadingPanel("SlotGame", "Loading room data...");
+        LoadLevel::Instance->ShowLoadingPanel("SlotGame", Tr("Loading room data..."));
     else
         log::Warn("no loading panel to load 'SlotGame'");
 }
@@ -651,11 +642,14 @@ engine::Routine UIMenu::LoadImage(std::string url, engine::GameObject* _panel) {
         log::Warn("event picture panel '{}' has no dialog image", panel->name());
         co_return;
     }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = url;
-    std::tie(sprite->width, sprite->height) = PngSize(request->Text());
+    auto decoded = engine::DecodePicture(request->Text(), url);
+    if (auto* why = std::get_if<std::string>(&decoded)) {
+        log::Warn("event picture {} not shown: {}", url, *why);
+        co_return;
+    }
+    const engine::SpritePtr& sprite = std::get<engine::SpritePtr>(decoded);
     image->sprite = sprite;
-    if (auto* rect = Rect(dialog); rect && sprite->width > 0)
+    if (auto* rect = Rect(dialog))
         rect->SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
     panel->SetActive(true);
     timeST = 0.15f;

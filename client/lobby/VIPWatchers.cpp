@@ -47,8 +47,9 @@ void VIPValueWatcher<T>::OnEnable() {
     holder_ = Holder();
     handler_ = holder_->OnAfterChange.Add([this](const T& o, const T& n) { Changed(o, n); });
     // A panel shown after the values arrived draws them at once instead of waiting for the
-    // next change.
-    Changed(holder_->Value(), holder_->Value());
+    // next change. Not before the table: a wait started now would run after, and undo, the
+    // reaction to a newer value.
+    if (!Session::VIPLevels.empty()) Changed(holder_->Value(), holder_->Value());
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include "client/net/WebRequests.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
+#include "engine/picture/PictureDecoder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/log/Log.h"
@@ -47,10 +48,12 @@ engine::Routine NetworkManager::Download(std::string url, engine::Ref<engine::ui
         co_return;
     }
     if (!image) co_return;  // the seat went away meanwhile
-    // The client has no picture decoder: the sprite names its source and carries no pixels.
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = url;
-    image->sprite = sprite;
+    auto decoded = engine::DecodePicture(request->Text(), url);
+    if (auto* why = std::get_if<std::string>(&decoded)) {
+        log::Warn("avatar {} not shown: {}", url, *why);
+        co_return;
+    }
+    image->sprite = std::get<engine::SpritePtr>(decoded);
     image->preserveAspect = true;
     if (auto* rect = image->GetComponent<engine::ui::RectTransform>()) rect->SetPivot({0.5f, 0.5f});
 }

@@ -5,6 +5,7 @@
 #include "client/core/Game.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/NetworkManager.h"
@@ -240,7 +241,7 @@ void EnterRoom(const Inbound& in, const std::string& sceneName) {
     if (NetworkManager::instance) NetworkManager::instance->LobbyRoom = room;
     if (SFSManager::instance) SFSManager::instance->isStartTime = true;
     if (LoadLevel::Instance)
-        LoadLevel::Instance->ShowLoadingPanel(sceneName, ConstData::downloadData);
+        LoadLevel::Instance->ShowLoadingPanel(sceneName, ConstData::downloadData());
     else
         log::Warn("'{}': no loading panel to enter '{}'", in.cmd, sceneName);
 }
@@ -364,7 +365,7 @@ void UpdateFunction(const Inbound& in) {
 }
 
 void GiftCode(const Inbound& in) {
-    ShowBox("MESSAGE", in.obj.GetUtfString("message"));
+    ShowBox(Tr("MESSAGE"), in.obj.GetUtfString("message"));
     if (auto* input = IGiftCodeInput::Instance.Get()) input->ClearInput();
     HideOverlay();
 }
@@ -480,7 +481,7 @@ void ResponseDispatcher::ResponseCode(const std::string& cmd, const Object& obj)
             else
                 log::Warn("'{}': no profile to refresh the VIP badge", cmd);
         }
-        ShowBox("MESSAGE", m.content);
+        ShowBox(Tr("MESSAGE"), m.content);
         if (IRoomGuns* guns = LiveRoomGuns()) guns->BuyGoldGemComplete(Session::Gem->Value());
         HideOverlay();
     } else if (cmd == "notification") {

@@ -1,6 +1,7 @@
 // The commands the client sends on the game-server session. Keys go in a fixed order so the
 // debug log reads the same every time; the server does not care.
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
@@ -191,11 +192,11 @@ void SFSManager::SentUserCheckIn() {
 
 void SFSManager::SentExchangeGem(int _gem) {
     if (Session::Gem->Value() < _gem) {
-        ShowMessage(ConstData::notDiamond);
+        ShowMessage(ConstData::notDiamond());
         return;
     }
     if (_gem <= 0) {
-        ShowMessage("Ban chưa nhập kim cương");
+        ShowMessage(Tr("You have not entered any gems"));
         return;
     }
     ShowOverlay();

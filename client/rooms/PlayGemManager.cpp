@@ -191,7 +191,7 @@ engine::Routine PlayGemManager::CardRoutine(engine::Ref<FishMovement> fish, engi
             if (Pool()) Pool()->ReturnObject(card.Get(), kCardCap);
         }
     }
-    if (userid == UserManager::UserName.value_or("") && MessageBox::instance) MessageBox::instance->Show(kCardMessage);
+    if (userid == UserManager::UserName.value_or("") && MessageBox::instance) MessageBox::instance->Show(CardMessage());
 }
 
 void PlayGemManager::JackpotToGun(FishMovement*, std::int64_t money, const std::string& userid) {

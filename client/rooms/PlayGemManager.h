@@ -1,6 +1,7 @@
 #pragma once
 // The gem room's controller ("PlayGem") with its own prizes: phone cards from the four
 // golden fish, the jackpot banner, and gems instead of coins in the payout flight.
+#include "client/core/Texts.h"
 #include "client/rooms/PlayRoomManager.h"
 
 namespace finshot {
@@ -9,8 +10,7 @@ class PlayGemManager : public PlayRoomManager {
 public:
     static inline PlayGemManager* Instance = nullptr;
 
-    static constexpr const char* kCardMessage =
-        "Chúc mừng bạn trúng thưởng 1 thẻ cào điện thoại. Vui lòng vào hộp thư để nhận thưởng";
+    static std::string CardMessage() { return Tr("Congratulations, you won a phone card. Open your mailbox to collect it"); }
 
     engine::Ref<RoomGunManager> gunGemManager;
     engine::Ref<engine::GameObject> coinCanvas;

@@ -1,7 +1,10 @@
 #include "client/rooms/PlayRoomManager.h"
 
+#include "client/rooms/FieldStep.h"
+
 #include "client/core/GlobalData.h"
 #include "client/core/PlatformHooks.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/net/SFSManager.h"
 #include "client/shooting/ShootingSceneEvents.h"
@@ -84,38 +87,12 @@ void PlayRoomManager::LoadAudio() {
 // ---- the tick ----
 
 void PlayRoomManager::FixedUpdate() {
-    std::vector<std::pair<std::string, BulletMovement*>> shots(bullets.begin(), bullets.end());
-    for (auto& [id, b] : shots) RenderBullet(id, b);
-
     ShootingScene* scene = Scene();
-    if (!scene) return;
-    const std::vector<std::pair<std::string, FishMovement*>> fish(scene->Fishes.begin(), scene->Fishes.end());
-    shots.assign(bullets.begin(), bullets.end());
-    bulletsChanged_ = false;
-    for (const auto& [id, f] : fish) {
-        if (!f) continue;
-        const engine::Vec3 p = f->transform().position();
-        if (model::FishOutOfField(p.x, p.y)) {
-            RemoveFish(id, f);
-            continue;
-        }
-        f->FishMove();
-        // A fresh look at the bullets only when a strike took one away.
-        if (bulletsChanged_) {
-            shots.assign(bullets.begin(), bullets.end());
-            bulletsChanged_ = false;
-        }
-        for (const auto& [bid, b] : shots) {
-            if (!f->CheckHit(*b)) continue;
-            if (!bullets.contains(bid)) continue;
-            BulletRemove(bid);
-            if (PoolingSystem* pool = Pool())
-                if (engine::GameObject* net = pool->SpawnSnare(b->gameObject().name(), b->transform().position()))
-                    pool->RemoveObject(net, kNetSeconds, kNetCap);
-            RemoveBullet(bid, b);
-            bulletsChanged_ = true;
-        }
-    }
+    FieldStep::FishList fish;
+    if (scene) fish.assign(scene->Fishes.begin(), scene->Fishes.end());
+    FieldStep step{[this](const std::string& id, FishMovement* f) { RemoveFish(id, f); },
+                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }};
+    step.Run(fish, bullets, Pool());
 }
 
 void PlayRoomManager::RenderBullet(const std::string& id, BulletMovement* bullet) {
@@ -405,11 +382,10 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
     if (engine::GameObject* go = Child(Child(box, 0), 1))
         if (auto* title = go->GetComponent<engine::ui::Text>()) title->SetText(shooter ? shooter->DisplayName->Value() : user);
     std::string body;
-    const std::string v = std::to_string(value);
-    if (kind == "card") body = "và nhận được thẻ điện thoại " + v + "k";
-    else if (kind == "addgem" || kind == "addgold") body = "và nhận được " + v + " kim cương";
-    else if (kind == "text") body = "và nhận được một lời chúc may mắn";
-    else if (kind == "subgoldp" || kind == "subgold") body = "và bị trừ " + v + " kim cương";
+    if (kind == "card") body = Tr("and received a {}k phone card", value);
+    else if (kind == "addgem" || kind == "addgold") body = Tr("and received {} gems", value);
+    else if (kind == "text") body = Tr("and received a good-luck wish");
+    else if (kind == "subgoldp" || kind == "subgold") body = Tr("and lost {} gems", value);
     if (!body.empty())
         if (engine::GameObject* go = Child(Child(box, 0), 3))
             if (auto* text = go->GetComponent<engine::ui::Text>()) text->SetText(body);
@@ -421,7 +397,7 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
 void PlayRoomManager::OutRoom() {
     ButtonSound();
     if (MessageBox::instance)
-        MessageBox::instance->Show("Quit", "Do you want to quit?", MessageBoxType::OK_CANCEL,
+        MessageBox::instance->Show(Tr("Quit"), Tr("Do you want to quit?"), MessageBoxType::OK_CANCEL,
                                    [this, life = engine::Ref<PlayRoomManager>(this)](MessageBoxCallBack r) {
                                        if (life) BackConfirm(r);
                                    });

@@ -26,8 +26,6 @@ namespace finshot {
 
 class PlayRoomManager : public engine::Component, public IRoomController {
 public:
-    static constexpr float kNetSeconds = 0.6f;
-    static constexpr std::size_t kNetCap = 30;
     static constexpr std::size_t kEffectCap = 10;
     static constexpr float kLuckyBoxSeconds = 5.0f;
     static constexpr const char* kSmallFishTypes = "canho,cavangnho,cachuon,canoc";
@@ -109,9 +107,6 @@ protected:
     void Die(FishMovement& fish, const std::string& user, DieStyle style);
     void ReturnFish(FishMovement& fish);
     void LuckyBox(FishMovement& fish, const std::string& user, const platform::typed::Object& obj);
-
-private:
-    bool bulletsChanged_ = false;
 };
 
 }  // namespace finshot

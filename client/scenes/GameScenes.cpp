@@ -1,5 +1,6 @@
 #include "client/scenes/GameScenes.h"
 
+#include "client/scenes/ArenaScene.h"
 #include "client/scenes/MenuScene.h"
 #include "client/scenes/PlayCoinScene.h"
 #include "client/scenes/PlayGemScene.h"
@@ -11,6 +12,7 @@ void RegisterGameScenes(engine::App& app, const StartSceneOptions& start) {
     RegisterMenuScene(app);
     RegisterPlayCoinScene(app);
     RegisterPlayGemScene(app);
+    RegisterArenaScene(app);
 }
 
 }  // namespace finshot::scenes

@@ -17,10 +17,13 @@
 #include "client/core/Config.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
+#include "client/lobby/LanguageSwitch.h"
 #include "client/lobby/MainMenuScene.h"
 #include "client/lobby/Notification.h"
 #include "client/lobby/UIMenu.h"
 #include "client/net/SFSManager.h"
+#include "client/scenes/ArenaPage.h"
 #include "client/scenes/Layout.h"
 #include "client/scenes/ProgressionPanels.h"
 #include "client/scenes/SignInScreen.h"
@@ -137,34 +140,34 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     menu->loginPanel = loginPanel;
     SignInOrnaments(loginPanel);
     ShadedLabel(loginPanel, "gameTitle", "FINSHOT", {0, 292}, {700, 100}, 80, kGold);
-    ShadedLabel(loginPanel, "gameSubtitle", "Shoot the fish, win the gems", {0, 232}, {700, 40}, 24, {0.85f, 0.95f, 1, 1});
+    ShadedLabel(loginPanel, "gameSubtitle", Tr("Shoot the fish, win the gems"), {0, 232}, {700, 40}, 24, {0.85f, 0.95f, 1, 1});
     auto* screen = loginPanel->AddComponent<SignInScreen>();
 
     // Password and device sign-in.
     GameObject* signIn = ly::Rect(loginPanel, "signInForm", {0, -40}, {560, 420});
     signIn->AddComponent<engine::ui::Image>()->color = kDialog;
     ly::Dress(signIn, "UI/panel");
-    auto* user = CheckedField(signIn, "UsernameField", "User name", {0, 140}, false, SignInTexts::userNameLength);
+    auto* user = CheckedField(signIn, "UsernameField", Tr("User name"), {0, 140}, false, SignInTexts::userNameLength());
     user->gameObject().AddComponent<LoadContentFromStoredSettingsOnStart>()->KeyToLoad = SignInTexts::userNameKey;
     auto* remember = user->gameObject().AddComponent<InputFieldFunctions>();
-    auto* pass = CheckedField(signIn, "PasswordField", "Password", {0, 70}, true, SignInTexts::passwordLength);
-    auto* loginButton = ly::Button(signIn, "LoginButton", "Sign in", {0, -5}, {420, 60});
+    auto* pass = CheckedField(signIn, "PasswordField", Tr("Password"), {0, 70}, true, SignInTexts::passwordLength());
+    auto* loginButton = ly::Button(signIn, "LoginButton", Tr("Sign in"), {0, -5}, {420, 60});
     auto* login = loginButton->gameObject().AddComponent<LoginButton>();
     login->UsernameField = user;
     login->PasswordField = pass;
-    login->FailureMessage = SignInTexts::wrongPassword;
+    login->FailureMessage = SignInTexts::wrongPassword();
     loginButton->gameObject().AddComponent<SaveLoginSessionOnLoginSuccess>();
     loginButton->onClick.Add([remember, login] {
         remember->SaveContentToStoredSettings(SignInTexts::userNameKey);
         login->OnClick();
     });
-    auto* quickButton = ly::Button(signIn, "QuickLoginButton", "Play now", {0, -80}, {420, 60});
+    auto* quickButton = ly::Button(signIn, "QuickLoginButton", Tr("Play now"), {0, -80}, {420, 60});
     auto* quick = quickButton->gameObject().AddComponent<QuickLoginButton>();
     quickButton->onClick.Add([quick] { quick->OnClick(); });
-    ly::Button(signIn, "OpenRegisterButton", "Create an account", {-110, -160}, {200, 50},
+    ly::Button(signIn, "OpenRegisterButton", Tr("Create an account"), {-110, -160}, {200, 50},
                [screen] { screen->ShowRegisterForm(); });
     // Social sign-in is not offered by this client: shown, but it cannot be pressed.
-    auto* facebook = ly::Button(signIn, "FacebookLoginButton", "Facebook (not available)", {110, -160}, {200, 50});
+    auto* facebook = ly::Button(signIn, "FacebookLoginButton", Tr("Facebook (not available)"), {110, -160}, {200, 50});
     facebook->interactable = false;
     ly::Dress(&facebook->gameObject(), "UI/buttonGrey");
     ly::Dress(&loginButton->gameObject(), "UI/button");
@@ -174,21 +177,21 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* reg = ly::Rect(loginPanel, "registerForm", {0, -40}, {560, 420});
     reg->AddComponent<engine::ui::Image>()->color = kDialog;
     ly::Dress(reg, "UI/panel");
-    auto* regUser = CheckedField(reg, "RegUsernameField", "New user name", {0, 140}, false, SignInTexts::userNameLength);
+    auto* regUser = CheckedField(reg, "RegUsernameField", Tr("New user name"), {0, 140}, false, SignInTexts::userNameLength());
     regUser->HasServerValidation = true;
-    regUser->gameObject().AddComponent<ValidIfUsernameAvailableOnServer>()->FailureMessage = SignInTexts::userNameTaken;
-    auto* regPass = CheckedField(reg, "RegPasswordField", "Password", {0, 70}, true, SignInTexts::passwordLength);
-    auto* regRetype = CheckedField(reg, "RegRetypedPasswordField", "Password again", {0, 0}, true, SignInTexts::passwordLength);
+    regUser->gameObject().AddComponent<ValidIfUsernameAvailableOnServer>()->FailureMessage = SignInTexts::userNameTaken();
+    auto* regPass = CheckedField(reg, "RegPasswordField", Tr("Password"), {0, 70}, true, SignInTexts::passwordLength());
+    auto* regRetype = CheckedField(reg, "RegRetypedPasswordField", Tr("Password again"), {0, 0}, true, SignInTexts::passwordLength());
     auto* match = regRetype->gameObject().AddComponent<ValidIfMatchInputField>();
     match->InputFieldToMatch = regPass->gameObject().GetComponent<engine::ui::InputField>();
-    match->_failureMessage = SignInTexts::passwordsDiffer;
-    auto* registerButton = ly::Button(reg, "RegisterUserButton", "Create", {0, -80}, {420, 60});
+    match->_failureMessage = SignInTexts::passwordsDiffer();
+    auto* registerButton = ly::Button(reg, "RegisterUserButton", Tr("Create"), {0, -80}, {420, 60});
     auto* registration = registerButton->gameObject().AddComponent<RegisterUserButton>();
     registration->UsernameField = regUser;
     registration->PasswordField = regPass;
     registration->RetypedPasswordField = regRetype;
     registerButton->onClick.Add([registration] { registration->OnClick(); });
-    ly::Button(reg, "BackToSignInButton", "Back", {0, -160}, {200, 50}, [screen] { screen->ShowSignInForm(); });
+    ly::Button(reg, "BackToSignInButton", Tr("Back"), {0, -160}, {200, 50}, [screen] { screen->ShowSignInForm(); });
     reg->SetActive(false);
 
     screen->signInForm = signIn;
@@ -237,7 +240,7 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
     menu->LevelLabel->color = kGold;
     ly::Ornament(top, "gemIcon", "Others/gem", {-395, -62}, {40, 40}, {1, 1});
-    ly::Label(top, "labelGem", "Gems", {-470, -30}, {200, 30}, 20, {1, 1});
+    ly::Label(top, "labelGem", Tr("Gems"), {-470, -30}, {200, 30}, 20, {1, 1});
     auto* gem = ly::Label(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
     gem->bold = true;
     gem->color = kGold;
@@ -248,10 +251,10 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Dress(&ly::Button(top, "AddGem", "+", {-340, -50}, {50, 50}, [menu] { menu->AddGem(); }, {1, 1})->gameObject(),
               "UI/buttonGreen");
     menu->changNameBtn =
-        &ly::Button(top, "changNameBtn", "Change name", {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
+        &ly::Button(top, "changNameBtn", Tr("Change name"), {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
              ->gameObject();
     // Linking a social account is not offered by this client: shown, but it cannot be pressed.
-    auto* connect = ly::Button(top, "connectfbBtn", "Link Facebook (not available)", {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
+    auto* connect = ly::Button(top, "connectfbBtn", Tr("Link Facebook (not available)"), {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
     connect->interactable = false;
     ly::Dress(&connect->gameObject(), "UI/buttonGrey");
     menu->connectfbBtn = &connect->gameObject();
@@ -260,22 +263,22 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* mainMenu = ly::FullScreen(menuPanel, "mainMenu");
     menu->mainMenu = mainMenu;
     GameObject* middle = ly::Rect(mainMenu, "middle", {0, 0}, {1100, 360});
-    RoomCard(ly::Button(middle, "PlayCoin", "Coin room (" + std::to_string(kCoinRoomValue) + ")", {-380, 40}, {320, 200},
+    RoomCard(ly::Button(middle, "PlayCoin", Tr("Coin room ({})", kCoinRoomValue), {-380, 40}, {320, 200},
                         [menu] { menu->PlayCoin(kCoinRoomValue); }),
              "UI/cardGold", {"Others/coin", "Fishes/cavangnho/0"});
-    RoomCard(ly::Button(middle, "PlayGem", "Gem room (" + std::to_string(kGemRoomValue) + ")", {0, 40}, {320, 200},
+    RoomCard(ly::Button(middle, "PlayGem", Tr("Gem room ({})", kGemRoomValue), {0, 40}, {320, 200},
                         [menu] { menu->PlayGem(kGemRoomValue); }),
              "UI/cardBlue", {"Others/gem", "Fishes/camap/0"});
-    RoomCard(ly::Button(middle, "ARENA_OPEN", "Arena", {380, 40}, {320, 200}, [menu] { menu->ARENA_OPEN(); }),
+    RoomCard(ly::Button(middle, "ARENA_OPEN", Tr("Arena"), {380, 40}, {320, 200}, [menu] { menu->ARENA_OPEN(); }),
              "UI/cardRed", {"Guns/gun12", "Fishes/casau/0"});
     for (float x : {-380.0f, 0.0f}) {
         auto* plate = ly::Image(middle, "jackpotPlate", {x, -130}, {300, 90}, engine::Color::Clear());
         plate->raycastTarget = false;
         ly::Dress(&plate->gameObject(), "UI/panel");
     }
-    ly::Label(middle, "labelJackpotGold", "Coin jackpot", {-380, -110}, {320, 30}, 20);
+    ly::Label(middle, "labelJackpotGold", Tr("Coin jackpot"), {-380, -110}, {320, 30}, 20);
     menu->txtValueJackpotGold = ly::Label(middle, "txtValueJackpotGold", "0", {-380, -145}, {320, 40}, 30);
-    ly::Label(middle, "labelJackpotGem", "Gem jackpot", {0, -110}, {320, 30}, 20);
+    ly::Label(middle, "labelJackpotGem", Tr("Gem jackpot"), {0, -110}, {320, 30}, 20);
     menu->JackpotRoomGem = ly::Label(middle, "JackpotRoomGem", "0", {0, -145}, {320, 40}, 30);
     for (auto* figure : {menu->txtValueJackpotGold, menu->JackpotRoomGem}) {
         figure->bold = true;
@@ -285,70 +288,74 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* bottom = ly::Rect(mainMenu, "bottom", {0, 71}, {1280, 110}, {0.5f, 0});
     bottom->AddComponent<engine::ui::Image>()->color = kBar;
     ly::Dress(bottom, "UI/bottomBar");
-    ly::Button(bottom, "MISSION_OPEN", "Missions", {-450, 0}, {170, 70}, [menu] { menu->MISSION_OPEN(); });
-    ly::Button(bottom, "RANK_OPEN", "Rankings", {-270, 0}, {170, 70}, [menu] { menu->RANK_OPEN(); });
-    ly::Dress(&ly::Button(bottom, "OpenShop", "Shop", {-90, 0}, {170, 70}, [menu] { menu->OpenShop(); })->gameObject(),
+    ly::Button(bottom, "MISSION_OPEN", Tr("Missions"), {-450, 0}, {170, 70}, [menu] { menu->MISSION_OPEN(); });
+    ly::Button(bottom, "RANK_OPEN", Tr("Rankings"), {-270, 0}, {170, 70}, [menu] { menu->RANK_OPEN(); });
+    ly::Dress(&ly::Button(bottom, "OpenShop", Tr("Shop"), {-90, 0}, {170, 70}, [menu] { menu->OpenShop(); })->gameObject(),
               "UI/buttonGreen");
-    ly::Dress(&ly::Button(bottom, "ShowAds", "Free gems", {90, 0}, {170, 70}, [menu] { menu->ShowAds(); })->gameObject(),
+    ly::Dress(&ly::Button(bottom, "ShowAds", Tr("Free gems"), {90, 0}, {170, 70}, [menu] { menu->ShowAds(); })->gameObject(),
               "UI/button");
-    ly::Button(bottom, "PlaySlot", "Slots", {270, 0}, {170, 70}, [menu] { menu->PlaySlot(); });
-    ly::Button(bottom, "FBButton", "Fan page", {450, 0}, {170, 70}, [menu] { menu->FBButton(); });
+    ly::Button(bottom, "PlaySlot", Tr("Slots"), {270, 0}, {170, 70}, [menu] { menu->PlaySlot(); });
+    ly::Button(bottom, "FBButton", Tr("Fan page"), {450, 0}, {170, 70}, [menu] { menu->FBButton(); });
 
     GameObject* topRight = ly::Rect(mainMenu, "topRight", {-174, -85}, {320, 60}, {1, 1});
     ly::Dress(&ly::Button(topRight, "AddGold", "+", {-80, 0}, {60, 50}, [menu] { menu->AddGold(); })->gameObject(),
               "UI/buttonGreen");
-    ly::Button(topRight, "SETTING_OPEN", "Settings", {60, 0}, {180, 50}, [menu] { menu->SETTING_OPEN(); });
+    ly::Button(topRight, "SETTING_OPEN", Tr("Settings"), {60, 0}, {180, 50}, [menu] { menu->SETTING_OPEN(); });
 
     // Arena and mission pages replace the main page.
     GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");
-    ShadedLabel(arena, "title", "Arena", {0, 200}, {600, 60}, 40, kGold);
-    ly::Button(arena, "ARENA_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->ARENA_CLOSE(); });
+    ShadedLabel(arena, "title", Tr("Arena"), {0, 250}, {600, 60}, 40, kGold);
+    BuildArenaPage(arena, menu);
     arena->SetActive(false);
     menu->arenaMenu = arena;
     GameObject* missions = ly::FullScreen(menuPanel, "missionPanel");
-    ShadedLabel(missions, "title", "Missions", {0, 200}, {600, 60}, 40, kGold);
-    ly::Button(missions, "MISSION_CLOSE", "Back", {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
+    ShadedLabel(missions, "title", Tr("Missions"), {0, 200}, {600, 60}, 40, kGold);
+    ly::Button(missions, "MISSION_CLOSE", Tr("Back"), {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
     missions->SetActive(false);
     menu->missionPanel = missions;
     BuildProgressionPanels(menuPanel, menu);
 
-    // Settings: the two toggles (0 drawn when on, 1 when off), the guide, close.
-    GameObject* settings = Popup(menuPanel, "settingPanel", {560, 400}, "Settings");
+    // Settings: the two toggles (0 drawn when on, 1 when off), the language, the guide, close.
+    GameObject* settings = Popup(menuPanel, "settingPanel", {560, 480}, Tr("Settings"));
     GameObject* dialog = settings->child(0);
     auto toggleButton = [&](const std::string& name, const std::string& caption, float y, auto op,
                             std::array<GameObject*, 2>& objects) {
         auto* button = ly::Button(dialog, name, "", {60, y}, {220, 56}, op);
         ly::Label(dialog, name + "Label", caption, {-150, y}, {160, 40}, 24);
-        objects[0] = &ly::Label(&button->gameObject(), "on", "On", {0, 0}, {220, 56}, 24)->gameObject();
-        objects[1] = &ly::Label(&button->gameObject(), "off", "Off", {0, 0}, {220, 56}, 24)->gameObject();
+        objects[0] = &ly::Label(&button->gameObject(), "on", Tr("On"), {0, 0}, {220, 56}, 24)->gameObject();
+        objects[1] = &ly::Label(&button->gameObject(), "off", Tr("Off"), {0, 0}, {220, 56}, 24)->gameObject();
         return &button->gameObject();
     };
-    menu->soundButton = toggleButton("soundButton", "Sound", 80, [menu] { menu->SoundButton(); }, menu->soundObj);
-    menu->musicButton = toggleButton("musicButton", "Music", 10, [menu] { menu->MusicButton(); }, menu->MusicObj);
-    ly::Button(dialog, "GUIDE_OPEN", "Guide", {0, -70}, {220, 56}, [menu] { menu->GUIDE_OPEN(); });
-    ly::Button(dialog, "SETTING_CLOSE", "Close", {0, -145}, {220, 56}, [menu] { menu->SETTING_CLOSE(); });
+    menu->soundButton = toggleButton("soundButton", Tr("Sound"), 120, [menu] { menu->SoundButton(); }, menu->soundObj);
+    menu->musicButton = toggleButton("musicButton", Tr("Music"), 50, [menu] { menu->MusicButton(); }, menu->MusicObj);
+    // The switches' two looks: green while on, red while off.
+    menu->sound = menu->music = {ly::Picture("UI/buttonGreen"), ly::Picture("UI/buttonRed")};
+    ly::Label(dialog, "languageButtonLabel", Tr("Language"), {-150, -20}, {160, 40}, 24);
+    ly::Button(dialog, "languageButton", lobby::LanguageName(), {60, -20}, {220, 56}, [] { lobby::NextLanguage(); });
+    ly::Button(dialog, "GUIDE_OPEN", Tr("Guide"), {0, -100}, {220, 56}, [menu] { menu->GUIDE_OPEN(); });
+    ly::Button(dialog, "SETTING_CLOSE", Tr("Close"), {0, -175}, {220, 56}, [menu] { menu->SETTING_CLOSE(); });
     menu->settingPanel = settings;
 
     // Player info: the container's child 3 shows the user name.
-    GameObject* info = Popup(menuPanel, "InfoPlayerPanel", {600, 420}, "Player");
+    GameObject* info = Popup(menuPanel, "InfoPlayerPanel", {600, 420}, Tr("Player"));
     GameObject* container = info->child(0);
-    ly::Label(container, "userNameLabel", "User name", {-150, 90}, {200, 40}, 22);
-    ly::Label(container, "displayNameLabel", "Name", {-150, 30}, {200, 40}, 22);
+    ly::Label(container, "userNameLabel", Tr("User name"), {-150, 90}, {200, 40}, 22);
+    ly::Label(container, "displayNameLabel", Tr("Name"), {-150, 30}, {200, 40}, 22);
     ly::Label(container, "userName", "", {100, 90}, {300, 40}, 24);  // child 3
     menu->infoContainer = &container->transform();
     menu->displayName = ly::Label(container, "displayName", "", {100, 30}, {300, 40}, 24);
-    ly::Button(container, "LogOutButton", "Sign out", {-110, -140}, {200, 56}, [menu] { menu->LogOutButton(); });
-    ly::Button(container, "INFO_PLAYER_CLOSE", "Close", {110, -140}, {200, 56}, [menu] { menu->INFO_PLAYER_CLOSE(); });
+    ly::Button(container, "LogOutButton", Tr("Sign out"), {-110, -140}, {200, 56}, [menu] { menu->LogOutButton(); });
+    ly::Button(container, "INFO_PLAYER_CLOSE", Tr("Close"), {110, -140}, {200, 56}, [menu] { menu->INFO_PLAYER_CLOSE(); });
     menu->InfoPlayerPanel = info;
 
     // Display-name entry.
-    GameObject* nameEntry = Popup(menuPanel, "setDisplayNamePanel", {560, 320}, "Your name");
-    auto* nameField = ly::InputField(nameEntry->child(0), "DisplayNameField", "Display name", {0, 30}, {420, 56});
+    GameObject* nameEntry = Popup(menuPanel, "setDisplayNamePanel", {560, 320}, Tr("Your name"));
+    auto* nameField = ly::InputField(nameEntry->child(0), "DisplayNameField", Tr("Display name"), {0, 30}, {420, 56});
     nameField->characterLimit = 20;
-    ly::Button(nameEntry->child(0), "SET_DISPLAYNAME", "Save", {-110, -90}, {200, 56}, [nameField] {
+    ly::Button(nameEntry->child(0), "SET_DISPLAYNAME", Tr("Save"), {-110, -90}, {200, 56}, [nameField] {
         if (SFSManager::instance && !nameField->text().empty()) SFSManager::instance->SET_DISPLAYNAME(nameField->text());
     });
-    ly::Button(nameEntry->child(0), "CHANGE_NAME_CLOSE", "Cancel", {110, -90}, {200, 56},
+    ly::Button(nameEntry->child(0), "CHANGE_NAME_CLOSE", Tr("Cancel"), {110, -90}, {200, 56},
                [menu] { menu->CHANGE_NAME_CLOSE(); });
     menu->setDisplayNamePanel = nameEntry;
 
@@ -384,8 +391,8 @@ void BuildPopupTemplate(GameObject* canvas) {
     component->ContentText = ly::Label(dialog, "ContentText", "", {0, 20}, {520, 120}, 24);
     component->TitleText->bold = true;
     component->TitleText->color = kGold;
-    component->OKButton = ly::Button(dialog, "OKButton", "OK", {-110, -110}, {200, 56});
-    component->CancelButton = ly::Button(dialog, "CancelButton", "Cancel", {110, -110}, {200, 56});
+    component->OKButton = ly::Button(dialog, "OKButton", Tr("OK"), {-110, -110}, {200, 56});
+    component->CancelButton = ly::Button(dialog, "CancelButton", Tr("Cancel"), {110, -110}, {200, 56});
     ly::Dress(&component->OKButton->gameObject(), "UI/buttonGreen");
     ly::Dress(&component->CancelButton->gameObject(), "UI/buttonRed");
 }

@@ -3,6 +3,8 @@
 // registration forms with their checked fields) and its menu panel (rooms, arena, missions,
 // shop, rankings, settings, player info, display-name change, event pictures), laid out for
 // a 1280 x 720 canvas. Buttons are named after the operation they run.
+#include "client/core/Texts.h"
+
 #include <string>
 
 namespace engine {
@@ -13,11 +15,11 @@ namespace finshot::scenes {
 
 // Screen settings of the sign-in forms.
 struct SignInTexts {
-    static inline const std::string wrongPassword = "Wrong user name or password.";
-    static inline const std::string userNameLength = "The user name needs 6 to 15 characters.";
-    static inline const std::string passwordLength = "The password needs 6 to 15 characters.";
-    static inline const std::string passwordsDiffer = "The two passwords differ.";
-    static inline const std::string userNameTaken = "This user name is taken.";
+    static std::string wrongPassword() { return Tr("Wrong user name or password."); }
+    static std::string userNameLength() { return Tr("The user name needs 6 to 15 characters."); }
+    static std::string passwordLength() { return Tr("The password needs 6 to 15 characters."); }
+    static std::string passwordsDiffer() { return Tr("The two passwords differ."); }
+    static std::string userNameTaken() { return Tr("This user name is taken."); }
     // Stored-settings key of the last user name typed on the sign-in form.
     static inline const std::string userNameKey = "username";
 };

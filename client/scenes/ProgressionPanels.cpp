@@ -6,7 +6,7 @@
 #include "client/lobby/MissionComplete.h"
 #include "client/lobby/MissionItem.h"
 #include "client/lobby/MissionManager.h"
-#include "client/lobby/ProgressionTexts.h"
+#include "client/core/Texts.h"
 #include "client/lobby/UIMenu.h"
 #include "client/lobby/VIP.h"
 #include "client/lobby/VIPWatchers.h"
@@ -65,25 +65,26 @@ engine::ui::Image* Bar(GameObject* parent, const std::string& name, Vec2 at, Vec
 void Open(UIMenu* menu, GameObject* panel) { menu->StartRoutine(menu->ShowAnimPopUp(false, panel)); }
 void Close(UIMenu* menu, GameObject* panel) { menu->StartRoutine(menu->ShowAnimPopUp(true, panel)); }
 
-void BuildMissions(GameObject* menuPanel) {
+void BuildMissions(GameObject* menuPanel, GameObject* keeper) {
     GameObject* page = Find(menuPanel, "missionPanel");
     if (!page) return;
-    auto* manager = page->AddComponent<MissionManager>();
+    // On the keeper: the saved progress arrives at sign-in, before the page was ever opened.
+    auto* manager = keeper->AddComponent<MissionManager>();
     GameObject* list = ly::Rect(page, "missionList", {0, 0}, {960, 380});
     auto* stack = list->AddComponent<StackChildren>();
-    stack->first = {0, 160};
-    stack->spacing = {0, -54};
+    stack->first = {0, 130};
+    stack->spacing = {0, -56};
     manager->missionContainer = list;
 
     // The item template: 0 -> 0 bar with its text, 1 content, 2 claim, 3 reward icon with amount.
     GameObject* item = ly::Rect(page, "missionItem", {0, 160}, {940, 50});
     item->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Dress(item, "UI/panel", {0.7f, 0.8f, 1, 1});
-    GameObject* barHolder = ly::Rect(item, "progress", {120, 0}, {220, 24});
-    auto* fill = Bar(barHolder, "bar", {0, 0}, {220, 24});
-    ly::Label(&fill->gameObject(), "progressText", "", {0, 0}, {220, 24}, 18)->bold = true;
+    auto* fill = Bar(item, "progress", {120, 0}, {220, 26});
+    auto* progressText = ly::Label(&fill->gameObject(), "progressText", "", {0, 0}, {220, 26}, 18);
+    progressText->bold = true;
     ly::Label(item, "content", "", {-250, 0}, {420, 40}, 22);
-    auto* claim = ly::Button(item, "ClaimButton", "Claim", {330, 0}, {130, 42});
+    auto* claim = ly::Button(item, "ClaimButton", Tr("Claim"), {330, 0}, {130, 42});
     ly::Dress(&claim->gameObject(), "UI/buttonGreen");
     GameObject* icon = &ly::Image(item, "rewardIcon", {430, 0}, {34, 34}, engine::Color::White())->gameObject();
     ly::Dress(icon, "Others/gem");
@@ -97,11 +98,13 @@ void BuildMissions(GameObject* menuPanel) {
     manager->missionItem = item;
 }
 
-GameObject* BuildGifts(GameObject* menuPanel, UIMenu* menu) {
-    GameObject* panel = Popup(menuPanel, "giftPanel", {1060, 520}, "Daily gifts");
+// The lists and the check-in logic sit on `keeper`, shown from the start, so that the
+// dispatcher and the sign-out reach them before the panel was ever opened.
+GameObject* BuildGifts(GameObject* menuPanel, GameObject* keeper, UIMenu* menu) {
+    GameObject* panel = Popup(menuPanel, "giftPanel", {1060, 520}, Tr("Daily gifts"));
     GameObject* dialog = panel->child(0);
-    panel->AddComponent<Gifts>();
-    auto* free = panel->AddComponent<FreeManager>();
+    keeper->AddComponent<Gifts>();
+    auto* free = keeper->AddComponent<FreeManager>();
 
     GameObject* days = ly::Rect(dialog, "giftContainer", {0, 40}, {1000, 220});
     auto* stack = days->AddComponent<StackChildren>();
@@ -114,7 +117,7 @@ GameObject* BuildGifts(GameObject* menuPanel, UIMenu* menu) {
     day->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Dress(day, "UI/panel");
     auto* item = day->AddComponent<LoginRewardItem>();
-    item->DayText = ly::Label(day, "DayText", "Day {0}", {0, 72}, {124, 34}, 22);
+    item->DayText = ly::Label(day, "DayText", Tr("Day {0}"), {0, 72}, {124, 34}, 22);
     item->DayText->bold = true;
     ly::Ornament(day, "gem", "Others/gem", {0, 10}, {60, 60});
     item->RewardText = ly::Label(day, "RewardText", "", {0, -50}, {124, 34}, 22);
@@ -126,7 +129,7 @@ GameObject* BuildGifts(GameObject* menuPanel, UIMenu* menu) {
     free->LoginRewardItem = day;
 
     free->checkInValueText = ly::Label(dialog, "checkInValueText", "0/0", {-380, -130}, {200, 40}, 26);
-    auto* checkIn = ly::Button(dialog, "CheckInButton", "Check in", {0, -130}, {220, 60});
+    auto* checkIn = ly::Button(dialog, "CheckInButton", Tr("Check in"), {0, -130}, {220, 60});
     ly::Dress(&checkIn->gameObject(), "UI/buttonGreen");
     auto* checkInComponent = checkIn->gameObject().AddComponent<CheckinButton>();
     checkIn->onClick.Add([checkInComponent] { checkInComponent->OnClick(); });
@@ -141,8 +144,8 @@ GameObject* BuildGifts(GameObject* menuPanel, UIMenu* menu) {
     milestone->AddComponent<engine::ui::Image>()->color = kRow;
     auto* m = milestone->AddComponent<OnlineTimeMilestoneItem>();
     m->MilestoneTimeText = ly::Label(milestone, "MilestoneTimeText", "", {0, 14}, {180, 26}, 18);
-    m->GemRewardText = ly::Label(milestone, "GemRewardText", "{0} diamonds", {-45, -14}, {90, 24}, 16);
-    m->KeyRewardText = ly::Label(milestone, "KeyRewardText", "{0} keys", {45, -14}, {90, 24}, 16);
+    m->GemRewardText = ly::Label(milestone, "GemRewardText", Tr("{0} gems"), {-45, -14}, {90, 24}, 16);
+    m->KeyRewardText = ly::Label(milestone, "KeyRewardText", Tr("{0} keys"), {45, -14}, {90, 24}, 16);
     m->SkillRewardText = ly::Label(milestone, "SkillRewardText", "{0} x {1}", {0, -30}, {180, 20}, 14);
     m->SkillRewardText->gameObject().SetActive(false);
     m->ProgressOverlay = &ly::Image(milestone, "ProgressOverlay", {0, 0}, {190, 56}, kCover)->gameObject();
@@ -152,7 +155,7 @@ GameObject* BuildGifts(GameObject* menuPanel, UIMenu* menu) {
     populate->MilestoneItemContainer = milestones;
     populate->MilestoneItemTemplate = milestone;
 
-    ly::Dress(&ly::Button(dialog, "ShareButton", "Share", {300, -130}, {160, 60}, [free] { free->ShareFB(); })->gameObject(),
+    ly::Dress(&ly::Button(dialog, "ShareButton", Tr("Share"), {300, -130}, {160, 60}, [free] { free->ShareFB(); })->gameObject(),
               "UI/buttonBlue");
     ly::Dress(&ly::Button(dialog, "GIFTS_CLOSE", "X", {500, 230}, {50, 50}, [menu, panel] { Close(menu, panel); })->gameObject(),
               "UI/buttonRed");
@@ -172,15 +175,15 @@ GameObject* BuildVip(GameObject* menuPanel, UIMenu* menu) {
     };
     vip->VIPCurrentLevelImage = badge("VIPCurrentLevelImage", {-250, 40}, vip->VIPCurrentLevelLabel);
     vip->VIPNextLevelImage = badge("VIPNextLevelImage", {250, 40}, vip->VIPNextLevelLabel);
-    ly::Label(dialog, "currentCaption", "Now", {-250, -40}, {160, 30}, 20);
-    ly::Label(dialog, "nextCaption", "Next", {250, -40}, {160, 30}, 20);
+    ly::Label(dialog, "currentCaption", Tr("Now"), {-250, -40}, {160, 30}, 20);
+    ly::Label(dialog, "nextCaption", Tr("Next"), {250, -40}, {160, 30}, 20);
     vip->ProgressBarUntilNextLevel = Bar(dialog, "ProgressBarUntilNextLevel", {0, 40}, {300, 30});
     vip->GemUntilNextLevelText = ly::Label(dialog, "GemUntilNextLevelText", "", {0, -90}, {680, 36}, 22);
     ly::Ornament(dialog, "gemIcon", "Others/gem", {-60, -145}, {34, 34});
     ly::Label(dialog, "GemText", "0", {30, -145}, {160, 34}, 24)->gameObject().AddComponent<GemText>();
     dialog->AddComponent<UpdateCurrentAndNextVIPLevelImages>();
     dialog->AddComponent<UpdateVIPProgressBar>();
-    dialog->AddComponent<UpdateGemUntilNextLevelText>()->Template = ProgressionTexts::gemsToNextLevel;
+    dialog->AddComponent<UpdateGemUntilNextLevelText>()->Template = Tr("{0} more VIP gems to the next level");
     ly::Dress(&ly::Button(dialog, "VIP_CLOSE", "X", {350, 180}, {50, 50}, [menu, panel] { Close(menu, panel); })->gameObject(),
               "UI/buttonRed");
     return panel;
@@ -204,13 +207,12 @@ void BuildMissionNotice() {
 }  // namespace
 
 void BuildProgressionPanels(GameObject* menuPanel, UIMenu* menu) {
-    BuildMissions(menuPanel);
-    GameObject* gifts = BuildGifts(menuPanel, menu);
-    GameObject* vip = BuildVip(menuPanel, menu);
-
     // The level table, the VIP gems and the level follow the server wherever the panel is.
     GameObject* root = menuPanel->parent() ? menuPanel->parent() : menuPanel;
-    GameObject* watchers = GameObject::Create("VIPWatchers", root);
+    GameObject* watchers = GameObject::Create("LobbyProgression", root);
+    BuildMissions(menuPanel, watchers);
+    GameObject* gifts = BuildGifts(menuPanel, watchers, menu);
+    GameObject* vip = BuildVip(menuPanel, menu);
     watchers->AddComponent<UpdateVIPLevels>();
     watchers->AddComponent<UpdateCurrentVIPGem>();
     watchers->AddComponent<ChangeCurrentVIPLevelAccordingToVIPGem>();
@@ -218,7 +220,7 @@ void BuildProgressionPanels(GameObject* menuPanel, UIMenu* menu) {
 
     // Above the room cards of the main page's middle block.
     if (GameObject* middle = Find(Find(menuPanel, "mainMenu"), "middle")) {
-        ly::Dress(&ly::Button(middle, "GIFTS_OPEN", "Daily gifts", {-450, 172}, {180, 50}, [menu, gifts] { Open(menu, gifts); })
+        ly::Dress(&ly::Button(middle, "GIFTS_OPEN", Tr("Daily gifts"), {-450, 172}, {180, 50}, [menu, gifts] { Open(menu, gifts); })
                        ->gameObject(),
                   "UI/button");
         ly::Dress(&ly::Button(middle, "VIP_OPEN", "VIP", {-270, 172}, {140, 50}, [menu, vip] { Open(menu, vip); })->gameObject(),

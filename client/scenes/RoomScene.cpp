@@ -4,6 +4,7 @@
 #include "client/core/BoundedTextInt.h"
 #include "client/core/BoundedTextString.h"
 #include "client/core/Game.h"
+#include "client/core/Texts.h"
 #include "client/net/SFSManager.h"
 #include "client/rooms/GunCoinManager.h"
 #include "client/rooms/GunGemManager.h"
@@ -91,15 +92,6 @@ struct Room {
     GameObject* betButtons = nullptr;
 };
 
-void BuildCamera() {
-    GameObject* go = GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    go->transform().SetPosition({0, 0, -10});
-    auto* camera = go->AddComponent<engine::render::Camera>();
-    camera->orthographicSize = kRoomCameraSize;
-    camera->backgroundColor = kSea;
-}
-
 // The sea floor, night and the wave under the fish; its top layer is the play area that
 // fires at the pointer where no fish, button or panel is pressed.
 void BuildBackground() {
@@ -122,16 +114,6 @@ void BuildBackground() {
     area->color = engine::Color::Clear();
     area->gameObject().AddComponent<ShootGunAtPointerPosition>();
     canvas->SetActive(true);
-}
-
-void BuildPool(Room& r) {
-    GameObject* go = GameObject::Create("PoolingSystem");
-    r.pool = go->AddComponent<PoolingSystem>();
-    r.pool->fishContainer = GameObject::Create("Fishes");
-    r.pool->bulletContainer = GameObject::Create("Bullets");
-    r.pool->coinCanvas = GameObject::Create("CoinCanvas");
-    for (const std::string& holder : RoomPoolHolders()) GameObject::Create(holder, go);
-    for (const std::string& kind : RoomFishKinds()) r.pool->dicParentFish[kind] = GameObject::Create(kind, go);
 }
 
 // The seat row beside each gun, in canvas pixels: the bet buttons' and bet label's height
@@ -253,7 +235,7 @@ void BuildJackpot(Room& r) {
     // Between the top guns and under their seat rows, clear of both.
     GameObject* panel = ly::Rect(r.ui, "JackpotPanel", {0, -105}, {240, 60}, {0.5f, 1});
     Picture(panel, "panel", "UI/panel", {0, 0}, {240, 60});
-    ly::Label(panel, "title", "JACKPOT", {0, 16}, {220, 22}, 16)->color = kGold;
+    ly::Label(panel, "title", Tr("JACKPOT"), {0, 16}, {220, 22}, 16)->color = kGold;
     auto* value = ly::Label(panel, "jackpotText", "0", {0, -10}, {220, 32}, 26);
     value->bold = true;
     value->color = kGold;
@@ -269,13 +251,13 @@ void BuildOptions(Room& r) {
     GameObject* buttons = ly::Rect(strip, "buttons", {-18, 0}, {100, 260});
     Picture(buttons, "panel", "UI/panel", {0, 0}, {100, 260});
     engine::Ref<PlayRoomManager> room(r.room);
-    auto* sound = PictureButton(buttons, "SoundButton", "Sound", "UI/buttonGreen", {0, 90}, {84, 50}, [room] {
+    auto* sound = PictureButton(buttons, "SoundButton", Tr("Sound"), "UI/buttonGreen", {0, 90}, {84, 50}, [room] {
         if (room) room->SoundButton();
     });
-    auto* music = PictureButton(buttons, "MusicButton", "Music", "UI/buttonGreen", {0, 30}, {84, 50}, [room] {
+    auto* music = PictureButton(buttons, "MusicButton", Tr("Music"), "UI/buttonGreen", {0, 30}, {84, 50}, [room] {
         if (room) room->MusicButton();
     });
-    PictureButton(buttons, "ChatButton", "Chat", "UI/button", {0, -30}, {84, 50}, [room] {
+    PictureButton(buttons, "ChatButton", Tr("Chat"), "UI/button", {0, -30}, {84, 50}, [room] {
         if (room) room->Button_CHAT();
     });
     PictureButton(buttons, "GunVipButton", "VIP", "UI/button", {0, -90}, {84, 50}, [room] {
@@ -293,7 +275,7 @@ void BuildOptions(Room& r) {
 
 void BuildControls(Room& r) {
     engine::Ref<PlayRoomManager> room(r.room);
-    PictureButton(r.ui, "OutRoomButton", "Leave", "UI/buttonRed", {70, 180}, {110, 50}, [room] {
+    PictureButton(r.ui, "OutRoomButton", Tr("Leave"), "UI/buttonRed", {70, 180}, {110, 50}, [room] {
         if (room) room->OutRoom();
     }, {0, 0.5f});
     // Automatic fire: the component is switched on and off by this button.
@@ -303,7 +285,7 @@ void BuildControls(Room& r) {
     shooter->SetEnabled(false);
     autoFire->SetActive(true);
     engine::Ref<ShootGunAtClosestFish> fire(shooter);
-    auto* button = PictureButton(r.ui, "AutoFireButton", "AUTO", "UI/button", {-75, 0}, {120, 56}, {}, {1, 0.5f});
+    auto* button = PictureButton(r.ui, "AutoFireButton", Tr("AUTO"), "UI/button", {-75, 0}, {120, 56}, {}, {1, 0.5f});
     engine::Ref<engine::ui::Image> look(button->gameObject().GetComponent<engine::ui::Image>());
     button->onClick.Add([fire, look] {
         if (!fire) return;
@@ -316,16 +298,16 @@ void BuildControls(Room& r) {
 void BuildResult(Room& r) {
     GameObject* panel = Dialog(r.ui, "resultPanel", {560, 340});
     GameObject* body = panel->child(0);
-    ly::Label(body, "title", "RESULT", {0, 130}, {500, 50}, 34)->bold = true;
+    ly::Label(body, "title", Tr("RESULT"), {0, 130}, {500, 50}, 34)->bold = true;
     Picture(body, "fishIcon", "Fishes/caxanh", {-180, 50}, {80, 50});
-    ly::Label(body, "fishCaption", "Fish caught", {-20, 50}, {220, 40}, 22);
+    ly::Label(body, "fishCaption", Tr("Fish caught"), {-20, 50}, {220, 40}, 22);
     Picture(body, "coinIcon", "Others/coin", {-180, -20}, {48, 48});
-    ly::Label(body, "coinCaption", r.gem() ? "Gems won" : "Coins won", {-20, -20}, {220, 40}, 22);
+    ly::Label(body, "coinCaption", r.gem() ? Tr("Gems won") : Tr("Coins won"), {-20, -20}, {220, 40}, 22);
     auto* fish = ly::Label(body, "fishValue", "0", {170, 50}, {160, 40}, 26);
     fish->color = kGold;
     auto* coins = ly::Label(body, "coinValue", "0", {170, -20}, {160, 40}, 26);
     coins->color = kGold;
-    PictureButton(body, "BackHomeButton", "OK", "UI/buttonGreen", {0, -115}, {200, 60});
+    PictureButton(body, "BackHomeButton", Tr("OK"), "UI/buttonGreen", {0, -115}, {200, 60});
     panel->SetActive(false);
     r.room->resultPanel = panel;
 }
@@ -335,7 +317,7 @@ void BuildResult(Room& r) {
 void BuildGunVipPanel(Room& r) {
     GameObject* panel = Dialog(r.ui, "gunVipPanel", {640, 300});
     GameObject* body = panel->child(0);
-    ly::Label(body, "title", "VIP GUNS", {0, 115}, {500, 44}, 30)->bold = true;
+    ly::Label(body, "title", Tr("VIP GUNS"), {0, 115}, {500, 44}, 30)->bold = true;
     engine::Ref<GameObject> life(panel);
     PictureButton(body, "CloseButton", "X", "UI/buttonRed", {290, 120}, {48, 48}, [life] {
         if (life) life->SetActive(false);
@@ -356,7 +338,7 @@ void BuildGunVipPanel(Room& r) {
         Picture(&button->gameObject(), "gun", "Guns/gun" + std::to_string(model + 1), {0, 0}, {70, 94});
         r.guns->listGunVip.push_back(button);
     }
-    PictureButton(body, "GunVipOffButton", "Normal gun", "UI/button", {0, -115}, {220, 50}, [guns] {
+    PictureButton(body, "GunVipOffButton", Tr("Normal gun"), "UI/button", {0, -115}, {220, 50}, [guns] {
         if (guns) guns->ChangeGunVipOFF();
     });
     panel->SetActive(false);
@@ -366,7 +348,7 @@ void BuildGunVipPanel(Room& r) {
 void BuildChat(Room& r) {
     GameObject* panel = Dialog(r.ui, "chatBox", {520, 300});
     GameObject* body = panel->child(0);
-    ly::Label(body, "title", "Chat", {0, 115}, {480, 44}, 28)->bold = true;
+    ly::Label(body, "title", Tr("Chat"), {0, 115}, {480, 44}, 28)->bold = true;
     engine::Ref<GameObject> life(panel);
     PictureButton(body, "CloseButton", "X", "UI/buttonRed", {235, 125}, {44, 44}, [life] {
         if (life) life->SetActive(false);
@@ -377,6 +359,26 @@ void BuildChat(Room& r) {
 
 }  // namespace
 
+void BuildRoomCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::render::Camera>();
+    camera->orthographicSize = kRoomCameraSize;
+    camera->backgroundColor = kSea;
+}
+
+PoolingSystem* BuildRoomPool() {
+    GameObject* go = GameObject::Create("PoolingSystem");
+    auto* pool = go->AddComponent<PoolingSystem>();
+    pool->fishContainer = GameObject::Create("Fishes");
+    pool->bulletContainer = GameObject::Create("Bullets");
+    pool->coinCanvas = GameObject::Create("CoinCanvas");
+    for (const std::string& holder : RoomPoolHolders()) GameObject::Create(holder, go);
+    for (const std::string& kind : RoomFishKinds()) pool->dicParentFish[kind] = GameObject::Create(kind, go);
+    return pool;
+}
+
 void RegisterRoomResources(engine::Resources& resources) {
     if (!resources.HasSprite("Fishes/canho")) art::RegisterAll(resources);
     RegisterRoomTemplates(resources);
@@ -384,7 +386,7 @@ void RegisterRoomResources(engine::Resources& resources) {
 
 void BuildRoomScene(ShootingSceneType kind) {
     Room r{kind};
-    BuildCamera();
+    BuildRoomCamera();
     // The shared state first: everything below reaches it when it wakes.
     GameObject* state = GameObject::Create("ShootingScene");
     r.scene = state->AddComponent<ShootingScene>();
@@ -393,7 +395,7 @@ void BuildRoomScene(ShootingSceneType kind) {
     state->AddComponent<ShootingSceneEvents>();
     state->AddComponent<UpdateUserCoinInRoomGem>();
     BuildBackground();
-    BuildPool(r);
+    r.pool = BuildRoomPool();
     GameObject::Create("AnimationFishDie")->AddComponent<AnimationFishDie>();
 
     r.managers = GameObject::Create(r.gem() ? "PlayGemManager" : "PlayCoinManager");

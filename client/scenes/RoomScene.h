@@ -12,6 +12,10 @@ class App;
 class Resources;
 }  // namespace engine
 
+namespace finshot {
+class PoolingSystem;
+}
+
 namespace finshot::scenes {
 
 // World geometry: the camera shows 10 units in height, 72 pixels each on 1280 x 720.
@@ -24,6 +28,11 @@ inline constexpr float kRoomSeatY = 4.2f;
 // The gun models' scale: their turning circle (recoil included) fits in the 0.8 units
 // between a seat and the screen edge.
 inline constexpr float kRoomGunScale = 0.6f;
+
+// The main camera over the field and the pool with a holder for every kind the rooms and
+// the arena take: shared by every shooting scene.
+void BuildRoomCamera();
+PoolingSystem* BuildRoomPool();
 
 // Builds one room into the active scene.
 void BuildRoomScene(ShootingSceneType kind);

@@ -2,6 +2,7 @@
 
 #include "client/art/Art.h"
 #include "client/art/FishArt.h"
+#include "client/core/Texts.h"
 #include "client/scenes/WorldText.h"
 #include "client/world/BulletMovement.h"
 #include "client/world/FishMovement.h"
@@ -162,7 +163,7 @@ void RegisterBanners(engine::Resources& resources) {
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {600, 200});
         GameObject* frame = UiRect(body, "avatarFrame", {-220, 0}, {110, 110});
         UiPicture(frame, "avatar", "avatar/nemo", {0, 0}, {100, 100});
-        UiText(body, "title", "PHONE CARD!", {60, 45}, {420, 44}, 32, kGold);
+        UiText(body, "title", Tr("PHONE CARD!"), {60, 45}, {420, 44}, 32, kGold);
         UiText(body, "name", "", {60, -25}, {420, 40}, 26);
         return std::move(t);
     });
@@ -175,7 +176,7 @@ void RegisterBanners(engine::Resources& resources) {
         UiText(name, "name", "", {0, 0}, {440, 44}, 28);
         GameObject* frame = UiRect(body, "avatarFrame", {-230, 10}, {120, 120});
         UiPicture(frame, "avatar", "avatar/nemo", {0, 0}, {110, 110});
-        UiText(body, "title", "JACKPOT", {60, 95}, {440, 50}, 40, kGold)->bold = true;
+        UiText(body, "title", Tr("JACKPOT"), {60, 95}, {440, 50}, 40, kGold)->bold = true;
         auto* amount = UiText(body, "amount", "", {60, -30}, {440, 60}, 44, kGold);
         amount->bold = true;
         return std::move(t);

@@ -80,7 +80,7 @@ void SignInScreen::OnLoginFail(const std::string& text) { ShowMessage(text); }
 void SignInScreen::OnRegistrationSuccess() {
     if (usernameField && regUsernameField) usernameField->SetText(regUsernameField->text());
     ShowSignInForm();
-    ShowMessage(kRegistered);
+    ShowMessage(Registered());
 }
 
 void SignInScreen::OnRegistrationFail(const std::string& text) { ShowMessage(text); }

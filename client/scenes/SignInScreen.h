@@ -3,6 +3,7 @@
 // box, a field's failed check under the form, and after a registration the sign-in form
 // again with the new name filled in. Also switches between the two forms.
 #include "client/core/StringEvent.h"
+#include "client/core/Texts.h"
 #include "engine/object/Component.h"
 
 #include <string>
@@ -24,7 +25,7 @@ namespace finshot::scenes {
 
 class SignInScreen : public engine::Component {
 public:
-    static inline const std::string kRegistered = "Your account is ready. Please sign in.";
+    static std::string Registered() { return Tr("Your account is ready. Please sign in."); }
 
     engine::GameObject* signInForm = nullptr;
     engine::GameObject* registerForm = nullptr;

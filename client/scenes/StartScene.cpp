@@ -4,6 +4,7 @@
 #include "client/core/GlobalData.h"
 #include "client/core/NetworkInstance.h"
 #include "client/core/ResetNetworkOnStart.h"
+#include "client/core/Texts.h"
 #include "client/scenes/StartSceneFlow.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -14,6 +15,8 @@ bool IsUsableHost(const std::string& host) { return GetServerInfoOnReset::BuildD
 
 void RegisterStartScene(engine::App& app, const StartSceneOptions& options) {
     app.scenes().Register(GlobalData::sceneStart, [options] {
+        // Every screen is built after this, in the language the player chose.
+        texts::UseStored();
         auto* network = engine::GameObject::Create("NetworkInstance");
         network->AddComponent<NetworkInstance>();
         // The directory builder subscribes in its Start, so it must come before the reset;

@@ -14,12 +14,12 @@ bool GemCheck(const ShootingScene& scene) {
     if (!me) return false;
     if (Session::Gem->Value() >= scene.BulletValue(me->BulletType)) return true;
     if (MessageBox::instance)
-        MessageBox::instance->ShowGoToShop(kNoGemsTitle, kNoGemsText, MessageBoxType::OK_CANCEL, [](MessageBoxCallBack b) {
+        MessageBox::instance->ShowGoToShop(NoGemsTitle(), NoGemsText(), MessageBoxType::OK_CANCEL, [](MessageBoxCallBack b) {
             if (b == MessageBoxCallBack::OK)
                 if (auto* shop = IRoomShop::Instance.Get()) shop->OpenShop();
         });
     else
-        log::Warn("no message box for: {}", kNoGemsText);
+        log::Warn("no message box for: {}", NoGemsText());
     return false;
 }
 

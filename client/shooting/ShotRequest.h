@@ -1,6 +1,8 @@
 #pragma once
 // What pointer fire and automatic fire share: the gem check before each shot and the
 // "user_shoot" request. Neither draws anything; the server's echo does.
+#include "client/core/Texts.h"
+
 #include <string>
 
 namespace finshot {
@@ -9,9 +11,10 @@ class ShootingScene;
 
 namespace ShotRequest {
 
-inline constexpr const char* kNoGemsTitle = "MESSAGE";
-inline constexpr const char* kNoGemsText =
-    "You don't have enough gems. Get more gems or receive daily gifts to continue playing the game!";
+inline std::string NoGemsTitle() { return Tr("MESSAGE"); }
+inline std::string NoGemsText() {
+    return Tr("You don't have enough gems. Get more gems or receive daily gifts to continue playing the game!");
+}
 
 // True when the session's gems cover the local player's bullet. Otherwise the go-to-shop
 // dialog is asked for (refused while another box shows) and the answer is false. A player

@@ -3,6 +3,7 @@
 #include "client/core/KeepFirst.h"
 #include <algorithm>
 
+#include "client/core/Texts.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -66,7 +67,7 @@ void Loading::BuildDefaultLayout() {
         wait->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60});
         auto* label = wait->AddComponent<engine::ui::Text>();
         label->alignment = engine::ui::TextAnchor::MiddleCenter;
-        label->SetText("Loading...");
+        label->SetText(Tr("Loading..."));
         loadingPanel->SetActive(false);
     }
     if (!notiPanel) {

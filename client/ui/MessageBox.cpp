@@ -3,6 +3,7 @@
 #include "client/core/AppInfo.h"
 #include "client/core/GlobalData.h"
 #include "client/core/KeepFirst.h"
+#include "client/core/Texts.h"
 #include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -113,9 +114,9 @@ void MessageBox::BuildDefaultLayout() {
     title = Label("title", panel, {0, 135}, {600, 50}, 32);
     title->bold = true;
     content = Label("content", panel, {0, 20}, {580, 170}, 26);
-    ok = PushButton("btnOk", panel, {-110, -120}, "OK");
+    ok = PushButton("btnOk", panel, {-110, -120}, Tr("OK"));
     btnOk = &ok->gameObject();
-    cancel = PushButton("btnCancel", panel, {110, -120}, "Cancel");
+    cancel = PushButton("btnCancel", panel, {110, -120}, Tr("Cancel"));
     btnCancel = &cancel->gameObject();
     messageBox->SetActive(false);
 
@@ -123,7 +124,7 @@ void MessageBox::BuildDefaultLayout() {
     smatMessageBox = Backdrop("smatMessageBox", &gameObject(), dim);
     GameObject* quiz = Element("panel", smatMessageBox, {0, 0}, {640, 400});
     quiz->AddComponent<engine::ui::Image>()->color = frame;
-    Label("title", quiz, {0, 155}, {600, 50}, 32, "QUIZ")->bold = true;
+    Label("title", quiz, {0, 155}, {600, 50}, 32, Tr("QUIZ"))->bold = true;
     smartContent = Label("smartContent", quiz, {0, 70}, {580, 110}, 26);
     GameObject* answer = Element("SmartAnswerInput", quiz, {0, -30}, {460, 60});
     answer->AddComponent<engine::ui::Image>()->color = {1, 1, 1, 0.15f};
@@ -133,9 +134,9 @@ void MessageBox::BuildDefaultLayout() {
     SmartAnswer = Label("SmartAnswer", answer, {0, 0}, {440, 60}, 24);
     SmartAnswerInput->placeholderComponent = placeholder;
     SmartAnswerInput->textComponent = SmartAnswer;
-    SmartAnswerInput->SetPlaceholder("Đáp án");
-    smartOK = PushButton("smartOK", quiz, {-110, -140}, "OK");
-    SmartCancel = PushButton("SmartCancel", quiz, {110, -140}, "Cancel");
+    SmartAnswerInput->SetPlaceholder(Tr("Answer"));
+    smartOK = PushButton("smartOK", quiz, {-110, -140}, Tr("OK"));
+    SmartCancel = PushButton("SmartCancel", quiz, {110, -140}, Tr("Cancel"));
     smatMessageBox->SetActive(false);
 
     // Invitation: a strip at the top that leaves the lobby usable.
@@ -143,8 +144,8 @@ void MessageBox::BuildDefaultLayout() {
     GameObject* inviteFrame = Element("frame", inviteArenaPanel, {0, 0}, {760, 120});
     inviteFrame->AddComponent<engine::ui::Image>()->color = frame;
     Label("text", inviteFrame, {-90, 0}, {500, 100}, 24);
-    PushButton("accept", inviteFrame, {250, 25}, "Join");
-    PushButton("decline", inviteFrame, {250, -30}, "Later");
+    PushButton("accept", inviteFrame, {250, 25}, Tr("Join"));
+    PushButton("decline", inviteFrame, {250, -30}, Tr("Later"));
     Element("icon", inviteFrame, {-350, 0}, {40, 40});
     Label("countdown", inviteFrame, {-350, 0}, {40, 40}, 28);
     inviteArenaPanel->SetActive(false);
@@ -240,7 +241,7 @@ std::function<void()> MessageBox::Pressed(MessageBoxAction callBack, MessageBoxC
     };
 }
 
-void MessageBox::Show(const std::string& _content) { Show("MESSAGE", _content); }
+void MessageBox::Show(const std::string& _content) { Show(Tr("MESSAGE"), _content); }
 
 void MessageBox::Show(const std::string& _title, const std::string& _content) {
     if (_content.empty()) return;
@@ -353,10 +354,11 @@ engine::Routine MessageBox::loading() {
         const char* text;
         double seconds;
     };
-    static constexpr Beat kBeats[] = {{"Loading", 0.5}, {"Loading.", 0.5}, {"Loading..", 0.5}, {"Loading...", 0.7}};
+    static constexpr Beat kBeats[] = {{"", 0.5}, {".", 0.5}, {"..", 0.5}, {"...", 0.7}};
+    const std::string loading = Tr("Loading");
     for (;;) {
         for (const Beat& beat : kBeats) {
-            SetText(content, beat.text);
+            SetText(content, loading + beat.text);
             co_await engine::WaitSeconds(beat.seconds);
         }
     }
@@ -393,7 +395,7 @@ void MessageBox::closeSmartIQ() {
     if (SmartAnswerInput) {
         SmartAnswerInput->Select();
         SmartAnswerInput->SetText("");
-        SmartAnswerInput->SetPlaceholder("Đáp án");
+        SmartAnswerInput->SetPlaceholder(Tr("Answer"));
     }
 }
 
@@ -413,7 +415,7 @@ void MessageBox::OpenInvite(const std::string& message, const std::string& roomN
         accept->onClick.Clear();
         accept->onClick.Add([this, roomName, bet] {
             if (!inviteLinks.inLobby || !inviteLinks.inLobby()) {
-                Show("Room doesn't exist");
+                Show(Tr("Room doesn't exist"));
                 return;
             }
             if (inviteLinks.validateRequest) inviteLinks.validateRequest(roomName, bet);

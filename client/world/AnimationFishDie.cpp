@@ -49,14 +49,14 @@ void AnimationFishDie::OnDestroy() {
 
 // ---- death styles --------------------------------------------------------------------
 
-void AnimationFishDie::DIE_ROTATE(FishMovement* fish, engine::GameObject* shooter) {
-    if (fish) StartRoutine(FishRotate(fish, shooter));
+void AnimationFishDie::DIE_ROTATE(FishMovement* fish, engine::GameObject* shooter, float spinSeconds) {
+    if (fish) StartRoutine(FishRotate(fish, shooter, spinSeconds));
 }
 void AnimationFishDie::DIE_SPEED(FishMovement* fish, engine::GameObject* shooter) {
     if (fish) StartRoutine(FishSpeed(fish, shooter));
 }
-void AnimationFishDie::DIE_SMALL(FishMovement* fish, engine::GameObject* shooter) {
-    if (fish) StartRoutine(FishSmall(fish, shooter));
+void AnimationFishDie::DIE_SMALL(FishMovement* fish, engine::GameObject* shooter, float flightSeconds) {
+    if (fish) StartRoutine(FishSmall(fish, shooter, flightSeconds));
 }
 
 namespace {
@@ -65,11 +65,13 @@ namespace {
 // one frame; false once the flight is over.
 class GunFlight {
 public:
-    GunFlight(const FishMovement& fish, const engine::Ref<engine::GameObject>& shooter, Vec3 endScale)
+    GunFlight(const FishMovement& fish, const engine::Ref<engine::GameObject>& shooter, Vec3 endScale,
+              float seconds = AnimationFishDie::kFlightSeconds)
         : from_(fish.transform().position()),
           fromScale_(fish.transform().localScale()),
           gun_(GunPosition(shooter, from_)),
-          endScale_(endScale) {}
+          endScale_(endScale),
+          phase_{seconds} {}
     bool Step(FishMovement& fish) {
         if (!phase_.Running()) return false;
         fish.transform().SetPosition(Vec3::Lerp(from_, gun_, phase_.Fraction()));
@@ -80,14 +82,15 @@ public:
 
 private:
     Vec3 from_, fromScale_, gun_, endScale_;
-    Phase phase_{AnimationFishDie::kFlightSeconds};
+    Phase phase_;
 };
 
 }  // namespace
 
 // A fish destroyed meanwhile (the room cleared its fish) just ends the routine.
-engine::Routine AnimationFishDie::FishRotate(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter) {
-    for (Phase p{1}; p.Running(); p.Advance()) {
+engine::Routine AnimationFishDie::FishRotate(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter,
+                                             float spinSeconds) {
+    for (Phase p{spinSeconds}; p.Running(); p.Advance()) {
         fish->transform().SetRotation(engine::Lerp(0, rota360.z, p.Fraction()));
         co_await engine::NextFrame();
         if (!fish) co_return;
@@ -113,7 +116,8 @@ engine::Routine AnimationFishDie::FishSpeed(engine::Ref<FishMovement> fish, engi
     BackToPool(*fish);
 }
 
-engine::Routine AnimationFishDie::FishSmall(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter) {
+engine::Routine AnimationFishDie::FishSmall(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter,
+                                            float flightSeconds) {
     fish->FishDie();
     if (fish->gameObject().childCount() > 1) {
         engine::Ref<engine::GameObject> decoration = fish->gameObject().child(1);
@@ -125,7 +129,7 @@ engine::Routine AnimationFishDie::FishSmall(engine::Ref<FishMovement> fish, engi
                 if (!fish) co_return;
             }
     }
-    for (GunFlight flight(*fish, shooter, Vec3(0.1f, 0.1f, 1)); flight.Step(*fish);) {
+    for (GunFlight flight(*fish, shooter, Vec3(0.1f, 0.1f, 1), flightSeconds); flight.Step(*fish);) {
         co_await engine::NextFrame();
         if (!fish) co_return;
     }

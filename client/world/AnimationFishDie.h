@@ -33,13 +33,15 @@ public:
     engine::Vec2 fro{36, 0};
     engine::Vec2 to{136, 0};
 
-    // Death styles, ending in the shooter's gun (its object's position, z = 0).
-    void DIE_ROTATE(FishMovement* fish, engine::GameObject* shooter);
+    // Death styles, ending in the shooter's gun (its object's position, z = 0). The arena
+    // spins its big fish longer and flies its small ones faster than the rooms.
+    void DIE_ROTATE(FishMovement* fish, engine::GameObject* shooter, float spinSeconds = 1);
     void DIE_SPEED(FishMovement* fish, engine::GameObject* shooter);
-    void DIE_SMALL(FishMovement* fish, engine::GameObject* shooter);
-    engine::Routine FishRotate(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter);
+    void DIE_SMALL(FishMovement* fish, engine::GameObject* shooter, float flightSeconds = kFlightSeconds);
+    engine::Routine FishRotate(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter, float spinSeconds = 1);
     engine::Routine FishSpeed(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter);
-    engine::Routine FishSmall(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter);
+    engine::Routine FishSmall(engine::Ref<FishMovement> fish, engine::Ref<engine::GameObject> shooter,
+                              float flightSeconds = kFlightSeconds);
 
     // Coin flight from the fish to the gun, laid out by the multiplier. The gem room flies
     // "RotatingGem" on its own layout.

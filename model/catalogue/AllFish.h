@@ -15,6 +15,7 @@ struct AllFish {
     float posY = 0.0f;
     float speedbonus = 0.0f;
     float speed = 0.0f;
+    std::int64_t born = -1;   // room tick of the spawn; -1 when the server did not say
 };
 
 }  // namespace finshot::model

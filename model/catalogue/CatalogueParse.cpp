@@ -244,8 +244,21 @@ Parsed<AllFish> ParseFishSnapshot(std::string_view json) {
         SplitPosition(f.init, f.posX, f.posY);
         f.speedbonus = r.Float(j, "speedbonus");
         f.speed = r.Float(j, "speed");
+        if (const auto born = j.find("born"); born != j.end() && born->is_number_integer()) f.born = born->get<std::int64_t>();
         return f.id;
     });
+}
+
+SpeedSchedule ParseSnapshotSpeeds(std::string_view json) {
+    SpeedSchedule schedule;
+    const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (!doc.is_object()) return schedule;
+    const auto list = doc.find("speeds");
+    if (list == doc.end() || !list->is_array()) return schedule;
+    for (const Json& change : *list)
+        if (change.is_array() && change.size() == 2 && change[0].is_number_integer() && change[1].is_number())
+            schedule.Set(change[0].get<std::int64_t>(), change[1].get<float>());
+    return schedule;
 }
 
 }  // namespace finshot::model

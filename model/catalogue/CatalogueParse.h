@@ -6,6 +6,7 @@
 // and numbers are read from numbers or numeric strings alike. Every dropped row and every
 // fault is reported in `problems`, so the server can check its own data strictly.
 #include "model/catalogue/AllFish.h"
+#include "model/motion/SpeedSchedule.h"
 #include "model/catalogue/BulletInfo.h"
 #include "model/catalogue/FishInfo.h"
 #include "model/catalogue/FishPath.h"
@@ -38,6 +39,9 @@ Parsed<ResponseCodeRow> ParseResponseCodes(std::string_view json);    // array "
 Parsed<MissionInfo> ParseQuestCatalogue(std::string_view json);       // array "list"
 // A room snapshot's "fishs" text: array "fishs"; a fish id seen before is dropped.
 Parsed<AllFish> ParseFishSnapshot(std::string_view json);
+// The same text's "speeds": [[tick, multiplier], ...], the room's fish speed changes the
+// fish in it still need; empty when absent.
+SpeedSchedule ParseSnapshotSpeeds(std::string_view json);
 
 // "requiment" into its type and value; regular-expression escapes ("\\_") are undone first.
 void SplitRequirement(const std::string& raw, std::string& requiment, std::string& type,

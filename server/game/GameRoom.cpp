@@ -75,6 +75,7 @@ std::optional<Seat> GameRoom::Stand(std::int32_t userId) {
             std::optional<Seat> out = std::move(s);
             s.reset();
             DropBulletsOf(userId);
+            locks_.erase(userId);
             return out;
         }
     return std::nullopt;
@@ -120,6 +121,17 @@ TickResult GameRoom::Tick() {
     TickResult result;
     ++ticks_;
 
+    // A use ends as soon as its end tick is the lead ahead, so the clients hear it in time.
+    const std::int64_t now = static_cast<std::int64_t>(ticks_);
+    const std::int64_t horizon = now + std::max(0, options_.skillLeadTicks) + 1;
+    if (std::any_of(skills_.begin(), skills_.end(), [&](const RunningSkill& k) { return k.endTick <= horizon; })) {
+        for (const RunningSkill& k : skills_)
+            if (k.endTick <= horizon) result.endedSkills.push_back(k);
+        std::erase_if(skills_, [&](const RunningSkill& k) { return k.endTick <= horizon; });
+        Respeed();
+    }
+    const float multiplier = speed_.At(now);
+
     // Bullets past the edge go before they move, as on the client.
     std::erase_if(liveBullets_, [](const LiveBullet& b) { return model::BulletOutOfField(b.motion.posX, b.motion.posY); });
     for (LiveBullet& b : liveBullets_) model::StepBullet(b.motion);
@@ -129,11 +141,16 @@ TickResult GameRoom::Tick() {
     std::size_t keep = 0;
     for (std::size_t i = 0; i < fish_.size(); ++i) {
         LiveFish& f = fish_[i];
-        if (model::FishOutOfField(f.motion.posX, f.motion.posY)) continue;
-        model::StepFish(f.motion, *f.path);
+        if (model::FishOutOfField(f.motion.posX, f.motion.posY)) {
+            DropLocksOn(f.id);
+            continue;
+        }
+        model::StepFish(f.motion, *f.path, multiplier);
         // Every bullet in the box is spent on this fish, as the client draws a net for each.
         const float r = f.kind->info.Radius;
         std::erase_if(liveBullets_, [&](const LiveBullet& b) {
+            if (!locks_.empty())
+                if (const auto lock = locks_.find(b.userId); lock != locks_.end() && lock->second != f.id) return false;
             if (!model::BulletHitsFish(f.motion.posX, f.motion.posY, r, b.motion.posX, b.motion.posY, b.motion.gunPos))
                 return false;
             result.strikes.push_back({b, f.id, f.kind});
@@ -165,7 +182,80 @@ TickResult GameRoom::Tick() {
 }
 
 bool GameRoom::RemoveFish(const std::string& id) {
+    DropLocksOn(id);
     return std::erase_if(fish_, [&](const LiveFish& f) { return f.id == id; }) > 0;
+}
+
+void GameRoom::DropLocksOn(const std::string& fishId) {
+    std::erase_if(locks_, [&](const auto& l) { return l.second == fishId; });
+}
+
+std::optional<RunningSkill> GameRoom::StartSkill(std::int32_t userId, const std::string& skillId, float multiplier,
+                                                 std::int64_t durationTicks) {
+    if (Runs(userId, skillId)) return std::nullopt;
+    RunningSkill k;
+    k.userId = userId;
+    k.skillId = skillId;
+    k.multiplier = multiplier;
+    k.fromTick = static_cast<std::int64_t>(ticks_) + std::max(0, options_.skillLeadTicks) + 1;
+    k.endTick = k.fromTick + std::max<std::int64_t>(1, durationTicks);
+    skills_.push_back(k);
+    Respeed();
+    return k;
+}
+
+std::optional<RunningSkill> GameRoom::EndSkill(std::int32_t userId, const std::string& skillId) {
+    const auto it = std::find_if(skills_.begin(), skills_.end(),
+                                 [&](const RunningSkill& k) { return k.userId == userId && k.skillId == skillId; });
+    if (it == skills_.end()) return std::nullopt;
+    RunningSkill k = *it;
+    skills_.erase(it);
+    Respeed();
+    return k;
+}
+
+std::vector<RunningSkill> GameRoom::EndSkillsOf(std::int32_t userId) {
+    std::vector<RunningSkill> ended;
+    for (const RunningSkill& k : skills_)
+        if (k.userId == userId) ended.push_back(k);
+    if (ended.empty()) return ended;
+    std::erase_if(skills_, [&](const RunningSkill& k) { return k.userId == userId; });
+    Respeed();
+    return ended;
+}
+
+bool GameRoom::Runs(std::int32_t userId, const std::string& skillId) const {
+    return std::any_of(skills_.begin(), skills_.end(),
+                       [&](const RunningSkill& k) { return k.userId == userId && k.skillId == skillId; });
+}
+
+void GameRoom::Respeed() {
+    float m = 1.0f;
+    for (const RunningSkill& k : skills_) m *= k.multiplier;
+    speed_.Set(static_cast<std::int64_t>(ticks_) + std::max(0, options_.skillLeadTicks) + 1, m);
+    // Older changes matter only to the replay of fish still swimming.
+    std::int64_t oldest = static_cast<std::int64_t>(ticks_);
+    for (const LiveFish& f : fish_) oldest = std::min(oldest, f.born);
+    speed_.Forget(oldest);
+}
+
+SpeedChange GameRoom::LastSpeedChange() const {
+    if (speed_.Empty()) return {static_cast<std::int64_t>(ticks_) + 1, 1.0f};
+    return {speed_.changes().back().first, speed_.changes().back().second};
+}
+
+bool GameRoom::Lock(std::int32_t userId, const std::string& fishId) {
+    if (!SeatOf(userId) || std::none_of(fish_.begin(), fish_.end(), [&](const LiveFish& f) { return f.id == fishId; }))
+        return false;
+    locks_[userId] = fishId;
+    return true;
+}
+
+void GameRoom::Unlock(std::int32_t userId) { locks_.erase(userId); }
+
+std::string GameRoom::LockOf(std::int32_t userId) const {
+    const auto it = locks_.find(userId);
+    return it == locks_.end() ? std::string() : it->second;
 }
 
 std::optional<FishGroup> GameRoom::SpawnGroup() {
@@ -215,6 +305,7 @@ const LiveFish* GameRoom::AddFish(const FishKind& kind, const model::FishPath& p
     f.path = &path;
     f.init = PositionText(x, y);
     f.speed = speed;
+    f.born = static_cast<std::int64_t>(ticks_);
     float px = 0, py = 0;
     model::SplitPosition(f.init, px, py);
     model::PlaceFish(f.motion, path, px, py, speed, 0.0f);
@@ -231,8 +322,11 @@ std::string GameRoom::SnapshotJson() const {
                         {"frame", f.motion.frameLife},
                         {"init", f.init},
                         {"speedbonus", 0},
-                        {"speed", static_cast<double>(f.speed)}});
-    return nlohmann::json{{"fishs", std::move(list)}}.dump();
+                        {"speed", static_cast<double>(f.speed)},
+                        {"born", f.born}});
+    nlohmann::json speeds = nlohmann::json::array();
+    for (const auto& [tick, m] : speed_.changes()) speeds.push_back({tick, static_cast<double>(m)});
+    return nlohmann::json{{"fishs", std::move(list)}, {"speeds", std::move(speeds)}}.dump();
 }
 
 }  // namespace finshot::server::game

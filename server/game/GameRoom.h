@@ -8,9 +8,11 @@
 
 #include "model/motion/BulletMotion.h"
 #include "model/motion/FishMotion.h"
+#include "model/motion/SpeedSchedule.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -57,6 +59,7 @@ struct LiveFish {
     const model::FishPath* path = nullptr;
     std::string init;            // spawn position text
     float speed = 0.0f;
+    std::int64_t born = 0;       // room tick of the spawn: step k falls on tick born + k
     model::FishMotion motion;
 };
 
@@ -83,8 +86,24 @@ struct Strike {
     const FishKind* kind = nullptr;
 };
 
+// A skill use of one seat. Fish steps at room ticks [fromTick, endTick) take its multiplier.
+struct RunningSkill {
+    std::int32_t userId = 0;
+    std::string skillId;
+    float multiplier = 1.0f;
+    std::int64_t fromTick = 0;
+    std::int64_t endTick = 0;
+};
+
+// The room's fish speed from `tick` on, as the clients are told it.
+struct SpeedChange {
+    std::int64_t tick = 0;
+    float multiplier = 1.0f;
+};
+
 struct TickResult {
     std::vector<Strike> strikes;
+    std::vector<RunningSkill> endedSkills;  // ran their time; the speed change is already set
     std::vector<FishGroup> spawned;
     std::vector<std::pair<std::string, float>> bonusSpeeds;  // fish id, bonus
     bool waveChanged = false;
@@ -130,13 +149,35 @@ public:
     const std::string& weather() const { return weather_; }
     std::uint64_t ticks() const { return ticks_; }
 
-    // "res_get_all_fish" "fishs": {"fishs": [{id, type, path, frame, init, speedbonus, speed}]}.
+    // Skills. Speed changes take effect `skillLeadTicks` ahead, so the clients hear of them
+    // before their fish make the step. None when the user runs that skill already.
+    std::optional<RunningSkill> StartSkill(std::int32_t userId, const std::string& skillId, float multiplier,
+                                           std::int64_t durationTicks);
+    // Ends a use early; none when it does not run.
+    std::optional<RunningSkill> EndSkill(std::int32_t userId, const std::string& skillId);
+    std::vector<RunningSkill> EndSkillsOf(std::int32_t userId);
+    bool Runs(std::int32_t userId, const std::string& skillId) const;
+    SpeedChange LastSpeedChange() const;
+    const model::SpeedSchedule& speeds() const { return speed_; }
+
+    // A target lock: the user's bullets strike only that fish until it leaves the room.
+    // False when no such fish swims here.
+    bool Lock(std::int32_t userId, const std::string& fishId);
+    void Unlock(std::int32_t userId);
+    // The locked fish id, or empty.
+    std::string LockOf(std::int32_t userId) const;
+
+    // "res_get_all_fish" "fishs": {"fishs": [{id, type, path, frame, init, speedbonus, speed,
+    // born}], "speeds": [[tick, multiplier], ...]}.
     std::string SnapshotJson() const;
 
     double Random() { return static_cast<double>(rng_() >> 11) * 0x1.0p-53; }  // [0, 1)
 
 private:
     const LiveFish* AddFish(const FishKind& kind, const model::FishPath& path, float x, float y, float speed);
+    // The product of the running uses' multipliers, from the lead tick on.
+    void Respeed();
+    void DropLocksOn(const std::string& fishId);
 
     RoomKind kind_;
     std::int32_t entryValue_;
@@ -153,6 +194,9 @@ private:
     std::uint64_t ticks_ = 0;
     std::int32_t map_ = 0;
     std::string weather_ = "day";
+    model::SpeedSchedule speed_;
+    std::vector<RunningSkill> skills_;
+    std::map<std::int32_t, std::string> locks_;  // user id -> fish id
 };
 
 }  // namespace finshot::server::game

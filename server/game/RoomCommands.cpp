@@ -2,6 +2,7 @@
 #include "server/game/RoomPlay.h"
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/KillOdds.h"
@@ -104,6 +105,7 @@ CommandHandler Join(RoomKind kind) {
         ok.PutInt("message_code", 1).PutUtfString("room_name", joined->name).PutInt("room_type", value);
         core.SendCommand(s, reply, ok);
         ToRoom(core, *joined, gem ? "add_user_room_gem" : "add_user_room_gold", SeatObject(*sat), s.userId);
+        SendSkillList(core, s);
         log::Info("game: {} sits at seat {} of \"{}\"", s.Who(), sat->position, joined->name);
     };
 }

@@ -2,6 +2,7 @@
 
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/KillOdds.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr auto kTick = 20ms;
 
-Object GroupObject(const FishGroup& g) {
+Object GroupObject(const FishGroup& g, std::uint64_t tick) {
     Object p;
     p.PutUtfString("type", g.type)
         .PutUtfString("color", g.color)
@@ -28,7 +29,8 @@ Object GroupObject(const FishGroup& g) {
         .PutFloat("speedbonus", g.speedbonus)
         .PutFloat("speed", g.speed)
         .PutUtfStringArray("id", g.ids)
-        .PutUtfStringArray("init", g.inits);
+        .PutUtfStringArray("init", g.inits)
+        .PutLong("tick", static_cast<std::int64_t>(tick));  // the room tick of the spawn
     return p;
 }
 
@@ -81,6 +83,7 @@ GameRoom* RoomPlay::RoomOf(const Session& s, Seat** seat) {
 void RoomPlay::Leaving(Session& s, const Room& room, bool tellLeaver) {
     GameRoom* g = Find(room.id);
     if (!g) return;
+    EndSkillsOf(core_, s, room, *g);
     if (auto seat = g->Stand(s.userId)) {
         Object p;
         p.PutInt("message_code", 1)
@@ -160,9 +163,10 @@ void RoomPlay::RunTick(std::int32_t roomId) {
     if (!room) return Close(roomId);
 
     TickResult r = e.room->Tick();
+    for (const RunningSkill& use : r.endedSkills) SendSkillEnd(core_, *room, *e.room, use);
     for (const Strike& strike : r.strikes) ResolveStrike(e, roomId, strike);
     for (const FishGroup& g : r.spawned) {
-        const Object p = GroupObject(g);
+        const Object p = GroupObject(g, e.room->ticks());
         for (std::int32_t uid : room->users)
             if (Session* s = core_.FindUser(uid)) core_.SendCommand(*s, "add_fish", p, roomId);
     }

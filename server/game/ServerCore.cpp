@@ -72,6 +72,8 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddLobbyCommands(commands_);
     AddRoomCommands(commands_);
     AddProgressionCommands(commands_);
+    AddSkillCommands(commands_);
+    AddChatCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
 }
 

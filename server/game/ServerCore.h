@@ -48,6 +48,8 @@ void AddProgressionCommands(CommandTable& table);
 void SendProgression(ServerCore& core, Session& session);
 void SendVip(ServerCore& core, Session& session);
 void CountKillForMissions(ServerCore& core, Session& session, const std::string& fishType);
+void AddSkillCommands(CommandTable& table);
+void AddChatCommands(CommandTable& table);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:

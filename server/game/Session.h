@@ -1,6 +1,7 @@
 #pragma once
 // One client connection and who it speaks for.
 #include "server/game/Transport.h"
+#include "server/rules/ChatRules.h"
 #include "server/store/Storage.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -24,6 +25,8 @@ struct Session {
     std::optional<AccountId> account;
     bool ended = false;          // kicked or closing: nothing more is taken from it
     std::unique_ptr<boost::asio::steady_timer> handshakeTimer;
+    rules::ChatBudget chat;      // room chat lines per time
+    bool chatCut = false;        // the current flood was told it is cut
 
     bool Trusted() const { return account.has_value(); }
     // "tcp 127.0.0.1:50312 (alice)": for log lines.

@@ -29,6 +29,8 @@ const platform::config::Key kServerKeys[] = {
     {"game.ws_port", "FINSHOT_WS_PORT", "8080", false},
     {"game.return_to_player", "FINSHOT_RETURN_TO_PLAYER", "0.96", false},
     {"game.jackpot_share", "", "0.01", false},
+    {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
+    {"game.bonus_speed_chance", "", "", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
     // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
@@ -96,6 +98,14 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     o.game.clock = ServerClock(DayStart(settings), settings.GetInt("server.clock_shift", 0));
     o.game.testVipPoints = settings.GetInt("game.test_vip_points", 0);
     if (o.game.testVipPoints < 0) throw platform::config::ConfigError("setting game.test_vip_points must not be negative");
+    // Empty: each skill's starting uses from the skill catalogue.
+    if (!settings.GetString("game.skill_start_uses").empty()) {
+        const auto uses = settings.GetInt("game.skill_start_uses", -1);
+        if (uses < 0 || uses > 1'000'000)
+            throw platform::config::ConfigError("setting game.skill_start_uses must be a number of uses from 0 to 1000000");
+        o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
+    }
+    o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;

@@ -96,6 +96,14 @@ CREATE TABLE jackpot_wins (
 );
 CREATE INDEX jackpot_wins_at ON jackpot_wins(at);
 )sql"},
+    {4, "skill stock", R"sql(
+CREATE TABLE skill_stock (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    skill_id   TEXT NOT NULL,
+    uses       INTEGER NOT NULL CHECK (uses >= 0),
+    PRIMARY KEY (account_id, skill_id)
+) WITHOUT ROWID;
+)sql"},
 };
 
 }  // namespace

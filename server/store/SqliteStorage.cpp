@@ -780,4 +780,49 @@ StoreResult<std::vector<JackpotWin>> SqliteStorage::JackpotHistory(Period period
     });
 }
 
+// ---- skills ----
+
+std::int32_t SqliteStorage::SkillUsesLocked(AccountId id, const SkillUses& starting) {
+    auto& c = db_->conn;
+    c.Prepare("INSERT INTO skill_stock(account_id, skill_id, uses) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT(account_id, skill_id) DO NOTHING")
+        .Bind(1, id)
+        .Bind(2, std::string_view(starting.skillId))
+        .Bind(3, std::max(0, starting.uses))
+        .Run();
+    auto row = c.Prepare("SELECT uses FROM skill_stock WHERE account_id = ?1 AND skill_id = ?2");
+    row.Bind(1, id).Bind(2, std::string_view(starting.skillId));
+    return row.Step() ? static_cast<std::int32_t>(row.Int(0)) : 0;
+}
+
+StoreResult<std::vector<SkillUses>> SqliteStorage::SkillStock(AccountId id, std::span<const SkillUses> starting) {
+    for (const SkillUses& s : starting)
+        if (!validation::Text(s.skillId, 1, 64)) return StoreError::InvalidText;
+    return Locked("skill stock", [&]() -> StoreResult<std::vector<SkillUses>> {
+        sqlite::Transaction tx(db_->conn);
+        if (!LoadAccount(id)) return StoreError::NotFound;
+        std::vector<SkillUses> out;
+        for (const SkillUses& s : starting) out.push_back({s.skillId, SkillUsesLocked(id, s)});
+        tx.Commit();
+        return out;
+    });
+}
+
+StoreResult<std::int32_t> SqliteStorage::UseSkill(AccountId id, const SkillUses& starting) {
+    if (!validation::Text(starting.skillId, 1, 64)) return StoreError::InvalidText;
+    return Locked("skill use", [&]() -> StoreResult<std::int32_t> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        if (!LoadAccount(id)) return StoreError::NotFound;
+        const std::int32_t uses = SkillUsesLocked(id, starting);
+        if (uses <= 0) return StoreError::InsufficientBalance;
+        c.Prepare("UPDATE skill_stock SET uses = uses - 1 WHERE account_id = ?1 AND skill_id = ?2")
+            .Bind(1, id)
+            .Bind(2, std::string_view(starting.skillId))
+            .Run();
+        tx.Commit();
+        return uses - 1;
+    });
+}
+
 }  // namespace finshot::server

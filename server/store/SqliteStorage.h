@@ -86,6 +86,9 @@ public:
     StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) override;
     StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) override;
 
+    StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
+    StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
+
 private:
     class Db;
     std::int64_t Now() const;
@@ -99,6 +102,7 @@ private:
     StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
                                        std::string_view deviceHash);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
+    std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
 
     SqliteOptions options_;
     std::mutex mutex_;

@@ -191,6 +191,12 @@ struct JackpotWin {
     std::int64_t at = 0;            // unix seconds
 };
 
+// Uses of one skill an account holds.
+struct SkillUses {
+    std::string skillId;
+    std::int32_t uses = 0;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -263,6 +269,12 @@ public:
     // largest first; jackpot wins in the period, newest first.
     virtual StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) = 0;
     virtual StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) = 0;
+
+    // Skill uses, in the order of `starting`. A skill the account has no stock of yet gets
+    // its starting uses first (in the same transaction).
+    virtual StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) = 0;
+    // Spends one use (starting stock as above); InsufficientBalance at 0. Returns the uses left.
+    virtual StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) = 0;
 };
 
 }  // namespace finshot::server

@@ -440,7 +440,10 @@ TEST_F(BotAgainstServer, RoomBotsFireSeeTheirShotsAndKillsAndEndWithTheServersLe
 TEST_F(BotAgainstServer, ARoomTooDearForTheBalanceIsRefusedWithTheLobbysMessage) {
     const auto script = ScriptFile("dear.bot", R"(wait QuickLoginButton 30
 press QuickLoginButton
+waitevent lobby 30
 waitevent balance 30
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom coin 20000
 waitmessage "You need at least 20000 gems join"
 goal

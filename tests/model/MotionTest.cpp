@@ -4,6 +4,7 @@
 #include "model/motion/FishMotion.h"
 #include "model/motion/HitBox.h"
 #include "model/motion/PlayField.h"
+#include "model/motion/SpeedSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,45 @@ TEST(HitBoxTest, OwnSeatCornerZoneLetsBulletsThrough) {
     EXPECT_FALSE(InSeatZone(1, -4.3f, 4.0f));
     EXPECT_FALSE(InSeatZone(1, -3.0f, 3.3f));
     EXPECT_FALSE(InSeatZone(0, -3.0f, 4.0f));
+}
+
+TEST(SpeedScheduleTest, MultiplierHoldsFromItsTickAndALaterAnnouncementReplacesLaterOnes) {
+    SpeedSchedule s;
+    EXPECT_EQ(s.At(0), 1.0f);
+    s.Set(10, 0.3f);
+    s.Set(20, 0.6f);
+    const struct {
+        std::int64_t tick;
+        float m;
+    } cases[] = {{9, 1.0f}, {10, 0.3f}, {19, 0.3f}, {20, 0.6f}, {1000, 0.6f}};
+    for (const auto& c : cases) EXPECT_EQ(s.At(c.tick), c.m) << c.tick;
+    s.Set(15, 1.0f);  // an early end: the change at 20 is gone
+    EXPECT_EQ(s.At(25), 1.0f);
+    EXPECT_EQ(s.Latest(), 1.0f);
+    s.Forget(12);  // what rules tick 12 stays
+    EXPECT_EQ(s.At(12), 0.3f);
+    EXPECT_EQ(s.changes().size(), 2u);
+}
+
+TEST(SpeedScheduleTest, StepsLookTheirMultiplierUpByTheirRoomTick) {
+    // Two fish of different ages under one schedule: each step k of a fish born at b is
+    // multiplied by the value at tick b + k, so a replay from birth lands where the live fish is.
+    const FishPath path = MakePath(30, {"40_90", "120_-45"});
+    SpeedSchedule s;
+    s.Set(50, 2.0f);
+    s.Set(130, 0.0f);
+    s.Set(170, 1.0f);
+    for (const std::int64_t born : {0, 37}) {
+        FishMotion live = Placed(path, 0.05f), replay = live;
+        for (std::int64_t tick = born + 1; tick <= 200; ++tick) StepFish(live, path, s.At(tick));
+        for (int k = 0; k < live.frameLife; ++k) StepFish(replay, path, s.At(NextStepTick(born, replay.frameLife)));
+        EXPECT_EQ(live.posX, replay.posX) << born;
+        EXPECT_EQ(live.posY, replay.posY) << born;
+    }
+    // Frozen steps do not move the fish.
+    FishMotion m = Placed(path, 0.05f);
+    StepFish(m, path, s.At(140));
+    EXPECT_EQ(m.posX, 0.0f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What the network layer asks of the catalogue store (SaveLoadData), and the two fixed
 // texts it shows on the room-entry and gem-exchange paths.
+#include "client/core/Texts.h"
 #include "client/net/owners/LiveInstance.h"
 #include "platform/typed/Object.h"
 
@@ -32,7 +33,7 @@ public:
     platform::typed::Object objArena;  // last "all_user_arena" payload
     bool isKick = false;               // the game-server connection was lost
     int betArena = 0;                  // stake of the arena tab the player picked
-    std::string reasonKick = "Disconnected. Please try again!";  // shown once after a kick
+    std::string reasonKick = Tr("Disconnected. Please try again!");  // shown once after a kick
     int jackpotNumberGold = 0;         // coin-room jackpot as last shown
     int jackpotNumberGem = 0;          // gem-room jackpot as last shown
     int gem_reward = 2000;             // gems of the rewarded-video offer
@@ -47,9 +48,10 @@ public:
 };
 
 struct ConstData {
-    static inline const std::string downloadData = "Loading room data...";
-    static inline const std::string notDiamond =
-        "Bạn không đủ kim cương. Nạp thêm kim cương hoặc nhận quà hằng ngày để tiêp tục chơi game nhé!";
+    static std::string downloadData() { return Tr("Loading room data..."); }
+    static std::string notDiamond() {
+        return Tr("You don't have enough gems. Get more gems or receive daily gifts to continue playing the game!");
+    }
 };
 
 }  // namespace finshot

@@ -1,3 +1,4 @@
+#include "tests/support/PictureBytes.h"
 #include "client/account/LoginButton.h"
 #include "client/account/QuickLoginButton.h"
 #include "client/account/RegistryLogin.h"
@@ -160,11 +161,14 @@ TEST_F(SignIn, QuickSignInWithoutALinkedAccountUsesTheBuiltInAvatarAndRemembersT
 
 TEST_F(SignIn, QuickSignInOfALinkedAccountFetchesItsPictureAndHidesTheLinkButton) {
     UserManager::FacebookPictureHost = peer.Url("/graph");
-    Reply("GET /graph/1001/picture?type=square&height=100&width=100", "picture bytes");
+    Reply("GET /graph/1001/picture?type=square&height=100&width=100", test::PictureBytes(100, 100, test::PictureFormat::Jpeg));
     Reply("quicklogin", R"({"message_code":1,"displayname":"Linked","faceid":"1001","username":"fan1",)"
                         R"("access_token":"tok-f","khobau_key":2})");
     quick->OnClick();
     ASSERT_TRUE(StepUntil([&] { return lobby->shopAvatar != nullptr; }));
+    EXPECT_EQ(lobby->shopAvatar->width, 100);
+    ASSERT_TRUE(lobby->shopAvatar->rgba);
+    EXPECT_EQ(lobby->shopAvatar->rgba->size(), 100u * 100 * 4);
     EXPECT_EQ(UserManager::AvatarLink, peer.Url("/graph/1001/picture?type=square&height=100&width=100"));
     EXPECT_EQ(lobby->shopAvatar, lobby->profileAvatar);
     EXPECT_EQ(UserManager::avatarSpr, lobby->shopAvatar);
@@ -173,16 +177,23 @@ TEST_F(SignIn, QuickSignInOfALinkedAccountFetchesItsPictureAndHidesTheLinkButton
     EXPECT_FALSE(engine::StoredSettings::Shared().Has("deviceid"));  // the reply carried none
 }
 
-TEST_F(SignIn, AFailedPictureDownloadKeepsThePreviousAvatar) {
-    UserManager::avatarSpr = caduoi;
-    UserManager::FacebookPictureHost = peer.Url("/missing");
-    Reply("quicklogin", R"({"message_code":1,"displayname":"Linked","faceid":"1001","username":"fan1",)"
-                        R"("access_token":"tok-f"})");
-    quick->OnClick();
-    ASSERT_TRUE(StepUntil([&] { return peer.Requests().size() >= 5; }));  // sign-in, picture, three follow-ups
-    Settle();
-    EXPECT_EQ(UserManager::avatarSpr, caduoi);
-    EXPECT_EQ(lobby->shopAvatar, nullptr);
+TEST_F(SignIn, AFailedOrUndecodablePictureDownloadKeepsThePreviousAvatar) {
+    // A missing picture, then one whose bytes are not a picture.
+    Reply("GET /bad/1001/picture?type=square&height=100&width=100", "<html>an error page</html>");
+    for (const char* host : {"/missing", "/bad"}) {
+        SCOPED_TRACE(host);
+        const std::size_t before = peer.Requests().size();
+        UserManager::avatarSpr = caduoi;
+        UserManager::FacebookPictureHost = peer.Url(host);
+        Reply("quicklogin", R"({"message_code":1,"displayname":"Linked","faceid":"1001","username":"fan1",)"
+                            R"("access_token":"tok-f"})");
+        quick->OnClick();
+        // sign-in, picture, three follow-ups
+        ASSERT_TRUE(StepUntil([&] { return peer.Requests().size() >= before + 5; }));
+        Settle();
+        EXPECT_EQ(UserManager::avatarSpr, caduoi);
+        EXPECT_EQ(lobby->shopAvatar, nullptr);
+    }
 }
 
 TEST_F(SignIn, ARefusedQuickSignInReportsTheServersMessage) {

@@ -7,6 +7,7 @@
 #include "client/core/Network.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -28,6 +29,7 @@ inline void RestoreClientState() {
     Game::RestoreInitialValues();
     PlatformHooks::RestoreDefaults();
     Config::Homepage.clear();
+    texts::Use(texts::kDefault);
 }
 
 class ClientTest : public ::testing::Test {

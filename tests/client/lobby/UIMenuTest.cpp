@@ -1,4 +1,5 @@
 // The main menu in the headless engine, against a loopback game server and HTTP API.
+#include "tests/support/PictureBytes.h"
 #include "tests/client/lobby/MenuFixture.h"
 
 #include "client/core/AppInfo.h"
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VersionCheck,
     ::testing::Values(VersionCase{"SameVersion", 0, 1, 1, true, ""},
                       VersionCase{"OlderServer", -3, 1, 1, true, ""},
-                      VersionCase{"NewerClientAvailable", 1, 1, 1, false, "Đã có phiên bản mới\nMời bạn cập nhật"},
+                      VersionCase{"NewerClientAvailable", 1, 1, 1, false, "A new version is available\nPlease update"},
                       VersionCase{"Maintenance", 0, 0, 1, false, "Down for upkeep"},
                       VersionCase{"Refused", 0, 1, 0, false, "refused"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -338,9 +339,9 @@ TEST_F(Menu, RankingsGoToTheRankingsPageOrTheMessageBox) {
 
 TEST_F(Menu, AnEventPictureIsShownAtItsSizeAndAFailedDownloadShowsNothing) {
     api["checkversion"] = {{"message_code", 1}, {"versioncode", 0}, {"state", 1}, {"function", "card"}};
-    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
-                      std::string("\0\0\x01\x2c\0\0\0\xc8", 8);
-    files["/eventcontentAndroid.png"] = png;
+    files["/eventcontentAndroid.png"] = test::PictureBytes(300, 200, test::PictureFormat::Png);
+    // The second one is no picture: the panel stays shut.
+    files["/eventcontentAndroid2.png"] = "<html>an error page</html>";
     UIMenu* menu = BuildMenu();
     ASSERT_TRUE(StepUntil(app, [&] { return store.checkVersions == 1; }));
     menu->ShowEventContent_OPEN();
@@ -353,7 +354,10 @@ TEST_F(Menu, AnEventPictureIsShownAtItsSizeAndAFailedDownloadShowsNothing) {
     Frames(20);
     EXPECT_FLOAT_EQ(dialog->transform().localScale().x, 1.0f);
 
-    // The second picture is missing on the server.
+    ASSERT_TRUE(image->sprite->rgba);
+    EXPECT_EQ(image->sprite->rgba->size(), 300u * 200 * 4);
+
+    // The second picture does not decode.
     menu->ShowEventContent_CLOSE();
     EXPECT_FALSE(menu->eventContentPanel->activeSelf());
     Frames(30);

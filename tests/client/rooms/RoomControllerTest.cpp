@@ -133,7 +133,7 @@ TEST_F(CoinRoomTest, LuckyBoxReturnsTheFishAtOnceAndNeverAnimatesItAgain) {
         if (app.activeScene().root(i)->name() == "KillBox") box = app.activeScene().root(i);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->child(0)->child(1)->GetComponent<engine::ui::Text>()->text(), "alice!");
-    EXPECT_EQ(box->child(0)->child(3)->GetComponent<engine::ui::Text>()->text(), "và nhận được 700 kim cương");
+    EXPECT_EQ(box->child(0)->child(3)->GetComponent<engine::ui::Text>()->text(), "and received 700 gems");
     // The pool hands the fish out again; no death animation may move it now.
     FishMovement* again = AddOne("l2", "caxanh", "4_-1");
     ASSERT_EQ(again, f);

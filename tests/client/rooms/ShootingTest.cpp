@@ -75,7 +75,7 @@ TEST_F(ShootingTest, TooFewGemsShowsTheShopDialogAndSendsNothing) {
     Seconds(1);
     EXPECT_TRUE(Sent("user_shoot").empty());
     ASSERT_EQ(shown.size(), 1u);  // the routine ended with the first refusal
-    EXPECT_EQ(shown[0], ShotRequest::kNoGemsText);
+    EXPECT_EQ(shown[0], ShotRequest::NoGemsText());
     MessageBox::onShown.Clear();
 }
 

@@ -62,7 +62,7 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     ASSERT_EQ(BuiltInScriptNames(),
-              (std::vector<std::string>{"coin-room", "gem-room", "password-login", "quick-login", "register"}));
+              (std::vector<std::string>{"coin-room", "daily", "gem-room", "missions", "password-login", "quick-login", "register"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =

@@ -8,6 +8,7 @@
 #include "client/account/ValidIfTextLengthInRange.h"
 #include "client/account/ValidIfUsernameAvailableOnServer.h"
 #include "client/account/ValidatedInputField.h"
+#include "client/core/Texts.h"
 #include "client/lobby/UIMenu.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/scenes/Layout.h"
@@ -197,7 +198,7 @@ TEST_F(MenuScene, SignInFieldsCarryTheirChecks) {
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->UsernameField.Get(), user);
     EXPECT_EQ(login->PasswordField.Get(), pass);
-    EXPECT_EQ(login->FailureMessage, scenes::SignInTexts::wrongPassword);
+    EXPECT_EQ(login->FailureMessage, scenes::SignInTexts::wrongPassword());
     auto* registration = On<RegisterUserButton>("RegisterUserButton");
     ASSERT_NE(registration, nullptr);
     EXPECT_EQ(registration->RetypedPasswordField.Get(), regRetype);
@@ -206,10 +207,10 @@ TEST_F(MenuScene, SignInFieldsCarryTheirChecks) {
     ASSERT_TRUE(ui.Type("UsernameField", "  abcde  "));
     EXPECT_EQ(On<engine::ui::InputField>("UsernameField")->text(), "abcde");
     EXPECT_FALSE(user->IsValidOnClient());
-    EXPECT_TRUE(ui.IsTextShown(scenes::SignInTexts::userNameLength));
+    EXPECT_TRUE(ui.IsTextShown(scenes::SignInTexts::userNameLength()));
     ASSERT_TRUE(ui.Type("UsernameField", "abcdef"));
     EXPECT_TRUE(user->IsValidOnClient());
-    EXPECT_FALSE(ui.IsTextShown(scenes::SignInTexts::userNameLength));
+    EXPECT_FALSE(ui.IsTextShown(scenes::SignInTexts::userNameLength()));
 }
 
 TEST_F(MenuScene, TheRegistrationFormOpensAndASuccessReturnsToSignInWithTheName) {
@@ -224,7 +225,28 @@ TEST_F(MenuScene, TheRegistrationFormOpensAndASuccessReturnsToSignInWithTheName)
     EXPECT_TRUE(ui.IsShown("signInForm"));
     EXPECT_FALSE(ui.IsShown("registerForm"));
     EXPECT_EQ(On<engine::ui::InputField>("UsernameField")->text(), "newplayer");
-    EXPECT_TRUE(ui.IsTextShown(scenes::SignInScreen::kRegistered));
+    EXPECT_TRUE(ui.IsTextShown(scenes::SignInScreen::Registered()));
+}
+
+// The language is a setting of the settings panel: choosing it rebuilds the lobby in that
+// language, stores it, and brings the player back to the settings panel.
+TEST_F(MenuScene, TheSettingsPanelSwitchesTheLanguageAndStoresIt) {
+    ShowMenuPanel();
+    ASSERT_EQ(ui.Press("SETTING_OPEN"), bot::PressResult::Tapped);
+    Frames(30);
+    EXPECT_TRUE(ui.IsTextShown("English"));
+    ASSERT_EQ(ui.Press("languageButton"), bot::PressResult::Tapped);
+    Frames(30);
+    EXPECT_EQ(engine::StoredSettings::Shared().GetString(texts::kSettingKey), "vi");
+    EXPECT_TRUE(ui.IsShown("settingPanel"));
+    EXPECT_TRUE(ui.IsTextShown("Tiếng Việt"));
+    EXPECT_TRUE(ui.IsTextShown("Cài đặt"));
+    EXPECT_FALSE(ui.IsTextShown("Settings"));
+
+    ASSERT_EQ(ui.Press("languageButton"), bot::PressResult::Tapped);
+    Frames(30);
+    EXPECT_EQ(texts::Current(), "en");
+    EXPECT_TRUE(ui.IsTextShown("Settings"));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(MessageBoxTest, TheQuizBoxAsksAndClearsItsAnswer) {
     EXPECT_FALSE(box->IsSmartShowing());
     EXPECT_EQ(box->smartContent->text(), "");
     EXPECT_EQ(box->SmartAnswerInput->text(), "");
-    EXPECT_EQ(box->SmartAnswerInput->placeholder(), "Đáp án");
+    EXPECT_EQ(box->SmartAnswerInput->placeholder(), "Answer");
 
     events.clear();
     box->showSmartIQ("Again?", MessageBoxType::OK, Record("again"));

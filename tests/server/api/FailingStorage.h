@@ -184,6 +184,14 @@ public:
         if (Fails("JackpotHistory")) return StoreError::Database;
         return inner_.JackpotHistory(period, limit);
     }
+    StoreResult<std::vector<finshot::server::SkillUses>> SkillStock(AccountId id, std::span<const finshot::server::SkillUses> starting) override {
+        if (Fails("SkillStock")) return StoreError::Database;
+        return inner_.SkillStock(id, starting);
+    }
+    StoreResult<std::int32_t> UseSkill(AccountId id, const finshot::server::SkillUses& starting) override {
+        if (Fails("UseSkill")) return StoreError::Database;
+        return inner_.UseSkill(id, starting);
+    }
 
 private:
     bool Fails(const char* method) {

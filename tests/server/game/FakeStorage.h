@@ -96,8 +96,24 @@ public:
     StoreResult<std::vector<RankRow>> TopGemWon(Period, std::size_t) override { return StoreError::Database; }
     StoreResult<std::vector<JackpotWin>> JackpotHistory(Period, std::size_t) override { return StoreError::Database; }
 
+    StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override {
+        std::lock_guard lock(mutex_);
+        if (!accounts_.count(id)) return StoreError::NotFound;
+        std::vector<SkillUses> out;
+        for (const SkillUses& s : starting) out.push_back({s.skillId, skills_.try_emplace({id, s.skillId}, s.uses).first->second});
+        return out;
+    }
+    StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override {
+        std::lock_guard lock(mutex_);
+        if (!accounts_.count(id)) return StoreError::NotFound;
+        std::int32_t& uses = skills_.try_emplace({id, starting.skillId}, starting.uses).first->second;
+        if (uses <= 0) return StoreError::InsufficientBalance;
+        return --uses;
+    }
+
 private:
     std::mutex mutex_;
+    std::map<std::pair<AccountId, std::string>, std::int32_t> skills_;
     std::map<AccountId, Account> accounts_;
     std::map<std::string, AccountId> tokens_;
     std::map<std::string, std::int64_t> pools_;

@@ -166,3 +166,115 @@ TEST(GameRoom, WavesBringGroupsOfLikeFishInsideTheField) {
     EXPECT_EQ(waves, 2);
     EXPECT_EQ(weathers, 4);
 }
+
+TEST(GameRoom, SkillSpeedRunsFromTheAnnouncedTickForItsDurationAndAClientReplicaAgrees) {
+    const auto cat = SharedCatalogues();
+    RoomOptions o = Quiet();
+    o.skillLeadTicks = 2;
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    room.Sit(SeatFor(1));
+    room.Sit(SeatFor(2));
+    const model::FishPath& path = cat->Paths().front();
+    for (int i = 0; i < 7; ++i) room.Tick();
+    const LiveFish* f = room.PlaceFish("canho", path.id, path.initPosX, path.initPosY, 0.05f);
+    const std::string id = f->id;
+    const std::int64_t born = f->born;
+    for (int i = 0; i < 20; ++i) room.Tick();
+
+    // Started after tick 27: the clients hear it now and change speed at tick 30.
+    const auto use = room.StartSkill(1, "freeze", 0.3f, 100);
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->fromTick, 30);
+    EXPECT_EQ(use->endTick, 130);
+    EXPECT_FALSE(room.StartSkill(1, "freeze", 0.3f, 100)) << "one use of a skill at a time per player";
+    const SpeedChange start = room.LastSpeedChange();
+    EXPECT_EQ(start.tick, 30);
+    EXPECT_FLOAT_EQ(start.multiplier, 0.3f);
+    ASSERT_TRUE(room.StartSkill(2, "frenzy", 2.0f, 40));  // another player's use multiplies in
+    EXPECT_FLOAT_EQ(room.LastSpeedChange().multiplier, 0.6f);
+
+    std::vector<std::pair<std::uint64_t, RunningSkill>> ended;
+    while (room.ticks() < 200) {
+        for (const RunningSkill& k : room.Tick().endedSkills) ended.emplace_back(room.ticks(), k);
+    }
+    // Each end is sent its lead ahead of its end tick: the uses last exactly their ticks.
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].second.skillId, "frenzy");
+    EXPECT_EQ(ended[0].first, 28u + 40u - 1u);
+    EXPECT_EQ(ended[1].second.skillId, "freeze");
+    EXPECT_EQ(ended[1].first, 28u + 100u - 1u);
+    EXPECT_EQ(room.speeds().At(200), 1.0f);
+
+    // The client's replica: the spawn point, the announced changes, one step per tick.
+    // Both uses were announced after tick 27, so their product holds from tick 30.
+    model::SpeedSchedule heard;
+    heard.Set(30, 0.6f);
+    heard.Set(70, 0.3f);
+    heard.Set(130, 1.0f);
+    model::FishMotion client;
+    float x = 0, y = 0;
+    const auto* live = [&]() -> const LiveFish* {
+        for (const LiveFish& lf : room.fish())
+            if (lf.id == id) return &lf;
+        return nullptr;
+    }();
+    ASSERT_NE(live, nullptr);
+    model::SplitPosition(live->init, x, y);
+    model::PlaceFish(client, path, x, y, 0.05f, 0.0f);
+    while (client.frameLife < live->motion.frameLife)
+        model::StepFish(client, path, heard.At(model::NextStepTick(born, client.frameLife)));
+    EXPECT_EQ(client.posX, live->motion.posX);  // bit for bit
+    EXPECT_EQ(client.posY, live->motion.posY);
+}
+
+TEST(GameRoom, ALockedPlayersBulletsPassOtherFishAndTheLockGoesWithItsFish) {
+    const auto cat = SharedCatalogues();
+    const RoomOptions o = Quiet();
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    const std::string path = cat->Paths().front().id;
+    room.Sit(SeatFor(1));
+    // Two fish straight below seat 1's muzzle; the lock is on the farther one.
+    const std::string near = room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f)->id;
+    const std::string far = room.PlaceFish("cua", path, -2.8f, -1.0f, 0.0001f)->id;
+    EXPECT_FALSE(room.Lock(1, "no-such-fish"));
+    EXPECT_FALSE(room.Lock(9, far)) << "only a seated player locks";
+    ASSERT_TRUE(room.Lock(1, far));
+    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    std::vector<Strike> strikes;
+    for (int i = 0; i < 60 && strikes.empty(); ++i) strikes = room.Tick().strikes;
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].fishId, far);
+
+    EXPECT_TRUE(room.RemoveFish(far));
+    EXPECT_EQ(room.LockOf(1), "") << "a dead target ends the lock";
+    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    strikes.clear();
+    for (int i = 0; i < 60 && strikes.empty(); ++i) strikes = room.Tick().strikes;
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].fishId, near);
+}
+
+TEST(GameRoom, TheSnapshotCarriesBirthTicksAndTheSpeedChangesItsFishNeed) {
+    const auto cat = SharedCatalogues();
+    const RoomOptions o = Quiet();
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    room.Sit(SeatFor(1));
+    const model::FishPath& path = cat->Paths().front();
+    for (int i = 0; i < 5; ++i) room.Tick();
+    const std::string id = room.PlaceFish("canho", path.id, path.initPosX, path.initPosY, 0.05f)->id;
+    room.StartSkill(1, "frenzy", 2.0f, 30);
+    for (int i = 0; i < 60; ++i) room.Tick();
+
+    const std::string json = room.SnapshotJson();
+    const auto snap = model::ParseFishSnapshot(json);
+    ASSERT_EQ(snap.rows.size(), 1u);
+    EXPECT_EQ(snap.rows[0].born, 5);
+    const model::SpeedSchedule speeds = model::ParseSnapshotSpeeds(json);
+    model::FishMotion late;
+    model::PlaceFish(late, path, snap.rows[0].posX, snap.rows[0].posY, snap.rows[0].speed, 0.0f);
+    while (late.frameLife < snap.rows[0].frame)
+        model::StepFish(late, path, speeds.At(model::NextStepTick(snap.rows[0].born, late.frameLife)));
+    EXPECT_EQ(late.posX, room.fish()[0].motion.posX);
+    EXPECT_EQ(late.posY, room.fish()[0].motion.posY);
+    EXPECT_EQ(room.fish()[0].id, id);
+}

@@ -5,6 +5,8 @@
 
 #include "model/catalogue/CatalogueParse.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 using namespace finshot;
@@ -354,4 +356,146 @@ TEST(RoomPlay, ADisconnectFreesTheSeatAndTellsTheRoom) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]["username"], "carol01");
     EXPECT_EQ(list[1]["position"], 2);  // the freed seat
+}
+
+namespace {
+
+std::map<std::string, std::int32_t> Uses(const Object& list) {
+    std::map<std::string, std::int32_t> out;
+    for (const Object& row : list.GetObjectArray("listData")) out[row.GetUtfString("skillId")] = row.GetInt("quantity");
+    return out;
+}
+
+Object SkillParams(const std::string& user, const std::string& skill) {
+    Object o;
+    o.PutUtfString("username", user).PutUtfString("skillID", skill);
+    return o;
+}
+
+}  // namespace
+
+TEST(RoomPlay, ASkillUseIsSpentInTheStoreHeardByTheRoomAndRefusedWithoutUsesOrTwice) {
+    RoomOptions o = Lively();
+    o.skillStartUses = 1;
+    RoomServer s(o);
+    Player outside;
+    ASSERT_TRUE(outside.SignIn(s.server->TcpPort(), "outsid01", s.Account("outsid01", 1000)));
+    outside.Send("request_skill", SkillParams("outsid01", "freeze"));
+    const auto notInRoom = outside.WaitCommand("private_popup");
+    ASSERT_TRUE(notInRoom);
+    EXPECT_EQ(notInRoom->GetText("code"), "skill_failed_902");
+
+    Seated a, b;
+    ASSERT_TRUE(a.Enter(s, "alice01", 5000));
+    ASSERT_TRUE(b.Enter(s, "bobby01", 5000));
+    const auto listed = a.p.WaitCommand("res_listSkill");  // on sitting down
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(Uses(*listed), (std::map<std::string, std::int32_t>{{"freeze", 1}, {"frenzy", 1}, {"lightning", 1}}));
+
+    a.Send("request_skill", SkillParams("bobby01", "freeze"));  // the sender is the session's user
+    for (Player* p : {&a.p, &b.p}) {
+        const auto start = p->WaitCommand("res_StartSkill");
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->GetUtfString("username"), "alice01");
+        EXPECT_EQ(start->GetUtfString("skillID"), "freeze");
+        EXPECT_EQ(start->GetLong("timeInSeconds"), 10);
+        EXPECT_FLOAT_EQ(start->GetFloat("speed"), 0.3f);
+        EXPECT_GT(start->GetLong("speedTick"), 0);
+    }
+    const auto after = a.p.WaitCommand("res_listSkill");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(Uses(*after)["freeze"], 0);
+    const AccountId alice = s.storage->FindAccount("alice01")->id;
+    const SkillUses freeze{"freeze", 1};
+    EXPECT_EQ(s.storage->SkillStock(alice, {&freeze, 1})->at(0).uses, 0) << "the shown uses are the stored ones";
+
+    a.Send("request_skill", SkillParams("alice01", "freeze"));  // running, and none left
+    const auto twice = a.p.WaitCommand("private_popup");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->GetText("code"), "skill_failed_903");
+
+    // A cancel ends it for the room at once; then no use is left.
+    a.Send("request_cancel_skill", SkillParams("alice01", "freeze"));
+    const auto end = b.p.WaitCommand("res_EndSkill");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->GetUtfString("username"), "alice01");
+    EXPECT_FLOAT_EQ(end->GetFloat("speed"), 1.0f);
+    a.Send("request_skill", SkillParams("alice01", "freeze"));
+    const auto none = a.p.WaitCommand("private_popup");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->GetText("code"), "skill_failed_901");
+    EXPECT_EQ(s.storage->SkillStock(alice, {&freeze, 1})->at(0).uses, 0) << "never below 0";
+}
+
+TEST(RoomPlay, ATargetIsTakenOnlyDuringALockAndALeaverEndsItsUses) {
+    RoomServer s(Lively());
+    Seated a, b;
+    ASSERT_TRUE(a.Enter(s, "alice01", 5000));
+    ASSERT_TRUE(b.Enter(s, "bobby01", 5000));
+    a.Send("get_all_fish");
+    const auto snap = a.p.WaitCommand("res_get_all_fish");
+    ASSERT_TRUE(snap);
+    const auto fish = model::ParseFishSnapshot(snap->GetUtfString("fishs"));
+    ASSERT_FALSE(fish.rows.empty());
+    const std::string target = fish.rows.back().id;
+    Object pick;
+    pick.PutUtfString("username", "alice01").PutUtfString("fishId", target).PutUtfString("bullettype", "bullet100").PutInt("bulletCost", 100);
+
+    a.Send("chooseTarget", pick);  // no lock running
+    const auto refused = a.p.WaitCommand("res_chooseTarget");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->GetInt("message_code"), 0);
+
+    a.Send("request_skill", SkillParams("alice01", "lightning"));
+    ASSERT_TRUE(b.p.WaitCommand("res_StartSkill"));
+    a.Send("chooseTarget", pick);
+    const auto chosen = b.p.WaitCommand("res_chooseTarget");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->GetInt("message_code"), 1);
+    EXPECT_EQ(chosen->GetUtfString("user"), "alice01");
+    EXPECT_EQ(chosen->GetUtfString("fishId"), target);
+
+    a.p.client.Disconnect();
+    const auto end = b.p.WaitCommand("res_EndSkill");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->GetUtfString("username"), "alice01");
+    EXPECT_EQ(end->GetUtfString("skillID"), "lightning");
+    ASSERT_TRUE(b.p.WaitCommand("res_user_out_room"));
+}
+
+TEST(RoomPlay, ChatLinesReachTheRoomCleanedFromTheSessionsUserAndAFloodIsCut) {
+    RoomOptions o = Lively();
+    o.chatBurst = 3;
+    o.chatSecondsPerLine = 60;  // no line comes back during the test
+    o.chatMaxChars = 10;
+    RoomServer s(o);
+    Seated a, b;
+    ASSERT_TRUE(a.Enter(s, "alice01", 5000));
+    ASSERT_TRUE(b.Enter(s, "bobby01", 5000));
+    auto chat = [&](const std::string& text, const std::string& emo) {
+        Object c;
+        c.PutUtfString("content", text).PutUtfString("displayname", emo).PutUtfString("uname", "bobby01");
+        a.Send("public_chat", c);
+    };
+    chat("hi\x01\x1b[31m there, everyone", "false");
+    chat("<sprite name=\"smile\"> and more", "true");  // not one picture: dropped
+    chat("<sprite name=\"smile\">", "true");
+    chat("   ", "false");  // the fourth line: beyond the burst of three
+    chat("one too many", "false");
+    const auto line = b.p.WaitCommand("res_public_chat");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetUtfString("uname"), "alice01");
+    EXPECT_EQ(line->GetUtfString("content"), "hi[31m the");
+    EXPECT_EQ(line->GetUtfString("displayname"), "false");
+    const auto emoji = b.p.WaitCommand("res_public_chat");
+    ASSERT_TRUE(emoji);
+    EXPECT_EQ(emoji->GetUtfString("content"), "<sprite name=\"smile\">");
+    EXPECT_EQ(emoji->GetUtfString("displayname"), "true");
+    const auto cut = a.p.WaitCommand("private_popup");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->GetText("code"), "chat_failed_911");
+    // The room still answers.
+    a.Send("get_all_user_room_gold");
+    ASSERT_TRUE(a.p.WaitCommand("res_get_all_user_room_gold"));
+    EXPECT_EQ(b.p.Count("res_public_chat"), 2u);
 }

@@ -50,7 +50,7 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
+                           "DROP TABLE skill_stock; DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
                            "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

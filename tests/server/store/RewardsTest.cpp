@@ -260,5 +260,26 @@ TEST(ServerTimeTest, DayAndWeekBoundaries) {
     EXPECT_EQ(time::WeekStart(4 * kDay, 7 * 3600), 4 * kDay - 7 * 3600);
 }
 
+TEST_F(RewardsTest, SkillStockStartsOnceIsSpentOneUseAtATimeAndNeverGoesBelowZero) {
+    auto& store = Open();
+    auto a = store.Register("yuri01", "abcdef");
+    const std::vector<SkillUses> starting = {{"freeze", 2}, {"frenzy", 0}};
+    auto stock = store.SkillStock(a->id, starting);
+    ASSERT_TRUE(stock);
+    ASSERT_EQ(stock->size(), 2u);
+    EXPECT_EQ((*stock)[0].uses, 2);
+    EXPECT_EQ((*stock)[1].uses, 0);
+    EXPECT_EQ(*store.UseSkill(a->id, starting[0]), 1);
+    EXPECT_EQ(*store.UseSkill(a->id, {"freeze", 50}), 0) << "the starting stock is given only once";
+    EXPECT_EQ(store.UseSkill(a->id, starting[0]).error(), StoreError::InsufficientBalance);
+    EXPECT_EQ(store.UseSkill(a->id, starting[1]).error(), StoreError::InsufficientBalance);
+    EXPECT_EQ(store.SkillStock(a->id, starting)->at(0).uses, 0);
+    EXPECT_EQ(store.UseSkill(999, starting[0]).error(), StoreError::NotFound);
+    EXPECT_EQ(store.SkillStock(a->id, std::vector<SkillUses>{{"", 1}}).error(), StoreError::InvalidText);
+    // Kept across a restart.
+    Close();
+    EXPECT_EQ(Open().SkillStock(a->id, starting)->at(0).uses, 0);
+}
+
 }  // namespace
 }  // namespace finshot::server::test

@@ -154,8 +154,8 @@ TEST_F(Senders, GemExchangeRefusesWhatCannotBeExchanged) {
         int gem;
         std::string message;  // empty: sent
     };
-    for (const Case& c : std::vector<Case>{{101, ConstData::notDiamond}, {0, "Ban chưa nhập kim cương"},
-                                           {-5, "Ban chưa nhập kim cương"}, {100, ""}}) {
+    for (const Case& c : std::vector<Case>{{101, ConstData::notDiamond()}, {0, "You have not entered any gems"},
+                                           {-5, "You have not entered any gems"}, {100, ""}}) {
         SCOPED_TRACE(c.gem);
         MessageBox::instance->Close();
         HideOverlay();
