@@ -4,11 +4,13 @@
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
+#include "client/lobby/PlatformServices.h"
 #include "client/scenes/GameScenes.h"
 #include "client/ui/Immortal.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/sdl/GameWindow.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/config/Settings.h"
 #include "server/host/ReferenceServer.h"
 
@@ -97,6 +99,10 @@ int Play(const PlayOptions& options) {
     // script ends.
     bot::BotRunner* runner = nullptr;
     if (script) {
+        // A script steps through screens: an interstitial over the room it enters would stop it.
+        platform::ads::LocalAdOptions ads;
+        ads.interstitialFill = false;
+        PlatformServices::SetAds(std::make_unique<platform::ads::LocalAdService>(ads));
         engine::GameObject* driver = engine::GameObject::Create("Bot");
         engine::DontDestroyOnLoad(driver);
         auto* observer = driver->AddComponent<bot::BotObserver>();

@@ -2,6 +2,9 @@
 #include "app/BotCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
+#include "client/core/PlatformHooks.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/url/OpenUrl.h"
 
 #include <CLI/CLI.hpp>
 
@@ -45,8 +48,17 @@ int main(int argc, char** argv) {
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::PositiveNumber);
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
+    bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
+        ->envname("FINSHOT_STORE_KEY");
 
     CLI11_PARSE(app, argc, argv);
+
+    // The desktop's browser and clipboard behind the client's links and copy buttons.
+    finshot::PlatformHooks::OpenURL = [](const std::string& url) { platform::url::Open(url); };
+    finshot::PlatformHooks::SetClipboardText = [](const std::string& text) {
+        finshot::PlatformHooks::copiedText = text;
+        platform::clipboard::SetText(text);
+    };
 
     if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);

@@ -2,13 +2,16 @@
 
 #include "client/bot/BotRunner.h"
 #include "client/bot/StopFlag.h"
+#include "client/lobby/PlatformServices.h"
 #include "client/net/DeviceIdentifier.h"
 #include "client/scenes/GameScenes.h"
 #include "engine/app/App.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
 #include "engine/settings/StoredSettings.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/log/Log.h"
+#include "platform/notify/LocalNotifier.h"
 
 
 namespace finshot::bot {
@@ -23,6 +26,18 @@ void EmitError(const EventSink& sink, const std::string& reason) {
 }
 
 }  // namespace
+
+void UseBotServices(const BotOptions& options, const std::filesystem::path& settingsFile) {
+    PlatformServices::Reset();
+    PlatformServices::storeKeyFile = options.storeKey;
+    // Scripts step through screens: an interstitial over the room they enter would stop them.
+    platform::ads::LocalAdOptions ads;
+    ads.interstitialFill = false;
+    PlatformServices::SetAds(std::make_unique<platform::ads::LocalAdService>(ads));
+    // The bot's reminders stay beside its own settings, never in the player's schedule.
+    PlatformServices::SetNotifier(std::make_unique<platform::notify::LocalNotifier>(
+        settingsFile.string() + ".notifications.json", platform::notify::DesktopDelivery("Finshot bot")));
+}
 
 std::string SettingsFileName(const std::string& deviceId) {
     std::string safe;
@@ -58,9 +73,11 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
     const std::string deviceId = options.deviceId.empty() ? DeviceIdentifier::Get() + "-bot" : options.deviceId;
     DeviceIdentifier::provider = [deviceId] { return deviceId; };
     // The bot's own stored settings: what it remembers never lands in the player's file.
-    engine::StoredSettings::UseFile(options.settingsFile.empty()
-                                        ? engine::StoredSettings::DefaultPath().parent_path() / SettingsFileName(deviceId)
-                                        : options.settingsFile);
+    const auto settingsFile = options.settingsFile.empty()
+                                  ? engine::StoredSettings::DefaultPath().parent_path() / SettingsFileName(deviceId)
+                                  : options.settingsFile;
+    engine::StoredSettings::UseFile(settingsFile);
+    UseBotServices(options, settingsFile);
 
     engine::App app;
     scenes::StartSceneOptions start;

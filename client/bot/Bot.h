@@ -20,6 +20,8 @@ struct BotOptions {
     int value = 0;               // ${value}: a room's entry value; 0: the script's own default
     // The bot's stored settings; empty: a file per device id beside the player's settings.
     std::filesystem::path settingsFile;
+    // The test store's private key (PEM); empty: the development pair in the user's data folder.
+    std::filesystem::path storeKey;
     bool paced = true;           // false: frames as fast as they run (tests with a local server)
 };
 
@@ -34,6 +36,10 @@ int RunBot(const BotOptions& options, const EventSink& sink);
 // Asks a running bot to stop at its next frame (safe from a signal handler): it reports an
 // "error" line unless the goal was already reached, and quits the client cleanly.
 void RequestStop();
+
+// The platform services of a scripted client: the given store key, no interstitials, and a
+// reminder schedule beside the bot's settings file.
+void UseBotServices(const BotOptions& options, const std::filesystem::path& settingsFile);
 
 // A device id made safe as part of a file name.
 std::string SettingsFileName(const std::string& deviceId);

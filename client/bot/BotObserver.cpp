@@ -1,5 +1,7 @@
 #include "client/bot/BotObserver.h"
 
+#include "client/arena/Arena.h"
+#include "client/arena/PlayArenaManager.h"
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
 #include "client/core/Network.h"
@@ -9,6 +11,7 @@
 #include "client/world/SaveLoadData.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
+#include "client/world/FishMovement.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -123,6 +126,8 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
         Emit("checkin", {{"day", params.GetInt("id")}, {"gems", params.GetInt("gem")}});
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
+    } else if (cmd.find("arena") != std::string::npos || (cmd == "res_user_out_room" && !Game::Shooting.Get())) {
+        OnArenaCommand(cmd, params);
     } else {
         OnRoomCommand(cmd, params);
     }
@@ -163,10 +168,98 @@ void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::O
                       {"win", win},
                       {"money", number("money")}});
         fishTypes_.erase(id);
+    } else if (cmd == "res_listSkill") {
+        nlohmann::ordered_json uses = nlohmann::ordered_json::object();
+        for (const auto& row : params.GetObjectArray("listData")) uses[row.GetUtfString("skillId")] = row.GetInt("quantity");
+        Emit("skill_list", {{"uses", uses}});
+    } else if (cmd == "res_StartSkill" || cmd == "res_EndSkill") {
+        const bool start = cmd == "res_StartSkill";
+        nlohmann::ordered_json fields = {{"skill", text("skillID")}, {"user", text("username")}};
+        if (start) fields["duration"] = params.HasKey("timeInSeconds") ? params.GetLong("timeInSeconds") : 0;
+        if (params.HasKey("speedTick")) {
+            fields["speedTick"] = params.GetLong("speedTick");
+            fields["speed"] = params.GetFloat("speed");
+        }
+        if (!start) fields["fish"] = FishLines();
+        Emit(start ? "skill_start" : "skill_end", std::move(fields));
+    } else if (cmd == "res_chooseTarget") {
+        if (params.HasKey("message_code") && params.GetInt("message_code") != 1) return;
+        Emit("target", {{"user", text("user")}, {"fish", text("fishId")}});
+    } else if (cmd == "res_public_chat") {
+        Emit("chat", {{"user", text("uname")}, {"text", text("content")}, {"emoji", text("displayname") == "true"}});
     } else if (cmd == "res_user_out_room") {
         if (text("username") != own) return;
         Emit("room_left", {{"fish", number("fish")}, {"coins", number("coins")}, {"gem", Session::Gem->Value()}});
         fishTypes_.clear();
+    }
+}
+
+nlohmann::ordered_json BotObserver::FishLines() const {
+    // Each live fish with what its movement started from, so its path can be stepped again.
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    ShootingScene* scene = Game::Shooting.Get();
+    if (!scene) return list;
+    for (const auto& [id, f] : scene->Fishes) {
+        if (!f) continue;
+        const engine::Vec3 p = f->transform().localPosition();
+        list.push_back({{"id", id},
+                        {"path", f->path},
+                        {"x0", f->posX},
+                        {"y0", f->posY},
+                        {"speed", f->speed()},
+                        {"born", f->bornTick},
+                        {"frame", f->frameLife()},
+                        {"x", p.x},
+                        {"y", p.y},
+                        {"lagMs", f->catchUpMs},
+                        {"shiftX", f->directionLag.x},
+                        {"shiftY", f->directionLag.y}});
+    }
+    return list;
+}
+
+void BotObserver::OnArenaCommand(const std::string& cmd, const platform::typed::Object& params) {
+    const std::int32_t code = params.HasKey("message_code") ? params.GetInt("message_code") : 0;
+    if (cmd == "res_user_join_arena") {
+        if (code != 1) return;
+        arenaStake_ = params.GetInt("bet");
+        arenaPhase_.clear();
+        arenaScore_ = -1;
+        Emit("arena_queue", {{"stake", arenaStake_}, {"players", 1}});
+    } else if (cmd == "user_join_arena") {
+        Emit("arena_queue", {{"stake", arenaStake_}, {"players", params.GetInt("total_user")}});
+    } else if (cmd == "res_user_out_room") {
+        if (code == 1 && Arena::Instance) Emit("arena_left");
+    } else if (cmd == "phase_arena") {
+        const std::string name = params.GetUtfString("name");
+        if (name != arenaPhase_ && name != "Result") Emit("arena_phase", {{"name", name}, {"time", params.GetInt("time")}});
+        arenaPhase_ = name;
+        PlayArenaManager* match = PlayArenaManager::Instance;
+        if (!match) return;
+        const std::string me = UserManager::DisplayName.value_or("");
+        if (name == "Run") {
+            for (std::size_t i = 0; i < match->listUserResult.size(); ++i) {
+                const auto& r = match->listUserResult[i];
+                if (r->DisplayName->Value() != me || r->Coin->Value() == arenaScore_) continue;
+                arenaScore_ = r->Coin->Value();
+                Emit("arena_score", {{"score", arenaScore_}, {"rank", i + 1}});
+            }
+        } else if (name == "Result") {
+            // What the panel shows: the own row's place and prize.
+            engine::GameObject* frame = match->resultPanel && match->resultPanel->childCount() > 0 ? match->resultPanel->child(0) : nullptr;
+            engine::GameObject* rows = frame && frame->childCount() > 1 ? frame->child(1) : nullptr;
+            std::int64_t rank = 0, prize = 0;
+            for (std::size_t i = 0; rows && i < rows->childCount(); ++i) {
+                engine::GameObject* row = rows->child(i);
+                if (row->name() != me || row->childCount() < 2) continue;
+                rank = static_cast<std::int64_t>(i) + 1;
+                auto* text = row->child(1)->GetComponent<engine::ui::Text>();
+                const std::string shown = text ? text->text() : "0";
+                const auto digits = shown.find_first_of("0123456789");
+                prize = digits == std::string::npos ? 0 : std::stoll(shown.substr(digits));
+            }
+            Emit("arena_result", {{"rank", rank}, {"prize", prize}, {"players", rows ? rows->childCount() : 0}});
+        }
     }
 }
 

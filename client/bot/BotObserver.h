@@ -23,6 +23,21 @@
 //   mission {id, progress, goal}   a mission's progress changed (as the client counts it)
 //   mission_complete {id}       a mission reached its goal
 //   mission_claimed {id, gems, gem}   a claim was paid: the reward and the balance after
+//   skill_list {uses: {id: n}}  the server's list of the player's skill uses
+//   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the
+//                               room's fish speed from that room tick on
+//   skill_end {skill, user, speedTick, speed, fish: [...]}   ... ends; with every live fish
+//                               as the client has it then: id, path, x0, y0 (placement),
+//                               speed, born (room tick), frame (steps), x, y, lagMs and
+//                               shiftX/shiftY (the lag catch-up applied)
+//   target {user, fish}         a player's skill locked on a fish
+//   chat {user, text, emoji}    a chat line of the room
+//   arena_queue {stake, players}   the player waits in an arena queue; players found so far
+//   arena_left {}               the player left the arena queue (the server confirmed)
+//   arena_phase {name, time}    each new arena phase ("Find_User", "Prepare", "Run")
+//   arena_score {score, rank}   the own score on the live scoreboard changed
+//   arena_result {rank, prize, players}   the result panel as shown: own place (1 = first)
+//                               and the prize on the own row
 //   error {reason}              see BotRunner; also every failed HTTP request
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
@@ -61,8 +76,10 @@ private:
     void OnCommand(const std::string& cmd, const platform::typed::Object& params);
     void OnRoomCommand(const std::string& cmd, const platform::typed::Object& params);
     void OnRequestSent(const std::string& cmd, const platform::typed::Object& params);
+    void OnArenaCommand(const std::string& cmd, const platform::typed::Object& params);
     // The shown balances of the seated players, to tell what a command credited.
     void RememberCoins();
+    nlohmann::ordered_json FishLines() const;
     void WatchSignInEvents();
     void WatchPanels();
     void WatchMessageBox();
@@ -86,6 +103,9 @@ private:
     int checkInReplies_ = 0;
     std::string lastCompleted_, lastClaimed_;
     std::map<std::string, int> missionProgress_;
+    std::string arenaPhase_;
+    std::int64_t arenaScore_ = -1;
+    std::int32_t arenaStake_ = 0;
     SFSManager::CommandHandler commandHandler_;
     SFSManager::CommandHandler sentHandler_;
     engine::Handler<> postError_;

@@ -1,18 +1,44 @@
 #include "client/bot/BotRunner.h"
 
+#include "client/arena/Arena.h"
 #include "client/bot/StopFlag.h"
 #include "client/bot/UiActions.h"
+#include "client/core/Game.h"
 #include "client/lobby/UIMenu.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
 #include "client/world/SaveLoadData.h"
+#include "client/shooting/ShootingScene.h"
+#include "client/world/FishMovement.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Selectable.h"
 
+#include <cmath>
+
 namespace finshot::bot {
 
 namespace {
+
+// The live fish nearest the middle of the field, well inside it (fish near the edge may be
+// under a seat's controls).
+FishMovement* MiddleFish(const ShootingScene& scene) {
+    FishMovement* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& [id, f] : scene.Fishes) {
+        if (!f) continue;
+        const engine::Vec3 p = f->transform().position();
+        if (std::fabs(p.x) > 6 || std::fabs(p.y) > 2.5f) continue;
+        const float d = std::hypot(p.x, p.y);
+        if (!best || d < bestDistance) {
+            best = f;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
 
 const char* VerbOf(BotStep::Kind kind) {
     switch (kind) {
@@ -30,6 +56,7 @@ const char* VerbOf(BotStep::Kind kind) {
         case BotStep::Kind::Claim: return "claim";
         case BotStep::Kind::ForgeMission: return "forgemission";
         case BotStep::Kind::CheckIn: return "checkin";
+        case BotStep::Kind::PickFish: return "pickfish";
     }
     return "?";
 }
@@ -94,10 +121,25 @@ bool BotRunner::RunStep(const BotStep& step) {
         case BotStep::Kind::EnterRoom: {
             if (!waitFor(ui.IsReady(step.target) && UIMenu::Instance, "the lobby's " + step.text + " room button")) return false;
             // The lobby's button with this entry value set on it.
-            if (step.text == "coin")
+            if (step.text == "arena") {
+                UIMenu::Instance->ARENA_OPEN();
+                if (Arena::Instance) {
+                    Arena::Instance->SwitchBet(step.value);
+                    Arena::Instance->JoinRoomArena();
+                }
+            } else if (step.text == "coin")
                 UIMenu::Instance->PlayCoin(step.value);
             else
                 UIMenu::Instance->PlayGem(step.value);
+            return true;
+        }
+        case BotStep::Kind::PickFish: {
+            ShootingScene* scene = Game::Shooting.Get();
+            FishMovement* fish = scene && scene->PickingTarget ? MiddleFish(*scene) : nullptr;
+            auto* camera = engine::render::Camera::Main();
+            if (!waitFor(fish && camera, "a fish to pick as the target")) return false;
+            const engine::Vec3 at = camera->WorldToScreenPoint(fish->transform().position());
+            engine::input::Input::Of(app).QueueTap({at.x, at.y});
             return true;
         }
         case BotStep::Kind::Type:

@@ -53,6 +53,93 @@ waitevent lobby 30
     return text;
 }
 
+// Out of a room: automatic fire off, the leave question answered, the summary closed.
+constexpr const char* kLeaveRoom = R"(pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+)";
+
+// A coin room, every listed skill used once under automatic fire, the lock's target picked,
+// until every use has ended.
+std::string SkillsScript() {
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems, each skill once while firing, out again.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+# The daily gifts open by themselves while today is not claimed: close them first.
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+waitevent skill_list 30
+wait AutoFireButton
+press AutoFireButton
+wait Skill_lightning
+press Skill_lightning
+waitevent skill_start 10
+pickfish 10
+waitevent target 10
+wait Skill_freeze
+press Skill_freeze
+waitevent skill_start 10
+wait Skill_frenzy
+press Skill_frenzy
+waitevent skill_start 10
+waitevent skill_end 30
+waitevent skill_end 30
+waitevent skill_end 30
+)") + kLeaveRoom + R"(goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+}
+
+// A coin room, a quick phrase and an emoji to the room, then ${seconds} s of listening.
+std::string ChatScript() {
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems, a phrase and an emoji sent, the room's lines heard.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+# The daily gifts open by themselves while today is not claimed: close them first.
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+sleep 3
+wait ArrowButton
+press ArrowButton
+wait ChatButton
+press ChatButton
+wait QuickChatButton
+press QuickChatButton
+wait quickChat1
+press quickChat1
+wait EmoButton
+press EmoButton
+wait emo_smile
+press emo_smile
+wait ChatCloseButton
+press ChatCloseButton
+wait AutoFireButton
+press AutoFireButton
+sleep ${seconds:-5}
+)") + kLeaveRoom + R"(goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+}
+
 const std::map<std::string, std::string>& BuiltIns() {
     static const std::map<std::string, std::string> scripts = {
         {"quick-login", R"(# Device sign-in, the lobby, then the poll for a while.
@@ -121,6 +208,26 @@ checkin
 waitmessage "already checked in" 30
 goal
 watch ${seconds:-0}
+)"},
+        {"skills", SkillsScript()},
+        {"chat", ChatScript()},
+        {"arena", R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+# The daily gifts open by themselves while today is not claimed: close them first.
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
+enterroom arena ${value:-5000} 30
+waitevent arena_queue 30
+wait AutoFireButton 180
+press AutoFireButton
+waitevent arena_result 180
+goal
+wait BackMenuButton
+press BackMenuButton
+waitevent lobby 30
 )"},
         {"gem-room", RoomScript("gem", "1000")},
         {"password-login", R"(# Sign-in with user name and password, then the lobby.
@@ -227,8 +334,9 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         {"waitevent", {Kind::WaitEvent, 1}}, {"waitmessage", {Kind::WaitMessage, 1}},
         {"sleep", {Kind::Sleep, 1}},         {"goal", {Kind::Goal, 0}},
         {"watch", {Kind::Watch, 1}},         {"pressif", {Kind::PressIf, 1}},
-        {"enterroom", {Kind::EnterRoom, 2}}, {"claim", {Kind::Claim, 1}},
-        {"forgemission", {Kind::ForgeMission, 1}}, {"checkin", {Kind::CheckIn, 0}},
+        {"enterroom", {Kind::EnterRoom, 2}},  {"pickfish", {Kind::PickFish, 0}},
+        {"claim", {Kind::Claim, 1}},          {"forgemission", {Kind::ForgeMission, 1}},
+        {"checkin", {Kind::CheckIn, 0}},
     };
     BotScript script{name, {}};
     std::istringstream in(text);
@@ -249,7 +357,8 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         const auto [kind, required] = verb->second;
         const int given = static_cast<int>(tokens.size()) - 1;
         const bool isWait = kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent ||
-                            kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf;
+                            kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf ||
+                            kind == Kind::PickFish;
         if (given < required || given > required + (isWait ? 1 : 0)) return fail("wrong number of arguments");
         for (auto& token : tokens) {
             std::string missing;
@@ -266,9 +375,10 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
             step.target.clear();
         }
         if (kind == Kind::EnterRoom) {
-            if (tokens[1] != "coin" && tokens[1] != "gem") return fail("the room kind '" + tokens[1] + "' is neither coin nor gem");
+            if (tokens[1] != "coin" && tokens[1] != "gem" && tokens[1] != "arena")
+                return fail("the room kind '" + tokens[1] + "' is not coin, gem or arena");
             step.text = tokens[1];
-            step.target = tokens[1] == "coin" ? "PlayCoin" : "PlayGem";
+            step.target = tokens[1] == "coin" ? "PlayCoin" : tokens[1] == "gem" ? "PlayGem" : "ARENA_OPEN";
             if (!ParseValue(tokens[2], step.value)) return fail("'" + tokens[2] + "' is not an entry value (a whole number above 0)");
         }
         if (isWait) {

@@ -19,6 +19,10 @@
 //                               claim button's checks would
 //   forgemission ID             a forged client: upload mission ID as finished, then claim it
 //   checkin                     send the daily check-in, whether or not its button may be pressed
+//   pickfish [SECONDS]          once the room asks for a skill's target, tap the fish
+//                               nearest the middle of the field
+//   enterroom arena STAKE [SECONDS]      open the arena page, pick the tab of that stake and
+//                               join its queue
 //
 // Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
 // ${value} are replaced by the bot's options, ${name:-text} falls back to the text when the
@@ -32,7 +36,8 @@
 namespace finshot::bot {
 
 struct BotStep {
-    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, Claim, ForgeMission, CheckIn };
+    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, PickFish,
+                      Claim, ForgeMission, CheckIn };
     Kind kind = Kind::Goal;
     std::string target;  // object name, text or event
     std::string text;    // what `type` types; the room kind of `enterroom`
@@ -52,8 +57,8 @@ constexpr double kDefaultWaitSeconds = 15;
 std::optional<BotScript> ParseScript(const std::string& name, const std::string& text,
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
-// "quick-login", "password-login", "register", "coin-room", "gem-room", "missions", "daily";
-// nothing for another name.
+// "quick-login", "password-login", "register", "coin-room", "gem-room", "arena", "skills",
+// "chat", "missions", "daily"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

@@ -10,6 +10,9 @@ namespace finshot::PlatformHooks {
 inline std::function<void(const std::string& url)> OpenURL;
 // Screen sleep timeout in seconds; -1 keeps the screen on.
 inline std::function<void(int seconds)> SetScreenSleepTimeout;
+// Puts text on the system clipboard; the default keeps it in `copiedText` only.
+inline std::function<void(const std::string& text)> SetClipboardText;
+inline std::string copiedText;
 // Shows a full-screen advertisement if one is ready.
 inline std::function<void()> ShowInterstitialAd;
 

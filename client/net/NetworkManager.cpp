@@ -1,6 +1,7 @@
 #include "client/net/NetworkManager.h"
 
 #include "client/core/KeepFirst.h"
+#include "client/core/Network.h"
 #include "client/net/WebRequests.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -35,7 +36,15 @@ void NetworkManager::GetImage(const std::string& url, engine::ui::Image* image) 
             rect->SetSize({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
         return;
     }
-    StartRoutine(Download(url, engine::Ref<engine::ui::Image>(image)));
+    StartRoutine(Download(PictureUrl(url), engine::Ref<engine::ui::Image>(image)));
+}
+
+std::string NetworkManager::PictureUrl(const std::string& link) {
+    if (!link.starts_with("/")) return link;
+    const std::string api = Network::Server();
+    const auto scheme = api.find("://");
+    if (scheme == std::string::npos) return link;
+    return api.substr(0, api.find('/', scheme + 3)) + link;
 }
 
 engine::Routine NetworkManager::Download(std::string url, engine::Ref<engine::ui::Image> image) {

@@ -33,6 +33,10 @@ public:
     // keeps what it showed.
     void GetImage(const std::string& url, engine::ui::Image* image);
 
+    // A picture link as the server gives it: absolute, or a path from the root of the HTTP
+    // API's host ("/pictures/..."), which is where the server serves its pictures.
+    static std::string PictureUrl(const std::string& link);
+
 private:
     engine::Routine Download(std::string url, engine::Ref<engine::ui::Image> image);
 };

@@ -120,7 +120,7 @@ void AddFish(const Inbound& in) {
 }
 
 void PublicChat(const Inbound&) {
-    // The chat lines are drawn by the room chat's own listener.
+    // Read and not passed on: the room chat's own listener (ShowChatOverSeat) shows the lines.
 }
 
 void PhaseArena(const Inbound& in) {

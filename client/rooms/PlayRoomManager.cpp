@@ -56,9 +56,15 @@ void ShowPicture(engine::GameObject* button, const engine::SpritePtr& picture) {
 
 }  // namespace
 
-void PlayRoomManager::Awake() { Slot().Set(this, *this); }
+void PlayRoomManager::Awake() {
+    Slot().Set(this, *this);
+    FishMovement::ResetSpeed();  // a skill of the last room ends with it
+}
 
-void PlayRoomManager::OnDestroy() { Slot().Clear(this); }
+void PlayRoomManager::OnDestroy() {
+    Slot().Clear(this);
+    FishMovement::ResetSpeed();
+}
 
 void PlayRoomManager::Start() {
     if (SFSManager::instance) {
@@ -142,6 +148,11 @@ void PlayRoomManager::LoadFishInRoom(const TypedObject& obj) {
     for (const auto& [id, f] : std::vector<std::pair<std::string, FishMovement*>>(scene->Fishes.begin(), scene->Fishes.end()))
         if (f) ReturnFish(*f);
     scene->Fishes.Clear();
+    // The room's speed changes its fish still need, so the replay below lands where the
+    // server's fish are.
+    FishMovement::ResetSpeed();
+    FishMovement::Speeds = model::ParseSnapshotSpeeds(obj.GetUtfString("fishs"));
+    if (!FishMovement::Speeds.Empty()) FishMovement::SpeedMultiplier = FishMovement::Speeds.Latest();
     const auto parsed = model::ParseFishSnapshot(obj.GetUtfString("fishs"));
     for (const auto& problem : parsed.problems) log::Debug("room snapshot: {}", problem);
     for (const auto& fish : parsed.rows) AddFish(fish);
@@ -189,6 +200,7 @@ void PlayRoomManager::AddFishSingle(const TypedObject& obj) {
             pool->RemoveFish(go, type);
             continue;
         }
+        if (obj.HasKey("tick")) f->bornTick = obj.GetLong("tick");
         if (FishMovement* old = scene->Fish(ids[i]); old && old != f) engine::Destroy(&old->gameObject());
         scene->Fishes.Set(ids[i], f);
     }

@@ -26,6 +26,8 @@
 #include "client/scenes/ArenaPage.h"
 #include "client/scenes/Layout.h"
 #include "client/scenes/ProgressionPanels.h"
+#include "client/scenes/LobbyPanels.h"
+#include "client/scenes/ShopScreens.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/PopupMessageBox.h"
@@ -368,6 +370,8 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(event2->child(0), "CLOSE_popupDuaTOP", "X", {420, 250}, {50, 50}, [menu] { menu->CLOSE_popupDuaTOP(); });
     menu->duatopContentPanel = event2;
 
+    BuildGiftcodeWindow(canvas, menuPanel);
+
     // Toast template: copies carry one message each.
     GameObject* toast = ly::Rect(menuPanel, "Notification", {0, 200}, {600, 60});
     toast->AddComponent<Notification>()->ContentText = ly::Label(toast, "ContentText", "", {0, 0}, {600, 60}, 24);
@@ -410,6 +414,7 @@ void BuildMenuScene() {
         root->AddComponent<LogLastSceneName>();
         BuildSignInPanel(canvas, menu);
         BuildMenuPanel(canvas, menu);
+        BuildLobbyPanels(root, menu);
         BuildPopupTemplate(canvas);
     }
 }

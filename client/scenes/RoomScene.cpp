@@ -1,6 +1,7 @@
 #include "client/scenes/RoomScene.h"
 
 #include "client/art/Art.h"
+#include "client/art/SkillArt.h"
 #include "client/core/BoundedTextInt.h"
 #include "client/core/BoundedTextString.h"
 #include "client/core/Game.h"
@@ -11,6 +12,7 @@
 #include "client/rooms/PlayCoinManager.h"
 #include "client/rooms/PlayGemManager.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/RoomSkills.h"
 #include "client/scenes/RoomTemplates.h"
 #include "client/scenes/WorldText.h"
 #include "client/shooting/ShootGunAtClosestFish.h"
@@ -345,18 +347,6 @@ void BuildGunVipPanel(Room& r) {
     r.guns->gunVipPanel = panel;
 }
 
-void BuildChat(Room& r) {
-    GameObject* panel = Dialog(r.ui, "chatBox", {520, 300});
-    GameObject* body = panel->child(0);
-    ly::Label(body, "title", Tr("Chat"), {0, 115}, {480, 44}, 28)->bold = true;
-    engine::Ref<GameObject> life(panel);
-    PictureButton(body, "CloseButton", "X", "UI/buttonRed", {235, 125}, {44, 44}, [life] {
-        if (life) life->SetActive(false);
-    });
-    panel->SetActive(false);
-    r.room->chatBox = panel;
-}
-
 }  // namespace
 
 void BuildRoomCamera() {
@@ -381,6 +371,7 @@ PoolingSystem* BuildRoomPool() {
 
 void RegisterRoomResources(engine::Resources& resources) {
     if (!resources.HasSprite("Fishes/canho")) art::RegisterAll(resources);
+    if (!resources.HasSprite("Skills/default")) art::RegisterSkillArt(resources);
     RegisterRoomTemplates(resources);
 }
 
@@ -426,7 +417,14 @@ void BuildRoomScene(ShootingSceneType kind) {
     BuildControls(r);
     BuildResult(r);
     BuildGunVipPanel(r);
-    BuildChat(r);
+    BuildRoomSkills(*r.scene, r.ui);
+    std::array<float, 8> seatCanvas{};
+    for (std::size_t s = 0; s < 4; ++s) {
+        const Vec2 at = OnCanvas(r.guns->inPositions[s]);
+        seatCanvas[2 * s] = at.x;
+        seatCanvas[2 * s + 1] = at.y;
+    }
+    BuildRoomChat(r.ui, *r.room, seatCanvas);
     r.managers->SetActive(true);
 }
 

@@ -1,5 +1,7 @@
 #include "client/scenes/StartSceneFlow.h"
 
+#include "client/shooting/SkillCommandListeners.h"
+
 #include "client/core/FinshotEvents.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Network.h"
@@ -8,6 +10,7 @@
 #include "client/net/SFSManager.h"
 #include "client/account/FBConnector.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/ShopScreens.h"
 #include "client/scenes/SocialLinks.h"
 #include "client/world/SaveLoadData.h"
 #include "client/ui/Immortal.h"
@@ -108,6 +111,8 @@ void CreatePersistentObjects() {
     // The session reads the directory's address when it is created.
     GameObject* session = GameObject::Create("SFSManager");
     session->AddComponent<SFSManager>();
+    // The skill list comes when the player sits down, before the room is loaded.
+    session->AddComponent<UpdateSkillList>();
     GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
     GameObject::Create("SaveLoadData")->AddComponent<SaveLoadData>();
 
@@ -153,6 +158,8 @@ void CreatePersistentObjects() {
     loadingCanvas->AddComponent<Loading>();
     GameObject* boxCanvas = ly::Canvas("MessageBox", 40);
     DressMessageBox(*boxCanvas->AddComponent<MessageBox>());
+
+    CreateShopObjects();
 }
 
 }  // namespace finshot::scenes

@@ -29,6 +29,8 @@ std::string ShootGunAtClosestFish::ChooseTarget(const std::string& current) {
     ShootingScene* scene = Game::Shooting.Get();
     ShootingGun* gun = scene ? scene->CurrentUserGun() : nullptr;
     if (!gun) return {};
+    // A locked gun only strikes its target: aim there while it swims.
+    if (const std::string locked = gun->LockedFishID(); !locked.empty() && scene->Fish(locked)) return locked;
     struct Candidate {
         std::string id;
         float angle;
@@ -52,7 +54,9 @@ engine::Routine ShootGunAtClosestFish::Fire() {
     for (;;) {
         ShootingScene* scene = Game::Shooting.Get();
         const double interval = scene ? scene->SecondsBetweenShots : 0.25;
-        if (scene && scene->SecondsTillNextShot <= 0 && !ShotRequest::InLobby()) {
+        // Switched on before the seat list came: wait for the seat, not a gem refusal.
+        if (scene && scene->CurrentUser() && ShotRequest::CooldownOver(*scene) && !ShotRequest::InLobby() &&
+            !ShotRequest::ModalOpen()) {
             // Too few gems stops this routine; the component stays enabled.
             if (!ShotRequest::GemCheck(*scene)) co_return;
             const std::string target = ChooseTarget(_currentTargetID);

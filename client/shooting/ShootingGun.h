@@ -24,6 +24,10 @@ public:
     engine::GameObject& Muzzle() const { return GunTransform ? *GunTransform.Get() : gameObject(); }
     // Aims the skill bolt at the fish; does not show it.
     ShootingGun* SetTarget(const std::string& fishID);
+    // The fish this seat's bullets are locked on while its bolt shows, else empty.
+    std::string LockedFishID() const {
+        return SkillLightning && SkillLightning->gameObject().activeSelf() ? FollowTargetID : std::string();
+    }
 
     void RemapReferences(const engine::CloneMap& map) override {
         map.Remap(GunTransform);

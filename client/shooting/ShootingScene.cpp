@@ -8,6 +8,8 @@
 #include "client/world/FishMovement.h"
 #include "engine/app/Time.h"
 
+#include <cmath>
+
 namespace finshot {
 
 const std::map<ShootingSceneType, std::vector<std::string>> ShootingScene::RoomBulletTypes = {
@@ -49,6 +51,22 @@ std::int32_t ShootingScene::BulletValue(std::int32_t index) const {
 FishMovement* ShootingScene::Fish(const std::string& id) const {
     FishMovement* f = nullptr;
     return Fishes.TryGetValue(id, f) ? f : nullptr;
+}
+
+FishMovement* ShootingScene::FishAt(engine::Vec2 world) const {
+    FishMovement* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& [id, fish] : Fishes) {
+        if (!fish) continue;
+        const engine::Vec3 p = fish->transform().position();
+        const float d = std::hypot(p.x - world.x, p.y - world.y);
+        // A finger is wider than a small fish: a little slack around the box.
+        if (d <= fish->hitRadious + 0.3f && (!best || d < bestDistance)) {
+            best = fish;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void ShootingScene::Awake() {

@@ -44,6 +44,8 @@ public:
     float SecondsTillNextShot = 0;
     std::map<std::string, engine::Ref<engine::ui::Image>> SkillIcons;
     std::string CurrentUserTargetID;
+    // While on, a tap on the field picks the fish under it instead of firing.
+    bool PickingTarget = false;
     engine::Color DarkenedFishColor = engine::Color::White();
     // The normal fish colour; the plain name is taken by the fish's accessor below.
     engine::Color NormalFishTint = engine::Color::White();
@@ -63,6 +65,8 @@ public:
     FishMovement* Fish(const std::string& id) const;
 
     void SetCurrentTargetID(const std::string& targetID) { CurrentUserTargetID = targetID; }
+    // The live fish whose box holds the world point, nearest first; null when none does.
+    FishMovement* FishAt(engine::Vec2 world) const;
 
     void Awake() override;
     void Update() override;

@@ -25,6 +25,16 @@ bool GemCheck(const ShootingScene& scene) {
 
 bool InLobby() { return SFSManager::instance && SFSManager::instance->isLobby; }
 
+bool ModalOpen() {
+    const MessageBox* box = MessageBox::instance;
+    return box && (box->IsShowing() || box->IsSmartShowing());
+}
+
+bool CooldownOver(const ShootingScene& scene) {
+    constexpr float kSlack = 1e-4f;  // far below a frame, far above float rounding
+    return scene.SecondsTillNextShot <= kSlack;
+}
+
 void Send(const ShootingScene& scene, float angle) {
     const UserInRoom* me = scene.CurrentUser();
     if (!me || !SFSManager::instance) return;

@@ -22,6 +22,11 @@ inline std::string NoGemsText() {
 bool GemCheck(const ShootingScene& scene);
 // While the session is in the lobby no shot is sent.
 bool InLobby();
+// A message box (or the quiz) waits for the player: fire holds until it closes.
+bool ModalOpen();
+// The cooldown has run out. Frame times summed in floating point land a hair off the
+// interval, so "out" allows that much; else a wait of exactly the interval would miss.
+bool CooldownOver(const ShootingScene& scene);
 // "user_shoot" with the angle and the local player's bullet name.
 void Send(const ShootingScene& scene, float angle);
 

@@ -46,6 +46,8 @@ bool FishMovement::Place(const std::string& pathId, const std::string& fishType,
         return false;
     }
     fishPath = *p;
+    bornTick = -1;
+    catchUpMs = 0;
     posX = x;
     posY = y;
     model::PlaceFish(motion, fishPath, x, y, speed, bonus);
@@ -90,8 +92,15 @@ bool FishMovement::All_Bird(const model::AllFish& _allfish) {
     }
     type = _allfish.type;
     path = _allfish.path;
+    bornTick = _allfish.born;
     // Drawn first where the server has it now.
-    for (std::int32_t i = 0; i < _allfish.frame; ++i) FishMove();
+    if (_allfish.now) {
+        model::ResumeFish(motion, fishPath, _allfish);
+        transform().SetLocalRotation(static_cast<float>(motion.currentAngle));
+        WriteTransform();
+    } else {
+        for (std::int32_t i = 0; i < _allfish.frame; ++i) FishMove();
+    }
     InitColor();
     StartCatchUp();
     return true;
@@ -107,9 +116,27 @@ void FishMovement::WriteTransform() {
     transform().SetLocalPosition({motion.posX, motion.posY, transform().localPosition().z});
 }
 
+void FishMovement::SetSpeedMultiplier(float value, std::int64_t fromTick) {
+    SpeedMultiplier = value;
+    if (fromTick >= 0)
+        Speeds.Set(fromTick, value);
+    else
+        Speeds.Clear();  // no tick: every fish follows the plain multiplier
+}
+
+void FishMovement::ResetSpeed() {
+    SpeedMultiplier = 1.0f;
+    Speeds.Clear();
+}
+
+float FishMovement::NextStepMultiplier() const {
+    if (bornTick < 0 || Speeds.Empty()) return SpeedMultiplier;
+    return Speeds.At(model::NextStepTick(bornTick, motion.frameLife));
+}
+
 void FishMovement::FishMove() {
     SyncFromTransform();
-    model::StepFish(motion, fishPath, SpeedMultiplier);
+    model::StepFish(motion, fishPath, NextStepMultiplier());
     transform().SetLocalRotation(static_cast<float>(motion.currentAngle));
     WriteTransform();
 }
@@ -124,6 +151,7 @@ bool FishMovement::CheckHit(const BulletMovement& _bullet) const {
 
 void FishMovement::StartCatchUp() {
     const int lag = SFSManager::instance ? SFSManager::instance->clientServerLag : 0;
+    catchUpMs = lag;
     StartRoutine(TimeDelay(lag));
 }
 

@@ -10,6 +10,7 @@
 #include "model/catalogue/AllFish.h"
 #include "model/catalogue/FishPath.h"
 #include "model/motion/FishMotion.h"
+#include "model/motion/SpeedSchedule.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,12 @@ class FishMovement : public engine::Component {
 public:
     // Multiplies every fish's step; a skill changes it for its duration.
     static inline float SpeedMultiplier = 1.0f;
+    // The room's speed changes by room tick, as the server announced them. A fish that knows
+    // its birth tick takes each step's multiplier from here, so it moves as the server's does.
+    static inline model::SpeedSchedule Speeds;
+    // Sets the multiplier; with the room tick it holds from, for the fish that know theirs.
+    static void SetSpeedMultiplier(float value, std::int64_t fromTick = -1);
+    static void ResetSpeed();
 
     std::string id;
     std::string type;
@@ -37,6 +44,8 @@ public:
     engine::Vec3 directionLag;
     std::int32_t mutiplie = 0;
     std::string color = "none";
+    std::int64_t bornTick = -1;  // room tick of the spawn; -1 when the server did not say
+    std::int32_t catchUpMs = 0;  // the lag the placement caught up
     engine::Ref<engine::anim::SkeletonComponent> ske;
     std::vector<std::string> skinNames;  // alternative skins of the template
 
@@ -57,6 +66,8 @@ public:
 
     // One movement step; the room calls it once per fixed tick.
     void FishMove();
+    // The multiplier of this fish's next step.
+    float NextStepMultiplier() const;
     void CheckRotation();
     bool CheckHit(const BulletMovement& _bullet) const;
 

@@ -245,6 +245,15 @@ Parsed<AllFish> ParseFishSnapshot(std::string_view json) {
         f.speedbonus = r.Float(j, "speedbonus");
         f.speed = r.Float(j, "speed");
         if (const auto born = j.find("born"); born != j.end() && born->is_number_integer()) f.born = born->get<std::int64_t>();
+        if (j.contains("x")) {
+            FishNow now;
+            now.posX = r.Float(j, "x");
+            now.posY = r.Float(j, "y");
+            now.currentAngle = r.Int(j, "angle");
+            now.nextAngle = r.Int(j, "nextangle");
+            now.directorIndex = r.Int(j, "director");
+            f.now = now;
+        }
         return f.id;
     });
 }

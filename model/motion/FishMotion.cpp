@@ -46,6 +46,21 @@ void ReplayFish(FishMotion& m, const FishPath& path, std::int32_t steps) {
     for (std::int32_t i = 0; i < steps; ++i) StepFish(m, path, 1.0f);
 }
 
+void ResumeFish(FishMotion& m, const FishPath& path, const AllFish& f) {
+    PlaceFish(m, path, f.posX, f.posY, f.speed, f.speedbonus);
+    if (!f.now) {
+        ReplayFish(m, path, f.frame);
+        return;
+    }
+    m.posX = f.now->posX;
+    m.posY = f.now->posY;
+    m.frameLife = f.frame;
+    m.currentAngle = f.now->currentAngle;
+    m.nextAngle = f.now->nextAngle;
+    m.directorIndex = f.now->directorIndex;
+    m.direction = Heading(static_cast<float>(m.currentAngle), m.speed + m.bonus);
+}
+
 CatchUpPlan PlanCatchUp(std::int32_t lagMs) {
     if (lagMs <= 0) return {};
     return {lagMs / kStepMs, lagMs % kStepMs};

@@ -2,6 +2,7 @@
 // The movement rule of one fish along a catalogue path. The client's fish component and the
 // server's room both advance fish only through these functions, so the same start and the
 // same number of steps give the same floats on both sides.
+#include "model/catalogue/AllFish.h"
 #include "model/catalogue/FishPath.h"
 #include "model/motion/PlayField.h"
 
@@ -36,6 +37,10 @@ void StepFish(FishMotion& m, const FishPath& path, float speedMultiplier = 1.0f)
 
 // `steps` full steps at multiplier 1, as a fish from the room snapshot is replayed.
 void ReplayFish(FishMotion& m, const FishPath& path, std::int32_t steps);
+
+// A fish of the room snapshot as the server has it now: placed from its motion when the
+// snapshot carries it, else placed at its start and replayed "frame" steps.
+void ResumeFish(FishMotion& m, const FishPath& path, const AllFish& f);
 
 // Network catch-up for a placement made lagMs late: `whole` extra turn-and-move steps, one
 // per tick, then one fraction of a step of `restMs`.

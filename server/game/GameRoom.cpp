@@ -60,12 +60,15 @@ GameRoom::GameRoom(RoomKind kind, std::int32_t entryValue, const CatalogueSet& c
 
 Seat* GameRoom::Sit(Seat seat) {
     if (Seat* already = SeatOf(seat.userId)) return already;
-    for (std::int32_t i = 0; i < kSeats; ++i)
-        if (!seats_[i]) {
-            seat.position = i + 1;
-            seats_[i] = std::move(seat);
-            return &*seats_[i];
+    // The bottom seats (3, 4) first: their guns face up the field, the way a newcomer reads it.
+    for (const std::int32_t position : kSeatOrder) {
+        auto& slot = seats_[static_cast<std::size_t>(position - 1)];
+        if (!slot) {
+            seat.position = position;
+            slot = std::move(seat);
+            return &*slot;
         }
+    }
     return nullptr;
 }
 
@@ -321,9 +324,15 @@ std::string GameRoom::SnapshotJson() const {
                         {"path", f.path->id},
                         {"frame", f.motion.frameLife},
                         {"init", f.init},
-                        {"speedbonus", 0},
+                        {"speedbonus", static_cast<double>(f.motion.bonus)},
                         {"speed", static_cast<double>(f.speed)},
-                        {"born", f.born}});
+                        {"born", f.born},
+                        // Where it is now, so a late joiner need not replay a burst it never saw.
+                        {"x", static_cast<double>(f.motion.posX)},
+                        {"y", static_cast<double>(f.motion.posY)},
+                        {"angle", f.motion.currentAngle},
+                        {"nextangle", f.motion.nextAngle},
+                        {"director", f.motion.directorIndex}});
     nlohmann::json speeds = nlohmann::json::array();
     for (const auto& [tick, m] : speed_.changes()) speeds.push_back({tick, static_cast<double>(m)});
     return nlohmann::json{{"fishs", std::move(list)}, {"speeds", std::move(speeds)}}.dump();

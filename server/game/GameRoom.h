@@ -26,6 +26,8 @@ struct FishKind;
 namespace finshot::server::game {
 
 inline constexpr std::int32_t kSeats = 4;
+// The order seats are given in: 1 and 2 along the top edge, 3 and 4 along the bottom.
+inline constexpr std::array<std::int32_t, kSeats> kSeatOrder = {3, 4, 1, 2};
 
 // Where each seat's gun stands; bullets leave from there. The client seats its guns at
 // the same points.
@@ -116,11 +118,13 @@ public:
 
     RoomKind kind() const { return kind_; }
     std::int32_t entryValue() const { return entryValue_; }
-    const char* kindName() const { return kind_ == RoomKind::Gem ? "gem" : "coin"; }  // catalogue room kind
+    const char* kindName() const {  // catalogue room kind
+        return kind_ == RoomKind::Gem ? "gem" : kind_ == RoomKind::Arena ? "arena" : "coin";
+    }
     const char* jackpotKind() const { return kind_ == RoomKind::Gem ? "gem" : "gold"; }
     const std::vector<std::string>& bullets() const { return bullets_; }
 
-    // Seats: the first free one, or none when the room is full.
+    // Seats: the first free one in kSeatOrder, or none when the room is full.
     Seat* Sit(Seat seat);
     std::optional<Seat> Stand(std::int32_t userId);
     Seat* SeatOf(std::int32_t userId);
@@ -168,7 +172,8 @@ public:
     std::string LockOf(std::int32_t userId) const;
 
     // "res_get_all_fish" "fishs": {"fishs": [{id, type, path, frame, init, speedbonus, speed,
-    // born}], "speeds": [[tick, multiplier], ...]}.
+    // born, x, y, angle, nextangle, director}], "speeds": [[tick, multiplier], ...]}: the
+    // bonus and the last five are the fish's now.
     std::string SnapshotJson() const;
 
     double Random() { return static_cast<double>(rng_() >> 11) * 0x1.0p-53; }  // [0, 1)

@@ -2,6 +2,7 @@
 // The game server: zone "Lagoonia" over raw TCP and over WebSocket (/BlueBox/websocket),
 // on an io_context owned by the caller. All zone and room state lives on one strand, so
 // the io_context may be run by one thread or several.
+#include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
 #include "server/store/ServerClock.h"
 
@@ -37,6 +38,7 @@ struct GameServerOptions {
     ServerClock clock;  // the server day: which missions are offered today
     // Test servers: every account is raised to at least this many VIP points at sign-in.
     std::int64_t testVipPoints = 0;
+    ArenaOptions arena;
 };
 
 class GameServer {

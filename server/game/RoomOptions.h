@@ -24,7 +24,7 @@ struct RoomOptions {
     float bonusSpeed = 0.02f;
     std::int32_t maxBulletsPerSeat = 40;    // live bullets; more shots are refused uncharged
     std::int32_t maxCatchUpTicks = 10;      // a late timer runs at most this many ticks at once
-    std::int32_t skillLeadTicks = 2;        // a skill's speed change starts this many ticks after it is sent
+    std::int32_t skillLeadTicks = 10;       // a skill's speed change starts this many ticks after it is sent: clients that run a little ahead still hear it in time
     std::int32_t skillStartUses = -1;       // uses of each skill a new account gets; -1: the skill catalogue's
     std::int32_t chatMaxChars = 80;         // longer chat lines are cut
     std::int32_t chatBurst = 5;             // lines a player may send at once ...

@@ -74,7 +74,9 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddProgressionCommands(commands_);
     AddSkillCommands(commands_);
     AddChatCommands(commands_);
+    AddArenaCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
+    arena_ = std::make_unique<ArenaPlay>(*this);
 }
 
 void ServerCore::Listen() {
@@ -159,6 +161,7 @@ void ServerCore::Stop() {
         session->transport->Close(std::chrono::milliseconds(0));
     }
     play_->StopAll();
+    arena_->StopAll();
     users_.clear();
     accounts_.clear();
     log::Info("game: stopped");
@@ -295,6 +298,7 @@ void ServerCore::LeaveCurrentRoom(Session& s, bool tellLeaver) {
     if (!room) return;
     const std::int32_t id = room->id;
     play_->Leaving(s, *room, tellLeaver);  // frees a coin or gem room seat first
+    arena_->Leaving(s, *room);             // a queued stake goes back; a match keeps the player
     zone_.Leave(s.userId);
     const wire::Message exit = wire::UserExitRoom(id, s.userId);
     if (tellLeaver) Send(s, exit);

@@ -2,6 +2,7 @@
 // The game server's state and plumbing (private to this folder): listeners, sessions, the
 // zone, and the command table that the command files fill. Everything here runs on `strand`.
 #include "server/game/GameServer.h"
+#include "server/game/ArenaPlay.h"
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
 #include "server/game/Zone.h"
@@ -50,6 +51,8 @@ void SendVip(ServerCore& core, Session& session);
 void CountKillForMissions(ServerCore& core, Session& session, const std::string& fishType);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
+// After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
+void AddArenaCommands(CommandTable& table);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:
@@ -67,6 +70,7 @@ public:
     const GameServerOptions& options() const { return options_; }
     Zone& zone() { return zone_; }
     RoomPlay& play() { return *play_; }
+    ArenaPlay& arena() { return *arena_; }
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
 
@@ -124,6 +128,7 @@ private:
     Zone zone_;
     CommandTable commands_;
     std::unique_ptr<RoomPlay> play_;
+    std::unique_ptr<ArenaPlay> arena_;
 
     boost::asio::ip::tcp::acceptor tcpAcceptor_;
     boost::asio::ip::tcp::acceptor wsAcceptor_;

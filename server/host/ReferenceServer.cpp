@@ -29,6 +29,11 @@ const platform::config::Key kServerKeys[] = {
     {"game.ws_port", "FINSHOT_WS_PORT", "8080", false},
     {"game.return_to_player", "FINSHOT_RETURN_TO_PLAYER", "0.96", false},
     {"game.jackpot_share", "", "0.01", false},
+    {"arena.find_seconds", "FINSHOT_ARENA_FIND_SECONDS", "20", false},
+    {"arena.prepare_seconds", "FINSHOT_ARENA_PREPARE_SECONDS", "5", false},
+    {"arena.run_seconds", "FINSHOT_ARENA_RUN_SECONDS", "60", false},
+    {"arena.bullets", "FINSHOT_ARENA_BULLETS", "200", false},
+    {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
     {"game.bonus_speed_chance", "", "", false},
     {"server.db", "FINSHOT_DB", "", false},
@@ -46,6 +51,13 @@ std::uint16_t Port(const platform::config::Settings& settings, std::string_view 
     if (value < 0 || value > 65535)
         throw platform::config::ConfigError("setting " + std::string(name) + " is not a port (0 to 65535)");
     return static_cast<std::uint16_t>(value);
+}
+
+// A whole number from 1 to 3600 (seconds, bullets).
+std::int32_t Count(const platform::config::Settings& settings, std::string_view name, std::int32_t fallback) {
+    const auto value = settings.GetInt(name, fallback);
+    if (value < 1 || value > 3600) throw platform::config::ConfigError("setting " + std::string(name) + " must be from 1 to 3600");
+    return static_cast<std::int32_t>(value);
 }
 
 // A share of every bet, 0 to 1.
@@ -98,6 +110,12 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     o.game.clock = ServerClock(DayStart(settings), settings.GetInt("server.clock_shift", 0));
     o.game.testVipPoints = settings.GetInt("game.test_vip_points", 0);
     if (o.game.testVipPoints < 0) throw platform::config::ConfigError("setting game.test_vip_points must not be negative");
+    auto& arena = o.game.arena;
+    arena.findSeconds = Count(settings, "arena.find_seconds", arena.findSeconds);
+    arena.prepareSeconds = Count(settings, "arena.prepare_seconds", arena.prepareSeconds);
+    arena.runSeconds = Count(settings, "arena.run_seconds", arena.runSeconds);
+    arena.bullets = Count(settings, "arena.bullets", arena.bullets);
+    arena.invite = settings.GetInt("arena.invite", 1) != 0;
     // Empty: each skill's starting uses from the skill catalogue.
     if (!settings.GetString("game.skill_start_uses").empty()) {
         const auto uses = settings.GetInt("game.skill_start_uses", -1);

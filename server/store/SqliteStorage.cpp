@@ -430,6 +430,25 @@ StoreResult<std::int64_t> SqliteStorage::ChangeBalance(AccountId id, const Balan
     });
 }
 
+StoreResult<std::vector<std::int64_t>> SqliteStorage::SettleArena(std::string_view match,
+                                                                 std::span<const ArenaPayout> payouts) {
+    if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
+    return Locked("arena settlement", [&]() -> StoreResult<std::vector<std::int64_t>> {
+        sqlite::Transaction tx(db_->conn);
+        std::vector<std::int64_t> after;
+        for (const ArenaPayout& p : payouts) {
+            if (p.prize < 0) return StoreError::InvalidAmount;
+            const std::string ref = std::string(match) + "/" + std::to_string(p.account);
+            auto result = p.prize > 0 ? Apply(p.account, Currency::Gem, p.prize, reason::kArenaPrize, match, ref)
+                                      : Apply(p.account, Currency::Gem, 0, reason::kArenaPrize, match, {});
+            if (!result) return result.error();
+            after.push_back(*result);
+        }
+        tx.Commit();
+        return after;
+    });
+}
+
 StoreResult<std::int64_t> SqliteStorage::Balance(AccountId id, Currency currency) {
     return Locked("balance read", [&]() -> StoreResult<std::int64_t> {
         auto row = db_->conn.Prepare(currency == Currency::Gem ? "SELECT gem FROM accounts WHERE id = ?1"

@@ -61,6 +61,7 @@ public:
     StoreResult<std::int64_t> Balance(AccountId id, Currency currency) override;
     StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) override;
     StoreResult<std::vector<AccountId>> AuditLedger() override;
+    StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const ArenaPayout> payouts) override;
 
     StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,
                                        std::string_view content) override;

@@ -101,6 +101,8 @@ inline constexpr std::string_view kJackpot = "jackpot";
 inline constexpr std::string_view kRoomPrize = "room_prize";
 inline constexpr std::string_view kArenaFee = "arena_fee";
 inline constexpr std::string_view kArenaPrize = "arena_prize";
+inline constexpr std::string_view kArenaHold = "arena_hold";      // a queued player's stake, held
+inline constexpr std::string_view kArenaRefund = "arena_refund";  // a held stake given back
 inline constexpr std::string_view kMission = "mission";
 inline constexpr std::string_view kCheckIn = "checkin";
 inline constexpr std::string_view kPurchase = "purchase";
@@ -133,6 +135,12 @@ struct LedgerRow {
     std::string detail;
     std::string ref;
     std::int64_t at = 0;
+};
+
+// One player's part of a settled arena match.
+struct ArenaPayout {
+    AccountId account = 0;
+    std::int64_t prize = 0;         // 0 for a player who won nothing
 };
 
 struct Mail {
@@ -231,6 +239,12 @@ public:
     virtual StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) = 0;
     // Accounts whose balances differ from the sum of their ledger rows (should be none).
     virtual StoreResult<std::vector<AccountId>> AuditLedger() = 0;
+    // Settles one arena match in one transaction: every prize above 0 is credited
+    // ("arena_prize", ref "<match>/<account>"), all or none. The stakes were held on the
+    // ledger when the players queued. A match settled before is AlreadyDone. Returns the gem
+    // balances after, in the order given.
+    virtual StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match,
+                                                               std::span<const ArenaPayout> payouts) = 0;
 
     // Mailbox, newest first.
     virtual StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,

@@ -128,6 +128,7 @@ protected:
         const Json sent = plain ? Json::parse(*plain) : Json::object();
         const std::string method = sent.value("method", "");
         methods.push_back(method);
+        bodies.push_back(sent);
         auto it = api.find(method);
         const Json reply = it == api.end() ? Json{{"message_code", 0}, {"message", "no " + method}} : it->second;
         return {200, Crypto::Encrypt(reply.dump())};
@@ -136,6 +137,11 @@ protected:
     std::vector<std::string> Methods() {
         std::lock_guard lock(mutex);
         return methods;
+    }
+    // The deciphered requests, in order.
+    std::vector<Json> Bodies() {
+        std::lock_guard lock(mutex);
+        return bodies;
     }
 
     // The menu with every panel it switches, as the scene sets it up.
@@ -211,6 +217,7 @@ protected:
     ApiReplies api;
     std::map<std::string, std::string> files;  // GET target -> body
     std::vector<std::string> methods;
+    std::vector<Json> bodies;
     LoopbackServer http;
     TestPeer game;
     MenuStore store;

@@ -17,10 +17,21 @@ protected:
     }
     // A fish at the given angle and distance 2 from the local gun.
     void FishAt(const std::string& id, float degrees) {
+        AddOne(id, "cua", "0_0");
+        Hold(id, degrees);
+    }
+    // Puts the fish back where FishAt put it (its path moves it on).
+    void Hold(const std::string& id, float degrees) {
         const engine::Vec3 gun = scene->CurrentUserGun()->transform().position();
         const engine::Vec2 d = engine::Vec2{2, 0}.Rotated(degrees);
-        FishMovement* f = AddOne(id, "cua", "0_0");
-        f->transform().SetPosition({gun.x + d.x, gun.y + d.y, 0});
+        scene->Fish(id)->transform().SetPosition({gun.x + d.x, gun.y + d.y, 0});
+    }
+    // Steps seconds at 60 frames a second with the fish held in place.
+    void HoldFor(double seconds, const std::string& id, float degrees) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+            Hold(id, degrees);
+            app.Step(1.0 / 60);
+        }
     }
 };
 
@@ -92,16 +103,64 @@ TEST_F(ShootingTest, PointerFireShootsAtOnceThenOncePerQuarterSecond) {
     EXPECT_NEAR(Sent("user_shoot")[0]["angle"].get<float>(), 45, 1e-3);
     e.position = {gun.x, gun.y - 50};  // below the gun: fires downwards
     pointer->OnDrag(e);
-    // With frames that add up to the interval exactly, the cooldown reads 0 (not below) when
-    // the wait ends, so the next shot comes one cycle later: never more than one per 0.25 s.
+    // A wait of exactly the interval ends on the frame the cooldown runs out: that frame fires.
     Seconds(0.5);
     const auto shots = Sent("user_shoot");
-    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots.size(), 3u);
     EXPECT_NEAR(shots[1]["angle"].get<float>(), -90, 1e-3);
     pointer->OnPointerUp(e);
     Seconds(1);
-    EXPECT_EQ(Sent("user_shoot").size(), 2u);
+    EXPECT_EQ(Sent("user_shoot").size(), 3u);
     EXPECT_LT(scene->SecondsTillNextShot, 0);  // keeps falling while nobody shoots
+}
+
+// Four shots a second, whichever way the player fires, at the frame rate a screen runs at:
+// one at once, then one every 0.25 s, so 40 in the ten seconds before the 41st.
+TEST_F(ShootingTest, TenSecondsOfAutomaticFireAreFortyShots) {
+    Players({Seat("alice", 3, 1000000)});
+    FishAt("a", 45);
+    engine::GameObject::Create("auto")->AddComponent<ShootGunAtClosestFish>();
+    HoldFor(10 - 1.0 / 60, "a", 45);
+    EXPECT_EQ(Sent("user_shoot").size(), 40u);
+}
+
+TEST_F(ShootingTest, TenSecondsOfHeldPointerAreFortyShots) {
+    Players({Seat("alice", 3, 1000000)});
+    engine::input::PointerEventData e;
+    e.position = {900, 500};
+    engine::GameObject::Create("field")->AddComponent<ShootGunAtPointerPosition>()->OnPointerDown(e);
+    for (int frame = 0; frame < 599; ++frame) app.Step(1.0 / 60);
+    EXPECT_EQ(Sent("user_shoot").size(), 40u);
+}
+
+TEST_F(ShootingTest, FireHoldsWhileAMessageBoxIsOpen) {
+    Players({Seat("alice", 3, 1000000)});
+    FishAt("a", 45);
+    engine::GameObject::Create("auto")->AddComponent<ShootGunAtClosestFish>();
+    HoldFor(0.5, "a", 45);
+    const std::size_t before = Sent("user_shoot").size();
+    ASSERT_GT(before, 0u);
+    messageBox->Show("Quit", "Do you want to quit?", MessageBoxType::OK_CANCEL, [](MessageBoxCallBack) {});
+    HoldFor(2, "a", 45);
+    EXPECT_EQ(Sent("user_shoot").size(), before);
+    messageBox->Close();
+    HoldFor(1, "a", 45);
+    EXPECT_GT(Sent("user_shoot").size(), before);
+}
+
+// Switched on before the seat list arrives, automatic fire waits for the seat.
+TEST_F(ShootingTest, AutomaticFireWaitsForTheSeat) {
+    std::vector<std::string> shown;
+    MessageBox::onShown.Add([&](const std::string&, const std::string& text) { shown.push_back(text); });
+    engine::GameObject::Create("auto")->AddComponent<ShootGunAtClosestFish>();
+    Seconds(1);
+    EXPECT_TRUE(Sent("user_shoot").empty());
+    Players({Seat("alice", 3, 5000)});
+    FishAt("a", 45);
+    Seconds(1);
+    EXPECT_FALSE(Sent("user_shoot").empty());
+    EXPECT_TRUE(shown.empty());
+    MessageBox::onShown.Clear();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
                           Case{"sleep -1", "'-1' is not a number of seconds"},
                           Case{"waittext \"open", "unclosed quote"},
                           Case{"type UsernameField ${user}", "${user} is not set"},
-                          Case{"enterroom arena 100", "neither coin nor gem"},
+                          Case{"enterroom slots 100", "not coin, gem or arena"},
                           Case{"enterroom coin 0", "'0' is not an entry value"},
                           Case{"enterroom gem 1e3", "'1e3' is not an entry value"},
                           Case{"enterroom coin", "wrong number of arguments"}}) {
@@ -62,7 +62,7 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     ASSERT_EQ(BuiltInScriptNames(),
-              (std::vector<std::string>{"coin-room", "daily", "gem-room", "missions", "password-login", "quick-login", "register"}));
+              (std::vector<std::string>{"arena", "chat", "coin-room", "daily", "gem-room", "missions", "password-login", "quick-login", "register", "skills"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =

@@ -131,6 +131,30 @@ TEST_F(FishMovementTest, ClientAndServerLandOnTheSamePlaceAfter2000Steps) {
     EXPECT_EQ(server.directorIndex, 5);  // every turn point was taken on the way
 }
 
+// A burst of speed mid-life cannot be replayed from the start; the snapshot's "now" places
+// the fish where the server has it, and it stays with the server from there.
+TEST_F(FishMovementTest, AJoinerAfterABurstTakesTheServersMotion) {
+    model::FishMotion server;
+    const FishPath& path = *store->FindPath("wavy");
+    model::PlaceFish(server, path, -11.5f, 1.61f, 0.05f, 0.0f);
+    model::ReplayFish(server, path, 1000);
+    server.bonus = 0.02f;
+    model::ReplayFish(server, path, 10);
+
+    model::AllFish snap = Snapshot("wavy", server.frameLife, server.bonus);
+    snap.now = model::FishNow{server.posX, server.posY, server.currentAngle, server.nextAngle, server.directorIndex};
+    FishMovement* joined = NewFish();
+    ASSERT_TRUE(joined->All_Bird(snap));
+    stepper->fish = {joined};
+    Ticks(800);
+    model::ReplayFish(server, path, 800);
+    const engine::Vec3 p = joined->transform().localPosition();
+    EXPECT_EQ(p.x, server.posX);
+    EXPECT_EQ(p.y, server.posY);
+    EXPECT_EQ(joined->frameLife(), server.frameLife);
+    EXPECT_EQ(joined->directorIndex(), server.directorIndex);
+}
+
 TEST_F(FishMovementTest, PlacementTakesCatalogueValuesAndResetsThePreviousLife) {
     FishMovement* f = NewFish();
     ASSERT_TRUE(f->All_Bird(Snapshot("turn", 30, 0.01f)));

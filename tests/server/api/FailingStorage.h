@@ -128,6 +128,10 @@ public:
         if (Fails("AuditLedger")) return StoreError::Database;
         return inner_.AuditLedger();
     }
+    StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const finshot::server::ArenaPayout> payouts) override {
+        if (Fails("SettleArena")) return StoreError::Database;
+        return inner_.SettleArena(match, payouts);
+    }
     StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title, std::string_view content) override {
         if (Fails("SendMail")) return StoreError::Database;
         return inner_.SendMail(to, title, content);

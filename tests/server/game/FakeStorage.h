@@ -82,6 +82,9 @@ public:
     StoreResult<std::int64_t> ChangeBalance(AccountId, const BalanceChange&) override { return StoreError::Database; }
     StoreResult<std::vector<LedgerRow>> Ledger(AccountId, std::size_t) override { return StoreError::Database; }
     StoreResult<std::vector<AccountId>> AuditLedger() override { return StoreError::Database; }
+    StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view, std::span<const ArenaPayout>) override {
+        return StoreError::Database;
+    }
     StoreResult<std::int64_t> SendMail(AccountId, std::string_view, std::string_view) override { return StoreError::Database; }
     StoreResult<std::vector<Mail>> ListMail(AccountId) override { return StoreError::Database; }
     StoreStatus ReadMail(AccountId, std::int64_t) override { return StoreError::Database; }

@@ -7,6 +7,8 @@
 #include "model/catalogue/CatalogueParse.h"
 #include "model/motion/FishMotion.h"
 
+#include <map>
+
 using namespace finshot;
 using namespace finshot::server;
 using namespace finshot::server::game;
@@ -68,16 +70,62 @@ TEST(GameRoom, FishMoveExactlyAsTheSharedRuleMovesThem) {
     EXPECT_EQ(late.posY, client.posY);
 }
 
+// A player who joins after a burst of speed sees every fish where the server has it, and
+// it stays there as both go on stepping.
+TEST(GameRoom, ALateJoinersFishEqualTheServersAfterABurst) {
+    const auto cat = SharedCatalogues();
+    RoomOptions o = Quiet();
+    o.spawnEveryTicks = 40;
+    o.maxFish = 100;
+    o.bonusSpeedChance = 1.0;  // every spawn gives one fish a burst
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    bool burst = false;
+    for (int i = 0; i < 130; ++i) burst = !room.Tick().bonusSpeeds.empty() || burst;
+    ASSERT_TRUE(burst);
+    ASSERT_FALSE(room.fish().empty());
+
+    const auto snap = model::ParseFishSnapshot(room.SnapshotJson());
+    ASSERT_TRUE(snap.ok());
+    ASSERT_EQ(snap.rows.size(), room.fish().size());
+    std::map<std::string, std::pair<model::FishMotion, const model::FishPath*>> late;
+    bool sawBonus = false;
+    for (const auto& row : snap.rows) {
+        const model::FishPath* path = cat->FindPath(row.path);
+        ASSERT_NE(path, nullptr);
+        model::ResumeFish(late[row.id].first, *path, row);
+        late[row.id].second = path;
+        sawBonus = sawBonus || row.speedbonus > 0;
+    }
+    EXPECT_TRUE(sawBonus) << "the snapshot carries the burst still running";
+    auto same = [&](const char* when) {
+        for (const LiveFish& f : room.fish()) {
+            ASSERT_EQ(late.count(f.id), 1u) << f.id;
+            const model::FishMotion& m = late[f.id].first;
+            EXPECT_EQ(m.posX, f.motion.posX) << f.id << " " << when;  // bit for bit
+            EXPECT_EQ(m.posY, f.motion.posY) << f.id << " " << when;
+            EXPECT_EQ(m.currentAngle, f.motion.currentAngle) << f.id << " " << when;
+            EXPECT_EQ(m.bonus, f.motion.bonus) << f.id << " " << when;
+        }
+    };
+    same("on arrival");
+    // Both step on, short of the next spawn at tick 160.
+    for (int i = 0; i < 25; ++i) {
+        room.Tick();
+        for (auto& [id, fish] : late) model::StepFish(fish.first, *fish.second);
+    }
+    same("25 steps later");
+}
+
 TEST(GameRoom, ABulletStrikesOnlyTheEarliestFishInItsBox) {
     const auto cat = SharedCatalogues();
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Coin, 100, *cat, o);
     const std::string path = cat->Paths().front().id;
-    ASSERT_NE(room.Sit(SeatFor(1)), nullptr);  // seat 1, muzzle (-2.8, 4.2)
-    // Two fish side by side straight below the muzzle, slow enough to stay put.
-    const std::string first = room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f)->id;
-    room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f);
-    ASSERT_NE(room.Fire(1, "bullet100", 100, 0.3f, -90.0f), nullptr);
+    ASSERT_EQ(room.Sit(SeatFor(1))->position, 3);  // muzzle (2.8, -4.2)
+    // Two fish side by side straight above the muzzle, slow enough to stay put.
+    const std::string first = room.PlaceFish("cua", path, 2.8f, -2.0f, 0.0001f)->id;
+    room.PlaceFish("cua", path, 2.8f, -2.0f, 0.0001f);
+    ASSERT_NE(room.Fire(1, "bullet100", 100, 0.3f, 90.0f), nullptr);
 
     std::vector<Strike> strikes;
     for (int i = 0; i < 30 && strikes.empty(); ++i) strikes = room.Tick().strikes;
@@ -95,18 +143,18 @@ TEST(GameRoom, BulletsPassFishInTheirOwnSeatZoneAndLeaveTheField) {
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Coin, 100, *cat, o);
     const std::string path = cat->Paths().front().id;
-    room.Sit(SeatFor(1));
-    room.Sit(SeatFor(2));
-    // A fish in seat 1's corner zone, right in front of its muzzle.
-    room.PlaceFish("cavoi", path, -2.8f, 4.0f, 0.0001f);
-    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    ASSERT_EQ(room.Sit(SeatFor(1))->position, 3);
+    ASSERT_EQ(room.Sit(SeatFor(2))->position, 4);
+    // A fish in seat 3's corner zone, right in front of its muzzle.
+    room.PlaceFish("cavoi", path, 2.8f, -4.0f, 0.0001f);
+    room.Fire(1, "bullet100", 100, 0.3f, 90.0f);
     bool struck = false;
     for (int i = 0; i < 60; ++i) struck |= !room.Tick().strikes.empty();
     EXPECT_FALSE(struck);
-    EXPECT_TRUE(room.liveBullets().empty());  // gone past y = -6
+    EXPECT_TRUE(room.liveBullets().empty());  // gone past y = 6
 
-    // Seat 2's bullet aimed at it does strike.
-    room.Fire(2, "bullet100", 100, 0.3f, 180.0f);
+    // Seat 4's bullet aimed at it does strike.
+    room.Fire(2, "bullet100", 100, 0.3f, 0.0f);
     for (int i = 0; i < 60 && !struck; ++i) struck = !room.Tick().strikes.empty();
     EXPECT_TRUE(struck);
 }
@@ -116,13 +164,14 @@ TEST(GameRoom, SeatsFillInOrderAndFreeOnLeaving) {
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Gem, 1000, *cat, o);
     EXPECT_EQ(room.bullets().size(), 6u);
-    for (int u = 1; u <= 4; ++u) EXPECT_EQ(room.Sit(SeatFor(u))->position, u);
+    // Bottom seats first, so a player alone sits at the bottom edge.
+    for (int u = 1; u <= 4; ++u) EXPECT_EQ(room.Sit(SeatFor(u))->position, kSeatOrder[u - 1]);
     EXPECT_EQ(room.Sit(SeatFor(5)), nullptr);
-    EXPECT_EQ(room.Sit(SeatFor(2))->position, 2);  // sitting again keeps the seat
+    EXPECT_EQ(room.Sit(SeatFor(2))->position, 4);  // sitting again keeps the seat
     room.Fire(3, "bullet1000", 1000, 0.3f, 45.0f);
     ASSERT_TRUE(room.Stand(3).has_value());
     EXPECT_EQ(room.BulletsOf(3), 0);               // a leaver's bullets go with them
-    EXPECT_EQ(room.Sit(SeatFor(6))->position, 3);
+    EXPECT_EQ(room.Sit(SeatFor(6))->position, 1);  // the seat that came free
     EXPECT_EQ(room.Fire(9, "bullet1000", 1000, 0.3f, 0.0f), nullptr);  // not seated
 }
 
@@ -232,14 +281,14 @@ TEST(GameRoom, ALockedPlayersBulletsPassOtherFishAndTheLockGoesWithItsFish) {
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Coin, 100, *cat, o);
     const std::string path = cat->Paths().front().id;
-    room.Sit(SeatFor(1));
-    // Two fish straight below seat 1's muzzle; the lock is on the farther one.
-    const std::string near = room.PlaceFish("cua", path, -2.8f, 2.0f, 0.0001f)->id;
-    const std::string far = room.PlaceFish("cua", path, -2.8f, -1.0f, 0.0001f)->id;
+    ASSERT_EQ(room.Sit(SeatFor(1))->position, 3);
+    // Two fish straight above seat 3's muzzle; the lock is on the farther one.
+    const std::string near = room.PlaceFish("cua", path, 2.8f, -2.0f, 0.0001f)->id;
+    const std::string far = room.PlaceFish("cua", path, 2.8f, 1.0f, 0.0001f)->id;
     EXPECT_FALSE(room.Lock(1, "no-such-fish"));
     EXPECT_FALSE(room.Lock(9, far)) << "only a seated player locks";
     ASSERT_TRUE(room.Lock(1, far));
-    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    room.Fire(1, "bullet100", 100, 0.3f, 90.0f);
     std::vector<Strike> strikes;
     for (int i = 0; i < 60 && strikes.empty(); ++i) strikes = room.Tick().strikes;
     ASSERT_EQ(strikes.size(), 1u);
@@ -247,7 +296,7 @@ TEST(GameRoom, ALockedPlayersBulletsPassOtherFishAndTheLockGoesWithItsFish) {
 
     EXPECT_TRUE(room.RemoveFish(far));
     EXPECT_EQ(room.LockOf(1), "") << "a dead target ends the lock";
-    room.Fire(1, "bullet100", 100, 0.3f, -90.0f);
+    room.Fire(1, "bullet100", 100, 0.3f, 90.0f);
     strikes.clear();
     for (int i = 0; i < 60 && strikes.empty(); ++i) strikes = room.Tick().strikes;
     ASSERT_EQ(strikes.size(), 1u);

@@ -104,7 +104,7 @@ TEST(RoomPlay, JoinShowsPlayersSnapshotAndWaves) {
     const auto list = PlayerList(*players);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]["username"], "alice01");
-    EXPECT_EQ(list[0]["position"], 1);
+    EXPECT_EQ(list[0]["position"], 3);  // a bottom seat first
     EXPECT_EQ(list[0]["coin"], 5000);
     EXPECT_EQ(list[0]["bullettype"], 0);
 
@@ -172,7 +172,7 @@ TEST(RoomPlay, ShotIsChargedAndEchoedFromTheSeatMuzzle) {
     EXPECT_EQ(shot->GetFloat("angle"), -60.5f);
     EXPECT_EQ(shot->GetInt("coin"), 900);
     EXPECT_EQ(shot->GetUtfString("bullettype"), "bullet100");
-    EXPECT_EQ(shot->GetUtfString("initposition"), "-2.800_4.200");
+    EXPECT_EQ(shot->GetUtfString("initposition"), "2.800_-4.200");
     EXPECT_FALSE(shot->GetUtfString("bulletid").empty());
     const auto ledger = s.storage->Ledger(s.storage->FindAccount("alice01")->id, 1);
     ASSERT_TRUE(ledger && !ledger->empty());
@@ -221,20 +221,20 @@ TEST(RoomPlay, KillsAreCreditedOnTheLedgerAndTwoPlayersSeeEachOther) {
     const auto newcomer = a.p.WaitCommand("add_user_room_gold");
     ASSERT_TRUE(newcomer);
     EXPECT_EQ(newcomer->GetUtfString("username"), "bobby01");
-    EXPECT_EQ(newcomer->GetInt("position"), 2);
+    EXPECT_EQ(newcomer->GetInt("position"), 4);
     b.Send("get_all_user_room_gold");
     const auto players = b.p.WaitCommand("res_get_all_user_room_gold");
     ASSERT_TRUE(players);
     EXPECT_EQ(PlayerList(*players).size(), 2u);
 
-    // Fans of shots downwards until the room has paid a few kills.
+    // Fans of shots upwards (both sit at the bottom) until the room has paid a few kills.
     const auto cat = SharedCatalogues();
     std::int64_t aliceWins = 0, aliceShots = 0;
     std::size_t kills = 0;
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     while (kills < 3 && std::chrono::steady_clock::now() < deadline) {
-        for (int i = 0; i < 15; ++i, ++aliceShots) a.Shoot(-170.0f + 10.0f * static_cast<float>(i));
-        b.Shoot(-120.0f);
+        for (int i = 0; i < 15; ++i, ++aliceShots) a.Shoot(10.0f + 10.0f * static_cast<float>(i));
+        b.Shoot(120.0f);
         while (auto die = a.p.WaitCommand("fish_die", 600ms)) {
             if (die->GetUtfString("user") != "alice01") continue;
             ++kills;
@@ -244,12 +244,12 @@ TEST(RoomPlay, KillsAreCreditedOnTheLedgerAndTwoPlayersSeeEachOther) {
     }
     ASSERT_GE(kills, 1u) << "no kill in 15 s";
 
-    // Bob saw Alice's shots from seat 1, Alice saw Bob's from seat 2, and both saw kills.
+    // Bob saw Alice's shots from seat 3, Alice saw Bob's from seat 4, and both saw kills.
     bool bobSawAlice = false, aliceSawBob = false;
     while (auto shot = b.p.WaitCommand("res_user_shoot", 200ms))
-        if (shot->GetUtfString("user") == "alice01") bobSawAlice = shot->GetUtfString("initposition") == "-2.800_4.200";
+        if (shot->GetUtfString("user") == "alice01") bobSawAlice = shot->GetUtfString("initposition") == "2.800_-4.200";
     while (auto shot = a.p.WaitCommand("res_user_shoot", 200ms))
-        if (shot->GetUtfString("user") == "bobby01") aliceSawBob = shot->GetUtfString("initposition") == "2.800_4.200";
+        if (shot->GetUtfString("user") == "bobby01") aliceSawBob = shot->GetUtfString("initposition") == "-2.800_-4.200";
     EXPECT_TRUE(bobSawAlice);
     EXPECT_TRUE(aliceSawBob);
     EXPECT_GE(b.p.Count("fish_die"), kills);
@@ -355,7 +355,7 @@ TEST(RoomPlay, ADisconnectFreesTheSeatAndTellsTheRoom) {
     const auto list = PlayerList(*players);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]["username"], "carol01");
-    EXPECT_EQ(list[1]["position"], 2);  // the freed seat
+    EXPECT_EQ(list[1]["position"], 4);  // the freed seat
 }
 
 namespace {

@@ -175,3 +175,37 @@ TEST_F(LedgerTest, AuditFindsABalanceChangedBehindTheLedger) {
 
 }  // namespace
 }  // namespace finshot::server::test
+
+namespace finshot::server::test {
+namespace {
+
+TEST_F(LedgerTest, ArenaSettlementIsOneChangeForTheWholeMatch) {
+    auto& store = Open();
+    auto a = store.Register("arena1", "abcdef");
+    auto b = store.Register("arena2", "abcdef");
+    ASSERT_TRUE(a && b);
+    // Both stakes held, then a's prize credited and b's nothing.
+    ASSERT_EQ(*store.ChangeBalance(a->id, {Currency::Gem, -100, reason::kArenaHold, "arena 1", "m1/hold/a"}), 400);
+    ASSERT_EQ(*store.ChangeBalance(b->id, {Currency::Gem, -100, reason::kArenaHold, "arena 1", "m1/hold/b"}), 400);
+    const std::vector<ArenaPayout> payouts{{a->id, 190}, {b->id, 0}};
+    auto after = store.SettleArena("m1", payouts);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, (std::vector<std::int64_t>{590, 400}));
+    EXPECT_EQ(store.Ledger(a->id, 1)->front().reason, "arena_prize");
+    EXPECT_EQ(store.Ledger(b->id, 1)->front().reason, "arena_hold");  // nothing recorded for no prize
+
+    // Settled once only.
+    EXPECT_EQ(store.SettleArena("m1", payouts).error(), StoreError::AlreadyDone);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 590);
+
+    // One unknown player: nobody is paid.
+    const std::vector<ArenaPayout> broken{{a->id, 95}, {9999, 95}};
+    EXPECT_EQ(store.SettleArena("m2", broken).error(), StoreError::NotFound);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 590);
+    const std::vector<ArenaPayout> negative{{a->id, -5}};
+    EXPECT_EQ(store.SettleArena("m3", negative).error(), StoreError::InvalidAmount);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+}  // namespace
+}  // namespace finshot::server::test

@@ -1,0 +1,77 @@
+#include "client/lobby/GuideManager.h"
+
+#include "client/world/SaveLoadData.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/log/Log.h"
+
+namespace finshot {
+
+namespace {
+
+engine::ui::Text* ChildText(engine::GameObject* go, std::size_t i) {
+    return go && go->childCount() > i ? go->child(i)->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+}  // namespace
+
+void GuideManager::Awake() {
+    Instance = this;
+    IMenuGuide::Instance.Set(this, gameObject());
+}
+
+void GuideManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    IMenuGuide::Instance.Clear(this);
+}
+
+void GuideManager::OpenPanel() {
+    if (!guidePanel) return;
+    guidePanel->SetActive(true);
+    if (guidePanel->childCount() > 1)
+        if (auto* close = guidePanel->child(1)->GetComponent<engine::ui::Button>()) {
+            // Added on every opening, as the panel's layout expects; hiding twice is harmless.
+            engine::Ref<engine::GameObject> panel(guidePanel);
+            close->onClick.Add([panel] {
+                if (panel) panel->SetActive(false);
+            });
+        }
+    PickTab(3);
+    if (!isLoad) LoadFish();
+}
+
+void GuideManager::PickTab(int value) {
+    for (std::size_t i = 0; i < listTabBtn.size(); ++i) {
+        const bool on = static_cast<int>(i) == value;
+        if (engine::ui::Image* tab = listTabBtn[i]) {
+            if (auto* button = tab->GetComponent<engine::ui::Button>()) button->interactable = !on;
+            tab->sprite = on ? spriteTabActive : spriteTabDefault;
+            if (auto* label = ChildText(&tab->gameObject(), 0)) {
+                label->color = {1, 1, 1, on ? 1.0f : 0.5f};
+                label->bold = on;  // stands in for the outline
+            }
+        }
+        if (i < listContent.size() && listContent[i]) listContent[i]->SetActive(on);
+    }
+}
+
+void GuideManager::LoadFish() {
+    if (!SaveLoadData::Instance) {
+        log::Warn("guide: no fish catalogue to fill the fish page");
+        return;
+    }
+    const auto& fish = SaveLoadData::Instance->listFishInfo;
+    if (fishContainer)
+        for (std::size_t i = 0; i < fishContainer->childCount(); ++i) {
+            engine::GameObject* entry = fishContainer->child(i);
+            auto row = fish.find(entry->name());
+            if (row == fish.end()) continue;
+            if (auto* multiplier = ChildText(entry, 1)) multiplier->SetText("x" + std::to_string(row->second.Mutiplie));
+            if (auto* name = ChildText(entry, 2)) name->SetText(row->second.Name);
+        }
+    isLoad = true;
+}
+
+}  // namespace finshot

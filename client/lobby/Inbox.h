@@ -1,0 +1,59 @@
+#pragma once
+// The mailbox page: the player's mail as the server keeps it, the unread count on two
+// lobby badges, and a pane with the selected mail's text. Every fetch replaces the list.
+#include "client/net/owners/ILobbyFeatures.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/object/Component.h"
+#include "platform/typed/Array.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace finshot {
+
+class MailItem;
+
+class Inbox : public engine::Component, public IMailbox {
+public:
+    static inline Inbox* Instance = nullptr;
+    // After every rebuild and recount: rows, unread rows (the bot reports it).
+    static inline engine::Event<int, int> onChanged;
+
+    engine::GameObject* mailItem = nullptr;  // row template (carries a MailItem)
+    engine::GameObject* mailContainer = nullptr;
+    engine::GameObject* mailPanel = nullptr;
+    engine::GameObject* firstMenu = nullptr;
+    engine::ui::Text* contentText = nullptr;
+    engine::ui::Text* readMailNum = nullptr;
+    engine::GameObject* notiMail = nullptr;        // badges; child 0 carries the count text
+    engine::GameObject* NotiMailNumber = nullptr;
+    engine::Color clickOn{1, 0.85f, 0.4f, 1};      // row tint of the selected mail
+    engine::Color clickOff{1, 1, 1, 1};
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OpenMail();
+    void CloseMail();
+    void GetMail(const platform::typed::Array& arr) override;
+    void RefreshInbox();
+    void PickMail(const std::string& _nameMail, const std::string& _content);
+    void ShowContent(const std::string& _content);
+    // "getmailbox"; the reply goes to GetMail.
+    static void FetchMail();
+
+    int RowCount() const;
+    int UnreadCount() const;
+
+private:
+    void ShowCount(int unread);
+};
+
+}  // namespace finshot

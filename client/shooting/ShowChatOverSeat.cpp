@@ -1,0 +1,46 @@
+#include "client/shooting/ShowChatOverSeat.h"
+
+#include "client/core/Game.h"
+#include "client/shooting/ShootingScene.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+namespace finshot {
+
+void ShowChatOverSeat::OnCommand(const platform::typed::Object& params) {
+    if (params.HasKey("message_code") && params.GetInt("message_code") != 1) return;
+    MessageController* controller = Controller.Get();
+    const std::string& user = params.GetUtfString("uname");
+    const std::string& content = params.GetUtfString("content");
+    const std::string emo = params.GetUtfString("displayname") == "true" ? "true" : "false";
+    if (user.empty() || content.empty() || !controller) return;
+
+    if (engine::GameObject* line = controller->showLobbyMessage(user, content, emo)) {
+        // Newest at the bottom; the oldest go once the box is full (destroyed at frame end).
+        engine::GameObject* area = line->parent();
+        std::vector<engine::GameObject*> lines;
+        for (std::size_t i = 0; area && i < area->childCount(); ++i)
+            if (!area->child(i)->IsDestroying()) lines.push_back(area->child(i));
+        while (lines.size() > KeptLines) {
+            engine::Destroy(lines.front());
+            lines.erase(lines.begin());
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (auto* rect = engine::ui::RectOf(lines[i]))
+                rect->SetAnchoredPosition({0, 20.0f + 30.0f * static_cast<float>(lines.size() - 1 - i)});
+    }
+    ShootingScene* scene = Game::Shooting.Get();
+    const UserInRoom* speaker = scene ? scene->User(user) : nullptr;
+    if (!speaker || speaker->Position < 1 || speaker->Position > 4) return;
+    engine::GameObject* bubble = Bubbles[static_cast<std::size_t>(speaker->Position - 1)].Get();
+    if (!bubble || bubble->childCount() == 0) return;
+    if (auto* text = bubble->child(0)->GetComponent<engine::ui::Text>()) {
+        text->richText = emo == "true";
+        text->SetText(content);
+    }
+    controller->StartRoutine(controller->ActiveInactive(bubble, speaker->Position - 1));
+}
+
+}  // namespace finshot

@@ -1,0 +1,478 @@
+#include "server/game/ArenaPlay.h"
+
+#include "server/game/ReplyFields.h"
+#include "server/game/ServerCore.h"
+
+#include "server/data/CatalogueSet.h"
+#include "server/rules/ArenaRules.h"
+#include "server/rules/KillOdds.h"
+
+#include "platform/log/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <random>
+
+namespace finshot::server::game {
+
+using platform::typed::Object;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kTick = 20ms;
+constexpr const char* kNeedGems = "arena_failed_603";
+constexpr const char* kFull = "arena_failed_605";
+constexpr const char* kNoStake = "arena_failed_607";
+constexpr const char* kBusy = "arena_failed_608";
+constexpr const char* kInvite = "arena_invite_601";
+
+std::string MessageOf(ServerCore& core, const char* code) {
+    const auto* row = core.catalogues().FindResponseCode(code);
+    if (!row) return {};
+    const auto it = row->fields.find("message");
+    return it == row->fields.end() ? std::string() : it->second;
+}
+
+void Replace(std::string& text, const std::string& word, const std::string& by) {
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size())) text.replace(at, word.size(), by);
+}
+
+// Unique across restarts: ledger refs are never used twice.
+std::string NewRef(std::uint64_t n) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return "arena-" + std::to_string(now) + "-" + std::to_string(n) + "-" + std::to_string(rng() % 1000000);
+}
+
+}  // namespace
+
+ArenaPlay::ArenaPlay(ServerCore& core) : core_(core) {}
+ArenaPlay::~ArenaPlay() = default;
+
+ArenaPlay::Match* ArenaPlay::MatchOf(std::int32_t userId) {
+    for (auto& [id, m] : matches_)
+        if (Member* mem = MemberOf(m, userId); mem && mem->present) return &m;
+    return nullptr;
+}
+
+ArenaPlay::Member* ArenaPlay::MemberOf(Match& m, std::int32_t userId) {
+    for (Member& mem : m.members)
+        if (mem.userId == userId) return &mem;
+    return nullptr;
+}
+
+bool ArenaPlay::InArena(const Session& s) const {
+    for (const auto& [id, m] : matches_)
+        for (const Member& mem : m.members)
+            if (mem.userId == s.userId && mem.present) return true;
+    return false;
+}
+
+void ArenaPlay::Refuse(Session& s, const char* code, std::int32_t stake) {
+    std::string message = MessageOf(core_, code);
+    Replace(message, "bet", std::to_string(stake));
+    Object p;
+    p.PutInt("message_code", 0).PutText("code", code).PutUtfString("message", message).PutInt("bet", stake);
+    core_.SendCommand(s, "res_user_join_arena", p);
+}
+
+void ArenaPlay::ToMembers(Match& m, const std::string& cmd, const Object& p) {
+    for (const Member& mem : m.members)
+        if (mem.present)
+            if (Session* s = core_.FindUser(mem.userId)) core_.SendCommand(*s, cmd, p, m.roomId);
+}
+
+void ArenaPlay::Count(Match& m) {
+    Object p;
+    const auto n = static_cast<std::int32_t>(m.members.size());
+    p.PutInt("reward", ToInt(model::ArenaPrizePool(m.stake, n))).PutInt("total_user", n);
+    ToMembers(m, "user_join_arena", p);
+}
+
+std::string ArenaPlay::Board(const Match& m) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Member& mem : m.members) list.push_back({{"displayname", mem.displayName}, {"score", mem.score}});
+    return nlohmann::json{{"list", std::move(list)}}.dump();
+}
+
+void ArenaPlay::SendPhase(Match& m) {
+    Object p;
+    const char* name = m.phase == Phase::Find ? "Find_User" : m.phase == Phase::Prepare ? "Prepare" : "Run";
+    p.PutUtfString("name", name).PutInt("time", m.clock);
+    if (m.phase == Phase::Run) PutJsonText(p, "result", Board(m));
+    ToMembers(m, "phase_arena", p);
+}
+
+void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomName) {
+    const ArenaOptions& o = core_.options().arena;
+    if (std::find(o.stakes.begin(), o.stakes.end(), stake) == o.stakes.end()) return Refuse(s, kNoStake, stake);
+    const Room* current = core_.zone().RoomOf(s.userId);
+    if (InArena(s) || (current && current->kind != RoomKind::Lobby)) return Refuse(s, kBusy, stake);
+    Match* target = nullptr;
+    for (auto& [id, m] : matches_)
+        if (m.phase == Phase::Find && m.stake == stake && m.members.size() < 4 && (roomName.empty() || m.roomName == roomName)) {
+            target = &m;
+            break;
+        }
+    if (!target && !roomName.empty()) return Refuse(s, kFull, stake);
+    const auto account = core_.storage().GetAccount(*s.account);
+    if (!account) {
+        log::Error("game: {}: account unreadable: {}", s.Who(), ErrorText(account.error()));
+        return Refuse(s, kFull, stake);
+    }
+    if (account->gem < stake) return Refuse(s, kNeedGems, stake);
+
+    const std::string ref = target ? target->ref : NewRef(++made_);
+    const std::string holdRef = ref + "/" + std::to_string(account->id) + "/hold";
+    const auto held = core_.storage().ChangeBalance(account->id, BalanceChange(Currency::Gem, -stake, reason::kArenaHold, ref, holdRef));
+    if (!held) {
+        if (held.error() != StoreError::InsufficientBalance)
+            log::Error("game: {}: arena stake not held: {}", s.Who(), ErrorText(held.error()));
+        return Refuse(s, kNeedGems, stake);
+    }
+    const bool created = !target;
+    if (created) {
+        Room& room = core_.zone().CreateRoom(RoomKind::Arena, "arena_" + std::to_string(stake) + "_" + std::to_string(made_), 4, stake);
+        Match& m = matches_[room.id];
+        m.roomId = room.id;
+        m.roomName = room.name;
+        m.ref = ref;
+        m.stake = stake;
+        m.clock = std::max(1, o.findSeconds);
+        m.second = std::make_unique<boost::asio::steady_timer>(core_.strand());
+        m.tick = std::make_unique<boost::asio::steady_timer>(core_.strand());
+        target = &m;
+    }
+    Match& m = *target;
+    const std::int32_t roomId = m.roomId;
+    Member mem;
+    mem.userId = s.userId;
+    mem.account = account->id;
+    mem.userName = s.userName;
+    mem.displayName = account->displayName.empty() ? account->userName : account->displayName;
+    mem.avatar = account->avatar;
+    mem.vip = account->vipLevel;
+    m.members.push_back(mem);
+    if (Room* room = core_.zone().FindRoom(roomId)) core_.EnterRoom(s, *room);
+    Object ok;
+    ok.PutInt("message_code", 1).PutInt("bet", stake).PutUtfString("message", "");
+    core_.SendCommand(s, "res_user_join_arena", ok);
+    Object coin;
+    coin.PutInt("gem", ToInt(*held));
+    core_.SendCommand(s, "update_coin", coin);
+    log::Info("game: {} queues for the arena at {} in \"{}\" ({} players)", s.Who(), stake, m.roomName, m.members.size());
+    Count(m);
+    SendPhase(m);
+    if (created) {
+        ArmSecond(roomId);
+        if (o.invite) Invite(m, s);
+    }
+    if (m.members.size() >= 4) StartPrepare(m);
+}
+
+void ArenaPlay::Invite(const Match& m, const Session& from) {
+    Object p;
+    p.PutText("code", kInvite)
+        .PutText("displayname", m.members.empty() ? from.userName : m.members.front().displayName)
+        .PutText("room", m.roomName)
+        .PutInt("bet", m.stake);
+    const std::int32_t lobby = core_.zone().Lobby().id;
+    core_.ForEachTrusted([&](Session& other) {
+        const Room* room = core_.zone().RoomOf(other.userId);
+        if (other.userId != from.userId && room && room->id == lobby && !InArena(other))
+            core_.SendCommand(other, "invite_user_arena", p);
+    });
+}
+
+bool ArenaPlay::Refund(const Member& member, const Match& m) {
+    const std::string ref = m.ref + "/" + std::to_string(member.account) + "/refund";
+    const auto after = core_.storage().ChangeBalance(member.account, BalanceChange(Currency::Gem, m.stake, reason::kArenaRefund, m.ref, ref));
+    if (!after) {
+        log::Error("game: arena stake of account {} not given back: {}", member.account, ErrorText(after.error()));
+        return false;
+    }
+    if (Session* s = core_.FindUser(member.userId)) {
+        Object coin;
+        coin.PutInt("gem", ToInt(*after));
+        core_.SendCommand(*s, "update_coin", coin);
+    }
+    return true;
+}
+
+void ArenaPlay::ToLobby(std::int32_t userId) {
+    if (Session* s = core_.FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby());
+}
+
+void ArenaPlay::Out(Session& s) {
+    Match* m = MatchOf(s.userId);
+    if (!m) {
+        log::Info("game: {}: \"user_out_room\" outside an arena ignored", s.Who());
+        return;
+    }
+    Member* mem = MemberOf(*m, s.userId);
+    Object ok;
+    ok.PutInt("message_code", 1);
+    core_.SendCommand(s, "res_user_out_room", ok, m->roomId);
+    const std::int32_t roomId = m->roomId;
+    if (m->phase == Phase::Find) {
+        Refund(*mem, *m);
+        m->members.erase(m->members.begin() + (mem - m->members.data()));
+        log::Info("game: {} leaves the arena queue of \"{}\"", s.Who(), m->roomName);
+        ToLobby(s.userId);
+        if (auto it = matches_.find(roomId); it != matches_.end()) {
+            if (it->second.members.empty()) Close(roomId);
+            else Count(it->second);
+        }
+    } else {
+        mem->present = false;  // on the board with what it scored
+        log::Info("game: {} forfeits the arena match of \"{}\"", s.Who(), m->roomName);
+        ToLobby(s.userId);
+    }
+}
+
+void ArenaPlay::Leaving(Session& s, const Room& room) {
+    if (room.kind != RoomKind::Arena) return;
+    auto it = matches_.find(room.id);
+    if (it == matches_.end()) return;
+    Match& m = it->second;
+    Member* mem = MemberOf(m, s.userId);
+    if (!mem || !mem->present) return;
+    if (m.phase == Phase::Find) {
+        Refund(*mem, m);
+        m.members.erase(m.members.begin() + (mem - m.members.data()));
+        log::Info("game: {} gone from the arena queue of \"{}\"; stake given back", s.Who(), m.roomName);
+        if (m.members.empty()) return Close(room.id);
+        Count(m);
+    } else {
+        mem->present = false;
+        log::Info("game: {} gone from the arena match of \"{}\"; kept on the board", s.Who(), m.roomName);
+    }
+}
+
+void ArenaPlay::ArmSecond(std::int32_t roomId) {
+    auto it = matches_.find(roomId);
+    if (it == matches_.end()) return;
+    it->second.second->expires_after(1s);
+    it->second.second->async_wait([core = core_.shared_from_this(), roomId](boost::system::error_code ec) {
+        if (!ec) core->arena().OnSecond(roomId);
+    });
+}
+
+void ArenaPlay::OnSecond(std::int32_t roomId) {
+    auto it = matches_.find(roomId);
+    if (it == matches_.end()) return;
+    Match& m = it->second;
+    if (--m.clock > 0) {
+        SendPhase(m);
+        return ArmSecond(roomId);
+    }
+    switch (m.phase) {
+        case Phase::Find:
+            if (m.members.size() >= 2) {
+                StartPrepare(m);
+            } else {
+                // Nobody else came: the stake goes back.
+                for (const Member& mem : m.members) {
+                    Refund(mem, m);
+                    if (Session* s = core_.FindUser(mem.userId)) {
+                        Object ok;
+                        ok.PutInt("message_code", 1);
+                        core_.SendCommand(*s, "res_user_out_room", ok, roomId);
+                    }
+                }
+                log::Info("game: arena group \"{}\" found nobody else; stake given back", m.roomName);
+                const std::vector<Member> members = m.members;
+                m.members.clear();
+                for (const Member& mem : members) ToLobby(mem.userId);
+                return Close(roomId);
+            }
+            return;
+        case Phase::Prepare: return StartRun(m);
+        case Phase::Run: return Finish(m);
+        case Phase::Done: return;
+    }
+}
+
+void ArenaPlay::StartPrepare(Match& m) {
+    m.phase = Phase::Prepare;
+    m.clock = std::max(1, core_.options().arena.prepareSeconds);
+    m.second->cancel();
+    m.play = std::make_unique<GameRoom>(RoomKind::Arena, m.stake, core_.catalogues(), core_.options().rooms);
+    const std::int64_t bullets = core_.options().arena.bullets;
+    nlohmann::json list = nlohmann::json::array();
+    for (Member& mem : m.members) {
+        Seat seat;
+        seat.userId = mem.userId;
+        seat.account = mem.account;
+        seat.userName = mem.userName;
+        seat.displayName = mem.displayName;
+        seat.avatar = mem.avatar;
+        seat.vip = mem.vip;
+        seat.coin = bullets * 100;
+        if (const Seat* sat = m.play->Sit(seat)) mem.position = sat->position;
+        list.push_back({{"username", mem.userName}, {"displayname", mem.displayName}, {"coin", bullets * 100},
+                        {"position", mem.position}, {"bullettype", 0}, {"avatar", mem.avatar}, {"vip", mem.vip}});
+    }
+    Object roster;
+    PutJsonText(roster, "users", nlohmann::json{{"list", std::move(list)}}.dump());
+    ToMembers(m, "all_user_arena", roster);
+    log::Info("game: arena match \"{}\" prepares with {} players", m.roomName, m.members.size());
+    SendPhase(m);
+    ArmSecond(m.roomId);
+}
+
+void ArenaPlay::StartRun(Match& m) {
+    m.phase = Phase::Run;
+    m.clock = std::max(1, core_.options().arena.runSeconds);
+    for (int i = 0; i < 4; ++i)
+        if (auto group = m.play->SpawnGroup()) {
+            Object p;
+            p.PutUtfString("type", group->type).PutUtfString("color", group->color).PutUtfString("path", group->path)
+                .PutFloat("speedbonus", group->speedbonus).PutFloat("speed", group->speed)
+                .PutUtfStringArray("id", group->ids).PutUtfStringArray("init", group->inits);
+            ToMembers(m, "add_fish", p);
+        }
+    SendPhase(m);
+    m.nextTick = std::chrono::steady_clock::now();
+    ArmTick(m.roomId);
+    ArmSecond(m.roomId);
+}
+
+void ArenaPlay::ArmTick(std::int32_t roomId) {
+    auto it = matches_.find(roomId);
+    if (it == matches_.end()) return;
+    Match& m = it->second;
+    m.nextTick += kTick;
+    m.tick->expires_at(m.nextTick);
+    m.tick->async_wait([core = core_.shared_from_this(), roomId](boost::system::error_code ec) {
+        if (!ec) core->arena().OnTick(roomId);
+    });
+}
+
+void ArenaPlay::OnTick(std::int32_t roomId) {
+    auto it = matches_.find(roomId);
+    if (it == matches_.end() || it->second.phase != Phase::Run) return;
+    Match& m = it->second;
+    // A late timer catches up a few ticks, as the rooms do; a longer stall is dropped.
+    const auto now = std::chrono::steady_clock::now();
+    for (int n = 0; n < std::max(1, core_.options().rooms.maxCatchUpTicks); ++n) {
+        TickResult r = m.play->Tick();
+        for (const FishGroup& g : r.spawned) {
+            Object p;
+            p.PutUtfString("type", g.type).PutUtfString("color", g.color).PutUtfString("path", g.path)
+                .PutFloat("speedbonus", g.speedbonus).PutFloat("speed", g.speed)
+                .PutUtfStringArray("id", g.ids).PutUtfStringArray("init", g.inits);
+            ToMembers(m, "add_fish", p);
+        }
+        for (const Strike& strike : r.strikes) {
+            Member* mem = MemberOf(m, strike.bullet.userId);
+            if (!mem || !strike.kind) continue;
+            const auto& fish = m.play->fish();
+            if (std::none_of(fish.begin(), fish.end(), [&](const LiveFish& f) { return f.id == strike.fishId; })) continue;
+            rules::StrikeInput in;
+            in.multiplier = strike.kind->info.Mutiplie;
+            in.bet = strike.bullet.cost;
+            const double u1 = m.play->Random(), u2 = m.play->Random();
+            if (!rules::ResolveStrike(core_.options().rooms.odds, in, u1, u2).killed) continue;
+            m.play->RemoveFish(strike.fishId);
+            mem->score += strike.bullet.cost * strike.kind->info.Mutiplie;
+            Object p;
+            p.PutInt("bulletcost", ToInt(strike.bullet.cost)).PutUtfString("id", strike.fishId)
+                .PutUtfString("user", mem->userName).PutInt("money", 0);
+            ToMembers(m, "fish_die", p);
+        }
+        if (m.nextTick + kTick > now) break;
+        m.nextTick += kTick;
+    }
+    if (m.nextTick + kTick <= now) m.nextTick = now - kTick;
+    ArmTick(roomId);
+}
+
+void ArenaPlay::Shoot(Session& s, const Object& params) {
+    Match* m = MatchOf(s.userId);
+    Member* mem = m ? MemberOf(*m, s.userId) : nullptr;
+    Object refused;
+    refused.PutInt("message_code", 0);
+    if (!m || !mem || m->phase != Phase::Run || !m->play) return core_.SendCommand(s, "res_user_shoot", refused);
+    if (mem->fired >= core_.options().arena.bullets) return core_.SendCommand(s, "res_user_shoot", refused);
+    const std::string& type = params.GetUtfString("bullettype");
+    const auto offered = core_.catalogues().RoomBullets("arena");
+    const BulletKind* bullet = std::find(offered.begin(), offered.end(), type) != offered.end() ? core_.catalogues().FindBullet(type) : nullptr;
+    if (!bullet) return core_.SendCommand(s, "res_user_shoot", refused);
+    const std::int32_t angle = params.GetInt("angel");
+    if (angle < -360 || angle > 360) return core_.SendCommand(s, "res_user_shoot", refused);
+    const LiveBullet* b = m->play->Fire(s.userId, type, bullet->info.Cost, bullet->info.Speed, static_cast<float>(angle));
+    if (!b) return core_.SendCommand(s, "res_user_shoot", refused);
+    ++mem->fired;
+    Object p;
+    p.PutInt("message_code", 1)
+        .PutUtfString("user", mem->userName)
+        .PutInt("angel", angle)
+        .PutInt("coin", (core_.options().arena.bullets - mem->fired) * 100)
+        .PutUtfString("bullettype", type)
+        .PutUtfString("initposition", b->init)
+        .PutUtfString("bulletid", b->id);
+    ToMembers(*m, "res_user_shoot", p);
+}
+
+void ArenaPlay::Finish(Match& m) {
+    m.phase = Phase::Done;
+    m.tick->cancel();
+    std::vector<std::int64_t> scores;
+    for (const Member& mem : m.members) scores.push_back(mem.score);
+    const rules::ArenaSettlement settled = rules::SettleArena(m.stake, scores);
+    std::vector<ArenaPayout> payouts;
+    for (std::size_t i = 0; i < m.members.size(); ++i) payouts.push_back({m.members[i].account, settled.prizes[i]});
+    const auto balances = core_.storage().SettleArena(m.ref, payouts);
+    if (!balances)
+        log::Error("game: arena match \"{}\" ({}) not settled: {}; its stakes stay held", m.roomName, m.ref, ErrorText(balances.error()));
+    else
+        log::Info("game: arena match \"{}\" ({}) settled: stakes {}, prizes {}, house {}", m.roomName, m.ref, settled.stakes,
+                  settled.stakes - settled.house, settled.house);
+    nlohmann::json winners = nlohmann::json::array();
+    for (std::size_t i = 0; i < m.members.size(); ++i)
+        if (settled.prizes[i] > 0) winners.push_back({{"displayname", m.members[i].displayName}, {"reward", settled.prizes[i]}});
+    Object p;
+    p.PutUtfString("name", "Result").PutInt("time", 0);
+    PutJsonText(p, "result", nlohmann::json{{"list", std::move(winners)}}.dump());
+    ToMembers(m, "phase_arena", p);
+    for (std::size_t i = 0; i < m.members.size(); ++i)
+        if (Session* s = m.members[i].present ? core_.FindUser(m.members[i].userId) : nullptr; s && balances) {
+            Object coin;
+            coin.PutInt("gem", ToInt((*balances)[i]));
+            core_.SendCommand(*s, "update_coin", coin);
+        }
+    const std::int32_t roomId = m.roomId;
+    std::vector<std::int32_t> present;
+    for (Member& mem : m.members)
+        if (mem.present) {
+            present.push_back(mem.userId);
+            mem.present = false;
+        }
+    for (std::int32_t uid : present) ToLobby(uid);
+    Close(roomId);
+}
+
+void ArenaPlay::Close(std::int32_t roomId) {
+    auto it = matches_.find(roomId);
+    if (it == matches_.end()) return;
+    it->second.second->cancel();
+    it->second.tick->cancel();
+    matches_.erase(it);
+    core_.zone().RemoveIfEmpty(roomId);
+}
+
+void ArenaPlay::StopAll() {
+    for (auto& [id, m] : matches_) {
+        m.second->cancel();
+        m.tick->cancel();
+        // A match cut short by a shutdown settles nothing: the stakes of the queue go back.
+        if (m.phase == Phase::Find)
+            for (const Member& mem : m.members) Refund(mem, m);
+    }
+    matches_.clear();
+}
+
+}  // namespace finshot::server::game

@@ -1,0 +1,90 @@
+#pragma once
+// The arena (private to this folder): one forming group per stake, each group an arena room
+// of the zone; its phases Find_User, Prepare, Run and Result on a one-second clock; the
+// match on a GameRoom of its own with a 20 ms tick; the stakes held on the ledger when a
+// player queues, given back when they leave the queue or nobody else came, and the match
+// settled in one transaction. Everything here runs on the server's strand.
+#include "server/game/GameRoom.h"
+#include "server/game/Session.h"
+
+#include "platform/typed/Object.h"
+
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace finshot::server::game {
+
+class ServerCore;
+
+class ArenaPlay {
+public:
+    explicit ArenaPlay(ServerCore& core);
+    ~ArenaPlay();
+
+    // "user_request_arena" and an accepted invitation ("valid_request_arena" names the room).
+    void Request(Session& s, std::int32_t stake, const std::string& roomName = {});
+    // "user_out_room" in an arena room: leaves the queue (stake back) or forfeits the match
+    // (kept on the board with the score reached).
+    void Out(Session& s);
+    // "user_shoot" in an arena room.
+    void Shoot(Session& s, const platform::typed::Object& params);
+    // Before the user leaves `room` in any way (also a lost connection).
+    void Leaving(Session& s, const Room& room);
+    bool InArena(const Session& s) const;
+    void StopAll();
+
+private:
+    enum class Phase { Find, Prepare, Run, Done };
+    struct Member {
+        std::int32_t userId = 0;
+        AccountId account = 0;
+        std::string userName, displayName, avatar;
+        std::int32_t vip = 0;
+        std::int32_t position = 0;
+        std::int32_t fired = 0;
+        std::int64_t score = 0;
+        bool present = true;  // still in the room; a leaver stays on the board
+    };
+    struct Match {
+        std::int32_t roomId = 0;
+        std::string roomName, ref;
+        std::int32_t stake = 0;
+        Phase phase = Phase::Find;
+        std::int32_t clock = 0;  // seconds left in the phase
+        std::vector<Member> members;
+        std::unique_ptr<GameRoom> play;
+        std::unique_ptr<boost::asio::steady_timer> second, tick;
+        std::chrono::steady_clock::time_point nextTick;
+    };
+
+    Match* MatchOf(std::int32_t userId);
+    Member* MemberOf(Match& m, std::int32_t userId);
+    void Refuse(Session& s, const char* code, std::int32_t stake);
+    void ToMembers(Match& m, const std::string& cmd, const platform::typed::Object& p);
+    void Count(Match& m);
+    void SendPhase(Match& m);
+    std::string Board(const Match& m) const;
+    void ArmSecond(std::int32_t roomId);
+    void OnSecond(std::int32_t roomId);
+    void ArmTick(std::int32_t roomId);
+    void OnTick(std::int32_t roomId);
+    void StartPrepare(Match& m);
+    void StartRun(Match& m);
+    void Finish(Match& m);
+    bool Refund(const Member& member, const Match& m);
+    void ToLobby(std::int32_t userId);
+    void Invite(const Match& m, const Session& from);
+    void Close(std::int32_t roomId);
+
+    ServerCore& core_;
+    std::map<std::int32_t, Match> matches_;  // by zone room id
+    std::uint64_t made_ = 0;
+};
+
+}  // namespace finshot::server::game

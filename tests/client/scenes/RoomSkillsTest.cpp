@@ -1,0 +1,214 @@
+// Skills and chat in the "PlayCoin" scene as the game builds it, fed the server's commands
+// through the session: the list and its buttons, a lock picked and shown, other players'
+// uses, the target lost, the end; the chat box and the lines over the seats.
+#include "tests/support/SourceTree.h"
+#include "tests/client/core/ClientTest.h"
+
+#include "client/core/Session.h"
+#include "client/net/SFSManager.h"
+#include "client/net/owners/IRoomController.h"
+#include "client/net/owners/IRoomGuns.h"
+#include "client/scenes/PlayCoinScene.h"
+#include "client/core/Game.h"
+#include "client/shooting/MessageController.h"
+#include "client/shooting/ShootingScene.h"
+#include "client/shooting/SkillCommandListeners.h"
+#include "client/shooting/SkillDisplayGroup.h"
+#include "client/ui/Loading.h"
+#include "client/ui/MessageBox.h"
+#include "client/world/FishMovement.h"
+#include "client/world/SaveLoadData.h"
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "platform/log/Log.h"
+#include "platform/typed/Array.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace finshot::test {
+namespace {
+
+using engine::GameObject;
+using TypedObject = platform::typed::Object;
+
+std::string ReadData(const std::string& file) {
+    std::ifstream in(ServerData() / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RoomSkillsTest : public ClientTest {
+protected:
+    RoomSkillsTest() {
+        engine::render::Renderer::Of(app).SetScreenSize({1280, 720});
+        UserManager::UserName = "alice";
+        auto* kept = GameObject::Create("kept");
+        engine::DontDestroyOnLoad(kept);
+        kept->AddComponent<SFSManager>();
+        kept->AddComponent<UpdateSkillList>();
+        kept->AddComponent<MessageBox>();
+        kept->AddComponent<Loading>();
+        auto* store = kept->AddComponent<SaveLoadData>();
+        store->Fish(ReadData("fish.json"));
+        store->Bullet(ReadData("bullets.json"));
+        store->Path(ReadData("paths.json"));
+        scenes::RegisterPlayCoinScene(app);
+    }
+    ~RoomSkillsTest() override {
+        IRoomController::Coin.Reset();
+        IRoomGuns::Coin.Reset();
+        FishMovement::ResetSpeed();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Step(1.0 / 64);
+    }
+    static void Server(const std::string& cmd, const TypedObject& params) { SFSManager::instance->OnExtensionRespone(cmd, params); }
+    std::vector<std::string> Sent(const std::string& cmd) const {
+        std::vector<std::string> out;
+        for (const auto& line : log.Lines())
+            if (line.rfind("debug", 0) == 0 && line.find("-> " + cmd + " ") != std::string::npos) out.push_back(line);
+        return out;
+    }
+    static void List(std::initializer_list<std::pair<const char*, int>> uses) {
+        platform::typed::Array rows;
+        for (const auto& [id, n] : uses) {
+            TypedObject row;
+            row.PutUtfString("skillId", id).PutUtfString("skillName", std::string("Skill ") + id).PutInt("quantity", n)
+                .PutUtfString("description", "d").PutLong("timeInSeconds", 10);
+            rows.AddObject(std::move(row));
+        }
+        TypedObject list;
+        list.PutArray("listData", std::move(rows));
+        Server("res_listSkill", list);
+    }
+    static TypedObject Skill(const std::string& id, const std::string& user, std::int64_t speedTick = -1, float speed = 1) {
+        TypedObject o;
+        o.PutUtfString("skillID", id).PutUtfString("username", user).PutLong("timeInSeconds", 10);
+        if (speedTick >= 0) o.PutLong("speedTick", speedTick).PutFloat("speed", speed);
+        return o;
+    }
+    // Alice in seat 3, Bob in seat 1, three fish in the middle of the field.
+    void EnterRoom() {
+        app.scenes().LoadScene("PlayCoin");
+        Frames(2);
+        nlohmann::json list = nlohmann::json::array();
+        list.push_back({{"username", "alice"}, {"displayname", "Alice"}, {"coin", 50000}, {"position", 3}, {"bullettype", 0}, {"avatar", ""}, {"vip", 0}});
+        list.push_back({{"username", "bob"}, {"displayname", "Bob"}, {"coin", 32000}, {"position", 1}, {"bullettype", 0}, {"avatar", ""}, {"vip", 0}});
+        TypedObject players;
+        players.PutUtfString("users", nlohmann::json{{"list", list}}.dump());
+        Server("res_get_all_user_room_gold", players);
+        const std::string path = nlohmann::json::parse(ReadData("paths.json")).at("paths")[0].at("id");
+        nlohmann::json fish = nlohmann::json::array();
+        for (int i = 0; i < 3; ++i)
+            fish.push_back({{"id", "f" + std::to_string(i)}, {"type", "canho"}, {"path", path}, {"frame", 0},
+                            {"init", std::to_string(-2 + 2 * i) + ".000_0.000"}, {"speedbonus", 0}, {"speed", 0.0001}, {"born", 0}});
+        TypedObject snapshot;
+        snapshot.PutUtfString("fishs", nlohmann::json{{"fishs", fish}}.dump()).PutInt("map", 1).PutUtfString("weather", "day");
+        Server("res_get_all_fish", snapshot);
+        Frames(2);
+    }
+    static GameObject* Named(GameObject* go, const std::string& name) {
+        if (go->name() == name) return go;
+        for (std::size_t i = 0; i < go->childCount(); ++i)
+            if (GameObject* found = Named(go->child(i), name)) return found;
+        return nullptr;
+    }
+    static GameObject* Named(const std::string& name) {
+        engine::Scene& scene = engine::App::Current().activeScene();
+        for (std::size_t i = 0; i < scene.rootCount(); ++i)
+            if (GameObject* found = Named(scene.root(i), name)) return found;
+        return nullptr;
+    }
+    static engine::ui::Button* ButtonOf(const std::string& name) {
+        GameObject* go = Named(name);
+        return go ? go->GetComponent<engine::ui::Button>() : nullptr;
+    }
+    static engine::Color TintOf(const std::string& fish) {
+        return Game::Shooting->Fish(fish)->ske->skeleton().color;
+    }
+
+    log::Capture log;
+};
+
+TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
+    List({{"lightning", 2}, {"freeze", 0}});
+    const SkillPtr lightning = Session::Skills.at("lightning");
+    EnterRoom();
+    ShootingScene* scene = Game::Shooting.Get();
+    ASSERT_NE(scene, nullptr);
+
+    // One button per listed skill; none for a skill without uses.
+    engine::ui::Button* lock = ButtonOf("Skill_lightning");
+    engine::ui::Button* freeze = ButtonOf("Skill_freeze");
+    ASSERT_TRUE(lock && freeze);
+    EXPECT_TRUE(lock->interactable);
+    EXPECT_FALSE(freeze->interactable);
+    auto* uses = lock->gameObject().Find("uses")->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(uses->text(), "2");
+    List({{"lightning", 1}});  // updated in place: the same record, the label follows
+    EXPECT_EQ(Session::Skills.at("lightning"), lightning);
+    EXPECT_EQ(uses->text(), "1");
+
+    EXPECT_TRUE(lock->Click());
+    ASSERT_EQ(Sent("request_skill").size(), 1u);
+    EXPECT_NE(Sent("request_skill")[0].find("lightning"), std::string::npos);
+    EXPECT_FALSE(scene->PickingTarget) << "nothing changes before the server answers";
+
+    Server("res_StartSkill", Skill("lightning", "alice"));
+    Frames(1);
+    EXPECT_FALSE(lock->interactable);
+    EXPECT_TRUE(scene->PickingTarget);
+    for (const char* f : {"f0", "f1", "f2"}) EXPECT_EQ(TintOf(f), scene->DarkenedFishColor) << f;
+
+    // Another player's use of a skill leaves the local buttons alone.
+    Server("res_StartSkill", Skill("freeze", "bob"));
+    EXPECT_FALSE(freeze->interactable);
+    EXPECT_FALSE(lock->interactable);
+
+    scene->Fish("f1")->SendTarget();
+    EXPECT_EQ(Sent("chooseTarget").size(), 1u);
+    EXPECT_FALSE(scene->PickingTarget);
+    EXPECT_EQ(scene->CurrentUserTargetID, "f1");
+    EXPECT_EQ(TintOf("f1"), scene->NormalFishColor());
+    EXPECT_EQ(TintOf("f0"), scene->DarkenedFishColor);
+
+    TypedObject chosen;
+    chosen.PutInt("message_code", 1).PutUtfString("user", "alice").PutUtfString("fishId", "f1");
+    Server("res_chooseTarget", chosen);
+    ShootingGun* mine = scene->GunOfSeat(3);
+    ShootingGun* bobs = scene->GunOfSeat(1);
+    EXPECT_EQ(mine->LockedFishID(), "f1");
+    EXPECT_EQ(bobs->LockedFishID(), "") << "only that seat's bolt";
+    Frames(3);
+    const engine::Vec3 tip = mine->SkillLightning->startPoint();
+    EXPECT_LT(engine::Vec3::Distance(mine->SkillLightning->endPoint(), scene->Fish("f1")->transform().position()), 1e-4f);
+    EXPECT_GT(engine::Vec3::Distance(tip, mine->transform().position()), 0.2f) << "the bolt starts at the gun's tip";
+
+    // Another fish's death is nothing to the lock; the target's restarts the picking.
+    TypedObject die;
+    die.PutUtfString("id", "f0").PutUtfString("user", "bob").PutInt("bulletcost", 100).PutInt("money", 100);
+    Server("fish_die", die);
+    EXPECT_FALSE(scene->PickingTarget);
+    die.PutUtfString("id", "f1");
+    Server("fish_die", die);
+    EXPECT_TRUE(scene->PickingTarget);
+    Frames(80);  // the death animation takes the fish out of play
+    EXPECT_EQ(mine->LockedFishID(), "") << "the bolt to a fish out of play hides";
+
+    Server("res_EndSkill", Skill("lightning", "alice"));
+    EXPECT_TRUE(lock->interactable);
+    EXPECT_FALSE(scene->PickingTarget);
+    EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
+}
+
+}  // namespace
+}  // namespace finshot::test

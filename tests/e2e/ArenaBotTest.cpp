@@ -1,0 +1,201 @@
+// The arena end to end: `finshot bot` processes against `finshot serve` on loopback, with
+// short phases, each run checked against the server's ledger.
+#include "tests/e2e/Process.h"
+
+#include "server/store/Sqlite.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace finshot::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+struct BotRun {
+    int exitCode = -1;
+    std::vector<Json> events;
+    std::optional<Json> First(const std::string& name) const {
+        for (const auto& e : events)
+            if (e.value("event", "") == name) return e;
+        return std::nullopt;
+    }
+    std::string User() const { return First("signed_in") ? First("signed_in")->value("user", "") : ""; }
+    std::string Dump() const {
+        std::string t;
+        for (const auto& e : events) t += e.dump() + "\n";
+        return t;
+    }
+};
+
+// The arena rows of one account's ledger.
+struct Stakes {
+    std::int64_t held = 0, refunded = 0, prize = 0, gem = -1;
+};
+
+class ArenaBots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = std::filesystem::temp_directory_path() / ("finshot-arena-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Serve(int findSeconds) {
+        ::setenv("FINSHOT_ARENA_FIND_SECONDS", std::to_string(findSeconds).c_str(), 1);
+        ::setenv("FINSHOT_ARENA_PREPARE_SECONDS", "2", 1);
+        ::setenv("FINSHOT_ARENA_RUN_SECONDS", "6", 1);
+        ::setenv("FINSHOT_ARENA_INVITE", "0", 1);
+        server = std::make_unique<Process>(FINSHOT_CLI, std::vector<std::string>{"serve", "--http-port", "0", "--game-port", "0",
+                                                                                 "--ws-port", "0", "--db", (dir / "server.db").string()},
+                                           (dir / "serve.err").string());
+        for (const char* v : {"FINSHOT_ARENA_FIND_SECONDS", "FINSHOT_ARENA_PREPARE_SECONDS", "FINSHOT_ARENA_RUN_SECONDS", "FINSHOT_ARENA_INVITE"})
+            ::unsetenv(v);
+        const std::regex http(R"(HTTP API\s+http://127\.0\.0\.1:(\d+)/)"), game(R"(game server\s+tcp://127\.0\.0\.1:(\d+))");
+        while (auto line = server->ReadLine(10s)) {
+            std::smatch m;
+            if (std::regex_search(*line, m, http)) httpPort = m[1];
+            if (std::regex_search(*line, m, game)) gamePort = m[1];
+            if (line->rfind("ready", 0) == 0) break;
+        }
+        ASSERT_FALSE(httpPort.empty() || gamePort.empty());
+    }
+    std::vector<std::string> Args(const std::string& script, const std::string& device) {
+        return {"bot", "--host", "127.0.0.1", "--http-port", httpPort, "--game-port", gamePort, "--device-id", device,
+                "--script", script, "--value", "5000", "--settings", (dir / ("bot-" + device + ".json")).string()};
+    }
+    BotRun Bot(const std::string& script, const std::string& device) {
+        Process bot(FINSHOT_CLI, Args(script, device), (dir / ("bot-" + device + ".err")).string());
+        BotRun run;
+        for (const auto& line : bot.ReadAll(90s)) run.events.push_back(Json::parse(line, nullptr, false));
+        run.exitCode = bot.Wait(10s);
+        return run;
+    }
+    std::vector<BotRun> Bots(int n, const std::string& prefix) {
+        std::vector<BotRun> runs(static_cast<std::size_t>(n));
+        std::vector<std::thread> threads;
+        for (int i = 0; i < n; ++i)
+            threads.emplace_back([&, i] { runs[static_cast<std::size_t>(i)] = Bot("arena", prefix + std::to_string(i)); });
+        for (auto& t : threads) t.join();
+        return runs;
+    }
+    Stakes StakesOf(const std::string& user) {
+        server::sqlite::Connection c((dir / "server.db").string(), 5000);
+        Stakes s;
+        auto account = c.Prepare("SELECT id, gem FROM accounts WHERE user_name = ?1");
+        account.Bind(1, user);
+        if (!account.Step()) return s;
+        s.gem = account.Int(1);
+        auto rows = c.Prepare("SELECT reason, SUM(delta) FROM ledger WHERE account_id = ?1 GROUP BY reason");
+        rows.Bind(1, account.Int(0));
+        while (rows.Step()) {
+            const std::string reason = rows.Text(0);
+            if (reason == "arena_hold") s.held = -rows.Int(1);
+            if (reason == "arena_refund") s.refunded = rows.Int(1);
+            if (reason == "arena_prize") s.prize = rows.Int(1);
+        }
+        return s;
+    }
+    // Every bot's shown prize is its ledger prize; the prizes are the table's pool for that
+    // many players, less what an uneven tie leaves to the house.
+    void CheckSettled(const std::vector<BotRun>& runs) {
+        std::int64_t stakes = 0, prizes = 0, winners = 0;
+        for (const BotRun& run : runs) {
+            ASSERT_EQ(run.exitCode, 0) << run.Dump();
+            const auto result = run.First("arena_result");
+            ASSERT_TRUE(result) << run.Dump();
+            EXPECT_EQ((*result)["players"], runs.size());
+            const Stakes s = StakesOf(run.User());
+            EXPECT_EQ(s.held, 5000);
+            EXPECT_EQ(s.refunded, 0);
+            EXPECT_EQ((*result)["prize"].get<std::int64_t>(), s.prize) << run.User();
+            stakes += s.held;
+            prizes += s.prize;
+            winners += s.prize > 0 ? 1 : 0;
+        }
+        const std::int64_t pool = 5000 * 95 * static_cast<std::int64_t>(runs.size()) / 100;
+        const std::int64_t house = stakes - prizes;
+        EXPECT_EQ(prizes + house, stakes);
+        ASSERT_GT(winners, 0);
+        EXPECT_LE(prizes, pool);
+        EXPECT_LT(pool - prizes, winners);  // only the indivisible part of a shared pool is kept
+        EXPECT_EQ(house, stakes - pool + (pool - prizes));
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Process> server;
+    std::string httpPort, gamePort;
+};
+
+TEST_F(ArenaBots, FourBotsFillAGroupAndFinishAMatchSettledToTheTable) {
+    Serve(60);  // a full group starts without waiting
+    const auto runs = Bots(4, "four");
+    CheckSettled(runs);
+}
+
+TEST_F(ArenaBots, TwoBotsAloneGetATwoPlayerMatchWhenTheWaitEnds) {
+    Serve(4);
+    const auto runs = Bots(2, "two");
+    CheckSettled(runs);
+}
+
+TEST_F(ArenaBots, LeavingTheQueueGivesTheStakeBack) {
+    Serve(60);
+    const auto script = dir / "leave.bot";
+    std::ofstream(script) << "wait QuickLoginButton 30\npress QuickLoginButton\nwaitevent lobby 30\nwaitevent balance 30\n"
+                             "enterroom arena 5000 30\nwaitevent arena_queue 30\nwait Out_Arena\npress Out_Arena\n"
+                             "waitevent arena_left 30\nwait JoinRoomArena 10\ngoal\n";
+    const BotRun run = Bot(script.string(), "leaver");
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    const Stakes s = StakesOf(run.User());
+    EXPECT_EQ(s.held, 5000);
+    EXPECT_EQ(s.refunded, 5000);
+    EXPECT_EQ(s.gem, 10000);  // the starting gems, whole again
+}
+
+TEST_F(ArenaBots, ABotKilledInTheMatchStopsNothingAndItsStakeIsSettled) {
+    Serve(4);
+    Process victim(FINSHOT_CLI, Args("arena", "victim"), (dir / "victim.err").string());
+    std::vector<BotRun> others(2);
+    std::thread a([&] { others[0] = Bot("arena", "stay0"); });
+    std::thread b([&] { others[1] = Bot("arena", "stay1"); });
+    std::string victimUser;
+    while (auto line = victim.ReadLine(60s)) {
+        const Json e = Json::parse(*line, nullptr, false);
+        if (e.value("event", "") == "signed_in") victimUser = e.value("user", "");
+        if (e.value("event", "") == "arena_phase" && e.value("name", "") == "BotRun") break;
+    }
+    victim.Signal(SIGKILL);
+    victim.Wait(5s);
+    a.join();
+    b.join();
+    for (const BotRun& run : others) {
+        ASSERT_EQ(run.exitCode, 0) << run.Dump();
+        ASSERT_TRUE(run.First("arena_result")) << run.Dump();
+        EXPECT_EQ((*run.First("arena_result"))["players"], 3);  // the victim is still on the board
+    }
+    ASSERT_FALSE(victimUser.empty());
+    const Stakes s = StakesOf(victimUser);
+    EXPECT_EQ(s.held, 5000);
+    EXPECT_EQ(s.refunded, 0);
+    const Stakes x = StakesOf(others[0].User()), y = StakesOf(others[1].User());
+    const std::int64_t prizes = s.prize + x.prize + y.prize;
+    EXPECT_GT(prizes, 0);
+    EXPECT_LE(prizes, 5000 * 285 / 100);
+}
+
+}  // namespace
+}  // namespace finshot::e2e
