@@ -79,6 +79,8 @@ int Play(const PlayOptions& options) {
         start.gamePort = embedded->GamePort();
     } else {
         start.host = options.host;
+        start.httpPort = options.httpPort;
+        start.gamePort = options.gamePort;
     }
 
     engine::App app;

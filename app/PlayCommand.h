@@ -1,11 +1,14 @@
 #pragma once
 // `finshot play`: the client on our engine.
+#include <cstdint>
 #include <string>
 
 namespace finshot::app {
 
 struct PlayOptions {
     std::string host;  // empty: the embedded server on loopback
+    std::uint16_t httpPort = 0;  // with host: instead of the directory's 8082
+    std::uint16_t gamePort = 0;  // with host: instead of 9933
     bool headless = false;
     int frames = 0;  // 0: until closed (or, with a script, until the script ends)
     std::string screenshot;

@@ -17,7 +17,13 @@ int main(int argc, char** argv) {
 
     finshot::app::PlayOptions po;
     auto* play = app.add_subcommand("play", "Play the game in a window (starts the embedded server unless --host is given)");
-    play->add_option("--host", po.host, "Game server host to connect to instead of the embedded server");
+    auto* playHost = play->add_option("--host", po.host, "Game server host to connect to instead of the embedded server");
+    play->add_option("--http-port", po.httpPort, "With --host: its HTTP API port instead of 8082")
+        ->check(CLI::Range(1, 65535))
+        ->needs(playHost);
+    play->add_option("--game-port", po.gamePort, "With --host: its game server port instead of 9933")
+        ->check(CLI::Range(1, 65535))
+        ->needs(playHost);
     play->add_flag("--headless", po.headless, "Run without a window, drawing off-screen");
     play->add_option("--frames", po.frames, "Stop after this many frames (0 = run until closed)");
     play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this PNG file");

@@ -83,11 +83,13 @@ void GunSprite::Draw(engine::render::DrawContext& context) {
         if (entry && entry->animation().name == "shot") back = RecoilAt(entry->trackTime());
         c = ske->skeleton().color;
     }
-    engine::Vec2 h = engine::Vec2{float(sprite->width), float(sprite->height)} / sprite->pixelsPerUnit / 2;
+    const float hx = float(sprite->width) / sprite->pixelsPerUnit / 2;
+    const float height = float(sprite->height) / sprite->pixelsPerUnit;
     const auto& t = transform();
-    float y = -back;  // the barrel points along local up
-    std::array<engine::Vec3, 4> q{t.TransformPoint({-h.x, y - h.y, 0}), t.TransformPoint({-h.x, y + h.y, 0}),
-                                  t.TransformPoint({h.x, y + h.y, 0}), t.TransformPoint({h.x, y - h.y, 0})};
+    // The barrel points along local up; the pivot is the turning point.
+    const float bottom = -height * pivotFromBottom - back, top = bottom + height;
+    std::array<engine::Vec3, 4> q{t.TransformPoint({-hx, bottom, 0}), t.TransformPoint({-hx, top, 0}),
+                                  t.TransformPoint({hx, top, 0}), t.TransformPoint({hx, bottom, 0})};
     context.AddWorldQuad(gameObject(), sprite, q, c);
 }
 

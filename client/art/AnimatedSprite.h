@@ -50,6 +50,7 @@ class GunSprite : public engine::render::Renderable {
 public:
     engine::SpritePtr sprite;
     float recoil = 0.18f;  // world units at the strongest
+    float pivotFromBottom = 0.5f;  // where the gun turns, as a share of the picture's height
     // How far back the barrel is at this time into "shot" (0 once it settled).
     float RecoilAt(float seconds) const;
     void Draw(engine::render::DrawContext& context) override;

@@ -86,6 +86,7 @@ private:
                         return PaintFish(Skinned(look, skin), static_cast<float>(i) / kSwimFrames);
                     });
         for (int g = 1; g <= kGunPictures; ++g) Put("Guns/gun" + std::to_string(g), [g] { return PaintGun(g); });
+        Put("Guns/base", [] { return PaintGunBase(); });
         for (int g = 1; g <= kGunModels; ++g) {
             Put("Bullets/bulletGun" + std::to_string(g), [g] { return PaintBullet(g); });
             Put("Luoi/LuoibulletGun" + std::to_string(g), [g] { return PaintNet(g); });
@@ -235,6 +236,7 @@ void DecorateGun(engine::GameObject& go, int model) {
     std::string name = "Guns/gun" + std::to_string(model);
     gun->sprite = res.HasSprite(name) ? res.LoadSprite(name) : nullptr;
     gun->sortingOrder = 50;
+    gun->pivotFromBottom = kGunPivotFromBottom;
 }
 
 void DecorateBullet(engine::GameObject& go, int gunModel) { AddSprite(go, "Bullets/bulletGun" + std::to_string(gunModel), 20); }

@@ -26,25 +26,39 @@ const std::vector<std::string>& AvatarNames() {
 }
 
 Bitmap PaintGun(int model) {
-    // Barrel points up; the pivot is the picture's centre (the turret).
-    Bitmap b(120, 160);
+    // Barrel points up from the turret, whose centre (kGunPivotFromBottom of the height up)
+    // is where the gun turns.
+    Bitmap b(96, 150);
     Rgba c = GunColor(model);
-    float barrel = 18 + model * 3.0f;
+    const Vec2 hub{48, 100};
+    float barrel = 20 + model * 2.5f;
     int barrels = model >= 5 ? 2 : 1;
     for (int i = 0; i < barrels; ++i) {
-        float x = 60 + (barrels == 2 ? (i ? 14 : -14) : 0);
-        b.RoundRect(x - barrel / 2, 4, barrel, 90, 6, c.Scaled(0.8f));
-        b.RoundRect(x - barrel / 2 + 3, 8, barrel * 0.3f, 80, 3, Rgba::Hex(0xffffff, 0.35f));
-        b.RoundRect(x - barrel / 2 - 4, 2, barrel + 8, 14, 5, c.Scaled(1.2f));
+        float x = 48 + (barrels == 2 ? (i ? 13 : -13) : 0);
+        b.RoundRect(x - barrel / 2, 6, barrel, 90, 6, c.Scaled(0.75f));
+        b.RoundRect(x - barrel / 2 + 3, 10, barrel * 0.3f, 80, 3, Rgba::Hex(0xffffff, 0.35f));
+        b.RoundRect(x - barrel / 2 - 5, 2, barrel + 10, 16, 5, c.Scaled(1.2f));
     }
-    b.ShadedEllipse({60, 104}, {44, 40}, c);
-    b.Ring({60, 104}, 44, 38, Rgba::Hex(0x202830, 0.6f));
-    b.Polygon(StarPoints({60, 104}, 16, 7, model % 2 ? 5 : 6), Rgba::Hex(0xffe070));
-    b.RoundRect(14, 130, 92, 26, 10, Rgba::Hex(0x30343c));
+    b.RoundRect(8, 112, 80, 34, 10, c.Scaled(0.55f));  // the turret's back
+    b.ShadedEllipse(hub, {44, 44}, c);
+    b.Ring(hub, 44, 38, Rgba::Hex(0x202830, 0.7f));
+    b.Polygon(StarPoints(hub, 16, 7, model % 2 ? 5 : 6), Rgba::Hex(0xffe070));
     if (model > kGunModels) {
-        b.Ring({60, 104}, 47, 42, Rgba::Hex(0xffd040));
-        b.Polygon({{36, 128}, {42, 112}, {52, 124}, {60, 108}, {68, 124}, {78, 112}, {84, 128}}, Rgba::Hex(0xffd040));
+        b.Ring(hub, 47, 42, Rgba::Hex(0xffd040));
+        b.Polygon({{24, 124}, {30, 108}, {40, 120}, {48, 104}, {56, 120}, {66, 108}, {72, 124}}, Rgba::Hex(0xffd040));
     }
+    return b;
+}
+
+Bitmap PaintGunBase() {
+    // A dome over a plinth: the dome's centre (40% down) sits under the turret, the plinth's
+    // foot on the screen edge.
+    Bitmap b(160, 200);
+    const Vec2 dome{80, 80};
+    b.RoundRect(6, 80, 148, 120, 10, Rgba::Hex(0x2a3340));
+    b.ShadedEllipse(dome, {76, 76}, Rgba::Hex(0x4a5668));
+    b.Ring(dome, 76, 70, Rgba::Hex(0x1a2028, 0.8f));
+    b.RoundRect(10, 150, 140, 10, 4, Rgba::Hex(0xc8a040));  // a brass band across the plinth
     return b;
 }
 

@@ -12,11 +12,13 @@ namespace finshot::art {
 
 constexpr int kGunModels = 8;     // bullets and nets
 constexpr int kGunPictures = 16;  // gun models, VIP ones (9 and up) trimmed in gold
+constexpr float kGunPivotFromBottom = 50.0f / 150;  // the turret's centre in the gun picture
 constexpr int kMaps = 4;
 constexpr int kEffectFrames = 6;
 constexpr int kCoinFrames = 6;
 
 Bitmap PaintGun(int model);
+Bitmap PaintGunBase();
 Bitmap PaintBullet(int model);
 Bitmap PaintNet(int model);
 Bitmap PaintCoin(float phase);

@@ -13,6 +13,7 @@
 #include "engine/app/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -138,10 +139,15 @@ void RoomGunManager::ShowPanel(UserInRoom& user) {
         panel->UserGemText->SetBoundedValue(IsOwn(user.UserName) ? Session::Gem : user.Coin);
     }
     if (panel->NormalAvatar) {
+        // The picture keeps the panel's avatar size: at its own size it would cover the
+        // name and balance beside it and run off the screen.
+        auto* rect = panel->NormalAvatar->GetComponent<engine::ui::RectTransform>();
+        const engine::Vec2 size = rect ? rect->sizeDelta() : engine::Vec2{};
         if (IsOwn(user.UserName))
             panel->NormalAvatar->sprite = UserManager::avatarSpr;
         else if (NetworkManager::instance && !user.AvatarLink.empty())
             NetworkManager::instance->GetImage(user.AvatarLink, panel->NormalAvatar.Get());
+        if (rect) rect->SetSizeDelta(size);
     }
 }
 

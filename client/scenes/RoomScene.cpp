@@ -8,6 +8,7 @@
 #include "client/core/Texts.h"
 #include "client/net/SFSManager.h"
 #include "client/rooms/GunCoinManager.h"
+#include "client/rooms/EmptySeatPlate.h"
 #include "client/rooms/GunGemManager.h"
 #include "client/rooms/PlayCoinManager.h"
 #include "client/rooms/PlayGemManager.h"
@@ -123,9 +124,9 @@ void BuildBackground() {
 // the gun's turning circle; left seats put the label and "+" on their inner side, right
 // seats the "-" and the label, so a seat's row never reaches its neighbour's.
 constexpr float kRowFromEdge = 36;
-constexpr float kNearButtonDx = 85;
-constexpr float kLabelDx = 90;
-constexpr float kFarButtonDx = 154;
+constexpr float kNearButtonDx = 114;
+constexpr float kLabelDx = 121;
+constexpr float kFarButtonDx = 184;
 
 bool TopSeat(int index) { return index < 2; }
 bool LeftSeat(int index) { return index == 0 || index == 3; }
@@ -147,7 +148,9 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
         art::DecorateGun(*GameObject::Create("skeleton", model), k + 1);
         model->SetActive(k == 0);
     }
-    GameObject::Create("base", seat);
+    GameObject* base = GameObject::Create("base", seat);
+    base->transform().SetLocalPosition({0, -kRoomGunBaseDrop, 0});
+    art::AddSprite(*base, "Guns/base", 48);
     GameObject* bet = GameObject::Create("bet", seat);
     // The label's place on screen, turned back into the seat's frame (top seats are upside down).
     const float seatRow = (layout::kCanvasSize.y / 2 - kRoomSeatY * kPixelsPerUnit);  // seat centre from its edge
@@ -196,6 +199,21 @@ ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
     return panel;
 }
 
+// Where a seat nobody sits in is: a plate on the seat's edge, where its gun would stand.
+void BuildEmptySeatPlate(GameObject* canvas, int index, GameObject* panel) {
+    const Vec2 at{640 + (LeftSeat(index) ? -1.0f : 1.0f) * kRoomSeatX * kPixelsPerUnit, TopSeat(index) ? 684.0f : 36.0f};
+    GameObject* holder = ly::Rect(canvas, "EmptySeat" + std::to_string(index + 1), at, {200, 52}, {0, 0});
+    GameObject* plate = ly::FullScreen(holder, "plate");
+    auto* back = Picture(plate, "panel", "UI/panel", {0, 0}, {200, 52});
+    back->color = {1, 1, 1, 0.75f};
+    back->raycastTarget = false;  // taps there still fire
+    auto* text = ly::Label(plate, "text", Tr("Free seat"), {0, 0}, {184, 40}, 20);
+    text->color = {0.8f, 0.88f, 1, 1};
+    auto* shows = holder->AddComponent<EmptySeatPlate>();
+    shows->seatPanel = panel;
+    shows->plate = plate;
+}
+
 void BuildSeats(Room& r) {
     r.guns->UserSlots.clear();
     for (int s = 0; s < RoomGunManager::kSeats; ++s) {
@@ -214,7 +232,9 @@ void BuildSeats(Room& r) {
     for (int s = 0; s < RoomGunManager::kSeats; ++s) {
         ShootingGun* gun = BuildSeat(s, r.guns->outPositions[static_cast<std::size_t>(s)]);
         r.scene->Guns.push_back(gun);
-        r.guns->UserSlots.push_back(BuildPanel(r.ui, s));
+        ShootingUserPanel* panel = BuildPanel(r.ui, s);
+        r.guns->UserSlots.push_back(panel);
+        BuildEmptySeatPlate(r.ui, s, &panel->gameObject());
         // The bet buttons stand in the local player's seat row, either side of the gun.
         const Vec2 at = OnCanvas(r.guns->inPositions[static_cast<std::size_t>(s)]);
         const bool left = LeftSeat(s);
@@ -235,10 +255,10 @@ void BuildSeats(Room& r) {
 
 void BuildJackpot(Room& r) {
     // Between the top guns and under their seat rows, clear of both.
-    GameObject* panel = ly::Rect(r.ui, "JackpotPanel", {0, -105}, {240, 60}, {0.5f, 1});
-    Picture(panel, "panel", "UI/panel", {0, 0}, {240, 60});
-    ly::Label(panel, "title", Tr("JACKPOT"), {0, 16}, {220, 22}, 16)->color = kGold;
-    auto* value = ly::Label(panel, "jackpotText", "0", {0, -10}, {220, 32}, 26);
+    GameObject* panel = ly::Rect(r.ui, "JackpotPanel", {0, -105}, {220, 60}, {0.5f, 1});
+    Picture(panel, "panel", "UI/panel", {0, 0}, {220, 60});
+    ly::Label(panel, "title", Tr("JACKPOT"), {0, 16}, {200, 22}, 16)->color = kGold;
+    auto* value = ly::Label(panel, "jackpotText", "0", {0, -10}, {200, 32}, 26);
     value->bold = true;
     value->color = kGold;
     r.guns->jackpotText = value;
@@ -337,7 +357,7 @@ void BuildGunVipPanel(Room& r) {
         button->interactable = false;
         GameObject* marker = &Picture(&button->gameObject(), "marker", "Images/vip/equip", {45, 55}, {32, 32})->gameObject();
         marker->SetActive(false);
-        Picture(&button->gameObject(), "gun", "Guns/gun" + std::to_string(model + 1), {0, 0}, {70, 94});
+        Picture(&button->gameObject(), "gun", "Guns/gun" + std::to_string(model + 1), {0, 0}, {70, 109});
         r.guns->listGunVip.push_back(button);
     }
     PictureButton(body, "GunVipOffButton", Tr("Normal gun"), "UI/button", {0, -115}, {220, 50}, [guns] {

@@ -24,10 +24,12 @@ inline constexpr float kRoomCameraSize = 5;
 // far enough in from the edge that a gun turned any way stays on screen. Bullets leave from
 // here, so the server's seat muzzles are the same points.
 inline constexpr float kRoomSeatX = 2.8f;
-inline constexpr float kRoomSeatY = 4.2f;
-// The gun models' scale: their turning circle (recoil included) fits in the 0.8 units
-// between a seat and the screen edge.
-inline constexpr float kRoomGunScale = 0.6f;
+inline constexpr float kRoomSeatY = 3.8f;
+// The gun models' scale: a turret about 100 pixels across whose turning circle (its
+// picture's corners 1.16 units out) fits in the 1.2 units between a seat and the screen edge.
+inline constexpr float kRoomGunScale = 1.05f;
+// The turret's base: its foot on the screen edge, its dome under the gun.
+inline constexpr float kRoomGunBaseDrop = 0.2f;
 
 // The main camera over the field and the pool with a holder for every kind the rooms and
 // the arena take: shared by every shooting scene.

@@ -1,6 +1,7 @@
 #include "client/world/PoolingSystem.h"
 
 #include "client/world/PoinTextController.h"
+#include "client/world/ScoreSpots.h"
 #include "engine/app/App.h"
 #include "platform/log/Log.h"
 
@@ -130,7 +131,12 @@ engine::GameObject* PoolingSystem::SpawnCoinJackpot() {
 }
 
 void PoolingSystem::INIT_COIN(engine::Vec3 posFish, std::int64_t coinFish, const std::string& roomType) {
-    engine::GameObject* coin = SpawnCoin(posFish, std::to_string(coinFish), roomType);
+    // Figures still showing keep their places; the new one finds its own.
+    std::vector<engine::Vec3> showing;
+    if (engine::GameObject* canvas = coinCanvas.Get())
+        for (std::size_t i = 0; i < canvas->childCount(); ++i)
+            if (engine::GameObject* c = canvas->child(i); c->activeSelf() && ScoreText(c)) showing.push_back(c->transform().position());
+    engine::GameObject* coin = SpawnCoin(ScoreSpots::Place(posFish, showing), std::to_string(coinFish), roomType);
     if (!coin) return;
     coin->SetParent(coinCanvas.Get());
     coin->transform().SetLocalScale(coinScale);

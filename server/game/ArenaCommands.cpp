@@ -30,7 +30,8 @@ void AcceptInvitation(ServerCore& core, Session& s, const Command& c) {
 CommandHandler ArenaOr(CommandHandler arena, CommandHandler other) {
     return [arena = std::move(arena), other = std::move(other)](ServerCore& core, Session& s, const Command& c) {
         if (InArenaRoom(core, s)) return arena(core, s, c);
-        if (other) other(core, s, c);
+        if (other) return other(core, s, c);
+        log::Info("game: {}: \"{}\" outside a room ignored", s.Who(), c.name);
     };
 }
 
@@ -39,10 +40,11 @@ CommandHandler ArenaOr(CommandHandler arena, CommandHandler other) {
 void AddArenaCommands(CommandTable& table) {
     table["user_request_arena"] = {RequestArena};
     table["valid_request_arena"] = {AcceptInvitation};
-    table["user_shoot"] = {ArenaOr([](ServerCore& core, Session& s, const Command& c) { core.arena().Shoot(s, c.params); },
-                                   table["user_shoot"].handler)};
-    table["user_out_room"] = {ArenaOr([](ServerCore& core, Session& s, const Command&) { core.arena().Out(s); },
-                                      table["user_out_room"].handler)};
+    // A coin or gem room's "user_shoot" is a room command and never gets here.
+    table["user_shoot"].handler = ArenaOr([](ServerCore& core, Session& s, const Command& c) { core.arena().Shoot(s, c.params); },
+                                          table["user_shoot"].handler);
+    table["user_out_room"].handler = ArenaOr([](ServerCore& core, Session& s, const Command&) { core.arena().Out(s); },
+                                             table["user_out_room"].handler);
 }
 
 }  // namespace finshot::server::game

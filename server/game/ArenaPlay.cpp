@@ -155,7 +155,7 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
     mem.avatar = account->avatar;
     mem.vip = account->vipLevel;
     m.members.push_back(mem);
-    if (Room* room = core_.zone().FindRoom(roomId)) core_.EnterRoom(s, *room);
+    if (core_.zone().FindRoom(roomId)) core_.EnterRoom(s, roomId);  // from the lobby: done at once
     Object ok;
     ok.PutInt("message_code", 1).PutInt("bet", stake).PutUtfString("message", "");
     core_.SendCommand(s, "res_user_join_arena", ok);
@@ -202,7 +202,7 @@ bool ArenaPlay::Refund(const Member& member, const Match& m) {
 }
 
 void ArenaPlay::ToLobby(std::int32_t userId) {
-    if (Session* s = core_.FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby());
+    if (Session* s = core_.FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby().id);
 }
 
 void ArenaPlay::Out(Session& s) {

@@ -1,5 +1,5 @@
-// Room chat: a line to everyone in the sender's coin or gem room.
-#include "server/game/RoomPlay.h"
+// Room chat: a line to everyone in the sender's coin or gem room (a room command).
+#include "server/game/RoomContext.h"
 #include "server/game/ServerCore.h"
 
 #include "server/rules/ChatRules.h"
@@ -24,21 +24,15 @@ double SteadySeconds() {
 // "res_public_chat" {"uname", "content", "displayname"}. The sender is the session's user
 // whatever "uname" says; the text is cleaned and cut, lines beyond the rate are dropped (the
 // first of a flood tells the sender), an emoji line must be one inline picture.
-void PublicChat(ServerCore& core, Session& s, const Command& c) {
-    Seat* seat = nullptr;
-    GameRoom* play = core.play().RoomOf(s, &seat);
-    const Room* room = core.zone().RoomOf(s.userId);
-    if (!play || !room) {
-        log::Info("game: {}: chat outside a room ignored", s.Who());
-        return;
-    }
-    const RoomOptions& o = core.options().rooms;
+void PublicChat(RoomContext& room, Session& s, const Command& c) {
+    Seat* seat = room.SeatOf(s);
+    const RoomOptions& o = room.core().options().rooms;
     if (!s.chat.Take(SteadySeconds(), o.chatBurst, o.chatSecondsPerLine)) {
         if (!s.chatCut) {
             log::Info("game: {}: chat lines cut at the rate limit", s.Who());
             Object p;
             p.PutText("code", kTooFast).PutInt("message_code", 0);
-            core.SendCommand(s, "private_popup", p);
+            room.Send(s, "private_popup", p);
         }
         s.chatCut = true;
         return;
@@ -57,12 +51,11 @@ void PublicChat(ServerCore& core, Session& s, const Command& c) {
         .PutUtfString("uname", seat->userName)
         .PutUtfString("content", *text)
         .PutUtfString("displayname", emoji ? "true" : "false");
-    for (std::int32_t uid : room->users)
-        if (Session* other = core.FindUser(uid)) core.SendCommand(*other, "res_public_chat", p, room->id);
+    room.ToRoom("res_public_chat", p);
 }
 
 }  // namespace
 
-void AddChatCommands(CommandTable& table) { table["public_chat"] = {PublicChat}; }
+void AddChatCommands(CommandTable& table) { table["public_chat"] = RoomHandler(PublicChat); }
 
 }  // namespace finshot::server::game

@@ -30,10 +30,10 @@ std::int32_t GroupSize(const std::string& group, double u) {
 
 SeatPoint SeatMuzzle(std::int32_t position) {
     switch (position) {
-        case 1: return {-2.8f, 4.2f};
-        case 2: return {2.8f, 4.2f};
-        case 3: return {2.8f, -4.2f};
-        default: return {-2.8f, -4.2f};
+        case 1: return {-2.8f, 3.8f};
+        case 2: return {2.8f, 3.8f};
+        case 3: return {2.8f, -3.8f};
+        default: return {-2.8f, -3.8f};
     }
 }
 

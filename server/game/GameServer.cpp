@@ -7,13 +7,24 @@ namespace finshot::server {
 GameServer::GameServer(boost::asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
                        GameServerOptions options)
     : core_(std::make_shared<game::ServerCore>(io, storage, std::move(catalogues), std::move(options))) {
-    core_->Listen();
+    try {
+        core_->Listen();
+    } catch (...) {
+        core_->Shutdown();
+        throw;
+    }
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+    Stop();
+    core_->Shutdown();
+}
 
 std::uint16_t GameServer::TcpPort() const { return core_->tcpPort(); }
 std::uint16_t GameServer::WsPort() const { return core_->wsPort(); }
+
+std::string GameServer::MetricsText() const { return core_->MetricsText(); }
+GameMetrics& GameServer::Metrics() { return core_->metrics(); }
 
 void GameServer::Stop() {
     boost::asio::post(core_->strand(), [core = core_] { core->Stop(); });
@@ -28,7 +39,7 @@ void GameServer::Notify(const std::string& message) {
 }
 
 void GameServer::PushJackpots() {
-    boost::asio::post(core_->strand(), [core = core_] { core->ForEachTrusted([&](game::Session& s) { core->SendJackpots(s); }); });
+    boost::asio::post(core_->strand(), [core = core_] { core->PushJackpots(); });
 }
 
 void GameServer::SetFunctions(const std::string& functions) {

@@ -1,7 +1,8 @@
 #pragma once
-// The game server: zone "Lagoonia" over raw TCP and over WebSocket (/BlueBox/websocket),
-// on an io_context owned by the caller. All zone and room state lives on one strand, so
-// the io_context may be run by one thread or several.
+// The game server: zone "Lagoonia" over raw TCP and over WebSocket (/BlueBox/websocket).
+// The listeners and the zone run on an io_context owned by the caller (one thread or
+// several); connections and rooms run on shard threads of the server's own, storage calls
+// on a small pool of its own.
 #include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
 #include "server/store/ServerClock.h"
@@ -17,6 +18,7 @@ namespace finshot::server {
 
 class Storage;
 class CatalogueSet;
+struct GameMetrics;
 namespace game {
 class ServerCore;
 }
@@ -30,6 +32,9 @@ struct GameServerOptions {
     std::chrono::milliseconds handshakeTimeout{15000};  // a connection that never hand-shakes is closed
     std::chrono::milliseconds kickGrace{1000};          // time a kicked client gets to close by itself
     std::int16_t lobbyCapacity = 10000;
+    int threads = 2;                          // shard threads for connections and rooms
+    int storageThreads = 4;                   // threads that wait on storage calls
+    std::size_t maxOutputBytes = 4 * 1024 * 1024;  // unsent output before a client is dropped
     // Feature names pushed with "Update_Function" after the token check; empty: not pushed.
     std::string functions;
     // "Drop_User" reason for the older session when an account signs in again.
@@ -53,6 +58,9 @@ public:
 
     std::uint16_t TcpPort() const;
     std::uint16_t WsPort() const;
+    // Prometheus text of the server's counters; safe from any thread.
+    std::string MetricsText() const;
+    GameMetrics& Metrics();
 
     // Closes the listeners and every connection. Safe from any thread; the work finishes
     // on the io_context, which then runs out of work once the connections are gone.

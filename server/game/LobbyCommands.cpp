@@ -14,28 +14,34 @@ namespace {
 
 // "get_coin" -> "update_coin" {"gem", "key"}: the session's own balances.
 void GetCoin(ServerCore& core, Session& s, const Command&) {
-    const auto gem = core.storage().Balance(*s.account, Currency::Gem);
-    const auto keys = core.storage().Balance(*s.account, Currency::Key);
-    if (!gem || !keys) {
-        log::Error("game: {}: balances unreadable: {}", s.Who(), ErrorText(gem ? keys.error() : gem.error()));
-        return;
-    }
-    Object p;
-    p.PutInt("gem", ToInt(*gem)).PutInt("key", ToInt(*keys));
-    core.SendCommand(s, "update_coin", p);
+    using Both = std::pair<StoreResult<std::int64_t>, StoreResult<std::int64_t>>;
+    core.Store(s, [id = *s.account](Storage& st) { return Both{st.Balance(id, Currency::Gem), st.Balance(id, Currency::Key)}; },
+               [](ServerCore& core, Session& s, Both b) {
+                   const auto& [gem, keys] = b;
+                   if (!gem || !keys) {
+                       log::Error("game: {}: balances unreadable: {}", s.Who(), ErrorText(gem ? keys.error() : gem.error()));
+                       return;
+                   }
+                   Object p;
+                   p.PutInt("gem", ToInt(*gem)).PutInt("key", ToInt(*keys));
+                   core.SendCommand(s, "update_coin", p);
+               });
 }
 
 // "update_jackpot_value" -> "res_update_jackpot_value" {"jackpot_gold", "jackpot_gem"} (doubles).
 void JackpotValue(ServerCore& core, Session& s, const Command&) {
-    const auto gold = core.storage().JackpotPool("gold");
-    const auto gem = core.storage().JackpotPool("gem");
-    if (!gold || !gem) {
-        log::Error("game: jackpot pools unreadable: {}", ErrorText(gold ? gem.error() : gold.error()));
-        return;
-    }
-    Object p;
-    p.PutDouble("jackpot_gold", static_cast<double>(*gold)).PutDouble("jackpot_gem", static_cast<double>(*gem));
-    core.SendCommand(s, "res_update_jackpot_value", p);
+    using Both = std::pair<StoreResult<std::int64_t>, StoreResult<std::int64_t>>;
+    core.Store(s, [](Storage& st) { return Both{st.JackpotPool("gold"), st.JackpotPool("gem")}; },
+               [](ServerCore& core, Session& s, Both b) {
+                   const auto& [gold, gem] = b;
+                   if (!gold || !gem) {
+                       log::Error("game: jackpot pools unreadable: {}", ErrorText(gold ? gem.error() : gold.error()));
+                       return;
+                   }
+                   Object p;
+                   p.PutDouble("jackpot_gold", static_cast<double>(*gold)).PutDouble("jackpot_gem", static_cast<double>(*gem));
+                   core.SendCommand(s, "res_update_jackpot_value", p);
+               });
 }
 
 CommandHandler Catalogue(std::string key, const std::string& (CatalogueSet::*text)() const) {

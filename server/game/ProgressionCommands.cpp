@@ -33,23 +33,24 @@ Object Refusal(ServerCore& core, const char* code) {
     return p;
 }
 
-std::int32_t TodayWeekday(ServerCore& core) { return rules::Weekday(core.options().clock.Today()); }
+std::int32_t TodayWeekday(const ServerCore& core) { return rules::Weekday(core.options().clock.Today()); }
 
-// The missions offered today whose requirement type is `type`.
-std::vector<const QuestDef*> TodaysQuests(ServerCore& core, std::string_view type) {
-    std::vector<const QuestDef*> out;
+// The missions offered today whose requirement type is `type`: id and target. Catalogue only,
+// so any thread may ask.
+using Counted = std::vector<std::pair<std::string, std::int32_t>>;
+Counted TodaysQuests(const ServerCore& core, std::string_view type) {
+    Counted out;
     const std::int32_t weekday = TodayWeekday(core);
     for (const QuestDef& q : core.catalogues().Quests())
-        if (q.info.reqType == type && rules::OfferedOn(q.days, weekday)) out.push_back(&q);
+        if (q.info.reqType == type && rules::OfferedOn(q.days, weekday)) out.emplace_back(q.info.id, q.info.reqValue);
     return out;
 }
 
-void CountFor(ServerCore& core, Session& s, std::string_view type) {
-    for (const QuestDef* q : TodaysQuests(core, type)) {
-        const auto counted = core.storage().AddQuestProgress(*s.account, q->info.id, 1, q->info.reqValue);
-        if (!counted)
-            log::Error("game: {}: mission {} not counted: {}", s.Who(), q->info.id, ErrorText(counted.error()));
-    }
+// One point for each; on the storage pool.
+void CountOn(Storage& st, AccountId account, const Counted& quests) {
+    for (const auto& [id, target] : quests)
+        if (const auto counted = st.AddQuestProgress(account, id, 1, target); !counted)
+            log::Error("game: account {}: mission {} not counted: {}", account, id, ErrorText(counted.error()));
 }
 
 // "user_finish_quest" {"username", "questid"} -> "res_user_finish_quest" {"questid", "gem"}:
@@ -64,18 +65,27 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
         log::Error("game: mission {} pays \"{}\", which this server cannot pay", questId, quest->info.rewardType);
         return core.SendCommand(s, "res_user_finish_quest", Refusal(core, kQuestNotToday));
     }
-    const auto paid = core.storage().ClaimQuest(*s.account, quest->info.id, Currency::Gem, quest->info.reward);
-    if (!paid) {
-        const StoreError e = paid.error();
-        if (e == StoreError::Database) log::Error("game: {}: mission claim failed: {}", s.Who(), ErrorText(e));
-        return core.SendCommand(s, "res_user_finish_quest",
-                                Refusal(core, e == StoreError::AlreadyDone ? kQuestClaimed : kQuestNotComplete));
-    }
-    log::Info("game: {} claims mission {} for {}", s.Who(), quest->info.id, quest->info.reward);
-    Object p;
-    p.PutInt("message_code", 1).PutUtfString("questid", quest->info.id).PutInt("gem", ToInt(*paid));
-    core.SendCommand(s, "res_user_finish_quest", p);
-    if (quest->info.id != "quest") CountFor(core, s, "quest");
+    // A claim of any mission but "quest" counts one for the "quest" missions, in the same hop.
+    Counted quests = quest->info.id != "quest" ? TodaysQuests(core, "quest") : Counted{};
+    core.Store(
+        s,
+        [a = *s.account, id = quest->info.id, reward = std::int64_t{quest->info.reward}, quests](Storage& st) {
+            auto paid = st.ClaimQuest(a, id, Currency::Gem, reward);
+            if (paid) CountOn(st, a, quests);
+            return paid;
+        },
+        [id = quest->info.id, reward = quest->info.reward](ServerCore& core, Session& s, StoreResult<std::int64_t> paid) {
+            if (!paid) {
+                const StoreError e = paid.error();
+                if (e == StoreError::Database) log::Error("game: {}: mission claim failed: {}", s.Who(), ErrorText(e));
+                return core.SendCommand(s, "res_user_finish_quest",
+                                        Refusal(core, e == StoreError::AlreadyDone ? kQuestClaimed : kQuestNotComplete));
+            }
+            log::Info("game: {} claims mission {} for {}", s.Who(), id, reward);
+            Object p;
+            p.PutInt("message_code", 1).PutUtfString("questid", id).PutInt("gem", ToInt(*paid));
+            core.SendCommand(s, "res_user_finish_quest", p);
+        });
 }
 
 // "user_checkin_7day" {"token"} -> "res_user_checkin" {"id", "gem"}: today's day of the
@@ -85,29 +95,35 @@ void CheckIn(ServerCore& core, Session& s, const Command&) {
     std::vector<CheckInGrant> grants;
     for (const auto& day : core.catalogues().DailyRewards()) grants.push_back({day.reward, day.keyKhoBau});
     if (grants.empty()) return core.SendCommand(s, "res_user_checkin", Refusal(core, kCheckedInToday));
-    const auto claimed = core.storage().ClaimCheckIn(*s.account, grants);
-    if (!claimed) {
-        if (claimed.error() != StoreError::AlreadyDone)
-            log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(claimed.error()));
-        return core.SendCommand(s, "res_user_checkin", Refusal(core, kCheckedInToday));
-    }
-    log::Info("game: {} checks in day {} for {}", s.Who(), claimed->day, claimed->granted.gem);
+    core.Store(
+        s, [a = *s.account, grants](Storage& st) { return st.ClaimCheckIn(a, grants); },
+        [](ServerCore& core, Session& s, StoreResult<CheckInResult> claimed) {
+            if (!claimed) {
+                if (claimed.error() != StoreError::AlreadyDone)
+                    log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(claimed.error()));
+                return core.SendCommand(s, "res_user_checkin", Refusal(core, kCheckedInToday));
+            }
+            log::Info("game: {} checks in day {} for {}", s.Who(), claimed->day, claimed->granted.gem);
+            Object p;
+            p.PutInt("message_code", 1).PutInt("id", claimed->day).PutInt("gem", ToInt(claimed->granted.gem));
+            core.SendCommand(s, "res_user_checkin", p);
+        });
+}
+
+Object VipObject(const Account& account) {
     Object p;
-    p.PutInt("message_code", 1).PutInt("id", claimed->day).PutInt("gem", ToInt(claimed->granted.gem));
-    core.SendCommand(s, "res_user_checkin", p);
+    p.PutInt("vipExp", ToInt(account.vipPoints)).PutInt("currentVipLevel", account.vipLevel);
+    return p;
 }
 
 }  // namespace
 
 void SendVip(ServerCore& core, Session& s) {
-    const auto account = core.storage().GetAccount(*s.account);
-    if (!account) {
-        log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
-        return;
-    }
-    Object p;
-    p.PutInt("vipExp", ToInt(account->vipPoints)).PutInt("currentVipLevel", account->vipLevel);
-    core.SendCommand(s, "update_vip", p);
+    core.Store(s, [a = *s.account](Storage& st) { return st.GetAccount(a); },
+               [](ServerCore& core, Session& s, StoreResult<Account> account) {
+                   if (!account) return log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
+                   core.SendCommand(s, "update_vip", VipObject(*account));
+               });
 }
 
 void SendProgression(ServerCore& core, Session& s) {
@@ -120,16 +136,27 @@ void SendProgression(ServerCore& core, Session& s) {
     core.SendCommand(s, "res_vip_info", Object{}.PutArray("lstData", std::move(rows)));
 
     // Test servers may hand every account a floor of VIP points at sign-in.
-    if (const std::int64_t floor = core.options().testVipPoints; floor > 0)
-        if (const auto account = core.storage().GetAccount(*s.account); account && account->vipPoints < floor) {
-            const auto raised = core.storage().AddVipPoints(*s.account, floor - account->vipPoints, steps);
-            if (!raised) log::Error("game: {}: VIP points not raised: {}", s.Who(), ErrorText(raised.error()));
-        }
-    SendVip(core, s);
+    core.Store(
+        s,
+        [a = *s.account, floor = core.options().testVipPoints, steps](Storage& st) -> StoreResult<Account> {
+            auto account = st.GetAccount(a);
+            if (!account || floor <= 0 || account->vipPoints >= floor) return account;
+            return st.AddVipPoints(a, floor - account->vipPoints, steps);
+        },
+        [](ServerCore& core, Session& s, StoreResult<Account> account) {
+            if (!account) return log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
+            core.SendCommand(s, "update_vip", VipObject(*account));
+        });
 }
 
-void CountKillForMissions(ServerCore& core, Session& s, const std::string& fishType) {
-    if (s.account && fishType != "quest") CountFor(core, s, fishType);
+void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType) {
+    if (fishType == "quest") return;
+    Counted quests = TodaysQuests(core, fishType);
+    if (quests.empty()) return;
+    // Not part of the kill's own transaction: a crash between the two loses this one point.
+    boost::asio::post(core.storePool(), [self = core.shared_from_this(), account, quests = std::move(quests)] {
+        CountOn(self->storage(), account, quests);
+    });
 }
 
 void AddProgressionCommands(CommandTable& table) {

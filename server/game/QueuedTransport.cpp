@@ -23,47 +23,101 @@ QueuedTransport::QueuedTransport(const char* kind, tcp::socket& socket, Transpor
 }
 
 void QueuedTransport::Start(Handlers handlers) {
-    handlers_ = std::move(handlers);
-    Begin();
+    asio::dispatch(graceTimer_.get_executor(), [self = shared_from_this(), handlers = std::move(handlers)]() mutable {
+        self->handlers_ = std::move(handlers);
+        self->Begin();
+    });
+}
+
+std::size_t QueuedTransport::QueuedBytes() const {
+    std::lock_guard lock(queueMutex_);
+    return queuedBytes_;
 }
 
 void QueuedTransport::Send(Packet packet) {
-    if (closing_ || finished_ || !packet) return;
-    queuedBytes_ += packet->size();
-    if (queuedBytes_ > limits_.maxQueuedBytes) {
-        log::Warn("game: closing {}: {} bytes of output not taken by the client", describe_, queuedBytes_);
-        return Finish("output queue full");
+    if (!packet || shut_) return;
+    bool post = false, overflow = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        queuedBytes_ += packet->size();
+        if (queuedBytes_ > limits_.maxQueuedBytes) {
+            overflow = true;
+            shut_ = true;
+        } else {
+            queue_.push_back(std::move(packet));
+            post = !writePosted_;
+            writePosted_ = true;
+        }
     }
-    queue_.push_back(std::move(packet));
-    Write();
+    if (overflow) {
+        log::Warn("game: closing {}: {} bytes of output not taken by the client", describe_, QueuedBytes());
+        asio::post(graceTimer_.get_executor(), [self = shared_from_this()] { self->Finish("output queue full"); });
+        return;
+    }
+    // One wake-up for everything queued until the executor gets to it: one write for all.
+    if (post) asio::post(graceTimer_.get_executor(), [self = shared_from_this()] { self->Write(); });
 }
 
 void QueuedTransport::Write() {
-    if (!Writable() || writing_ || queue_.empty() || finished_) return;
+    if (writing_ || finished_) return;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!Writable()) {
+            writePosted_ = false;  // the upgrade calls Write again
+            return;
+        }
+        batch_.swap(queue_);
+        writePosted_ = !batch_.empty();  // Written looks again before anyone posts
+    }
+    if (batch_.empty()) {
+        if (closing_) Flushed();
+        return;
+    }
     writing_ = true;
-    WriteFront(queue_.front());
+    WriteBatch(batch_);
 }
 
 void QueuedTransport::Written(const boost::system::error_code& ec) {
     writing_ = false;
     if (finished_) return;
     if (ec) return Finish("write failed: " + ec.message());
-    queuedBytes_ -= queue_.front()->size();
-    queue_.pop_front();
-    if (!queue_.empty()) return Write();
-    if (closing_) Flushed();
+    std::size_t sent = 0;
+    for (const Packet& p : batch_) sent += p->size();
+    batch_.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        queuedBytes_ -= std::min(sent, queuedBytes_);
+    }
+    Write();
+}
+
+void QueuedTransport::Resume() {
+    asio::post(graceTimer_.get_executor(), [self = shared_from_this()] {
+        if (!self->finished_) self->Continue();
+    });
+}
+
+void QueuedTransport::Deliver(platform::wire::Message message) {
+    if (handlers_.onMessage) handlers_.onMessage(std::move(message));
 }
 
 void QueuedTransport::Close(std::chrono::milliseconds grace) {
+    asio::dispatch(graceTimer_.get_executor(), [self = shared_from_this(), grace] { self->StartClose(grace); });
+}
+
+void QueuedTransport::StartClose(std::chrono::milliseconds grace) {
     if (closing_ || finished_) return;
     closing_ = true;
     grace_ = grace;
     // Nothing can go out before a WebSocket upgrade, so there is nothing to wait for.
     if (!Writable()) return Finish(closeReason_);
-    if (!writing_ && queue_.empty()) Flushed();
+    // The input side is no longer served; keep reading so the client's own close is seen.
+    Continue();
+    Write();
 }
 
 void QueuedTransport::Flushed() {
+    shut_ = true;
     if (grace_.count() <= 0) return Shut();
     graceTimer_.expires_after(grace_);
     graceTimer_.async_wait([self = shared_from_this()](boost::system::error_code ec) {
@@ -74,18 +128,23 @@ void QueuedTransport::Flushed() {
 void QueuedTransport::BadPacket(const std::exception& e) {
     log::Warn("game: closing {}: bad packet: {}", describe_, e.what());
     closeReason_ = std::string("bad packet: ") + e.what();
-    Close(std::chrono::milliseconds(0));
+    StartClose(std::chrono::milliseconds(0));
 }
 
 void QueuedTransport::Finish(const std::string& reason) {
     if (finished_) return;
     finished_ = true;
+    shut_ = true;
     graceTimer_.cancel();
     boost::system::error_code ignored;
     tcp::socket& socket = Socket();
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
-    queue_.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.clear();
+        queuedBytes_ = 0;
+    }
     // Posted: the owner may be in the middle of handling this connection's message.
     asio::post(graceTimer_.get_executor(), [self = shared_from_this(), reason] {
         if (self->handlers_.onClosed) self->handlers_.onClosed(reason);

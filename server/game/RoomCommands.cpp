@@ -41,12 +41,6 @@ Object Refusal(ServerCore& core, const char* code) {
     return p;
 }
 
-void ToRoom(ServerCore& core, const Room& room, const std::string& cmd, const Object& p, std::int32_t exceptUser = 0) {
-    for (std::int32_t uid : room.users)
-        if (uid != exceptUser)
-            if (Session* s = core.FindUser(uid)) core.SendCommand(*s, cmd, p, room.id);
-}
-
 bool EntryAllowed(ServerCore& core, RoomKind kind, std::int32_t value) {
     const RoomOptions& o = core.options().rooms;
     const auto& list = kind == RoomKind::Gem ? o.gemEntryValues : o.coinEntryValues;
@@ -71,55 +65,63 @@ CommandHandler Join(RoomKind kind) {
             log::Info("game: {}: room entry value {} refused", s.Who(), value);
             return core.SendCommand(s, reply, Refusal(core, kCannotOpen));
         }
-        const auto account = core.storage().GetAccount(*s.account);
-        if (!account) {
-            log::Error("game: {}: account unreadable: {}", s.Who(), ErrorText(account.error()));
-            return core.SendCommand(s, reply, Refusal(core, kCannotOpen));
-        }
-        if (account->gem < value) {
-            Object p = Refusal(core, kNeedGems);
-            p.PutInt("gem", value);
-            return core.SendCommand(s, reply, p);
-        }
-
-        Room& room = core.zone().RoomWithSeat(kind, value, kSeats);
-        const std::int32_t roomId = room.id;
-        GameRoom& play = core.play().Open(room);
-        core.EnterRoom(s, room);
-        Seat seat;
-        seat.userId = s.userId;
-        seat.account = account->id;
-        seat.userName = s.userName;
-        seat.displayName = account->displayName.empty() ? account->userName : account->displayName;
-        seat.avatar = account->avatar;
-        seat.vip = account->vipLevel;
-        seat.coin = account->gem;
-        const Seat* sat = play.Sit(seat);
-        Room* joined = core.zone().FindRoom(roomId);
-        if (!sat || !joined) {  // cannot happen while rooms and seats agree; never leave a half entry
-            log::Error("game: {}: no seat in \"{}\"", s.Who(), room.name);
-            core.EnterRoom(s, core.zone().Lobby());
-            return core.SendCommand(s, reply, Refusal(core, kCannotOpen));
-        }
-        Object ok;
-        ok.PutInt("message_code", 1).PutUtfString("room_name", joined->name).PutInt("room_type", value);
-        core.SendCommand(s, reply, ok);
-        ToRoom(core, *joined, gem ? "add_user_room_gem" : "add_user_room_gold", SeatObject(*sat), s.userId);
-        SendSkillList(core, s);
-        log::Info("game: {} sits at seat {} of \"{}\"", s.Who(), sat->position, joined->name);
+        core.Store(s, [id = *s.account](Storage& st) { return st.GetAccount(id); },
+                   [kind, gem, reply, value](ServerCore& core, Session& s, StoreResult<Account> account) {
+            if (!account) {
+                log::Error("game: {}: account unreadable: {}", s.Who(), ErrorText(account.error()));
+                return core.SendCommand(s, reply, Refusal(core, kCannotOpen));
+            }
+            if (const Room* current = core.zone().RoomOf(s.userId); current && current->kind != RoomKind::Lobby)
+                return core.SendCommand(s, reply, Refusal(core, kAlreadyPlaying));
+            if (account->gem < value) {
+                Object p = Refusal(core, kNeedGems);
+                p.PutInt("gem", value);
+                return core.SendCommand(s, reply, p);
+            }
+            Seat seat;
+            seat.userId = s.userId;
+            seat.account = account->id;
+            seat.userName = s.userName;
+            seat.displayName = account->displayName.empty() ? account->userName : account->displayName;
+            seat.avatar = account->avatar;
+            seat.vip = account->vipLevel;
+            seat.coin = account->gem;
+            Room& room = core.zone().RoomWithSeat(kind, value, kSeats);
+            auto play = core.play().Open(room);
+            core.EnterRoom(s, room.id, [play, seat = std::move(seat), gem, reply, value](ServerCore&, Session& s) {
+                s.SetPlayRoom(play);
+                play->Post([session = s.shared_from_this(), seat, gem, reply, value](RoomContext& r) {
+                    const Seat* sat = r.Sit(session, seat);
+                    if (!sat) {  // cannot happen while the zone and the seats agree; never leave a half entry
+                        log::Error("game: {}: no seat in \"{}\"", session->Who(), r.name());
+                        r.core().PostToZone([session, reply](ServerCore& core) {
+                            session->SetPlayRoom(nullptr);
+                            core.EnterRoom(*session, core.zone().Lobby().id);
+                            core.SendCommand(*session, reply, Refusal(core, kCannotOpen));
+                        });
+                        return;
+                    }
+                    Object ok;
+                    ok.PutInt("message_code", 1).PutUtfString("room_name", r.name()).PutInt("room_type", value);
+                    r.Send(*session, reply, ok);
+                    r.ToRoom(gem ? "add_user_room_gem" : "add_user_room_gold", SeatObject(*sat), session->userId);
+                    SendSkillList(r, *session);
+                    log::Info("game: {} sits at seat {} of \"{}\"", session->Who(), sat->position, r.name());
+                });
+            });
+        });
     };
 }
 
 // "get_all_user_room_gold" / "..._gem" -> "res_..." {"users": {"list": [seat, ...]}}.
-CommandHandler Players(RoomKind kind) {
-    return [kind](ServerCore& core, Session& s, const Command& c) {
-        GameRoom* play = core.play().RoomOf(s);
-        if (!play || play->kind() != kind) {
+RoomHandler Players(RoomKind kind) {
+    return [kind](RoomContext& room, Session& s, const Command& c) {
+        if (room.play().kind() != kind) {
             log::Info("game: {}: \"{}\" outside a room of that kind ignored", s.Who(), c.name);
             return;
         }
         nlohmann::json list = nlohmann::json::array();
-        for (const auto& seat : play->seats())
+        for (const auto& seat : room.play().seats())
             if (seat)
                 list.push_back({{"username", seat->userName},
                                 {"displayname", seat->displayName},
@@ -131,101 +133,113 @@ CommandHandler Players(RoomKind kind) {
                                 {"guntype", seat->gunType}});
         Object p;
         PutJsonText(p, "users", nlohmann::json{{"list", std::move(list)}}.dump());
-        core.SendCommand(s, "res_" + c.name, p);
+        room.Send(s, "res_" + c.name, p);
     };
 }
 
 // "get_all_fish" -> "res_get_all_fish" {"fishs", "map", "weather"}.
-void AllFish(ServerCore& core, Session& s, const Command& c) {
-    GameRoom* play = core.play().RoomOf(s);
-    if (!play) {
-        log::Info("game: {}: \"{}\" outside a room ignored", s.Who(), c.name);
-        return;
-    }
+void AllFish(RoomContext& room, Session& s, const Command&) {
+    GameRoom& play = room.play();
     Object p;
-    PutJsonText(p, "fishs", play->SnapshotJson());
-    p.PutInt("map", play->map()).PutUtfString("weather", play->weather());
-    core.SendCommand(s, "res_get_all_fish", p);
+    PutJsonText(p, "fishs", play.SnapshotJson());
+    p.PutInt("map", play.map()).PutUtfString("weather", play.weather());
+    room.Send(s, "res_get_all_fish", p);
 }
 
 // "user_change_gun" {"bullettype", "guntype"}: the bet and the VIP gun, the gun gated by
 // the VIP level. The room hears "res_user_change_gun"; a refusal tells only the asker its
 // unchanged gun, so its screen stays right.
-void ChangeGun(ServerCore& core, Session& s, const Command& c) {
-    Seat* seat = nullptr;
-    GameRoom* play = core.play().RoomOf(s, &seat);
-    if (!play) return;
+void ChangeGun(RoomContext& room, Session& s, const Command& c) {
+    Seat* seat = room.SeatOf(s);
     const std::int32_t bullet = c.params.GetInt("bullettype");
     const std::int32_t gun = c.params.GetInt("guntype");
-    const bool ok = bullet >= 0 && bullet < static_cast<std::int32_t>(play->bullets().size()) &&
+    const bool ok = bullet >= 0 && bullet < static_cast<std::int32_t>(room.play().bullets().size()) &&
                     rules::VipGunAllowed(seat->vip, gun);
     if (!ok) {
         log::Info("game: {}: gun {} / VIP gun {} refused at VIP level {}", s.Who(), bullet, gun, seat->vip);
-        Object p = Refusal(core, kGunRefused);
+        Object p = Refusal(room.core(), kGunRefused);
         p.PutInt("bullettype", seat->bulletType).PutInt("guntype", seat->gunType).PutUtfString("username", seat->userName);
-        return core.SendCommand(s, "res_user_change_gun", p);
+        return room.Send(s, "res_user_change_gun", p);
     }
     seat->bulletType = bullet;
     seat->gunType = gun;
     Object p;
     p.PutInt("message_code", 1).PutInt("bullettype", bullet).PutInt("guntype", gun).PutUtfString("username", seat->userName);
-    if (const Room* room = core.zone().RoomOf(s.userId)) ToRoom(core, *room, "res_user_change_gun", p);
+    room.ToRoom("res_user_change_gun", p);
 }
 
-void RefuseShot(ServerCore& core, Session& s, const char* code, std::int64_t balance) {
-    core.SendCommand(s, "res_user_shoot", code ? Refusal(core, code) : Object{}.PutInt("message_code", 0));
+void RefuseShot(RoomContext& room, Session& s, const char* code, std::int64_t balance) {
+    room.core().metrics().shotsRefused += 1;
+    room.Send(s, "res_user_shoot", code ? Refusal(room.core(), code) : Object{}.PutInt("message_code", 0));
     if (!code) return;
     // The client shows codes only in a pop-up; its balance is put right first so that it
     // stops firing by itself.
     Object coin;
     coin.PutInt("gem", ToInt(balance));
-    core.SendCommand(s, "update_coin", coin);
+    room.Send(s, "update_coin", coin);
     Object popup;
     popup.PutText("code", code).PutInt("message_code", 0);
-    core.SendCommand(s, "private_popup", popup);
+    room.Send(s, "private_popup", popup);
 }
 
-// "user_shoot" {"angle", "bullettype"}: charged on the ledger first, then the bullet flies
-// from the seat's muzzle and the room hears "res_user_shoot".
-void Shoot(ServerCore& core, Session& s, const Command& c) {
-    Seat* seat = nullptr;
-    GameRoom* play = core.play().RoomOf(s, &seat);
-    if (!play) {
-        log::Info("game: {}: shot outside a room ignored", s.Who());
-        return;
-    }
+// "user_shoot" {"angle", "bullettype"}: charged on the ledger first (with the jackpot feed in
+// the same change), then the bullet flies from the seat's muzzle and the room hears
+// "res_user_shoot".
+void Shoot(RoomContext& room, Session& s, const Command& c) {
+    Seat* seat = room.SeatOf(s);
+    GameRoom& play = room.play();
+    ServerCore& core = room.core();
     const std::string& type = c.params.GetUtfString("bullettype");
-    const auto& offered = play->bullets();
+    const auto& offered = play.bullets();
     const BulletKind* bullet = std::find(offered.begin(), offered.end(), type) != offered.end() ? core.catalogues().FindBullet(type) : nullptr;
-    if (!bullet) return RefuseShot(core, s, kGunRefused, seat->coin);
+    if (!bullet) return RefuseShot(room, s, kGunRefused, seat->coin);
     const float angle = c.params.GetFloat("angle");
-    if (!std::isfinite(angle)) return RefuseShot(core, s, nullptr, seat->coin);
-    if (play->BulletsOf(s.userId) >= core.options().rooms.maxBulletsPerSeat) return RefuseShot(core, s, nullptr, seat->coin);
+    if (!std::isfinite(angle)) return RefuseShot(room, s, nullptr, seat->coin);
+    std::int32_t& pending = room.pendingShots()[s.userId];
+    if (play.BulletsOf(s.userId) + pending >= core.options().rooms.maxBulletsPerSeat) return RefuseShot(room, s, nullptr, seat->coin);
 
     const std::int64_t cost = bullet->info.Cost;
-    const Room* room = core.zone().RoomOf(s.userId);
-    const auto after = core.storage().ChangeBalance(*s.account, BalanceChange(Currency::Gem, -cost, reason::kShot, room->name + " " + type));
-    if (!after) {
-        if (after.error() == StoreError::InsufficientBalance) {
-            const auto balance = core.storage().Balance(*s.account, Currency::Gem);
-            if (balance) seat->coin = *balance;
-            return RefuseShot(core, s, kShotTooDear, seat->coin);
+    room.FeedPool(rules::JackpotFeed(core.options().rooms.odds, cost));
+    ShotCharge charge;
+    charge.account = *s.account;
+    charge.cost = cost;
+    charge.detail = room.name() + " " + type;
+    charge.pool = play.jackpotKind();
+    charge.poolFeed = room.TakePoolFeed();
+    pending += 1;
+    const float speed = bullet->info.Speed;
+    core.storage().ChargeShot(charge, room.Back<ShotCharged>(s, [type, cost, speed, angle, feed = charge.poolFeed](
+                                                                  RoomContext& room, Session& s, StoreResult<ShotCharged> after) {
+        if (auto it = room.pendingShots().find(s.userId); it != room.pendingShots().end() && it->second > 0) it->second -= 1;
+        Seat* seat = room.SeatOf(s);
+        if (!after) {
+            room.FeedPool(static_cast<double>(feed));  // not fed: kept for the next shot
+            if (after.error() == StoreError::InsufficientBalance) {
+                room.Store(s, [a = *s.account](Storage& st) { return st.Balance(a, Currency::Gem); },
+                           [](RoomContext& room, Session& s, StoreResult<std::int64_t> balance) {
+                               Seat* seat = room.SeatOf(s);
+                               if (balance) seat->coin = *balance;
+                               RefuseShot(room, s, kShotTooDear, seat->coin);
+                           });
+                return;
+            }
+            log::Error("game: {}: shot not charged: {}", s.Who(), ErrorText(after.error()));
+            return RefuseShot(room, s, nullptr, seat->coin);
         }
-        log::Error("game: {}: shot not charged: {}", s.Who(), ErrorText(after.error()));
-        return RefuseShot(core, s, nullptr, seat->coin);
-    }
-    seat->coin = *after;
-    core.play().FeedPool(play->jackpotKind(), rules::JackpotFeed(core.options().rooms.odds, cost));
-    const LiveBullet* b = play->Fire(s.userId, type, cost, bullet->info.Speed, angle);
-    Object p;
-    p.PutInt("message_code", 1)
-        .PutUtfString("user", seat->userName)
-        .PutFloat("angle", angle)
-        .PutInt("coin", ToInt(*after))
-        .PutUtfString("bullettype", type)
-        .PutUtfString("initposition", b->init)
-        .PutUtfString("bulletid", b->id);
-    ToRoom(core, *room, "res_user_shoot", p);
+        room.core().metrics().shots += 1;
+        seat->coin = after->balance;
+        room.SetPoolValue(after->pool);
+        const LiveBullet* b = room.play().Fire(s.userId, type, cost, speed, angle);
+        Object p;
+        p.PutInt("message_code", 1)
+            .PutUtfString("user", seat->userName)
+            .PutFloat("angle", angle)
+            .PutInt("coin", ToInt(after->balance))
+            .PutUtfString("bullettype", type)
+            .PutUtfString("initposition", b->init)
+            .PutUtfString("bulletid", b->id);
+        room.ToRoom("res_user_shoot", p);
+    }));
 }
 
 // "user_out_room": the room and the leaver hear "res_user_out_room" with the visit's kills
@@ -236,8 +250,7 @@ void OutRoom(ServerCore& core, Session& s, const Command&) {
         log::Info("game: {}: \"user_out_room\" outside a coin or gem room ignored", s.Who());
         return;
     }
-    core.play().Leaving(s, *room, true);
-    core.EnterRoom(s, core.zone().Lobby());
+    core.EnterRoom(s, core.zone().Lobby().id);
 }
 
 }  // namespace
@@ -245,11 +258,11 @@ void OutRoom(ServerCore& core, Session& s, const Command&) {
 void AddRoomCommands(CommandTable& table) {
     table["user_join_room_gold"] = {Join(RoomKind::Coin)};
     table["user_join_room_gem"] = {Join(RoomKind::Gem)};
-    table["get_all_user_room_gold"] = {Players(RoomKind::Coin)};
-    table["get_all_user_room_gem"] = {Players(RoomKind::Gem)};
-    table["get_all_fish"] = {AllFish};
-    table["user_change_gun"] = {ChangeGun};
-    table["user_shoot"] = {Shoot};
+    table["get_all_user_room_gold"] = RoomHandler(Players(RoomKind::Coin));
+    table["get_all_user_room_gem"] = RoomHandler(Players(RoomKind::Gem));
+    table["get_all_fish"] = RoomHandler(AllFish);
+    table["user_change_gun"] = RoomHandler(ChangeGun);
+    table["user_shoot"] = RoomHandler(Shoot);
     table["user_out_room"] = {OutRoom};
 }
 

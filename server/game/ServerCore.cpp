@@ -10,6 +10,7 @@
 #include "platform/wire/Requests.h"
 #include "platform/wire/WireError.h"
 
+#include <future>
 #include <random>
 #include <stdexcept>
 
@@ -55,10 +56,26 @@ std::string LogSafe(std::string_view text) {
 
 }  // namespace
 
+Hold& CurrentHold() {
+    static thread_local Hold hold;
+    return hold;
+}
+
+namespace {
+// Lets the connection take its next message once the last copy of the hold is gone.
+struct ServedHold {
+    std::weak_ptr<Transport> transport;
+    ~ServedHold() {
+        if (auto t = transport.lock()) t->Resume();
+    }
+};
+}  // namespace
+
 ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
                        GameServerOptions options)
     : io_(io),
       strand_(asio::make_strand(io)),
+      storePool_(static_cast<std::size_t>(std::max(1, options.storageThreads))),
       storage_(storage),
       catalogues_(std::move(catalogues)),
       options_(std::move(options)),
@@ -77,6 +94,29 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddArenaCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);
+    for (int i = 0; i < std::max(1, options_.threads); ++i) {
+        auto shard = std::make_unique<Shard>();
+        Shard* raw = shard.get();
+        shard->thread = std::thread([raw] { raw->io.run(); });
+        shards_.push_back(std::move(shard));
+    }
+}
+
+ServerCore::~ServerCore() { Shutdown(); }
+
+asio::io_context& ServerCore::NextShard() { return shards_[nextShard_++ % shards_.size()]->io; }
+
+asio::io_context& ServerCore::QuietestShard() {
+    Shard* best = shards_.front().get();
+    for (auto& s : shards_)
+        if (s->rooms < best->rooms) best = s.get();
+    return best->io;
+}
+
+void ServerCore::RoomMoved(asio::io_context& shard, int delta) {
+    for (auto& s : shards_)
+        if (&s->io == &shard) s->rooms += delta;
+    metrics_.rooms += delta;
 }
 
 void ServerCore::Listen() {
@@ -86,7 +126,7 @@ void ServerCore::Listen() {
         acceptor.open(endpoint.protocol());
         acceptor.set_option(tcp::acceptor::reuse_address(true));
         acceptor.bind(endpoint);
-        acceptor.listen();
+        acceptor.listen(asio::socket_base::max_listen_connections);
         return acceptor.local_endpoint().port();
     };
     tcpPort_ = open(tcpAcceptor_, options_.tcpPort);
@@ -98,7 +138,8 @@ void ServerCore::Listen() {
 }
 
 void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
-    acceptor.async_accept([self = shared_from_this(), &acceptor, websocket](boost::system::error_code ec, tcp::socket socket) {
+    // The socket belongs to a shard from the start: its reads and writes never touch the zone.
+    acceptor.async_accept(NextShard(), [self = shared_from_this(), &acceptor, websocket](boost::system::error_code ec, tcp::socket socket) {
         if (self->stopped_ || ec == asio::error::operation_aborted) return;
         if (ec) {
             // Out of descriptors and the like: wait a little instead of spinning.
@@ -109,7 +150,7 @@ void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
             });
             return;
         }
-        const TransportLimits limits{self->options_.maxMessageSize};
+        const TransportLimits limits{self->options_.maxMessageSize, self->options_.maxOutputBytes};
         if (websocket)
             self->Open(std::make_shared<WsTransport>(std::move(socket), limits));
         else
@@ -124,6 +165,7 @@ void ServerCore::Open(std::shared_ptr<Transport> transport) {
     session->transport = transport;
     session->handshakeToken = FreshToken();
     sessions_[session->id] = session;
+    metrics_.connections += 1;
     log::Info("game: {} connected", session->Who());
 
     session->handshakeTimer = std::make_unique<asio::steady_timer>(strand_, options_.handshakeTimeout);
@@ -136,17 +178,30 @@ void ServerCore::Open(std::shared_ptr<Transport> transport) {
     });
 
     Transport::Handlers handlers;
-    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) { self->OnMessage(session, std::move(m)); };
-    handlers.onClosed = [self = shared_from_this(), session](const std::string& reason) { self->OnClosed(session, reason); };
+    // On the connection's thread: room commands go straight to the room, the rest to the zone.
+    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) {
+        auto served = std::make_shared<ServedHold>();
+        served->transport = session->transport;
+        Hold hold = std::move(served);
+        if (self->ToRoomDirect(session, m, hold)) return;
+        asio::post(self->strand_, [self, session, hold = std::move(hold), m = std::move(m)]() mutable {
+            HoldScope scope(std::move(hold));
+            self->OnZoneMessage(session, std::move(m));
+        });
+    };
+    handlers.onClosed = [self = shared_from_this(), session](const std::string& reason) {
+        asio::post(self->strand_, [self, session, reason] { self->OnClosed(session, reason); });
+    };
     transport->Start(std::move(handlers));
 }
 
 void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::string& reason) {
     log::Info("game: {} disconnected: {}", session->Who(), reason);
+    if (reason == "output queue full") metrics_.drops += 1;
     if (session->handshakeTimer) session->handshakeTimer->cancel();
     SignOut(*session);
     session->ended = true;
-    sessions_.erase(session->id);
+    if (sessions_.erase(session->id)) metrics_.connections -= 1;
 }
 
 void ServerCore::Stop() {
@@ -158,16 +213,79 @@ void ServerCore::Stop() {
     for (auto& [id, session] : sessions_) {
         if (session->handshakeTimer) session->handshakeTimer->cancel();
         session->ended = true;
+        session->SetPlayRoom(nullptr);
         session->transport->Close(std::chrono::milliseconds(0));
     }
     play_->StopAll();
     arena_->StopAll();
     users_.clear();
     accounts_.clear();
+    // The shards end once their connections are closed.
+    for (auto& shard : shards_) shard->work.reset();
     log::Info("game: stopped");
+    std::lock_guard lock(stopMutex_);
+    stopDone_ = true;
+    stopSignal_.notify_all();
 }
 
-void ServerCore::OnMessage(const std::shared_ptr<Session>& session, wire::Message message) {
+void ServerCore::Shutdown() {
+    if (joined_) return;
+    {
+        std::unique_lock lock(stopMutex_);
+        // The zone's io_context may have stopped running before it got to the posted Stop.
+        while (!stopDone_ && !io_.stopped()) stopSignal_.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    if (!stopDone_) {
+        boost::system::error_code ignored;
+        stopped_ = true;
+        tcpAcceptor_.close(ignored);
+        wsAcceptor_.close(ignored);
+        for (auto& [id, session] : sessions_) session->transport->Close(std::chrono::milliseconds(0));
+        play_->StopAll();
+        for (auto& shard : shards_) shard->work.reset();
+        stopDone_ = true;
+    }
+    for (auto& shard : shards_)
+        if (shard->thread.joinable()) shard->thread.join();
+    storePool_.join();
+    joined_ = true;
+}
+
+bool ServerCore::ToRoomDirect(const std::shared_ptr<Session>& session, const wire::Message& message, const Hold& hold) {
+    if (message.controller != wire::controller::kExtension) return false;
+    const Object& p = message.params;
+    if (p.TypeOf("c") != Type::UtfString) return false;
+    const auto it = commands_.find(p.GetUtfString("c"));
+    if (it == commands_.end() || !it->second.room) return false;
+    auto room = session->PlayRoom();
+    if (!room || session->ended) return false;  // the zone logs and ignores it
+    Command command;
+    command.name = p.GetUtfString("c");
+    if (p.HasKey("r")) command.roomId = p.GetInt("r");
+    if (p.TypeOf("p") == Type::Object) command.params = p.GetObject("p");
+    if (command.roomId && *command.roomId >= 0 && *command.roomId != room->id()) {
+        log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", session->Who(), command.name,
+                  *command.roomId);
+        return true;
+    }
+    if (command.roomId && *command.roomId < 0) command.roomId.reset();
+    const RoomHandler& handler = it->second.room;
+    asio::post(room->shard(), [room, session, hold, &handler, command = std::move(command)] {
+        HoldScope scope(hold);
+        if (!room->SeatOf(*session) || session->ended) {
+            log::Info("game: {}: \"{}\" outside a seat ignored", session->Who(), command.name);
+            return;
+        }
+        try {
+            handler(*room, *session, command);
+        } catch (const std::exception& e) {
+            log::Error("game: {}: \"{}\" failed: {}", session->Who(), command.name, e.what());
+        }
+    });
+    return true;
+}
+
+void ServerCore::OnZoneMessage(const std::shared_ptr<Session>& session, wire::Message message) {
     Session& s = *session;
     if (s.ended || stopped_) return;
     try {
@@ -249,7 +367,10 @@ void ServerCore::SignOut(Session& s) {
     users_.erase(s.userId);
     if (s.account) {
         const auto it = accounts_.find(*s.account);
-        if (it != accounts_.end() && it->second == &s) accounts_.erase(it);
+        if (it != accounts_.end() && it->second == &s) {
+            accounts_.erase(it);
+            metrics_.players -= 1;
+        }
     }
     s.account.reset();
     s.loggedIn = false;
@@ -270,17 +391,22 @@ void ServerCore::JoinRoom(Session& s, const Object& p) {
     if (room->Has(s.userId)) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kAlreadyInRoom, {s.userName}));
     if (room->Full()) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomFull, {room->name}));
 
-    EnterRoom(s, *room);
-    if (!s.Trusted()) SendCommand(s, "get_token", Object{});
+    EnterRoom(s, room->id, [](ServerCore& core, Session& s) {
+        if (!s.Trusted()) core.SendCommand(s, "get_token", Object{});
+    });
 }
 
-void ServerCore::EnterRoom(Session& s, Room& room) {
-    if (room.Has(s.userId)) return;  // leaving first would remove a room it is alone in
-    LeaveCurrentRoom(s, true);
-    zone_.Enter(room, s.userId);
-    Send(s, wire::JoinRoomReply(room.Data(), UsersOf(room)));
-    SendToRoom(room, wire::UserEnterRoom(room.id, UserOf(s)), s.userId);
-    log::Debug("game: {} joined \"{}\"", s.Who(), room.name);
+void ServerCore::EnterRoom(Session& s, std::int32_t roomId, std::function<void(ServerCore&, Session&)> then) {
+    if (const Room* room = zone_.FindRoom(roomId); !room || room->Has(s.userId)) return;  // leaving first would remove a room it is alone in
+    LeaveCurrentRoom(s, true, [roomId, then = std::move(then)](ServerCore& core, Session& s) {
+        Room* room = core.zone_.FindRoom(roomId);
+        if (!room || !s.loggedIn) return;
+        core.zone_.Enter(*room, s.userId);
+        core.Send(s, wire::JoinRoomReply(room->Data(), core.UsersOf(*room)));
+        core.SendToRoom(*room, wire::UserEnterRoom(room->id, core.UserOf(s)), s.userId);
+        log::Debug("game: {} joined \"{}\"", s.Who(), room->name);
+        if (then) then(core, s);
+    });
 }
 
 void ServerCore::LeaveRoom(Session& s, const Object& p) {
@@ -293,17 +419,39 @@ void ServerCore::LeaveRoom(Session& s, const Object& p) {
     LeaveCurrentRoom(s, true);
 }
 
-void ServerCore::LeaveCurrentRoom(Session& s, bool tellLeaver) {
+void ServerCore::LeaveCurrentRoom(Session& s, bool tellLeaver, std::function<void(ServerCore&, Session&)> then) {
     Room* room = zone_.RoomOf(s.userId);
-    if (!room) return;
+    if (!room) {
+        if (then) then(*this, s);
+        return;
+    }
     const std::int32_t id = room->id;
-    play_->Leaving(s, *room, tellLeaver);  // frees a coin or gem room seat first
-    arena_->Leaving(s, *room);             // a queued stake goes back; a match keeps the player
+    arena_->Leaving(s, *room);  // a queued stake goes back; a match keeps the player
+    auto play = play_->Find(id);
+    if (!play) {
+        FinishLeave(s, id, tellLeaver);
+        if (then) then(*this, s);
+        return;
+    }
+    // The seat is freed on the room's thread first, then the zone lets the user go.
+    s.SetPlayRoom(nullptr);
+    play->Post([session = s.shared_from_this(), tellLeaver, id, then = std::move(then)](RoomContext& r) mutable {
+        r.Leaving(*session, tellLeaver);
+        r.core().PostToZone([session, tellLeaver, id, then = std::move(then)](ServerCore& core) {
+            core.FinishLeave(*session, id, tellLeaver);
+            if (then && !session->ended) then(core, *session);
+        });
+    });
+}
+
+void ServerCore::FinishLeave(Session& s, std::int32_t id, bool tellLeaver) {
+    Room* room = zone_.FindRoom(id);
+    if (!room || !room->Has(s.userId)) return;
     zone_.Leave(s.userId);
     const wire::Message exit = wire::UserExitRoom(id, s.userId);
     if (tellLeaver) Send(s, exit);
     SendToRoom(*room, exit);
-    zone_.RemoveIfEmpty(id);
+    if (zone_.RemoveIfEmpty(id)) play_->Close(id);
 }
 
 void ServerCore::Extension(Session& s, const Object& p) {
@@ -338,17 +486,26 @@ void ServerCore::Extension(Session& s, const Object& p) {
         log::Info("game: {}: unknown command \"{}\" ignored", s.Who(), command.name);
         return;
     }
+    if (!it->second.handler) {
+        log::Info("game: {}: \"{}\" outside a room ignored", s.Who(), command.name);
+        return;
+    }
     log::Debug("game: {} sends \"{}\"", s.Who(), command.name);
     it->second.handler(*this, s, command);
 }
 
+Packet ServerCore::Encode(const wire::Message& message) const {
+    try {
+        return std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(message, encode_));
+    } catch (const wire::WireError& e) {
+        log::Error("game: message (action {}) cannot be encoded: {}", message.action, e.what());
+        return nullptr;
+    }
+}
+
 void ServerCore::Send(Session& s, const wire::Message& message) {
     if (s.ended) return;
-    try {
-        s.transport->Send(std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(message, encode_)));
-    } catch (const wire::WireError& e) {
-        log::Error("game: {}: reply (action {}) cannot be encoded: {}", s.Who(), message.action, e.what());
-    }
+    if (Packet packet = Encode(message)) s.transport->Send(std::move(packet));
 }
 
 void ServerCore::SendCommand(Session& s, const std::string& command, const Object& params, std::optional<std::int32_t> roomId) {
@@ -356,13 +513,8 @@ void ServerCore::SendCommand(Session& s, const std::string& command, const Objec
 }
 
 void ServerCore::BroadcastCommand(const std::string& command, const Object& params) {
-    Packet packet;
-    try {
-        packet = std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(wire::ExtensionResponse(command, params), encode_));
-    } catch (const wire::WireError& e) {
-        log::Error("game: \"{}\" cannot be encoded: {}", command, e.what());
-        return;
-    }
+    const Packet packet = Encode(wire::ExtensionResponse(command, params));
+    if (!packet) return;
     for (auto& [account, session] : accounts_)
         if (!session->ended) session->transport->Send(packet);
 }
@@ -373,7 +525,8 @@ void ServerCore::SendToRoom(const Room& room, const wire::Message& message, std:
         if (uid == exceptUser) continue;
         Session* other = FindUser(uid);
         if (!other || other->ended) continue;
-        if (!packet) packet = std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(message, encode_));
+        if (!packet) packet = Encode(message);
+        if (!packet) return;
         other->transport->Send(packet);
     }
 }
@@ -390,6 +543,7 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
         log::Info("game: account {} signed in again from {}; dropping {}", account, s.Who(), older.Who());
         Drop(older, options_.replacedReason);
     }
+    if (accounts_.find(account) == accounts_.end()) metrics_.players += 1;
     accounts_[account] = &s;
     s.account = account;
 }
@@ -405,19 +559,67 @@ void ServerCore::Drop(Session& s, const std::string& reason) {
     s.transport->Close(options_.kickGrace);
 }
 
-void ServerCore::SendJackpots(Session& s) {
-    for (const char* kind : {"gold", "gem"}) {
-        const auto pool = storage_.JackpotPool(kind);
-        if (!pool) {
-            log::Error("game: jackpot pool \"{}\" unreadable: {}", kind, ErrorText(pool.error()));
+namespace {
+struct Pools {
+    StoreResult<std::int64_t> gold = StoreError::Database;
+    StoreResult<std::int64_t> gem = StoreError::Database;
+};
+
+Pools ReadPools(Storage& st) { return {st.JackpotPool("gold"), st.JackpotPool("gem")}; }
+
+void SendPools(ServerCore& core, Session& s, const Pools& pools) {
+    for (const auto& [kind, pool] : {std::pair{"gold", &pools.gold}, std::pair{"gem", &pools.gem}}) {
+        if (!*pool) {
+            log::Error("game: jackpot pool \"{}\" unreadable: {}", kind, ErrorText(pool->error()));
             continue;
         }
         Object asyn;
-        asyn.PutInt("jackpot", static_cast<std::int32_t>(std::clamp<std::int64_t>(*pool, 0, INT32_MAX)));
+        asyn.PutInt("jackpot", static_cast<std::int32_t>(std::clamp<std::int64_t>(**pool, 0, INT32_MAX)));
         Object p;
         p.PutUtfString("asyn", asyn.ToJson());
-        SendCommand(s, kind, p);
+        core.SendCommand(s, kind, p);
     }
+}
+}  // namespace
+
+void ServerCore::SendJackpots(Session& s) {
+    Store(s, ReadPools, [](ServerCore& core, Session& s, Pools pools) { SendPools(core, s, pools); });
+}
+
+void ServerCore::PushJackpots() {
+    auto guard = asio::make_work_guard(strand_);
+    asio::post(storePool_, [self = shared_from_this(), guard = std::move(guard)] {
+        Pools pools = ReadPools(self->storage_);
+        asio::post(self->strand_, [self, pools = std::move(pools)] {
+            if (self->stopped_) return;
+            self->ForEachTrusted([&](Session& s) { SendPools(*self, s, pools); });
+        });
+    });
+}
+
+std::string ServerCore::MetricsText() {
+    // The connections are listed on the strand; their queue sizes are read here.
+    struct Listing {
+        std::vector<std::shared_ptr<Transport>> transports;
+        std::promise<void> listed;
+    };
+    auto listing = std::make_shared<Listing>();
+    auto done = listing->listed.get_future();
+    asio::post(strand_, [self = shared_from_this(), listing] {
+        for (auto& [id, session] : self->sessions_) listing->transports.push_back(session->transport);
+        listing->listed.set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {
+        std::size_t total = 0, largest = 0;
+        for (auto& t : listing->transports) {
+            const std::size_t q = t->QueuedBytes();
+            total += q;
+            largest = std::max(largest, q);
+        }
+        metrics_.outputBytesQueued = total;
+        metrics_.outputBytesMax = largest;
+    }
+    return metrics_.Text();
 }
 
 void ServerCore::SendFunctions(Session& s) {

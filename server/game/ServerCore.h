@@ -1,25 +1,33 @@
 #pragma once
 // The game server's state and plumbing (private to this folder): listeners, sessions, the
-// zone, and the command table that the command files fill. Everything here runs on `strand`.
+// zone, and the command table that the command files fill. Zone state lives on `strand`;
+// connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
 #include "server/game/ArenaPlay.h"
+#include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
 #include "server/game/Zone.h"
 
+#include "platform/log/Log.h"
 #include "platform/typed/Object.h"
 #include "platform/wire/Actions.h"
 #include "platform/wire/Limits.h"
 #include "platform/wire/Message.h"
 
 #include <boost/asio.hpp>
+#include <boost/asio/thread_pool.hpp>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace finshot::server::game {
 
@@ -31,11 +39,20 @@ struct Command {
 };
 
 class ServerCore;
+class RoomContext;
+// Runs on the zone strand.
 using CommandHandler = std::function<void(ServerCore&, Session&, const Command&)>;
+// Runs on the thread of the room the session is seated in.
+using RoomHandler = std::function<void(RoomContext&, Session&, const Command&)>;
 
 struct CommandEntry {
+    CommandEntry() = default;
+    CommandEntry(CommandHandler h, bool before = false) : handler(std::move(h)), beforeToken(before) {}
+    CommandEntry(RoomHandler r) : room(std::move(r)) {}
+
     CommandHandler handler;
     bool beforeToken = false;  // allowed on a session whose token is not checked yet
+    RoomHandler room;          // set: a room command, sent to the sender's room (not `handler`)
 };
 using CommandTable = std::unordered_map<std::string, CommandEntry>;
 
@@ -44,11 +61,12 @@ void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
 void AddProgressionCommands(CommandTable& table);
 
-// VIP and missions (ProgressionCommands.cpp): the level table and the VIP state after the
-// token check; "update_vip" again whenever the points change; one mission point per kill.
+// VIP and missions (ProgressionCommands.cpp), zone strand: the level table and the VIP state
+// after the token check; SendVip again whenever the points change (purchases).
 void SendProgression(ServerCore& core, Session& session);
 void SendVip(ServerCore& core, Session& session);
-void CountKillForMissions(ServerCore& core, Session& session, const std::string& fishType);
+// Any thread: the counting itself runs on the storage pool.
+void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
 // After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
@@ -60,9 +78,13 @@ public:
 
     ServerCore(boost::asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
                GameServerOptions options);
+    ~ServerCore();
 
     void Listen();  // binds and starts accepting; not on the strand yet, so call before running
-    void Stop();
+    void Stop();    // on the strand
+    // Stops (on this thread if the strand's io_context no longer runs) and joins the shard
+    // and storage threads. From the owner's thread, never from one of the server's threads.
+    void Shutdown();
 
     Strand& strand() { return strand_; }
     Storage& storage() { return storage_; }
@@ -74,6 +96,24 @@ public:
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
 
+    // Runs work(Storage&) on the storage pool, then then(ServerCore&, Session&, result) on the
+    // zone strand, unless the session has ended by then. The session's next message waits.
+    template <class Work, class Then>
+    void Store(Session& session, Work work, Then then);
+    // Runs f(ServerCore&) on the zone strand.
+    template <class F>
+    void PostToZone(F f);
+    // The shard a new connection or room goes to.
+    boost::asio::io_context& NextShard();
+    boost::asio::io_context& QuietestShard();  // the one with the fewest rooms
+    void RoomMoved(boost::asio::io_context& shard, int delta);
+    boost::asio::thread_pool& storePool() { return storePool_; }
+
+    GameMetrics& metrics() { return metrics_; }
+    // The packet of a message; none (logged) when it cannot be encoded.
+    Packet Encode(const platform::wire::Message& message) const;
+
+    // Thread-safe: from any strand.
     void Send(Session& session, const platform::wire::Message& message);
     void SendCommand(Session& session, const std::string& command, const platform::typed::Object& params,
                      std::optional<std::int32_t> roomId = std::nullopt);
@@ -83,7 +123,10 @@ public:
 
     // Moves the session into `room` as a system join does: out of its room (which is told),
     // the join reply to it, the user-entered event to the others. Entry rules are the caller's.
-    void EnterRoom(Session& session, Room& room);
+    // Leaving a game room takes a trip to that room's thread; `then` runs once it is in.
+    void EnterRoom(Session& session, std::int32_t roomId, std::function<void(ServerCore&, Session&)> then = {});
+    // Out of its room (the room's seat first), then `then`.
+    void LeaveCurrentRoom(Session& session, bool tellLeaver, std::function<void(ServerCore&, Session&)> then = {});
 
     Session* FindUser(std::int32_t userId);
     template <class F> void ForEachTrusted(F&& f) {
@@ -97,6 +140,8 @@ public:
 
     // Pushes of the lobby.
     void SendJackpots(Session& session);
+    void PushJackpots();  // to every trusted session
+    std::string MetricsText();
     void SendFunctions(Session& session);
     void SetFunctions(std::string functions);
 
@@ -114,17 +159,31 @@ private:
     void JoinRoom(Session& session, const platform::typed::Object& p);
     void LeaveRoom(Session& session, const platform::typed::Object& p);
     void Extension(Session& session, const platform::typed::Object& p);
-    void LeaveCurrentRoom(Session& session, bool tellLeaver);
+    void FinishLeave(Session& session, std::int32_t roomId, bool tellLeaver);
+    void OnZoneMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
+    // On the connection's thread: a room command straight to the room; true when sent.
+    bool ToRoomDirect(const std::shared_ptr<Session>& session, const platform::wire::Message& message, const Hold& hold);
 
     std::vector<platform::wire::UserData> UsersOf(const Room& room);
     platform::wire::UserData UserOf(const Session& session) const;
 
+    struct Shard {
+        boost::asio::io_context io{1};
+        boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
+        std::thread thread;
+        std::atomic<int> rooms{0};
+    };
+
     boost::asio::io_context& io_;
     Strand strand_;
+    std::vector<std::unique_ptr<Shard>> shards_;
+    std::atomic<std::size_t> nextShard_{0};
+    boost::asio::thread_pool storePool_;
     Storage& storage_;
     std::shared_ptr<const CatalogueSet> catalogues_;
     GameServerOptions options_;
     platform::wire::EncodeOptions encode_;
+    GameMetrics metrics_;
     Zone zone_;
     CommandTable commands_;
     std::unique_ptr<RoomPlay> play_;
@@ -134,7 +193,11 @@ private:
     boost::asio::ip::tcp::acceptor wsAcceptor_;
     std::uint16_t tcpPort_ = 0;
     std::uint16_t wsPort_ = 0;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopDone_ = false;
+    bool joined_ = false;
 
     std::map<std::uint64_t, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::int32_t, Session*> users_;          // logged-in sessions by user id
@@ -142,5 +205,42 @@ private:
     std::uint64_t nextSessionId_ = 1;
     std::int32_t nextUserId_ = 1;
 };
+
+template <class Work, class Then>
+void ServerCore::Store(Session& session, Work work, Then then) {
+    auto guard = boost::asio::make_work_guard(strand_);
+    boost::asio::post(storePool_, [self = shared_from_this(), s = session.shared_from_this(), hold = CurrentHold(),
+                                   guard = std::move(guard), work = std::move(work), then = std::move(then)]() mutable {
+        auto result = work(self->storage());
+        boost::asio::post(self->strand_, [self, s, hold = std::move(hold), result = std::move(result),
+                                          then = std::move(then)]() mutable {
+            if (s->ended || self->stopped_) return;
+            HoldScope scope(std::move(hold));
+            try {
+                then(*self, *s, std::move(result));
+            } catch (const std::exception& e) {
+                log::Error("game: {}: reply after storage failed: {}", s->Who(), e.what());
+            }
+        });
+    });
+}
+
+template <class F>
+void ServerCore::PostToZone(F f) {
+    boost::asio::post(strand_, [self = shared_from_this(), hold = CurrentHold(), f = std::move(f)]() mutable {
+        if (self->stopped_) return;
+        HoldScope scope(std::move(hold));
+        f(*self);
+    });
+}
+
+template <class Work, class Then>
+void RoomContext::Store(Session& s, Work work, Then then) {
+    using Result = decltype(work(std::declval<Storage&>()));
+    auto back = Back<typename Result::value_type>(s, std::move(then));
+    boost::asio::post(core_.storePool(), [self = shared_from_this(), work = std::move(work), back = std::move(back)]() mutable {
+        back(work(self->core_.storage()));
+    });
+}
 
 }  // namespace finshot::server::game

@@ -1,19 +1,25 @@
 #pragma once
-// One client connection and who it speaks for.
+// One client connection and who it speaks for. Zone state, except: the identity (id,
+// userId, userName, account) does not change while the session is seated, so its room may
+// read it, and `ended` and the room link may be read from any thread.
 #include "server/game/Transport.h"
 #include "server/rules/ChatRules.h"
 #include "server/store/Storage.h"
 
 #include <boost/asio/steady_timer.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace finshot::server::game {
 
-struct Session {
+class RoomContext;
+
+struct Session : std::enable_shared_from_this<Session> {
     std::uint64_t id = 0;  // connection number, for the log
     std::shared_ptr<Transport> transport;
     std::string handshakeToken;  // "tk": a fresh one per connection
@@ -23,7 +29,7 @@ struct Session {
     std::string userName;        // as given at the zone login; trusted only with `account`
     // Set by a successful token check: from then on every command is this account's.
     std::optional<AccountId> account;
-    bool ended = false;          // kicked or closing: nothing more is taken from it
+    std::atomic<bool> ended{false};  // kicked or closing: nothing more is taken from it
     std::unique_ptr<boost::asio::steady_timer> handshakeTimer;
     rules::ChatBudget chat;      // room chat lines per time
     bool chatCut = false;        // the current flood was told it is cut
@@ -33,6 +39,37 @@ struct Session {
     std::string Who() const {
         return transport->Describe() + (userName.empty() ? std::string() : " (" + userName + ")");
     }
+
+    // The game room the session is seated in, where its room commands go.
+    std::shared_ptr<RoomContext> PlayRoom() const {
+        std::lock_guard lock(roomMutex_);
+        return room_;
+    }
+    void SetPlayRoom(std::shared_ptr<RoomContext> room) {
+        std::lock_guard lock(roomMutex_);
+        room_ = std::move(room);
+    }
+
+private:
+    mutable std::mutex roomMutex_;
+    std::shared_ptr<RoomContext> room_;
+};
+
+// While any copy lives, the session's last message counts as being served: its connection
+// takes the next message only once every copy is gone. The dispatcher sets the current one
+// around each handler; Store and room hops carry it along.
+using Hold = std::shared_ptr<void>;
+Hold& CurrentHold();
+
+class HoldScope {
+public:
+    explicit HoldScope(Hold hold) : saved_(std::exchange(CurrentHold(), std::move(hold))) {}
+    ~HoldScope() { CurrentHold() = std::move(saved_); }
+    HoldScope(const HoldScope&) = delete;
+    HoldScope& operator=(const HoldScope&) = delete;
+
+private:
+    Hold saved_;
 };
 
 }  // namespace finshot::server::game

@@ -13,28 +13,42 @@ TcpTransport::TcpTransport(tcp::socket socket, TransportLimits limits)
       reader_(platform::wire::Limits{limits.maxMessageSize, limits.maxMessageSize}) {}
 
 void TcpTransport::Read() {
+    if (reading_ || finished()) return;
+    reading_ = true;
     socket_.async_read_some(asio::buffer(buffer_), [self = Self<TcpTransport>()](boost::system::error_code ec, std::size_t n) {
+        self->reading_ = false;
         if (self->finished()) return;
         if (ec) return self->Finish(ec == asio::error::eof ? "closed by the client" : "read failed: " + ec.message());
-        if (!self->closing()) {
-            self->reader_.Feed({self->buffer_.data(), n});
-            try {
-                while (!self->closing() && !self->finished()) {
-                    auto message = self->reader_.Next();
-                    if (!message) break;
-                    self->Deliver(std::move(*message));
-                }
-            } catch (const platform::wire::WireError& e) {
-                self->BadPacket(e);
-            }
-        }
-        // Keep reading while closing so that the client's own close is seen at once.
-        if (!self->finished()) self->Read();
+        if (!self->closing()) self->reader_.Feed({self->buffer_.data(), n});
+        self->Pump();
     });
 }
 
-void TcpTransport::WriteFront(const Packet& packet) {
-    asio::async_write(socket_, asio::buffer(*packet), [self = Self<TcpTransport>()](boost::system::error_code ec, std::size_t) {
+void TcpTransport::Pump() {
+    if (finished()) return;
+    // While closing, input is only read to see the client's own close.
+    if (closing()) return Read();
+    if (waiting_) return;
+    try {
+        if (auto message = reader_.Next()) {
+            waiting_ = true;
+            return Deliver(std::move(*message));
+        }
+    } catch (const platform::wire::WireError& e) {
+        return BadPacket(e);
+    }
+    Read();
+}
+
+void TcpTransport::Continue() {
+    waiting_ = false;
+    Pump();
+}
+
+void TcpTransport::WriteBatch(const std::vector<Packet>& batch) {
+    gather_.clear();
+    for (const Packet& p : batch) gather_.emplace_back(asio::buffer(*p));
+    asio::async_write(socket_, gather_, [self = Self<TcpTransport>()](boost::system::error_code ec, std::size_t) {
         self->Written(ec);
     });
 }

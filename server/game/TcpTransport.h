@@ -12,18 +12,24 @@ namespace finshot::server::game {
 
 class TcpTransport : public QueuedTransport {
 public:
-    // `socket` runs on the server's strand.
+    // `socket` runs on the connection's thread.
     TcpTransport(boost::asio::ip::tcp::socket socket, TransportLimits limits);
 
 private:
     void Begin() override { Read(); }
-    void WriteFront(const Packet& packet) override;
+    void Continue() override;
+    void WriteBatch(const std::vector<Packet>& batch) override;
     boost::asio::ip::tcp::socket& Socket() override { return socket_; }
     void Read();
+    // Delivers the next whole message read, or reads on.
+    void Pump();
 
     boost::asio::ip::tcp::socket socket_;
     platform::wire::PacketReader reader_;
     std::array<std::uint8_t, 16384> buffer_{};
+    std::vector<boost::asio::const_buffer> gather_;
+    bool reading_ = false;
+    bool waiting_ = false;  // a message is out and not served yet
 };
 
 }  // namespace finshot::server::game

@@ -35,28 +35,32 @@ void Refuse(ServerCore& core, Session& s, std::string_view why, const char* mess
 void SentToken(ServerCore& core, Session& s, const Command& c) {
     const std::string& token = c.params.GetUtfString("token");
     if (token.empty() || token.size() > kMaxTokenBytes) return Refuse(core, s, "no usable token", kTokenRefused);
-    const auto checked = core.storage().CheckToken(token);
-    if (!checked) {
-        const bool down = checked.error() == StoreError::Database;
-        return Refuse(core, s, ErrorText(checked.error()), down ? kStoreDown : kTokenRefused);
-    }
-    const auto account = core.storage().GetAccount(*checked);
-    if (!account) return Refuse(core, s, ErrorText(account.error()), account.error() == StoreError::Database ? kStoreDown : kTokenRefused);
-    if (!SameName(account->userName, s.userName))
-        return Refuse(core, s, "the token belongs to another account than the zone login", kTokenRefused);
-    if (s.account && *s.account != account->id) return Refuse(core, s, "session already bound to another account", kTokenRefused);
+    core.Store(s, [token](Storage& st) -> StoreResult<Account> {
+        const auto checked = st.CheckToken(token);
+        if (!checked) return checked.error();
+        return st.GetAccount(*checked);
+    }, [](ServerCore& core, Session& s, StoreResult<Account> account) {
+        if (!account) {
+            const bool down = account.error() == StoreError::Database;
+            return Refuse(core, s, ErrorText(account.error()), down ? kStoreDown : kTokenRefused);
+        }
+        if (!SameName(account->userName, s.userName))
+            return Refuse(core, s, "the token belongs to another account than the zone login", kTokenRefused);
+        if (s.account && *s.account != account->id) return Refuse(core, s, "session already bound to another account", kTokenRefused);
+        if (!s.loggedIn) return;
 
-    core.BindAccount(s, account->id);
-    log::Info("game: {} trusted as account {}", s.Who(), account->id);
-    Object reply;
-    reply.PutInt("message_code", 1)
-        .PutUtfString("message", "")
-        .PutUtfString("FirebaseId", "")
-        .PutUtfString("PhoneNumber", "");
-    core.SendCommand(s, "res_sent_token", reply);
-    core.SendFunctions(s);
-    core.SendJackpots(s);
-    SendProgression(core, s);
+        core.BindAccount(s, account->id);
+        log::Info("game: {} trusted as account {}", s.Who(), account->id);
+        Object reply;
+        reply.PutInt("message_code", 1)
+            .PutUtfString("message", "")
+            .PutUtfString("FirebaseId", "")
+            .PutUtfString("PhoneNumber", "");
+        core.SendCommand(s, "res_sent_token", reply);
+        core.SendFunctions(s);
+        core.SendJackpots(s);
+        SendProgression(core, s);
+    });
 }
 
 }  // namespace

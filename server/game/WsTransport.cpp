@@ -75,7 +75,10 @@ void WsTransport::Refuse(http::status status, const std::string& why) {
 }
 
 void WsTransport::Read() {
+    if (reading_ || closeSent_ || finished()) return;
+    reading_ = true;
     ws_.async_read(buffer_, [self = Self<WsTransport>()](beast::error_code ec, std::size_t) {
+        self->reading_ = false;
         if (self->finished()) return;
         if (ec) {
             if (self->closeSent_) return;  // our close handshake ends the read; its handler finishes
@@ -92,19 +95,34 @@ void WsTransport::Read() {
                 platform::wire::Message message =
                     platform::wire::DecodePacket(bytes, {self->limits().maxMessageSize, self->limits().maxMessageSize});
                 self->buffer_.consume(self->buffer_.size());
+                self->waiting_ = true;
                 self->Deliver(std::move(message));
             } catch (const platform::wire::WireError& e) {
-                self->BadPacket(e);
+                self->buffer_.consume(self->buffer_.size());
+                return self->BadPacket(e);
             }
         }
         self->buffer_.consume(self->buffer_.size());
-        if (!self->finished() && !self->closeSent_) self->Read();
+        if (!self->waiting_ || self->closing()) self->Read();
     });
 }
 
-void WsTransport::WriteFront(const Packet& packet) {
-    ws_.async_write(asio::buffer(*packet), [self = Self<WsTransport>()](beast::error_code ec, std::size_t) {
-        self->Written(ec);
+void WsTransport::Continue() {
+    waiting_ = false;
+    if (open_) Read();
+}
+
+void WsTransport::WriteBatch(const std::vector<Packet>& batch) {
+    batch_ = &batch;
+    WriteFrom(0);
+}
+
+// One message per packet: the protocol reads each frame as one packet.
+void WsTransport::WriteFrom(std::size_t index) {
+    if (index >= batch_->size()) return Written({});
+    ws_.async_write(asio::buffer(*(*batch_)[index]), [self = Self<WsTransport>(), index](beast::error_code ec, std::size_t) {
+        if (ec) return self->Written(ec);
+        self->WriteFrom(index + 1);
     });
 }
 

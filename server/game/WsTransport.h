@@ -13,13 +13,15 @@ inline constexpr const char* kWebSocketPath = "/BlueBox/websocket";
 
 class WsTransport : public QueuedTransport {
 public:
-    // `socket` runs on the server's strand; the HTTP upgrade is read in Start.
+    // `socket` runs on the connection's thread; the HTTP upgrade is read in Start.
     WsTransport(boost::asio::ip::tcp::socket socket, TransportLimits limits);
 
 private:
     void Begin() override { Upgrade(); }
     bool Writable() const override { return open_ && !closeSent_; }
-    void WriteFront(const Packet& packet) override;
+    void Continue() override;
+    void WriteBatch(const std::vector<Packet>& batch) override;
+    void WriteFrom(std::size_t index);
     void Shut() override;  // the closing handshake
     boost::asio::ip::tcp::socket& Socket() override;
     void Upgrade();
@@ -30,6 +32,9 @@ private:
     boost::beast::flat_buffer buffer_;
     boost::beast::http::request<boost::beast::http::string_body> request_;
     std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> refusal_;
+    const std::vector<Packet>* batch_ = nullptr;
+    bool reading_ = false;
+    bool waiting_ = false;  // a message is out and not served yet
     bool open_ = false;  // upgrade done
     bool closeSent_ = false;
 };

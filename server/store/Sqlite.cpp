@@ -120,13 +120,16 @@ std::int64_t Connection::Changes() const { return sqlite3_changes64(db_); }
 std::int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
-    connection_.Exec("BEGIN IMMEDIATE");
+    // Inside a group commit the change is a savepoint of the group's transaction.
+    nested_ = sqlite3_get_autocommit(connection_.Handle()) == 0;
+    connection_.Exec(nested_ ? "SAVEPOINT change" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
     if (!open_) return;
     char* error = nullptr;
-    if (sqlite3_exec(connection_.Handle(), "ROLLBACK", nullptr, nullptr, &error) != SQLITE_OK) {
+    const char* undo = nested_ ? "ROLLBACK TO change; RELEASE change" : "ROLLBACK";
+    if (sqlite3_exec(connection_.Handle(), undo, nullptr, nullptr, &error) != SQLITE_OK) {
         // After some errors SQLite has already rolled back; nothing is left open then.
         finshot::log::Debug("storage: rollback: {}", error ? error : "no transaction");
     }
@@ -134,8 +137,10 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-    connection_.Exec("COMMIT");
+    connection_.Exec(nested_ ? "RELEASE change" : "COMMIT");
     open_ = false;
 }
+
+bool InTransaction(const Connection& connection) { return sqlite3_get_autocommit(connection.Handle()) == 0; }
 
 }  // namespace finshot::server::sqlite

@@ -71,7 +71,8 @@ private:
     std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back unless Commit() ran.
+// BEGIN IMMEDIATE on construction (a savepoint when a transaction is already open, as in a
+// group commit); rolls back unless Commit() ran.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -82,7 +83,11 @@ public:
 
 private:
     Connection& connection_;
+    bool nested_ = false;
     bool open_ = true;
 };
+
+// False once SQLite has ended the transaction by itself (some I/O and memory errors do).
+bool InTransaction(const Connection& connection);
 
 }  // namespace finshot::server::sqlite

@@ -1,6 +1,7 @@
 #include "server/store/SqliteStorage.h"
 
 #include "platform/log/Log.h"
+#include "server/store/GroupCommit.h"
 #include "server/store/Migrations.h"
 #include "server/store/PasswordHasher.h"
 #include "server/store/Secrets.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 
 namespace finshot::server {
@@ -72,6 +75,7 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
         c.Exec("PRAGMA synchronous=FULL");
         c.Exec("PRAGMA foreign_keys=ON");
         const int version = Migrate(c, Now());
+        writer_ = std::make_unique<sqlite::GroupCommit>(c);
         finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);
     } catch (const std::exception& e) {
         db_.reset();
@@ -79,7 +83,13 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
     }
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() { writer_.reset(); }
+
+sqlite::CommitStats SqliteStorage::CommitStats() const { return writer_ ? writer_->Stats() : sqlite::CommitStats{}; }
+
+void SqliteStorage::OnGroupCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer) {
+    if (writer_) writer_->OnGroup(std::move(observer));
+}
 
 std::int64_t SqliteStorage::Now() const {
     if (options_.clock) return options_.clock();
@@ -87,23 +97,65 @@ std::int64_t SqliteStorage::Now() const {
         .count();
 }
 
-// Runs body under the connection lock; SQLite and other failures become Database.
+// Runs body as one change of the next group commit and waits until that group is written.
+// SQLite and other failures become Database; a refused or failed change is undone.
 template <class F>
 auto SqliteStorage::Locked(const char* what, F&& body) -> decltype(body()) {
-    std::lock_guard lock(mutex_);
-    try {
-        return body();
-    } catch (const sqlite::SqliteError& e) {
-        finshot::log::Error("storage: {} failed: {}", what, e.what());
-    } catch (const std::exception& e) {
-        finshot::log::Error("storage: {} failed: {}", what, e.what());
-    }
-    return StoreError::Database;
+    using Result = decltype(body());
+    auto guarded = [&]() -> Result {
+        try {
+            return body();
+        } catch (const std::exception& e) {
+            finshot::log::Error("storage: {} failed: {}", what, e.what());
+        }
+        return StoreError::Database;
+    };
+    if (!writer_ || writer_->OnWriterThread()) return guarded();
+    std::optional<Result> result;
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    writer_->Submit({[&] {
+                         result.emplace(guarded());
+                         return result->ok();
+                     },
+                     [&](bool committed) {
+                         if (!committed) result.emplace(StoreError::Database);
+                         std::lock_guard lock(doneMutex);
+                         done = true;
+                         doneSignal.notify_one();
+                     }});
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
+    return std::move(*result);
+}
+
+// The same without waiting: `done` gets the result once the group is written.
+template <class T, class F>
+void SqliteStorage::Queued(const char* what, StoreCallback<T> done, F&& body) {
+    struct State {
+        std::optional<StoreResult<T>> result;
+        StoreCallback<T> done;
+    };
+    auto state = std::make_shared<State>();
+    state->done = std::move(done);
+    writer_->Submit({[this, state, what, body = std::forward<F>(body)]() mutable {
+                         try {
+                             state->result.emplace(body());
+                         } catch (const std::exception& e) {
+                             finshot::log::Error("storage: {} failed: {}", what, e.what());
+                             state->result.emplace(StoreError::Database);
+                         }
+                         return state->result->ok();
+                     },
+                     [state](bool committed) {
+                         if (!committed) state->result.emplace(StoreError::Database);
+                         state->done(std::move(*state->result));
+                     }});
 }
 
 int SqliteStorage::SchemaVersion() {
-    std::lock_guard lock(mutex_);
-    return CurrentSchemaVersion(db_->conn);
+    return *Locked("schema version", [&]() -> StoreResult<int> { return CurrentSchemaVersion(db_->conn); });
 }
 
 // ---- accounts ----
@@ -758,6 +810,79 @@ StoreResult<std::int64_t> SqliteStorage::AwardJackpot(AccountId id, std::string_
 }
 
 // ---- rankings ----
+
+// ---- the room's hot path ----
+
+std::int64_t SqliteStorage::FeedPool(std::string_view kind, std::int64_t delta) {
+    auto& c = db_->conn;
+    if (delta > 0)
+        c.Prepare("INSERT INTO jackpot_pools(kind, value) VALUES (?1, ?2) "
+                  "ON CONFLICT(kind) DO UPDATE SET value = MIN(value + excluded.value, ?3)")
+            .Bind(1, kind)
+            .Bind(2, delta)
+            .Bind(3, kMaxBalance)
+            .Run();
+    auto row = c.Prepare("SELECT value FROM jackpot_pools WHERE kind = ?1");
+    row.Bind(1, kind);
+    return row.Step() ? row.Int(0) : 0;
+}
+
+void SqliteStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
+    if (shot.cost < 1 || shot.cost > kMaxAmount || shot.poolFeed < 0 || shot.poolFeed > kMaxAmount)
+        return done(StoreError::InvalidAmount);
+    if (!validation::Text(shot.pool, 0, 16)) return done(StoreError::InvalidText);
+    Queued<ShotCharged>("shot", std::move(done), [this, shot]() -> StoreResult<ShotCharged> {
+        auto after = Apply(shot.account, Currency::Gem, -shot.cost, reason::kShot, shot.detail, "");
+        if (!after) return after.error();
+        ShotCharged charged{*after, 0};
+        if (!shot.pool.empty()) charged.pool = FeedPool(shot.pool, shot.poolFeed);
+        return charged;
+    });
+}
+
+void SqliteStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
+    if (!validation::Text(kill.jackpot, 0, 16) || !validation::Text(kill.room, 0, 64) ||
+        (!kill.mailTitle.empty() && !validation::Text(kill.mailTitle, 1, 128)) ||
+        !validation::Text(kill.mailContent, 0, 4000, true))
+        return done(StoreError::InvalidText);
+    if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
+    Queued<KillCredited>("kill credit", std::move(done), [this, kill]() -> StoreResult<KillCredited> {
+        auto& c = db_->conn;
+        KillCredited credited;
+        if (kill.jackpot.empty()) {
+            auto after = Apply(kill.account, Currency::Gem, kill.win, kill.reason, kill.detail, "");
+            if (!after) return after.error();
+            credited = {*after, kill.win};
+        } else {
+            // The win is what the pool holds now, so two winners never share one pool.
+            const std::int64_t pool = FeedPool(kill.jackpot, 0);
+            const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
+            auto after = pool > 0 ? Apply(kill.account, Currency::Gem, pool, reason::kJackpot, detail, "")
+                                  : Apply(kill.account, Currency::Gem, 0, reason::kJackpot, detail, "");
+            if (!after) return after.error();
+            if (pool > 0) {
+                c.Prepare("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES (?1, ?2, ?3, ?4, ?5)")
+                    .Bind(1, kill.account)
+                    .Bind(2, kill.jackpot)
+                    .Bind(3, pool)
+                    .Bind(4, kill.room)
+                    .Bind(5, Now())
+                    .Run();
+                c.Prepare("UPDATE jackpot_pools SET value = 0 WHERE kind = ?1").Bind(1, kill.jackpot).Run();
+            }
+            credited = {*after, pool};
+        }
+        if (!kill.mailTitle.empty()) {
+            c.Prepare("INSERT INTO mail(account_id, title, content, created_at) VALUES (?1, ?2, ?3, ?4)")
+                .Bind(1, kill.account)
+                .Bind(2, kill.mailTitle)
+                .Bind(3, kill.mailContent)
+                .Bind(4, Now())
+                .Run();
+        }
+        return credited;
+    });
+}
 
 StoreResult<std::vector<RankRow>> SqliteStorage::TopGemWon(Period period, std::size_t limit) {
     return Locked("ranking", [&]() -> StoreResult<std::vector<RankRow>> {

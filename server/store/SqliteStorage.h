@@ -1,14 +1,21 @@
 #pragma once
-// Storage on one SQLite file (WAL). One connection guarded by a mutex: every method may be
-// called from any thread; password hashing runs outside the lock.
+// Storage on one SQLite file (WAL). One connection, written by one thread in group commits:
+// every method may be called from any thread and returns once its change is on disk;
+// password hashing runs on the caller's thread.
 #include "server/store/Storage.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 struct sqlite3;
+
+namespace finshot::server::sqlite {
+class GroupCommit;
+struct CommitStats;
+}
 
 namespace finshot::server {
 
@@ -40,6 +47,9 @@ public:
 
     // Schema version after the migrations ran.
     int SchemaVersion();
+    sqlite::CommitStats CommitStats() const;
+    // Called after every group commit with its size and time, on the writer thread.
+    void OnGroupCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer);
 
     StoreResult<Account> Register(std::string_view userName, std::string_view password) override;
     StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) override;
@@ -87,6 +97,8 @@ public:
     StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) override;
     StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) override;
 
+    void ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) override;
+    void CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) override;
     StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
     StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
 
@@ -97,17 +109,20 @@ private:
     std::int64_t TodayStart() const;
     StoreResult<QuestProgress> ReadQuest(AccountId id, std::string_view questId);
     template <class F> auto Locked(const char* what, F&& body) -> decltype(body());
+    template <class T, class F> void Queued(const char* what, StoreCallback<T> done, F&& body);
     StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,
                                     std::string_view detail, std::string_view ref);
     StoreResult<Account> LoadAccount(AccountId id);
     StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
                                        std::string_view deviceHash);
+    // Inside a change: adds to a pool (created on first use) and returns its value.
+    std::int64_t FeedPool(std::string_view kind, std::int64_t delta);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
 
     SqliteOptions options_;
-    std::mutex mutex_;
     std::unique_ptr<Db> db_;
+    std::unique_ptr<sqlite::GroupCommit> writer_;  // declared last: stopped first
 };
 
 }  // namespace finshot::server

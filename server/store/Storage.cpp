@@ -23,3 +23,38 @@ std::string_view ErrorText(StoreError error) {
 }
 
 }  // namespace finshot::server
+
+namespace finshot::server {
+
+void Storage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
+    const auto after = ChangeBalance(shot.account, BalanceChange(Currency::Gem, -shot.cost, reason::kShot, shot.detail));
+    if (!after) return done(after.error());
+    ShotCharged charged{*after, 0};
+    if (!shot.pool.empty()) {
+        const auto pool = shot.poolFeed > 0 ? AddToJackpotPool(shot.pool, shot.poolFeed) : JackpotPool(shot.pool);
+        if (pool) charged.pool = *pool;
+    }
+    done(charged);
+}
+
+void Storage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
+    StoreResult<std::int64_t> after = StoreError::Database;
+    std::int64_t won = kill.win;
+    if (!kill.jackpot.empty()) {
+        const auto pool = JackpotPool(kill.jackpot);
+        if (!pool) return done(pool.error());
+        won = *pool;
+        if (won <= 0) {
+            after = Balance(kill.account, Currency::Gem);
+        } else {
+            after = AwardJackpot(kill.account, kill.jackpot, won, kill.room);
+        }
+    } else {
+        after = ChangeBalance(kill.account, BalanceChange(Currency::Gem, kill.win, kill.reason, kill.detail));
+    }
+    if (!after) return done(after.error());
+    if (!kill.mailTitle.empty()) SendMail(kill.account, kill.mailTitle, kill.mailContent);
+    done(KillCredited{*after, won});
+}
+
+}  // namespace finshot::server

@@ -2,6 +2,7 @@
 // The one storage interface of the server. Every method is safe to call from any thread;
 // each change is one transaction, so a crash keeps either all of it or none of it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -39,6 +40,7 @@ std::string_view ErrorText(StoreError error);
 template <class T>
 class StoreResult {
 public:
+    using value_type = T;
     StoreResult(T value) : state_(std::move(value)) {}
     StoreResult(StoreError error) : state_(error) {}
 
@@ -199,6 +201,42 @@ struct JackpotWin {
     std::int64_t at = 0;            // unix seconds
 };
 
+// The shot charge and the jackpot feed it makes: one change.
+struct ShotCharge {
+    AccountId account = 0;
+    std::int64_t cost = 0;          // debited; InsufficientBalance refuses the shot
+    std::string detail;             // room and bullet, for the ledger
+    std::string pool;               // jackpot pool fed by the shot ("gold" or "gem"); empty: none
+    std::int64_t poolFeed = 0;      // whole gems into the pool
+};
+
+struct ShotCharged {
+    std::int64_t balance = 0;       // after the charge
+    std::int64_t pool = 0;          // the pool after the feed (0 without a pool)
+};
+
+// A kill's credit, with its card prize mail and any jackpot win: one change.
+struct KillCredit {
+    AccountId account = 0;
+    std::int64_t win = 0;           // credited; ignored for a jackpot win
+    std::string reason;             // reason::kKill, kRoomPrize ...
+    std::string detail;
+    std::string jackpot;            // set: the win is the whole of this pool, emptied with it
+    std::string room;               // for the jackpot history
+    std::string mailTitle;          // set: a mail stored with the credit (card prizes)
+    std::string mailContent;
+};
+
+struct KillCredited {
+    std::int64_t balance = 0;
+    std::int64_t won = 0;           // the jackpot paid, or `win`
+};
+
+// Called once with the result, after the change is durable (or refused). It may run on a
+// storage thread: do no more than hand the result on.
+template <class T>
+using StoreCallback = std::function<void(StoreResult<T>)>;
+
 // Uses of one skill an account holds.
 struct SkillUses {
     std::string skillId;
@@ -284,6 +322,11 @@ public:
     virtual StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) = 0;
     virtual StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) = 0;
 
+    // The room's hot path, without blocking the caller. The defaults run the separate calls
+    // above at once on the caller's thread (good enough for test doubles); real back ends
+    // make each one transaction in their group commit.
+    virtual void ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done);
+    virtual void CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done);
     // Skill uses, in the order of `starting`. A skill the account has no stock of yet gets
     // its starting uses first (in the same transaction).
     virtual StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) = 0;

@@ -435,7 +435,7 @@ TEST_F(RoomSceneTest, CoinRoomLooksLikeAGame) {
         TypedObject shot;
         shot.PutInt("message_code", 1).PutUtfString("user", i % 2 ? "bob" : "alice").PutFloat("angle", i % 2 ? -70.0f - 8 * i : 60.0f + 10 * i)
             .PutInt("coin", 49000).PutUtfString("bullettype", "bullet200")
-            .PutUtfString("initposition", i % 2 ? "-2.8_4.2" : "2.8_-4.2").PutUtfString("bulletid", "b" + std::to_string(i));
+            .PutUtfString("initposition", i % 2 ? "-2.8_3.8" : "2.8_-3.8").PutUtfString("bulletid", "b" + std::to_string(i));
         ResponseDispatcher::Dispatch("res_user_shoot", shot);
         Frames(4);
     }

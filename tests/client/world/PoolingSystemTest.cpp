@@ -2,6 +2,7 @@
 
 #include "client/world/PoinTextController.h"
 #include "client/world/PoolingSystem.h"
+#include "client/world/ScoreSpots.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
 
@@ -194,6 +195,15 @@ TEST_F(Pool, AKillScoreFloatsUnderTheCoinCanvasAndGoesBackAfterItsTime) {
     EXPECT_EQ(score->parent(), holder);
     EXPECT_FALSE(score->activeSelf());
     EXPECT_EQ(score->transform().localScale(), PoinTextController::kRestScale);
+}
+
+TEST_F(Pool, TwoWinsOnOneSpotFloatApart) {
+    pool->INIT_COIN({2, 1, 0}, 300, "100");
+    pool->INIT_COIN({2, 1, 0}, 500, "100");
+    ASSERT_EQ(canvas->childCount(), 2u);
+    const Vec3 a = canvas->child(0)->transform().position(), b = canvas->child(1)->transform().position();
+    EXPECT_EQ(a, Vec3(2, 1, 0));
+    EXPECT_GE(std::abs(b.y - a.y), ScoreSpots::kRowHeight - 1e-4f);
 }
 
 TEST_F(Pool, ScoreTextsOverTheirCapAreDestroyed) {

@@ -121,7 +121,7 @@ TEST(GameRoom, ABulletStrikesOnlyTheEarliestFishInItsBox) {
     const RoomOptions o = Quiet();
     GameRoom room(RoomKind::Coin, 100, *cat, o);
     const std::string path = cat->Paths().front().id;
-    ASSERT_EQ(room.Sit(SeatFor(1))->position, 3);  // muzzle (2.8, -4.2)
+    ASSERT_EQ(room.Sit(SeatFor(1))->position, 3);  // muzzle (2.8, -3.8)
     // Two fish side by side straight above the muzzle, slow enough to stay put.
     const std::string first = room.PlaceFish("cua", path, 2.8f, -2.0f, 0.0001f)->id;
     room.PlaceFish("cua", path, 2.8f, -2.0f, 0.0001f);

@@ -172,7 +172,7 @@ TEST(RoomPlay, ShotIsChargedAndEchoedFromTheSeatMuzzle) {
     EXPECT_EQ(shot->GetFloat("angle"), -60.5f);
     EXPECT_EQ(shot->GetInt("coin"), 900);
     EXPECT_EQ(shot->GetUtfString("bullettype"), "bullet100");
-    EXPECT_EQ(shot->GetUtfString("initposition"), "2.800_-4.200");
+    EXPECT_EQ(shot->GetUtfString("initposition"), "2.800_-3.800");
     EXPECT_FALSE(shot->GetUtfString("bulletid").empty());
     const auto ledger = s.storage->Ledger(s.storage->FindAccount("alice01")->id, 1);
     ASSERT_TRUE(ledger && !ledger->empty());
@@ -247,9 +247,9 @@ TEST(RoomPlay, KillsAreCreditedOnTheLedgerAndTwoPlayersSeeEachOther) {
     // Bob saw Alice's shots from seat 3, Alice saw Bob's from seat 4, and both saw kills.
     bool bobSawAlice = false, aliceSawBob = false;
     while (auto shot = b.p.WaitCommand("res_user_shoot", 200ms))
-        if (shot->GetUtfString("user") == "alice01") bobSawAlice = shot->GetUtfString("initposition") == "2.800_-4.200";
+        if (shot->GetUtfString("user") == "alice01") bobSawAlice = shot->GetUtfString("initposition") == "2.800_-3.800";
     while (auto shot = a.p.WaitCommand("res_user_shoot", 200ms))
-        if (shot->GetUtfString("user") == "bobby01") aliceSawBob = shot->GetUtfString("initposition") == "-2.800_-4.200";
+        if (shot->GetUtfString("user") == "bobby01") aliceSawBob = shot->GetUtfString("initposition") == "-2.800_-3.800";
     EXPECT_TRUE(bobSawAlice);
     EXPECT_TRUE(aliceSawBob);
     EXPECT_GE(b.p.Count("fish_die"), kills);

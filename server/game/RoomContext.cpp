@@ -1,0 +1,260 @@
+#include "server/game/RoomContext.h"
+
+#include "server/game/ReplyFields.h"
+#include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
+
+#include "server/data/CatalogueSet.h"
+#include "server/rules/KillOdds.h"
+#include "server/rules/RoomRules.h"
+
+#include "platform/log/Log.h"
+#include "platform/wire/Replies.h"
+
+#include <cmath>
+
+namespace finshot::server::game {
+
+using platform::typed::Object;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kTick = 20ms;
+
+Object GroupObject(const FishGroup& g, std::uint64_t tick) {
+    Object p;
+    p.PutUtfString("type", g.type)
+        .PutUtfString("color", g.color)
+        .PutUtfString("path", g.path)
+        .PutFloat("speedbonus", g.speedbonus)
+        .PutFloat("speed", g.speed)
+        .PutUtfStringArray("id", g.ids)
+        .PutUtfStringArray("init", g.inits)
+        .PutLong("tick", static_cast<std::int64_t>(tick));  // the room tick of the spawn
+    return p;
+}
+
+}  // namespace
+
+Object SeatObject(const Seat& seat) {
+    Object o;
+    o.PutUtfString("username", seat.userName)
+        .PutText("displayname", seat.displayName)
+        .PutInt("coin", ToInt(seat.coin))
+        .PutInt("position", seat.position)
+        .PutInt("bullettype", seat.bulletType)
+        .PutUtfString("avatar", seat.avatar)
+        .PutInt("vip", seat.vip)
+        .PutInt("guntype", seat.gunType);
+    return o;
+}
+
+RoomContext::RoomContext(ServerCore& core, const Room& room, boost::asio::io_context& shard)
+    : core_(core),
+      shard_(shard),
+      id_(room.id),
+      name_(room.name),
+      room_(std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms)),
+      timer_(shard) {
+    core_.RoomMoved(shard_, +1);
+}
+
+RoomContext::~RoomContext() { core_.RoomMoved(shard_, -1); }
+
+void RoomContext::Start() {
+    if (running_) return;
+    running_ = true;
+    // A room opens with fish already swimming.
+    for (int i = 0; i < 4; ++i) room_->SpawnGroup();
+    log::Info("game: room \"{}\" opens", name_);
+    next_ = std::chrono::steady_clock::now();
+    Arm();
+    // The pool's value for the odds of the jackpot fish; kept fresh by every shot.
+    Store(*members_.begin()->second, [kind = std::string(room_->jackpotKind())](Storage& st) { return st.JackpotPool(kind); },
+          [](RoomContext& r, Session&, StoreResult<std::int64_t> pool) {
+              if (pool) r.poolValue_ = *pool;
+          });
+}
+
+void RoomContext::Stop() {
+    if (!running_) return;
+    running_ = false;
+    timer_.cancel();
+    members_.clear();
+    log::Info("game: room \"{}\" closes", name_);
+}
+
+bool RoomContext::Seated(const Session& s) const {
+    const auto it = members_.find(s.userId);
+    return running_ && it != members_.end() && it->second.get() == &s && !s.ended;
+}
+
+const Seat* RoomContext::Sit(const std::shared_ptr<Session>& s, Seat seat) {
+    const Seat* sat = room_->Sit(std::move(seat));
+    if (!sat) return nullptr;
+    members_[s->userId] = s;
+    if (!running_) Start();
+    return sat;
+}
+
+void RoomContext::Leaving(Session& s, bool tellLeaver) {
+    const auto it = members_.find(s.userId);
+    if (it == members_.end() || it->second.get() != &s) return;
+    EndSkillsOf(*this, s);
+    members_.erase(it);
+    pendingShots_.erase(s.userId);
+    if (auto seat = room_->Stand(s.userId)) {
+        Object p;
+        p.PutInt("message_code", 1)
+            .PutUtfString("username", seat->userName)
+            .PutInt("fish", seat->kills)
+            .PutInt("coins", ToInt(seat->winnings));
+        if (tellLeaver) core_.SendCommand(s, "res_user_out_room", p, id_);
+        ToRoom("res_user_out_room", p);
+        log::Info("game: {} leaves \"{}\" with {} fish and {} gems won", s.Who(), name_, seat->kills, seat->winnings);
+    }
+}
+
+std::string RoomContext::NameOf(std::int32_t userId) const {
+    const auto it = members_.find(userId);
+    return it == members_.end() ? std::string() : it->second->userName;
+}
+
+void RoomContext::Send(Session& s, const std::string& cmd, const Object& params) { core_.SendCommand(s, cmd, params); }
+
+void RoomContext::ToRoom(const std::string& cmd, const Object& params, std::int32_t exceptUser) {
+    if (members_.empty()) return;
+    const Packet packet = core_.Encode(platform::wire::ExtensionResponse(cmd, params, id_));
+    if (!packet) return;
+    for (const auto& [uid, s] : members_)
+        if (uid != exceptUser && !s->ended) s->transport->Send(packet);
+}
+
+std::int64_t RoomContext::TakePoolFeed() {
+    const double whole = std::floor(poolCarry_);
+    if (whole < 1) return 0;
+    poolCarry_ -= whole;
+    return static_cast<std::int64_t>(whole);
+}
+
+void RoomContext::Arm() {
+    next_ += kTick;
+    timer_.expires_at(next_);
+    timer_.async_wait([self = shared_from_this()](boost::system::error_code ec) {
+        if (ec || !self->running_) return;
+        self->OnTimer();
+    });
+}
+
+void RoomContext::OnTimer() {
+    const std::int32_t maxTicks = std::max(1, core_.options().rooms.maxCatchUpTicks);
+    const auto now = std::chrono::steady_clock::now();
+    const auto lateness = now - next_;
+    for (std::int32_t n = 0;; ++n) {
+        RunTick();
+        if (!running_) return;
+        // Late timers catch up tick by tick, as the client's fixed step does; a longer
+        // stall is dropped rather than replayed in one burst.
+        if (next_ + kTick > now || n + 1 >= maxTicks) {
+            if (next_ + kTick <= now) next_ = now - kTick;
+            break;
+        }
+        next_ += kTick;
+    }
+    core_.metrics().RoomTick(lateness, std::chrono::steady_clock::now() - now);
+    Arm();
+}
+
+void RoomContext::RunTick() {
+    TickResult r = room_->Tick();
+    for (const RunningSkill& use : r.endedSkills) SendSkillEnd(*this, use);
+    for (const Strike& strike : r.strikes) ResolveStrike(strike);
+    for (const FishGroup& g : r.spawned) ToRoom("add_fish", GroupObject(g, room_->ticks()));
+    for (const auto& [id, value] : r.bonusSpeeds) {
+        Object p;
+        p.PutUtfString("id", id).PutFloat("value", value);
+        ToRoom("bonus_speed", p);
+    }
+    if (r.waveChanged) {
+        Object p;
+        p.PutInt("map", room_->map()).PutUtfString("weather", room_->weather());
+        ToRoom("change_wave", p);
+    }
+    if (r.weatherChanged) {
+        Object p;
+        p.PutUtfString("weather", room_->weather());
+        ToRoom("weather", p);
+    }
+}
+
+void RoomContext::ResolveStrike(const Strike& strike) {
+    GameRoom& g = *room_;
+    Seat* seat = g.SeatOf(strike.bullet.userId);
+    const auto member = members_.find(strike.bullet.userId);
+    if (!seat || member == members_.end() || !member->second->account || !strike.kind) return;
+    Session& shooter = *member->second;
+    // Two bullets in one box: the first one's verdict stands, the fish may be gone or dying.
+    if (dying_.count(strike.fishId)) return;
+    if (std::none_of(g.fish().begin(), g.fish().end(), [&](const LiveFish& f) { return f.id == strike.fishId; })) return;
+
+    const std::string& type = strike.kind->info.Type;
+    rules::StrikeInput in;
+    in.fishClass = rules::ClassOf(strike.kind->group);
+    in.multiplier = strike.kind->info.Mutiplie;
+    in.bet = strike.bullet.cost;
+    in.luckyBoxes = g.kind() == RoomKind::Coin && !rules::HasOwnCoinRoomDeath(type);
+    in.jackpotPool = poolValue_;
+    const double u1 = g.Random(), u2 = g.Random();
+    const rules::StrikeOutcome out = rules::ResolveStrike(core_.options().rooms.odds, in, u1, u2);
+    FeedPool(out.poolFeed);
+    if (!out.killed) return;
+
+    // The credit and the kill are one: a credit the ledger refuses leaves the fish alive.
+    KillCredit credit;
+    credit.account = *shooter.account;
+    credit.win = out.win;
+    credit.reason = std::string(out.luckyBox ? reason::kRoomPrize : reason::kKill);
+    credit.detail = name_ + " " + type;
+    if (out.jackpot) {
+        credit.jackpot = g.jackpotKind();
+        credit.room = name_;
+    }
+    const std::int32_t card = rules::CardValue(type);
+    if (!out.luckyBox && card > 0) {
+        credit.mailTitle = "Phone card prize";
+        credit.mailContent = "You caught the " + strike.kind->info.Name + " and won a " + std::to_string(card) +
+                             "k phone top-up card. Our team will contact you to hand it over.";
+    }
+    if (!out.jackpot && credit.win < 1) return;
+    dying_.insert(strike.fishId);
+    const std::string fishId = strike.fishId;
+    const std::int64_t cost = strike.bullet.cost;
+    const bool luckyBox = out.luckyBox;
+    core_.storage().CreditKill(
+        credit, Back<KillCredited>(shooter, [fishId, cost, luckyBox, card, type](RoomContext& r, Session& s,
+                                                                                StoreResult<KillCredited> paid) {
+            r.dying_.erase(fishId);
+            if (!paid) {
+                log::Error("game: {}: kill not credited: {}", s.Who(), ErrorText(paid.error()));
+                return;
+            }
+            r.room_->RemoveFish(fishId);
+            if (Seat* seat = r.Seated(s) ? r.SeatOf(s) : nullptr) {
+                seat->coin = paid->balance;
+                seat->kills += 1;
+                seat->winnings += paid->won;
+            }
+            Object p;
+            p.PutInt("bulletcost", ToInt(cost)).PutUtfString("id", fishId).PutUtfString("user", s.userName).PutInt("money", ToInt(paid->won));
+            if (luckyBox)
+                p.PutUtfString("rewardtype", "addgold").PutInt("rewardvalue", ToInt(paid->won));
+            else if (card > 0)
+                p.PutUtfString("rewardtype", "card").PutInt("rewardvalue", card);
+            r.ToRoom("fish_die", p);
+            CountKillForMissions(r.core_, *s.account, type);
+            log::Debug("game: {} kills {} {} in \"{}\" for {}", s.Who(), type, fishId, r.name_, paid->won);
+        }, false));
+}
+
+}  // namespace finshot::server::game

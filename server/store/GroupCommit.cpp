@@ -1,0 +1,133 @@
+#include "server/store/GroupCommit.h"
+
+#include "platform/log/Log.h"
+
+namespace finshot::server::sqlite {
+
+GroupCommit::GroupCommit(Connection& connection) : connection_(connection), thread_([this] { Loop(); }) {}
+
+GroupCommit::~GroupCommit() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void GroupCommit::Submit(Change change) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(change));
+    }
+    wake_.notify_one();
+}
+
+CommitStats GroupCommit::Stats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
+}
+
+void GroupCommit::OnGroup(std::function<void(std::size_t, std::chrono::microseconds)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+void GroupCommit::Loop() {
+    std::vector<Change> group;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+            if (pending_.empty()) return;  // stopping with nothing left
+            if (pending_.size() <= kMaxGroup) {
+                group.swap(pending_);
+            } else {
+                group.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.begin() + kMaxGroup));
+                pending_.erase(pending_.begin(), pending_.begin() + kMaxGroup);
+            }
+        }
+        Write(group);
+        group.clear();
+    }
+}
+
+void GroupCommit::Write(std::vector<Change>& group) {
+    const auto start = std::chrono::steady_clock::now();
+    // Changes that ran inside the open transaction; they stand or fall with its commit.
+    std::size_t first = 0;
+    bool failedAny = false;
+    std::vector<bool> committed(group.size(), false);  // answered once the stats are in
+    auto fail = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) committed[i] = false;
+        failedAny = true;
+    };
+    auto begin = [&] {
+        try {
+            connection_.Exec("BEGIN IMMEDIATE");
+            return true;
+        } catch (const SqliteError& e) {
+            log::Error("storage: group commit cannot begin: {}", e.what());
+            return false;
+        }
+    };
+    bool open = begin();
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (!open) {
+            fail(i, group.size());
+            break;
+        }
+        bool kept = false;
+        try {
+            connection_.Prepare("SAVEPOINT grouped").Run();
+            kept = group[i].run();
+            if (InTransaction(connection_)) {
+                if (!kept) connection_.Prepare("ROLLBACK TO grouped").Run();
+                connection_.Prepare("RELEASE grouped").Run();
+            }
+        } catch (const SqliteError& e) {
+            log::Error("storage: change in a group failed: {}", e.what());
+            if (InTransaction(connection_)) {
+                try {
+                    connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
+                } catch (const SqliteError&) {
+                }
+            }
+        }
+        if (!InTransaction(connection_)) {
+            // SQLite gave the whole transaction up: what ran in it is lost, this change too.
+            log::Error("storage: group transaction rolled back by the database; {} changes lost", i + 1 - first);
+            fail(first, i + 1);
+            first = i + 1;
+            open = begin();
+        }
+    }
+    if (open) {
+        try {
+            connection_.Exec("COMMIT");
+            for (std::size_t i = first; i < group.size(); ++i) committed[i] = true;
+        } catch (const SqliteError& e) {
+            log::Error("storage: group commit failed: {}", e.what());
+            try {
+                if (InTransaction(connection_)) connection_.Exec("ROLLBACK");
+            } catch (const SqliteError&) {
+            }
+            fail(first, group.size());
+        }
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::function<void(std::size_t, std::chrono::microseconds)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        stats_.groups += 1;
+        stats_.changes += group.size();
+        if (failedAny) stats_.failedGroups += 1;
+        stats_.lastCommit = took;
+        stats_.lastSize = group.size();
+        observer = observer_;
+    }
+    if (observer) observer(group.size(), took);
+    for (std::size_t i = 0; i < group.size(); ++i) group[i].finish(committed[i]);
+}
+
+}  // namespace finshot::server::sqlite

@@ -1,0 +1,63 @@
+#pragma once
+// One writer thread for one SQLite connection. Every change submitted while the previous group
+// was being written goes into the next group: one transaction, each change a savepoint of it,
+// one commit (one flush) for all, then every change is answered. A change is answered only
+// after its group is on disk, so nothing acknowledged can be lost.
+#include "server/store/Sqlite.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace finshot::server::sqlite {
+
+struct CommitStats {
+    std::uint64_t groups = 0;
+    std::uint64_t changes = 0;
+    std::uint64_t failedGroups = 0;
+    std::chrono::microseconds lastCommit{0};  // the last group's time from BEGIN to COMMIT
+    std::size_t lastSize = 0;
+};
+
+class GroupCommit {
+public:
+    struct Change {
+        // Runs on the writer thread inside the group; false undoes it (the change refused).
+        std::function<bool()> run;
+        // After the group: committed, or false when the group was lost and the change with it.
+        std::function<void(bool committed)> finish;
+    };
+
+    // Changes per group at most, so that one group's latency stays bounded.
+    static constexpr std::size_t kMaxGroup = 4096;
+
+    explicit GroupCommit(Connection& connection);
+    ~GroupCommit();  // writes what is pending, then stops
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    void Submit(Change change);
+    bool OnWriterThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    CommitStats Stats() const;
+    // Called with every group's size and commit time, on the writer thread (metrics).
+    void OnGroup(std::function<void(std::size_t, std::chrono::microseconds)> observer);
+
+private:
+    void Loop();
+    void Write(std::vector<Change>& group);
+
+    Connection& connection_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Change> pending_;
+    bool stopping_ = false;
+    CommitStats stats_;
+    std::function<void(std::size_t, std::chrono::microseconds)> observer_;
+    std::thread thread_;
+};
+
+}  // namespace finshot::server::sqlite

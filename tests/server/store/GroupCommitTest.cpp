@@ -1,0 +1,276 @@
+// The ledger's group commit: changes from many callers share one transaction and one flush,
+// each still all-or-nothing; the room's shot and kill calls are one change each; and nothing
+// acknowledged is lost when the process is killed.
+#include "tests/server/store/StoreFixture.h"
+
+#include "server/store/GroupCommit.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace finshot::server::test {
+namespace {
+
+using GroupCommitTest = StoreTest;
+
+template <class T>
+struct Answer {
+    std::promise<StoreResult<T>> promise;
+    StoreCallback<T> Callback() {
+        return [this](StoreResult<T> r) { promise.set_value(std::move(r)); };
+    }
+    StoreResult<T> Get() { return promise.get_future().get(); }
+};
+
+// Holds the writer inside the first change until released, so everything submitted
+// meanwhile lands in the next group.
+struct WriterGate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool armed = false, entered = false, open = false;
+    void Hook() {
+        std::unique_lock lock(m);
+        if (!armed || open) return;
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+    }
+    void WaitEntered() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return entered; });
+    }
+    void Release() {
+        std::lock_guard lock(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+
+TEST_F(GroupCommitTest, ChangesWaitingTogetherShareOneCommitAndARefusalUndoesOnlyItself) {
+    auto gate = std::make_shared<WriterGate>();
+    auto options = Options();
+    options.midChangeHook = [gate] { gate->Hook(); };
+    auto& store = Open(options);
+    std::vector<AccountId> ids;
+    for (int i = 0; i < 5; ++i) ids.push_back(store.Register("group" + std::to_string(i) + "x", "abcdef")->id);
+    const auto before = store.CommitStats();
+
+    gate->armed = true;
+    Answer<ShotCharged> first;
+    store.ChargeShot({ids[0], 100, "room 1", "gold", 1}, first.Callback());
+    gate->WaitEntered();
+    // Four more while the writer is held: two shots, one too dear, and a kill credit.
+    Answer<ShotCharged> second, tooDear, third;
+    Answer<KillCredited> credit;
+    store.ChargeShot({ids[1], 200, "room 1", "gold", 2}, second.Callback());
+    store.ChargeShot({ids[2], 501, "room 1", "gold", 5}, tooDear.Callback());
+    store.ChargeShot({ids[3], 300, "room 1", "gold", 3}, third.Callback());
+    KillCredit kill;
+    kill.account = ids[4];
+    kill.win = 7;
+    kill.reason = std::string(reason::kKill);
+    store.CreditKill(kill, credit.Callback());
+    gate->Release();
+
+    EXPECT_EQ(first.Get()->balance, 400);
+    EXPECT_EQ(second.Get()->balance, 300);
+    EXPECT_EQ(tooDear.Get().error(), StoreError::InsufficientBalance);
+    const auto t = third.Get();
+    EXPECT_EQ(t->balance, 200);
+    EXPECT_EQ(t->pool, 6);  // 1 + 2 + 3: the refused shot fed nothing
+    EXPECT_EQ(credit.Get()->balance, 507);
+
+    const auto after = store.CommitStats();
+    EXPECT_EQ(after.changes - before.changes, 5u);
+    EXPECT_EQ(after.groups - before.groups, 2u);  // the held change, then the four that waited
+    EXPECT_EQ(*store.Balance(ids[2], Currency::Gem), 500);
+    EXPECT_EQ(*store.JackpotPool("gold"), 6);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(GroupCommitTest, AShotIsItsChargeAndItsJackpotFeedTogether) {
+    auto& store = Open();
+    const AccountId id = store.Register("shooter1", "abcdef")->id;
+    Answer<ShotCharged> shot;
+    store.ChargeShot({id, 50, "gold_100_1 bullet50", "gem", 4}, shot.Callback());
+    const auto charged = shot.Get();
+    ASSERT_TRUE(charged);
+    EXPECT_EQ(charged->balance, 450);
+    EXPECT_EQ(charged->pool, 4);
+    const auto rows = *store.Ledger(id, 1);
+    EXPECT_EQ(rows[0].reason, "shot");
+    EXPECT_EQ(rows[0].detail, "gold_100_1 bullet50");
+
+    struct Case {
+        ShotCharge shot;
+        StoreError error;
+    };
+    for (const Case& c : {Case{{id, 451, "", "gem", 4}, StoreError::InsufficientBalance},
+                          Case{{id, 0, "", "gem", 4}, StoreError::InvalidAmount},
+                          Case{{id, 10, "", "gem", -1}, StoreError::InvalidAmount},
+                          Case{{id + 99, 10, "", "gem", 4}, StoreError::NotFound},
+                          Case{{id, 10, "", std::string(40, 'k'), 4}, StoreError::InvalidText}}) {
+        Answer<ShotCharged> refused;
+        store.ChargeShot(c.shot, refused.Callback());
+        EXPECT_EQ(refused.Get().error(), c.error);
+    }
+    EXPECT_EQ(*store.Balance(id, Currency::Gem), 450);
+    EXPECT_EQ(*store.JackpotPool("gem"), 4);  // refused shots feed nothing
+}
+
+TEST_F(GroupCommitTest, AKillCreditCarriesItsCardMailAndAJackpotIsPaidOnce) {
+    auto& store = Open();
+    const AccountId a = store.Register("winner1", "abcdef")->id;
+    const AccountId b = store.Register("winner2", "abcdef")->id;
+
+    KillCredit card;
+    card.account = a;
+    card.win = 80;
+    card.reason = std::string(reason::kKill);
+    card.detail = "gold_100_1 fish_card";
+    card.mailTitle = "Phone card prize";
+    card.mailContent = "You won a card.";
+    Answer<KillCredited> paid;
+    store.CreditKill(card, paid.Callback());
+    EXPECT_EQ(paid.Get()->balance, 580);
+    ASSERT_EQ(store.ListMail(a)->size(), 1u);
+    EXPECT_EQ((*store.ListMail(a))[0].title, "Phone card prize");
+
+    // A credit refused as a whole stores no mail either.
+    card.mailTitle = std::string(200, 't');
+    Answer<KillCredited> refused;
+    store.CreditKill(card, refused.Callback());
+    EXPECT_EQ(refused.Get().error(), StoreError::InvalidText);
+    EXPECT_EQ(*store.Balance(a, Currency::Gem), 580);
+
+    ASSERT_TRUE(store.AddToJackpotPool("gem", 1000));
+    KillCredit jackpot;
+    jackpot.reason = std::string(reason::kJackpot);
+    jackpot.jackpot = "gem";
+    jackpot.room = "gem_1000_1";
+    Answer<KillCredited> first, second;
+    jackpot.account = a;
+    store.CreditKill(jackpot, first.Callback());
+    jackpot.account = b;
+    store.CreditKill(jackpot, second.Callback());
+    const auto x = first.Get(), y = second.Get();
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->won + y->won, 1000);
+    EXPECT_TRUE(x->won == 0 || y->won == 0);
+    EXPECT_EQ(*store.JackpotPool("gem"), 0);
+    EXPECT_EQ(store.JackpotHistory(Period::Day, 10)->size(), 1u);
+    EXPECT_EQ(*store.Balance(a, Currency::Gem) + *store.Balance(b, Currency::Gem), 580 + 500 + 1000);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+// A child process fires shots and kill credits from several threads and reports each one on
+// a pipe once it is acknowledged; it is killed at a random moment, twenty times over. Every
+// acknowledged change is in the ledger with the balance it reported, and every balance is
+// its ledger's sum.
+TEST_F(GroupCommitTest, KilledMidLoadKeepsEveryAcknowledgedChange) {
+    constexpr int kAccounts = 8;
+    std::vector<AccountId> ids;
+    {
+        auto options = Options();
+        options.startingGem = 1'000'000;
+        auto& store = Open(options);
+        for (int i = 0; i < kAccounts; ++i) ids.push_back(store.Register("victim" + std::to_string(i) + "x", "abcdef")->id);
+        Close();
+    }
+    std::mt19937 rng(7);
+    std::uint64_t acknowledged = 0;
+    for (int round = 0; round < 20; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            std::mutex out;
+            auto report = [&](std::int64_t seq, AccountId id, std::int64_t balance) {
+                char line[96];
+                const int n = std::snprintf(line, sizeof line, "%lld %lld %lld\n", static_cast<long long>(seq),
+                                            static_cast<long long>(id), static_cast<long long>(balance));
+                std::lock_guard lock(out);
+                if (::write(pipeFds[1], line, static_cast<std::size_t>(n)) != n) ::_exit(5);
+            };
+            try {
+                SqliteStorage store(Options());
+                std::vector<std::thread> threads;
+                for (int t = 0; t < 4; ++t)
+                    threads.emplace_back([&, t] {
+                        for (std::int64_t k = 0;; ++k) {
+                            const std::int64_t seq = (static_cast<std::int64_t>(round) << 40) | (static_cast<std::int64_t>(t) << 32) | k;
+                            const AccountId id = ids[static_cast<std::size_t>((t + k) % kAccounts)];
+                            std::promise<void> done;
+                            if (k % 3 == 2) {
+                                KillCredit kill;
+                                kill.account = id;
+                                kill.win = 5;
+                                kill.reason = std::string(reason::kKill);
+                                kill.detail = "c" + std::to_string(seq);
+                                store.CreditKill(kill, [&](StoreResult<KillCredited> r) {
+                                    if (r) report(seq, id, r->balance);
+                                    done.set_value();
+                                });
+                            } else {
+                                store.ChargeShot({id, 3, "c" + std::to_string(seq), "gold", 1}, [&](StoreResult<ShotCharged> r) {
+                                    if (r) report(seq, id, r->balance);
+                                    done.set_value();
+                                });
+                            }
+                            done.get_future().wait();
+                        }
+                    });
+                for (auto& t : threads) t.join();
+            } catch (...) {
+            }
+            ::_exit(4);
+        }
+        ::close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));  // when to pull the plug
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+
+        auto& store = Open();
+        std::map<std::string, std::int64_t> stored;  // detail -> balance after
+        for (AccountId id : ids) {
+            const auto rows = store.Ledger(id, 1000);
+            ASSERT_TRUE(rows);
+            for (const LedgerRow& row : *rows)
+                if (!row.detail.empty()) stored[row.detail] = row.balanceAfter;
+        }
+        std::istringstream lines(text);
+        long long seq = 0, id = 0, balance = 0;
+        while (lines >> seq >> id >> balance) {
+            ++acknowledged;
+            const auto it = stored.find("c" + std::to_string(seq));
+            ASSERT_NE(it, stored.end()) << "acknowledged change " << seq << " lost in round " << round;
+            EXPECT_EQ(it->second, balance);
+        }
+        EXPECT_TRUE(store.AuditLedger()->empty()) << "round " << round;
+        // Older rounds' rows fall out of the 1000 newest; start each round from a fresh window.
+        Close();
+    }
+    EXPECT_GT(acknowledged, 0u);
+}
+
+}  // namespace
+}  // namespace finshot::server::test
