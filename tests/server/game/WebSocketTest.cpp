@@ -12,6 +12,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include <sys/socket.h>
+
+#include <set>
 #include <sys/time.h>
 
 using namespace finshot::server;
@@ -109,10 +111,10 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(res, "res_sent_token");
     EXPECT_EQ(resParams.GetInt("message_code"), 1);
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
-    EXPECT_EQ(c.NextCommand().first, "gold");
-    EXPECT_EQ(c.NextCommand().first, "gem");
-    EXPECT_EQ(c.NextCommand().first, "res_vip_info");
-    EXPECT_EQ(c.NextCommand().first, "update_vip");
+    // The lobby's pushes after the token, each read from storage on its own: in any order.
+    std::multiset<std::string> pushes;
+    for (int i = 0; i < 4; ++i) pushes.insert(c.NextCommand().first);
+    EXPECT_EQ(pushes, (std::multiset<std::string>{"gem", "gold", "res_vip_info", "update_vip"}));
 
     c.Send(wire::ExtensionRequest("get_coin", Object().PutUtfString("username", "someone"), lobbyId));
     const auto [coin, coinParams] = c.NextCommand();
