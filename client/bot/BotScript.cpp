@@ -69,7 +69,7 @@ waitevent room_left 30
 // A coin room, every listed skill used once under automatic fire, the lock's target picked,
 // until every use has ended.
 std::string SkillsScript() {
-    return std::string(R"(# Device sign-in, a coin room of ${value} gems, each skill once while firing, out again.
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems, ${seconds} s of fire, then each skill once, out again.
 wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
@@ -82,6 +82,7 @@ waitevent room_entered 30
 waitevent skill_list 30
 wait AutoFireButton
 press AutoFireButton
+sleep ${seconds:-1}
 wait Skill_lightning
 press Skill_lightning
 waitevent skill_start 10

@@ -46,6 +46,11 @@ std::optional<Iv> ParseIv(std::string_view hex) {
     return iv;
 }
 
+bool UsesBuiltInCipherKey(const config::Settings& settings) {
+    return settings.GetString(kCipherKeySetting) == Declared(settings, kCipherKeySetting).defaultValue ||
+           settings.GetString(kCipherIvSetting) == Declared(settings, kCipherIvSetting).defaultValue;
+}
+
 Cipher CipherFromSettings(const config::Settings& settings) {
     const config::Key& keyKey = Declared(settings, kCipherKeySetting);
     const config::Key& ivKey = Declared(settings, kCipherIvSetting);

@@ -12,7 +12,10 @@
 namespace platform::crypto {
 
 inline constexpr std::string_view kCipherKeySetting = "cipher.key";  // Base64 key text
-inline constexpr std::string_view kCipherIvSetting = "cipher.iv";    // 32 hex digits
+inline constexpr std::string_view kCipherIvSetting = "cipher.iv";    // True when the key or the IV is still the built-in default (fit for development only).
+bool UsesBuiltInCipherKey(const config::Settings& settings);
+
+// 32 hex digits
 
 // Declarations of both settings (defaults, environment variables FINSHOT_CIPHER_KEY and
 // FINSHOT_CIPHER_IV, marked secret): pass to Settings::Declare before loading.

@@ -24,6 +24,8 @@ struct Where {
 const Value& Array::At(std::size_t index) const { return index < items_.size() ? items_[index] : kNull; }
 Type Array::TypeAt(std::size_t index) const { return At(index).type(); }
 
+void Array::Reserve(std::size_t count) { items_.reserve(count); }
+
 Array& Array::Add(Value value) {
     items_.push_back(std::move(value));
     return *this;

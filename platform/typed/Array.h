@@ -23,8 +23,8 @@ public:
     static Array FromJson(std::string_view text);
     std::string ToJson() const;
 
-    std::size_t Size() const { return items_.size(); }
-    bool Empty() const { return items_.empty(); }
+    std::size_t Size() const;
+    bool Empty() const;
     const Value& At(std::size_t index) const;  // a null value when out of range
     Type TypeAt(std::size_t index) const;      // Type::Null when out of range
     const std::vector<Value>& Items() const { return items_; }
@@ -44,7 +44,7 @@ public:
     Array& AddIntArray(std::vector<std::int32_t> value);
     Array& AddArray(Array value);
     Array& AddObject(Object value);
-    void Reserve(std::size_t count) { items_.reserve(count); }
+    void Reserve(std::size_t count);
 
     bool GetBool(std::size_t index) const;
     std::uint8_t GetByte(std::size_t index) const;

@@ -44,7 +44,7 @@ public:
     const std::vector<std::string>& Keys() const { return keys_; }
     const Value* Find(std::string_view key) const;  // nullptr when absent
     Type TypeOf(std::string_view key) const;        // Type::Null when absent
-    const Value& ValueAt(std::size_t index) const { return values_[index]; }
+    const Value& ValueAt(std::size_t index) const;
     bool Remove(std::string_view key);
     void Reserve(std::size_t count);
 

@@ -79,4 +79,10 @@ private:
     Storage storage_;
 };
 
+// Array and Object bodies that touch their value lists, here where Value is complete (clang
+// instantiates them at once).
+inline std::size_t Array::Size() const { return items_.size(); }
+inline bool Array::Empty() const { return items_.empty(); }
+inline const Value& Object::ValueAt(std::size_t index) const { return values_[index]; }
+
 }  // namespace platform::typed

@@ -15,6 +15,7 @@ using Json = nlohmann::ordered_json;
 struct ApiCall {
     const Json& request;      // the whole object the client sent
     AccountId account = 0;    // the token's account; 0 for methods open to everyone
+    std::string_view address; // the peer's IP address, for per-address limits
 };
 
 // The text under `key`, or empty when it is absent or not a JSON string (the client sends

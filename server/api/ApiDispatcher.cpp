@@ -8,11 +8,13 @@
 #include "server/api/ResponseCodes.h"
 #include "server/store/Storage.h"
 
-#include <chrono>
 #include <exception>
 
 namespace finshot::server {
 namespace {
+
+constexpr std::string_view kInternalError = "The server could not complete the request. Please try again later.";
+constexpr std::string_view kBusy = "The server is busy. Please try again in a moment.";
 
 // Outside text in a log line: printable ASCII only, and not much of it.
 std::string Printable(std::string_view text) {
@@ -27,104 +29,120 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 
 }  // namespace
 
-// What one request came to, for its log line.
-struct ApiDispatcher::Outcome {
-    std::string method = "-";
-    AccountId account = 0;
-    std::string result;
-};
-
 ApiDispatcher::ApiDispatcher(Storage& storage, const CatalogueSet& catalogues, platform::crypto::Cipher cipher,
                              const ApiOptions& options)
-    : storage_(storage), cipher_(std::move(cipher)) {
-    const MethodContext context{storage, catalogues, options};
+    : storage_(storage), cipher_(std::move(cipher)), limits_(options.signInLimits) {
+    const MethodContext context{storage, catalogues, options, limits_};
     AddLoginMethods(table_, context);
     AddPlayerMethods(table_, context);
     AddInfoMethods(table_, context);
 }
 
 HttpAnswer ApiDispatcher::Handle(const HttpAsk& ask) const {
-    const auto started = std::chrono::steady_clock::now();
-    std::string_view path = ask.target.substr(0, ask.target.find('?'));
-    if (!path.starts_with(kApiBasePath)) {
-        log::Info("api {} {} {} -> 404", ask.peer, Printable(ask.method), Printable(path));
-        return {404, "Not found"};
-    }
-    const std::string_view endpoint = path.substr(kApiBasePath.size());
-    if (ask.method != "POST") {
-        log::Info("api {} {} {} -> 405", ask.peer, Printable(ask.method), Printable(path));
-        return {405, "Only POST is served here", "text/plain; charset=utf-8", true};
-    }
-
-    Outcome outcome;
-    Json reply;
-    try {
-        reply = Call(ask, endpoint, outcome);
-    } catch (const std::exception& e) {
-        log::Error("api {} {}/{}: {}", ask.peer, Printable(endpoint), outcome.method, e.what());
-        reply = Failure("The server could not complete the request. Please try again later.");
-        outcome.result = "internal error";
-    }
-    if (outcome.result.empty()) {
-        if (reply.is_object() && reply.contains("code")) outcome.result = "code " + reply["code"].get<std::string>();
-        else if (reply.is_object() && reply.contains("message_code"))
-            outcome.result = "message_code " + std::to_string(reply["message_code"].get<int>());
-        else outcome.result = "ok";
-    }
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
-    log::Info("api {} {}/{} account {} -> {} ({:.1f} ms)", ask.peer, Printable(endpoint), outcome.method,
-              outcome.account ? std::to_string(outcome.account) : std::string("-"), outcome.result, static_cast<double>(micros) / 1000.0);
-    return {200, cipher_.Encrypt(Dump(reply))};
+    ApiRequest request = Open(ask);
+    return Run(request);
 }
 
-Json ApiDispatcher::Call(const HttpAsk& ask, std::string_view endpoint, Outcome& outcome) const {
-    auto refuse = [&](std::string why, std::string_view message) {
-        outcome.result = std::move(why);
-        return Failure(message);
-    };
-    if (!table_.HasEndpoint(endpoint)) return refuse("unknown endpoint", "Unknown API endpoint.");
+ApiRequest ApiDispatcher::Open(const HttpAsk& ask) const {
+    ApiRequest out;
+    out.started = std::chrono::steady_clock::now();
+    out.peer = std::string(ask.peer);
+    out.address = std::string(ask.address.empty() ? ask.peer : ask.address);
+    const std::string_view path = ask.target.substr(0, ask.target.find('?'));
+    if (!path.starts_with(kApiBasePath)) {
+        log::Info("api {} {} {} -> 404", ask.peer, Printable(ask.method), Printable(path));
+        out.answer = HttpAnswer{404, "Not found"};
+        return out;
+    }
+    out.endpoint = std::string(path.substr(kApiBasePath.size()));
+    if (ask.method != "POST") {
+        log::Info("api {} {} {} -> 405", ask.peer, Printable(ask.method), Printable(path));
+        out.answer = HttpAnswer{405, "Only POST is served here", "text/plain; charset=utf-8", true};
+        return out;
+    }
 
+    auto refuse = [&](std::string why, std::string_view message) {
+        out.answer = Finish(out, Failure(message), 0, std::move(why));
+        return std::move(out);
+    };
+    if (!table_.HasEndpoint(out.endpoint)) return refuse("unknown endpoint", "Unknown API endpoint.");
     const auto form = ParseForm(ask.body);
     if (!form) return refuse("form not decodable", "The request is not a valid form.");
     const auto data = FindField(*form, "data");
     if (!data) return refuse("no data field", "The request carries no data.");
     const auto plain = cipher_.Decrypt(*data);
     if (!plain) return refuse(std::string(plain.errorText()), "The request data could not be deciphered.");
-    Json request = Json::parse(*plain, nullptr, false);
-    if (request.is_discarded() || !request.is_object())
+    out.request = Json::parse(*plain, nullptr, false);
+    if (out.request.is_discarded() || !out.request.is_object())
         return refuse("not a JSON object", "The request data is not a JSON object.");
-
-    const auto methodIt = request.find("method");
-    if (methodIt == request.end() || !methodIt->is_string())
-        return refuse("no method", "The request names no method.");
+    const auto methodIt = out.request.find("method");
+    if (methodIt == out.request.end() || !methodIt->is_string()) return refuse("no method", "The request names no method.");
     const std::string method = methodIt->get<std::string>();
-    const MethodTable::Entry* entry = table_.Find(endpoint, method);
-    if (!entry) return refuse("unknown method " + Printable(method), "Unknown API method.");
-    outcome.method = entry->method;
+    out.entry = table_.Find(out.endpoint, method);
+    if (!out.entry) return refuse("unknown method " + Printable(method), "Unknown API method.");
+    return out;
+}
 
-    ApiCall call{request, 0};
-    if (entry->access == Access::SignedIn) {
+HttpAnswer ApiDispatcher::Run(ApiRequest& request) const {
+    if (request.answer) return std::move(*request.answer);
+    AccountId account = 0;
+    std::string result;
+    Json reply;
+    try {
+        reply = Call(request, account);
+    } catch (const std::exception& e) {
+        log::Error("api {} {}/{}: {}", request.peer, Printable(request.endpoint), request.entry->method, e.what());
+        reply = Failure(kInternalError);
+        if (!request.entry->faultCode.empty()) reply["code"] = request.entry->faultCode;
+        result = "internal error";
+    }
+    return Finish(request, reply, account, std::move(result));
+}
+
+HttpAnswer ApiDispatcher::Busy(ApiRequest& request) const {
+    if (request.answer) return std::move(*request.answer);
+    Json reply = Failure(kBusy);
+    if (!request.entry->faultCode.empty()) reply["code"] = request.entry->faultCode;
+    return Finish(request, reply, 0, "sign-in pool full");
+}
+
+Json ApiDispatcher::Call(ApiRequest& request, AccountId& account) const {
+    const MethodTable::Entry& entry = *request.entry;
+    ApiCall call{request.request, 0, request.address};
+    if (entry.access == Access::SignedIn) {
         // The token names the account; any user name in the body is not trusted.
-        const std::string token = TextField(request, "token");
-        auto account = token.empty() ? StoreResult<AccountId>(StoreError::TokenRefused) : storage_.CheckToken(token);
-        if (!account) {
-            const StoreError error = account.error();
-            Json reply = refuse(std::string(ErrorText(error)), PlayerText(error));
+        const std::string token = TextField(request.request, "token");
+        auto checked = token.empty() ? StoreResult<AccountId>(StoreError::TokenRefused) : storage_.CheckToken(token);
+        if (!checked) {
+            const StoreError error = checked.error();
+            request.result = std::string(ErrorText(error));
+            Json reply = Failure(PlayerText(error));
             if (error == StoreError::TokenRefused) reply["code"] = code::kSessionExpired;
             return reply;
         }
-        call.account = *account;
-        outcome.account = *account;
+        call.account = *checked;
+        account = *checked;
     }
-    try {
-        return entry->handler(call);
-    } catch (const std::exception& e) {
-        log::Error("api {} {}/{}: {}", ask.peer, entry->endpoint, entry->method, e.what());
-        Json reply = refuse("internal error", "The server could not complete the request. Please try again later.");
-        if (!entry->faultCode.empty()) reply["code"] = entry->faultCode;
-        return reply;
+    return entry.handler(call);
+}
+
+HttpAnswer ApiDispatcher::Finish(const ApiRequest& request, const Json& reply, AccountId account,
+                                 std::string result) const {
+    if (result.empty()) result = request.result;
+    if (result.empty()) {
+        if (reply.is_object() && reply.contains("code") && reply["code"].is_string())
+            result = "code " + reply["code"].get<std::string>();
+        else if (reply.is_object() && reply.contains("message_code") && reply["message_code"].is_number_integer())
+            result = "message_code " + std::to_string(reply["message_code"].get<int>());
+        else result = "ok";
     }
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                              request.started)
+                            .count();
+    log::Info("api {} {}/{} account {} -> {} ({:.1f} ms)", request.peer, Printable(request.endpoint),
+              request.entry ? request.entry->method : std::string("-"),
+              account ? std::to_string(account) : std::string("-"), result, static_cast<double>(micros) / 1000.0);
+    return {200, cipher_.Encrypt(Dump(reply))};
 }
 
 }  // namespace finshot::server

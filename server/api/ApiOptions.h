@@ -1,5 +1,7 @@
 #pragma once
 // Operator settings of the HTTP API server.
+#include "server/api/SignInLimits.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +30,27 @@ struct ApiOptions {
     // Bodies above this are refused with 413 and the connection closed. Every request of
     // the client is well under a kilobyte.
     std::size_t bodyLimit = 64 * 1024;
-    // A connection that sends nothing for this long (mid-request or idle between
-    // keep-alive requests) is closed.
-    std::chrono::milliseconds readTimeout{30'000};
+    // Deadlines of one request: its header must be complete this long after its first byte
+    // (or after the connect), its body this long after the header. A kept-alive connection
+    // that starts no new request within idleTimeout is closed. Slow senders thus hold a
+    // connection for a bounded time only.
+    std::chrono::milliseconds headerTimeout{10'000};
+    std::chrono::milliseconds bodyTimeout{10'000};
+    std::chrono::milliseconds idleTimeout{15'000};
     std::chrono::milliseconds writeTimeout{30'000};
+    // Open connections in all and from one address. When a new connection would pass a cap,
+    // the connection of that scope that has waited longest for its request is closed to make
+    // room, so connections that send nothing cannot lock others out.
     std::size_t maxConnections = 1024;
-    // Requests are answered on threads of their own, so slow storage work (password
-    // hashing above all) never holds up the network threads of the caller's io_context.
+    std::size_t maxConnectionsPerAddress = 128;
+    // Requests are answered on threads of their own, so slow storage work never holds up
+    // the network threads of the caller's io_context.
     std::size_t workerThreads = 4;
+    // Password hashing (sign-in, registration) runs on a pool of its own so that it never
+    // delays cheap requests; beyond signInQueue waiting calls a new one is refused at once.
+    std::size_t signInThreads = 2;
+    std::size_t signInQueue = 64;
+    SignInLimitOptions signInLimits;
     // Rows of a ranking or jackpot-history list.
     std::size_t rankingRows = 50;
     VersionInfo version;

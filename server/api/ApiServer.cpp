@@ -17,6 +17,8 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <tuple>
 #include <map>
 #include <mutex>
 
@@ -36,13 +38,18 @@ struct Connection {
     explicit Connection(tcp::socket socket) : stream(std::move(socket)) {}
     beast::tcp_stream stream;
     std::string peer;
+    std::string address;
+    // Guarded by Core::mutex.
+    bool busy = false;  // a request of it is being answered
+    std::chrono::steady_clock::time_point waitingSince = std::chrono::steady_clock::now();
 };
 
-std::string PeerText(const tcp::socket& socket) {
+std::string PeerText(const tcp::socket& socket, std::string& address) {
     boost::system::error_code ec;
     const auto endpoint = socket.remote_endpoint(ec);
     if (ec) return "?";
-    return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+    address = endpoint.address().to_string();
+    return address + ":" + std::to_string(endpoint.port());
 }
 
 http::response<http::string_body> ToResponse(HttpAnswer answer, unsigned version, bool keepAlive) {
@@ -63,6 +70,12 @@ bool IsSilentEnd(const boost::system::error_code& ec) {
            ec == asio::error::bad_descriptor || ec == http::error::partial_message;
 }
 
+void Close(const std::shared_ptr<Connection>& connection) {
+    boost::system::error_code ignored;
+    connection->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    connection->stream.socket().close(ignored);
+}
+
 }  // namespace
 
 struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
@@ -73,10 +86,16 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
           dispatcher(storage, catalogues, std::move(cipher), options),
           strand(asio::make_strand(io)),
           acceptor(strand),
-          workers(std::max<std::size_t>(1, options.workerThreads)) {}
+          workers(std::max<std::size_t>(1, options.workerThreads)),
+          signInPool(std::max<std::size_t>(1, options.signInThreads)) {}
 
     asio::awaitable<void> Accept();
     asio::awaitable<void> Serve(std::shared_ptr<Connection> connection, std::uint64_t id);
+    asio::awaitable<HttpAnswer> Answer(const HttpAsk& ask);
+    // Under `mutex`: room for one more connection from `address`, closing the longest-waiting
+    // one of the full scope; false when every connection of that scope is busy.
+    bool MakeRoom(const std::string& address, const std::string& peer);
+    void SetBusy(std::uint64_t id, bool busy);
     void Forget(std::uint64_t id);
     void Stop();
 
@@ -90,9 +109,15 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
     std::mutex mutex;
     bool stopped = false;
     std::uint64_t nextId = 0;
-    std::map<std::uint64_t, std::weak_ptr<Connection>> connections;
+    std::map<std::uint64_t, std::shared_ptr<Connection>> connections;
+    std::map<std::string, std::size_t> perAddress;
+    // Cap lines are logged at most every few seconds, with how many were left out.
+    std::chrono::steady_clock::time_point lastCapLog{};
+    std::size_t capsSinceLog = 0;
 
-    asio::thread_pool workers;  // last: joined before the dispatcher goes
+    std::atomic<std::size_t> slowInFlight{0};
+    asio::thread_pool workers;     // last: joined before the dispatcher goes
+    asio::thread_pool signInPool;
 };
 
 asio::awaitable<void> ApiServer::Core::Accept() {
@@ -109,36 +134,111 @@ asio::awaitable<void> ApiServer::Core::Accept() {
             continue;
         }
         auto connection = std::make_shared<Connection>(std::move(socket));
-        connection->peer = PeerText(connection->stream.socket());
+        connection->peer = PeerText(connection->stream.socket(), connection->address);
         std::uint64_t id = 0;
         {
             std::lock_guard lock(mutex);
             if (stopped) co_return;
-            if (connections.size() >= options.maxConnections) {
-                log::Warn("api: {} refused: {} connections open", connection->peer, connections.size());
-                boost::system::error_code ignored;
-                connection->stream.socket().close(ignored);
+            if (!MakeRoom(connection->address, connection->peer)) {
+                Close(connection);
                 continue;
             }
             id = ++nextId;
             connections[id] = connection;
+            ++perAddress[connection->address];
         }
         auto executor = connection->stream.get_executor();
         asio::co_spawn(executor, Serve(std::move(connection), id), asio::detached);
     }
 }
 
+bool ApiServer::Core::MakeRoom(const std::string& address, const std::string& peer) {
+    const auto from = perAddress.find(address);
+    const bool addressFull = from != perAddress.end() && from->second >= options.maxConnectionsPerAddress;
+    const bool allFull = connections.size() >= options.maxConnections;
+    if (!addressFull && !allFull) return true;
+
+    auto victim = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+        const Connection& c = *it->second;
+        if (c.busy || (addressFull && c.address != address)) continue;
+        if (victim == connections.end() || c.waitingSince < victim->second->waitingSince) victim = it;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    ++capsSinceLog;
+    if (now - lastCapLog >= std::chrono::seconds(5)) {
+        const std::string scope = addressFull ? std::to_string(options.maxConnectionsPerAddress) + " from " + address
+                                              : std::to_string(options.maxConnections) + " in all";
+        if (victim == connections.end())
+            log::Warn("api: connection cap reached ({} open); {} refused, every connection is busy ({} times since "
+                      "the last such line)", scope, peer, capsSinceLog);
+        else
+            log::Warn("api: connection cap reached ({} open); closing {}, which waited longest ({} times since the "
+                      "last such line)", scope, victim->second->peer, capsSinceLog);
+        lastCapLog = now;
+        capsSinceLog = 0;
+    }
+    if (victim == connections.end()) return false;
+    auto connection = victim->second;
+    if (--perAddress[connection->address] == 0) perAddress.erase(connection->address);
+    connections.erase(victim);
+    asio::post(connection->stream.get_executor(), [connection] { Close(connection); });
+    return true;
+}
+
+void ApiServer::Core::SetBusy(std::uint64_t id, bool busy) {
+    std::lock_guard lock(mutex);
+    const auto it = connections.find(id);
+    if (it == connections.end()) return;
+    it->second->busy = busy;
+    if (!busy) it->second->waitingSince = std::chrono::steady_clock::now();
+}
+
+asio::awaitable<HttpAnswer> ApiServer::Core::Answer(const HttpAsk& ask) {
+    ApiRequest request = co_await asio::co_spawn(
+        workers, [this, &ask]() -> asio::awaitable<ApiRequest> { co_return dispatcher.Open(ask); },
+        asio::use_awaitable);
+    if (!request.Slow()) {
+        co_return co_await asio::co_spawn(
+            workers, [this, &request]() -> asio::awaitable<HttpAnswer> { co_return dispatcher.Run(request); },
+            asio::use_awaitable);
+    }
+    // Password hashing waits on its own pool; a full queue is answered at once.
+    if (slowInFlight.fetch_add(1) >= options.signInThreads + options.signInQueue) {
+        slowInFlight.fetch_sub(1);
+        co_return dispatcher.Busy(request);
+    }
+    struct Release {
+        std::atomic<std::size_t>& count;
+        ~Release() { count.fetch_sub(1); }
+    } release{slowInFlight};
+    co_return co_await asio::co_spawn(
+        signInPool, [this, &request]() -> asio::awaitable<HttpAnswer> { co_return dispatcher.Run(request); },
+        asio::use_awaitable);
+}
+
 asio::awaitable<void> ApiServer::Core::Serve(std::shared_ptr<Connection> connection, std::uint64_t id) {
     auto self = shared_from_this();
     auto& stream = connection->stream;
     beast::flat_buffer buffer;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        // Between kept-alive requests: the next one must start within the idle deadline.
+        if (!first && buffer.size() == 0) {
+            stream.expires_after(options.idleTimeout);
+            auto [idleError, got] = co_await stream.async_read_some(buffer.prepare(4096), kTuple);
+            if (idleError) break;
+            buffer.commit(got);
+        }
         http::request_parser<http::string_body> parser;
         parser.header_limit(kHeaderLimit);
         parser.body_limit(options.bodyLimit);
-        stream.expires_after(options.readTimeout);
-        auto [readError, readBytes] = co_await http::async_read(stream, buffer, parser, kTuple);
+        stream.expires_after(options.headerTimeout);
+        auto [readError, readBytes] = co_await http::async_read_header(stream, buffer, parser, kTuple);
         (void)readBytes;
+        if (!readError && !parser.is_done()) {
+            stream.expires_after(options.bodyTimeout);
+            std::tie(readError, readBytes) = co_await http::async_read(stream, buffer, parser, kTuple);
+        }
         if (readError) {
             if (IsSilentEnd(readError)) break;
             // A request we cannot read: say so once and close, since the stream is out of step.
@@ -152,31 +252,33 @@ asio::awaitable<void> ApiServer::Core::Serve(std::shared_ptr<Connection> connect
         }
         auto& req = parser.get();
         HttpAsk ask{std::string_view(req.method_string().data(), req.method_string().size()),
-                    std::string_view(req.target().data(), req.target().size()), req.body(), connection->peer};
+                    std::string_view(req.target().data(), req.target().size()), req.body(), connection->peer,
+                    connection->address};
+        SetBusy(id, true);
         HttpAnswer answer;
         try {
-            answer = co_await asio::co_spawn(
-                workers, [this, &ask]() -> asio::awaitable<HttpAnswer> { co_return dispatcher.Handle(ask); },
-                asio::use_awaitable);
+            answer = co_await Answer(ask);
         } catch (const std::exception& e) {
             log::Error("api {}: request failed: {}", connection->peer, e.what());
             answer = HttpAnswer{500, "Internal server error"};
         }
+        SetBusy(id, false);
         auto res = ToResponse(std::move(answer), req.version(), req.keep_alive());
         stream.expires_after(options.writeTimeout);
         auto [writeError, writeBytes] = co_await http::async_write(stream, res, kTuple);
         (void)writeBytes;
         if (writeError || !res.keep_alive()) break;
     }
-    boost::system::error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    stream.socket().close(ignored);
+    Close(connection);
     Forget(id);
 }
 
 void ApiServer::Core::Forget(std::uint64_t id) {
     std::lock_guard lock(mutex);
-    connections.erase(id);
+    const auto it = connections.find(id);
+    if (it == connections.end()) return;  // closed to make room: already counted out
+    if (--perAddress[it->second->address] == 0) perAddress.erase(it->second->address);
+    connections.erase(it);
 }
 
 void ApiServer::Core::Stop() {
@@ -185,8 +287,7 @@ void ApiServer::Core::Stop() {
         std::lock_guard lock(mutex);
         if (stopped) return;
         stopped = true;
-        for (auto& [id, weak] : connections)
-            if (auto connection = weak.lock()) open.push_back(std::move(connection));
+        for (auto& [id, connection] : connections) open.push_back(connection);
     }
     asio::post(strand, [self = shared_from_this()] {
         boost::system::error_code ignored;
@@ -194,11 +295,7 @@ void ApiServer::Core::Stop() {
     });
     for (auto& connection : open) {
         auto executor = connection->stream.get_executor();
-        asio::post(executor, [connection] {
-            boost::system::error_code ignored;
-            connection->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-            connection->stream.socket().close(ignored);
-        });
+        asio::post(executor, [connection] { Close(connection); });
     }
 }
 

@@ -3,7 +3,8 @@
 // is Base64(AES-CBC(JSON)), answered with a body enciphered the same way. Sockets run on
 // the caller's io_context (any number of threads); the answers are worked out on the
 // server's own worker threads (ApiOptions::workerThreads). Prints nothing itself; logs one
-// line per request, without passwords, tokens or device ids.
+// line per request, without passwords, tokens or device ids. Deadlines, connection caps and
+// the sign-in pool are in ApiOptions.
 #include "platform/crypto/Cipher.h"
 #include "server/api/ApiOptions.h"
 

@@ -13,9 +13,19 @@ const platform::config::Key kKeys[] = {
     {"api.bind", "FINSHOT_API_BIND", kDefaults.bindAddress, false},
     {"api.port", "FINSHOT_API_PORT", std::to_string(kDefaults.port), false},
     {"api.body_limit", "", std::to_string(kDefaults.bodyLimit), false},
-    {"api.read_timeout_ms", "", std::to_string(kDefaults.readTimeout.count()), false},
+    {"api.header_timeout_ms", "", std::to_string(kDefaults.headerTimeout.count()), false},
+    {"api.body_timeout_ms", "", std::to_string(kDefaults.bodyTimeout.count()), false},
+    {"api.idle_timeout_ms", "", std::to_string(kDefaults.idleTimeout.count()), false},
     {"api.max_connections", "", std::to_string(kDefaults.maxConnections), false},
+    {"api.max_connections_per_address", "", std::to_string(kDefaults.maxConnectionsPerAddress), false},
     {"api.workers", "", std::to_string(kDefaults.workerThreads), false},
+    {"api.sign_in_threads", "", std::to_string(kDefaults.signInThreads), false},
+    {"api.sign_in_queue", "", std::to_string(kDefaults.signInQueue), false},
+    {"api.sign_in.failures_per_name", "", std::to_string(kDefaults.signInLimits.failuresPerName), false},
+    {"api.sign_in.failures_per_address", "", std::to_string(kDefaults.signInLimits.failuresPerAddress), false},
+    {"api.sign_in.window_seconds", "", std::to_string(kDefaults.signInLimits.window.count()), false},
+    {"api.guests_per_address", "", std::to_string(kDefaults.signInLimits.guestsPerAddress), false},
+    {"api.guest_window_seconds", "", std::to_string(kDefaults.signInLimits.guestWindow.count()), false},
     {"api.ranking_rows", "", std::to_string(kDefaults.rankingRows), false},
     {"api.version.code", "FINSHOT_VERSION_CODE", std::to_string(kDefaults.version.versionCode), false},
     {"api.version.state", "FINSHOT_VERSION_STATE", std::to_string(kDefaults.version.state), false},
@@ -51,10 +61,27 @@ ApiOptions ApiOptionsFromSettings(const platform::config::Settings& settings) {
     if (port < 0 || port > 65535) throw platform::config::ConfigError("setting api.port: must be 0..65535");
     options.port = static_cast<std::uint16_t>(port);
     options.bodyLimit = Count(settings, "api.body_limit", options.bodyLimit);
-    options.readTimeout = std::chrono::milliseconds(
-        Count(settings, "api.read_timeout_ms", static_cast<std::size_t>(options.readTimeout.count())));
+    auto millis = [&](std::string_view name, std::chrono::milliseconds fallback) {
+        return std::chrono::milliseconds(Count(settings, name, static_cast<std::size_t>(fallback.count())));
+    };
+    auto seconds = [&](std::string_view name, std::chrono::seconds fallback) {
+        return std::chrono::seconds(Count(settings, name, static_cast<std::size_t>(fallback.count())));
+    };
+    options.headerTimeout = millis("api.header_timeout_ms", options.headerTimeout);
+    options.bodyTimeout = millis("api.body_timeout_ms", options.bodyTimeout);
+    options.idleTimeout = millis("api.idle_timeout_ms", options.idleTimeout);
     options.maxConnections = Count(settings, "api.max_connections", options.maxConnections);
+    options.maxConnectionsPerAddress =
+        Count(settings, "api.max_connections_per_address", options.maxConnectionsPerAddress);
     options.workerThreads = Count(settings, "api.workers", options.workerThreads);
+    options.signInThreads = Count(settings, "api.sign_in_threads", options.signInThreads);
+    options.signInQueue = Count(settings, "api.sign_in_queue", options.signInQueue);
+    SignInLimitOptions& limits = options.signInLimits;
+    limits.failuresPerName = Count(settings, "api.sign_in.failures_per_name", limits.failuresPerName);
+    limits.failuresPerAddress = Count(settings, "api.sign_in.failures_per_address", limits.failuresPerAddress);
+    limits.window = seconds("api.sign_in.window_seconds", limits.window);
+    limits.guestsPerAddress = Count(settings, "api.guests_per_address", limits.guestsPerAddress);
+    limits.guestWindow = seconds("api.guest_window_seconds", limits.guestWindow);
     options.rankingRows = Count(settings, "api.ranking_rows", options.rankingRows);
 
     VersionInfo& version = options.version;

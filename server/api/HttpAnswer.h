@@ -10,6 +10,7 @@ struct HttpAsk {
     std::string_view target;  // path and query
     std::string_view body;
     std::string_view peer;    // "address:port", for the log
+    std::string_view address; // the peer's IP address alone
 };
 
 struct HttpAnswer {

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "server/api/ResponseCodes.h"
+#include "server/api/SignInLimits.h"
 #include "server/store/Storage.h"
 
 namespace finshot::server {
@@ -21,19 +22,45 @@ Json SignedIn(Storage& storage, const Account& account) {
     return reply;
 }
 
-Json Login(Storage& storage, const ApiCall& call) {
-    auto account = storage.SignInPassword(TextField(call.request, "username"), TextField(call.request, "password"));
-    Json reply = account ? SignedIn(storage, *account) : Failure(PlayerText(account.error()));
+constexpr std::string_view kTooManyAttempts =
+    "Too many wrong passwords. Please wait a few minutes before you try again.";
+constexpr std::string_view kTooManyGuests =
+    "Too many new guest accounts come from your network. Please try again later or sign in with a name.";
+
+Json Login(Storage& storage, SignInLimits& limits, const ApiCall& call) {
+    const std::string userName = TextField(call.request, "username");
+    Json reply;
+    if (!limits.PasswordAllowed(userName, call.address)) {
+        log::Warn("api: sign-in attempts for a name or from {} are over their limit", call.address);
+        reply = Failure(kTooManyAttempts);
+    } else {
+        auto account = storage.SignInPassword(userName, TextField(call.request, "password"));
+        if (account) limits.PasswordSucceeded(userName);
+        else if (account.error() == StoreError::WrongCredentials) limits.PasswordFailed(userName, call.address);
+        reply = account ? SignedIn(storage, *account) : Failure(PlayerText(account.error()));
+    }
     // The client takes any reply without this code for a success, so every refusal carries it.
     if (reply["message_code"] != 1) reply["code"] = code::kWrongCredentials;
     return reply;
 }
 
-Json QuickLogin(Storage& storage, const ApiCall& call) {
+Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     const std::string deviceId = TextField(call.request, "deviceid");
+    // A known device signs in whatever the count; only new guests are limited.
+    if (!limits.GuestAllowed(call.address)) {
+        auto known = storage.HasDeviceAccount(deviceId);
+        if (!known) return Failure(PlayerText(known.error()));
+        if (!*known) {
+            log::Warn("api: new guest account from {} refused: over its limit", call.address);
+            return Failure(kTooManyGuests);
+        }
+    }
     auto signIn = storage.SignInDevice(deviceId);
     if (!signIn) return Failure(PlayerText(signIn.error()));
-    if (signIn->created) log::Info("api: guest account {} created", signIn->account.id);
+    if (signIn->created) {
+        limits.GuestCreated(call.address);
+        log::Info("api: guest account {} created", signIn->account.id);
+    }
     Json reply = SignedIn(storage, signIn->account);
     if (reply["message_code"] == 1) reply["deviceid"] = deviceId;
     return reply;
@@ -67,11 +94,16 @@ Json CheckUserName(Storage& storage, const ApiCall& call) {
 
 void AddLoginMethods(MethodTable& table, const MethodContext& context) {
     Storage& storage = context.storage;
-    table.Add("Login", "login", Access::Open, [&storage](const ApiCall& call) { return Login(storage, call); },
+    SignInLimits& limits = context.limits;
+    table.Add("Login", "login", Access::Open,
+              [&storage, &limits](const ApiCall& call) { return Login(storage, limits, call); },
               std::string(code::kWrongCredentials));
-    table.Add("Login", "quicklogin", Access::Open, [&storage](const ApiCall& call) { return QuickLogin(storage, call); });
+    table.Add("Login", "quicklogin", Access::Open,
+              [&storage, &limits](const ApiCall& call) { return QuickLogin(storage, limits, call); });
     table.Add("Login", "register", Access::Open, [&storage](const ApiCall& call) { return Register(storage, call); },
               std::string(code::kRegisterFailed));
+    table.SetSlow("Login", "login");
+    table.SetSlow("Login", "register");
     table.Add("Login", "checkusername", Access::Open,
               [&storage](const ApiCall& call) { return CheckUserName(storage, call); });
 }

@@ -10,6 +10,16 @@ void MethodTable::Add(std::string endpoint, std::string method, Access access, H
     entries_.push_back({std::move(endpoint), std::move(method), access, std::move(handler), std::move(faultCode)});
 }
 
+void MethodTable::SetSlow(std::string_view endpoint, std::string_view method) {
+    for (auto& entry : entries_) {
+        if (entry.endpoint == endpoint && entry.method == method) {
+            entry.slow = true;
+            return;
+        }
+    }
+    throw std::logic_error("no API method " + std::string(endpoint) + "/" + std::string(method));
+}
+
 const MethodTable::Entry* MethodTable::Find(std::string_view endpoint, std::string_view method) const {
     for (const auto& entry : entries_)
         if (entry.endpoint == endpoint && entry.method == method) return &entry;

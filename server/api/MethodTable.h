@@ -24,10 +24,15 @@ public:
         // Set on every refusal the handler did not make itself (a fault inside it), for
         // callers that read "code" rather than "message_code".
         std::string faultCode;
+        // Hashes a password: runs on the sign-in pool, apart from cheap requests.
+        bool slow = false;
     };
 
     // A pair given twice is a programming error: throws std::logic_error.
     void Add(std::string endpoint, std::string method, Access access, Handler handler, std::string faultCode = {});
+
+    // Marks an added method as slow (see Entry::slow); throws std::logic_error when absent.
+    void SetSlow(std::string_view endpoint, std::string_view method);
 
     const Entry* Find(std::string_view endpoint, std::string_view method) const;
     bool HasEndpoint(std::string_view endpoint) const;

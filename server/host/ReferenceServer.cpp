@@ -35,7 +35,7 @@ const platform::config::Key kServerKeys[] = {
     {"arena.bullets", "FINSHOT_ARENA_BULLETS", "200", false},
     {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
-    {"game.bonus_speed_chance", "", "", false},
+    {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
     // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
@@ -159,8 +159,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.gameBind = options.game.bindAddress;
 
     auto dbPath = options.database.empty() ? DefaultDatabasePath() : options.database;
-    std::error_code ec;
-    if (dbPath.has_parent_path()) std::filesystem::create_directories(dbPath.parent_path(), ec);
+    // Storage makes the missing folders and the file itself for the owner only.
     SqliteOptions storeOptions;
     storeOptions.path = dbPath.string();
     // The store and the game server keep one calendar.
@@ -179,6 +178,10 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot load the game data from " + dataDir.string() + ": " + e.what());
     }
 
+    if (platform::crypto::UsesBuiltInCipherKey(settings))
+        log::Warn("server: running with the built-in development cipher key and IV; anyone with the client can read "
+                  "and forge requests. Set cipher.key and cipher.iv (FINSHOT_CIPHER_KEY, FINSHOT_CIPHER_IV) for any "
+                  "real use");
     try {
         m.api = std::make_unique<ApiServer>(m.io, *m.storage, *m.catalogues,
                                             platform::crypto::CipherFromSettings(settings), options.api);

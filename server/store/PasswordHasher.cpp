@@ -6,6 +6,8 @@
 #include <openssl/evp.h>
 
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -92,6 +94,15 @@ bool Verify(std::string_view password, std::string_view record) {
     if (!parsed) return false;
     const auto derived = Derive(password, parsed->salt, parsed->iterations, parsed->hash.size());
     return CRYPTO_memcmp(derived.data(), parsed->hash.data(), derived.size()) == 0;
+}
+
+const std::string& Decoy(std::int32_t iterations) {
+    static std::mutex mutex;
+    static std::map<std::int32_t, std::string> made;
+    std::lock_guard lock(mutex);
+    auto it = made.find(iterations);
+    if (it == made.end()) it = made.emplace(iterations, Hash(secrets::RandomHex(32), iterations)).first;
+    return it->second;
 }
 
 std::int32_t Iterations(std::string_view record) {

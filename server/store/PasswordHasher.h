@@ -10,6 +10,9 @@ namespace finshot::server::password {
 std::string Hash(std::string_view password, std::int32_t iterations);
 // False for a wrong password and for a record that is not in the format above.
 bool Verify(std::string_view password, std::string_view record);
+// A record of the given cost that matches no password a client can send, for checks that
+// must take as long as a real one. Made once per cost.
+const std::string& Decoy(std::int32_t iterations);
 // Iterations of a record, 0 when it is not in the format above.
 std::int32_t Iterations(std::string_view record);
 

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "server/store/GroupCommit.h"
 #include "server/store/Migrations.h"
+#include "server/store/OwnerOnlyFile.h"
 #include "server/store/PasswordHasher.h"
 #include "server/store/Secrets.h"
 #include "server/store/ServerTime.h"
@@ -66,8 +67,7 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
     if (options_.passwordIterations < 1) throw StorageOpenError("password iterations must be positive");
     if (options_.tokenLifetimeSeconds < 1) throw StorageOpenError("token lifetime must be positive");
     try {
-        const auto parent = std::filesystem::path(options_.path).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent);
+        files::CreateOwnerOnly(options_.path);
         db_ = std::make_unique<Db>(options_.path, options_.busyTimeoutMs);
         auto& c = db_->conn;
         c.Exec("PRAGMA journal_mode=WAL");
@@ -232,7 +232,16 @@ StoreResult<Account> SqliteStorage::SignInPassword(std::string_view userName, st
         if (!row.Step() || row.IsNull(1)) return StoreError::WrongCredentials;
         return Found{row.Int(0), row.Text(1)};
     });
-    if (!found) return found.error();
+    if (!found) {
+        // An unknown name takes as long as a wrong password, so timing tells no names.
+        if (found.error() == StoreError::WrongCredentials) {
+            try {
+                (void)password::Verify(password, password::Decoy(options_.passwordIterations));
+            } catch (const std::exception&) {
+            }
+        }
+        return found.error();
+    }
     bool match = false;
     try {
         match = password::Verify(password, found->record);
@@ -292,6 +301,16 @@ StoreResult<SignIn> SqliteStorage::SignInDevice(std::string_view deviceId) {
         }
         finshot::log::Error("storage: no free guest name found");
         return StoreError::Database;
+    });
+}
+
+StoreResult<bool> SqliteStorage::HasDeviceAccount(std::string_view deviceId) {
+    if (!validation::DeviceId(deviceId)) return false;
+    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+    return Locked("device lookup", [&]() -> StoreResult<bool> {
+        auto row = db_->conn.Prepare("SELECT 1 FROM accounts WHERE device_hash = ?1");
+        row.Bind(1, deviceHash);
+        return row.Step();
     });
 }
 

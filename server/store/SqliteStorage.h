@@ -54,6 +54,7 @@ public:
     StoreResult<Account> Register(std::string_view userName, std::string_view password) override;
     StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) override;
     StoreResult<SignIn> SignInDevice(std::string_view deviceId) override;
+    StoreResult<bool> HasDeviceAccount(std::string_view deviceId) override;
     StoreResult<bool> IsUserNameFree(std::string_view userName) override;
     StoreResult<Account> GetAccount(AccountId id) override;
     StoreResult<Account> FindAccount(std::string_view userName) override;

@@ -253,6 +253,8 @@ public:
     virtual StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) = 0;
     // One guest account per device id, created on first use; the same account afterwards.
     virtual StoreResult<SignIn> SignInDevice(std::string_view deviceId) = 0;
+    // True when that device already has its guest account (so signing in creates none).
+    virtual StoreResult<bool> HasDeviceAccount(std::string_view deviceId) = 0;
     // True when the name is valid and not registered.
     virtual StoreResult<bool> IsUserNameFree(std::string_view userName) = 0;
     virtual StoreResult<Account> GetAccount(AccountId id) = 0;

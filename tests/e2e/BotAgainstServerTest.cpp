@@ -1,6 +1,8 @@
 // The real client (`finshot bot`) against the real server (`finshot serve`) on loopback,
 // both as the programs a player and an operator run, on free ports with a fresh database.
 #include "server/data/CatalogueSet.h"
+#include "model/motion/FishMotion.h"
+#include "model/motion/SpeedSchedule.h"
 #include "server/store/Sqlite.h"
 #include "tests/e2e/Process.h"
 
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -451,6 +454,205 @@ goal
     const BotRun run = Bot(script, "device-dear");
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     EXPECT_FALSE(run.First("room_entered"));
+}
+
+// The uses of each skill the store holds for one player.
+std::map<std::string, std::int64_t> SkillStockOf(const std::filesystem::path& db, const std::string& user) {
+    server::sqlite::Connection c(db.string(), 5000);
+    std::map<std::string, std::int64_t> out;
+    auto rows = c.Prepare(
+        "SELECT s.skill_id, s.uses FROM skill_stock s JOIN accounts a ON a.id = s.account_id WHERE a.user_name = ?1");
+    rows.Bind(1, user);
+    while (rows.Step()) out[rows.Text(0)] = rows.Int(1);
+    return out;
+}
+
+// Each fish of a skill_end line stepped again by the rule both sides use, from its
+// placement with the room's announced speed changes: where the server has it after as many
+// steps. Returns how many fish were compared.
+int CheckFishAgainstTheRule(const Json& end, const model::SpeedSchedule& speeds, const server::CatalogueSet& cat) {
+    int compared = 0;
+    for (const Json& f : end["fish"]) {
+        SCOPED_TRACE(f.dump());
+        const model::FishPath* path = cat.FindPath(f["path"].get<std::string>());
+        EXPECT_NE(path, nullptr);
+        // A catch-up of a whole step or more moved the fish off the rule's steps by design.
+        if (!path || f["born"].get<std::int64_t>() < 0 || f["lagMs"].get<int>() >= model::kStepMs) continue;
+        model::FishMotion m;
+        model::PlaceFish(m, *path, f["x0"].get<float>(), f["y0"].get<float>(), f["speed"].get<float>(), 0.0f);
+        const std::int64_t born = f["born"].get<std::int64_t>();
+        while (m.frameLife < f["frame"].get<int>()) model::StepFish(m, *path, speeds.At(model::NextStepTick(born, m.frameLife)));
+        // The part-step catch-up shifts the fish without turning it.
+        EXPECT_NEAR(f["x"].get<float>() - f["shiftX"].get<float>(), m.posX, 1e-4);
+        EXPECT_NEAR(f["y"].get<float>() - f["shiftY"].get<float>(), m.posY, 1e-4);
+        ++compared;
+    }
+    return compared;
+}
+
+class SkillsAgainstServer : public BotAgainstServer {
+protected:
+    void SetUp() override {
+        // Random speed bursts reach the client a little late by design; none here, so every
+        // difference is the skills'.
+        ::setenv("FINSHOT_BONUS_SPEED_CHANCE", "0", 1);
+        BotAgainstServer::SetUp();
+        ::unsetenv("FINSHOT_BONUS_SPEED_CHANCE");
+    }
+};
+
+TEST_F(SkillsAgainstServer, EverySkillIsUsedSeenByTheRoomAndKeepsTheFishWhereTheServerHasThem) {
+    BotRun skills, chatA, chatB;
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] { skills = Bot("skills", "device-skills", {"--value", "300", "--seconds", "5"}); });
+    threads.emplace_back([&] { chatA = Bot("chat", "device-chat-a", {"--value", "300", "--seconds", "18"}); });
+    threads.emplace_back([&] { chatB = Bot("chat", "device-chat-b", {"--value", "300", "--seconds", "18"}); });
+    for (auto& t : threads) t.join();
+    for (const BotRun* run : {&skills, &chatA, &chatB}) {
+        ASSERT_EQ(run->exitCode, 0) << run->Dump();
+        EXPECT_TRUE(run->All("error").empty()) << run->Dump();
+    }
+    const std::string user = UserOf(skills);
+    const auto cat = server::CatalogueSet::Load(server::CatalogueSet::DefaultDir());
+
+    // Every listed skill once; each start has its end after the listed duration.
+    const auto lists = skills.All("skill_list");
+    ASSERT_FALSE(lists.empty());
+    const Json first = lists.front()["uses"];
+    std::map<std::string, double> started;
+    model::SpeedSchedule speeds;
+    int comparedFish = 0;
+    for (const Json& e : skills.events) {
+        const std::string name = e.value("event", "");
+        if ((name == "skill_start" || name == "skill_end") && e.contains("speedTick"))
+            speeds.Set(e["speedTick"].get<std::int64_t>(), e["speed"].get<float>());
+        if (name == "skill_start" && e["user"] == user) {
+            EXPECT_FALSE(started.count(e["skill"])) << "one use of each";
+            started[e["skill"]] = e["t"].get<double>();
+            EXPECT_EQ(e["duration"].get<std::int64_t>(), cat->FindSkill(e["skill"].get<std::string>())->timeInSeconds);
+        }
+        if (name == "skill_end" && e["user"] == user) {
+            const std::string skill = e["skill"];
+            ASSERT_TRUE(started.count(skill)) << e.dump();
+            EXPECT_NEAR(e["t"].get<double>() - started[skill], static_cast<double>(cat->FindSkill(skill)->timeInSeconds), 0.5) << skill;
+            comparedFish += CheckFishAgainstTheRule(e, speeds, *cat);
+        }
+    }
+    EXPECT_EQ(started.size(), first.size()) << skills.Dump();
+    EXPECT_EQ(skills.All("skill_end").size(), first.size());
+    EXPECT_GT(comparedFish, 0) << "at least one fish was checked against the rule";
+
+    // The uses shown after each use count down, and the last list is the store's stock.
+    std::map<std::string, std::int64_t> shown;
+    for (const auto& [id, n] : first.items()) shown[id] = n.get<std::int64_t>();
+    std::map<std::string, std::int64_t> expected = shown;
+    for (std::size_t i = 1; i < lists.size(); ++i) {
+        for (const auto& [id, n] : lists[i]["uses"].items())
+            if (n.get<std::int64_t>() != shown[id]) {
+                EXPECT_EQ(n.get<std::int64_t>(), shown[id] - 1) << id;
+                shown[id] = n.get<std::int64_t>();
+            }
+    }
+    for (auto& [id, n] : expected) n -= 1;
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(SkillStockOf(dir / "server.db", user), expected);
+
+    // With the lock on, every kill of the player is the chosen fish, until that fish dies or
+    // the lock ends.
+    std::string locked;
+    int lockedKills = 0;
+    for (const Json& e : skills.events) {
+        const std::string name = e.value("event", "");
+        if (name == "target" && e["user"] == user) locked = e["fish"];
+        if (name == "skill_end" && e["user"] == user && e["skill"] == "lightning") locked.clear();
+        if (name == "kill" && e["shooter"] == user && !locked.empty()) {
+            EXPECT_EQ(e["id"], locked) << skills.Dump();
+            ++lockedKills;
+            if (e["id"] == locked) locked.clear();
+        }
+    }
+    EXPECT_FALSE(skills.All("target").empty());
+
+    // The room sees the skills' starts, the bolt's target and the others' chat lines.
+    const std::string a = UserOf(chatA), b = UserOf(chatB);
+    for (const BotRun* run : {&chatA, &chatB}) {
+        int starts = 0, targets = 0;
+        for (const auto& e : run->All("skill_start")) starts += e["user"] == user;
+        for (const auto& e : run->All("target")) targets += e["user"] == user;
+        EXPECT_EQ(starts, static_cast<int>(first.size())) << run->Dump();
+        EXPECT_GE(targets, 1) << run->Dump();
+    }
+    auto linesFrom = [](const BotRun& run, const std::string& speaker) {
+        std::vector<Json> out;
+        for (const auto& e : run.All("chat"))
+            if (e["user"] == speaker) out.push_back(e);
+        return out;
+    };
+    const auto aHeard = linesFrom(chatA, b), bHeard = linesFrom(chatB, a);
+    ASSERT_EQ(aHeard.size(), 2u) << chatA.Dump();
+    ASSERT_EQ(bHeard.size(), 2u) << chatB.Dump();
+    EXPECT_EQ(aHeard[0]["text"], "Hello everyone");
+    EXPECT_EQ(aHeard[0]["emoji"], false);
+    EXPECT_EQ(aHeard[1]["text"], "<sprite name=\"emo_smile\">");
+    EXPECT_EQ(aHeard[1]["emoji"], true);
+}
+
+TEST_F(BotAgainstServer, AChatFloodIsCutAtTheRateAndTheRoomStaysResponsive) {
+    std::string flood = R"(wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
+enterroom coin 400 30
+waitevent room_entered 30
+sleep 2
+wait ArrowButton
+press ArrowButton
+wait ChatButton
+press ChatButton
+)";
+    // The burst is five lines: the sixth is cut, and its notice covers the box.
+    for (int i = 0; i < 6; ++i) flood += "wait QuickChatButton\npress QuickChatButton\nwait quickChat2\npress quickChat2\n";
+    flood += R"(waitmessage "too fast" 10
+wait btnOk
+press btnOk
+wait ChatCloseButton
+press ChatCloseButton
+wait AutoFireButton
+press AutoFireButton
+sleep 2
+goal
+)";
+    const std::string script = ScriptFile("flood.txt", flood);
+    BotRun flooder, listener;
+    std::thread t([&] { listener = Bot("chat", "device-listen", {"--value", "400", "--seconds", "12"}); });
+    flooder = Bot(script, "device-flood");
+    t.join();
+    ASSERT_EQ(flooder.exitCode, 0) << flooder.Dump();
+    ASSERT_EQ(listener.exitCode, 0) << listener.Dump();
+    const std::string who = UserOf(flooder);
+
+    // What the listener heard of the flood: the burst of five, and one more a second at most.
+    double firstAt = -1, lastAt = -1;
+    int heard = 0;
+    for (const auto& e : listener.All("chat"))
+        if (e["user"] == who) {
+            if (firstAt < 0) firstAt = e["t"].get<double>();
+            lastAt = e["t"].get<double>();
+            ++heard;
+        }
+    ASSERT_GT(heard, 0) << listener.Dump();
+    EXPECT_LT(heard, 6) << "the flood was cut";
+    EXPECT_LE(heard, 5 + static_cast<int>(lastAt - firstAt) + 1);
+    // After the cut the flooder still plays: its shots are echoed.
+    double cutAt = -1;
+    for (const auto& e : flooder.All("message"))
+        if (e["text"].get<std::string>().find("too fast") != std::string::npos) cutAt = e["t"].get<double>();
+    ASSERT_GE(cutAt, 0);
+    int after = 0;
+    for (const auto& e : flooder.All("bullet")) after += e["shooter"] == who && e["t"].get<double>() > cutAt;
+    EXPECT_GT(after, 0) << flooder.Dump();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "skill-room"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -67,6 +67,16 @@ TEST(Screenshots, SignInLobbyAndCoinRoomArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
+    // The lock's bolt is light blue of a shade the plain room hardly has.
+    auto boltPixels = [](const Picture& p) {
+        std::size_t n = 0;
+        for (std::uint32_t px : p.pixels) {
+            const unsigned r = px & 0xff, g = (px >> 8) & 0xff, b = (px >> 16) & 0xff;
+            n += r > 110 && r < 170 && g > 190 && b > 235;
+        }
+        return n;
+    };
+    EXPECT_GT(boltPixels(shots[3]), boltPixels(shots[2]) + 200) << "the skill room shows the bolt";
     fs::remove_all(out);
 }
 

@@ -72,6 +72,10 @@ public:
         if (Fails("SignInDevice")) return StoreError::Database;
         return inner_.SignInDevice(deviceId);
     }
+    StoreResult<bool> HasDeviceAccount(std::string_view deviceId) override {
+        if (Fails("HasDeviceAccount")) return StoreError::Database;
+        return inner_.HasDeviceAccount(deviceId);
+    }
     StoreResult<bool> IsUserNameFree(std::string_view userName) override {
         if (Fails("IsUserNameFree")) return StoreError::Database;
         return inner_.IsUserNameFree(userName);

@@ -1,6 +1,8 @@
 // The HTTP side: keep-alive, limits, timeouts, garbage on the socket, many clients, stop.
 #include "ApiFixture.h"
 
+#include "platform/log/Log.h"
+
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -98,17 +100,66 @@ TEST_F(TransportTest, GarbageOnTheSocketIsAnsweredWithBadRequest) {
     EXPECT_EQ(Post("Login", "quicklogin")["message_code"], 1);
 }
 
-TEST_F(TransportTest, SilentAndHalfSentConnectionsAreClosed) {
-    options.readTimeout = std::chrono::milliseconds(200);
+TEST_F(TransportTest, SilentHalfSentAndIdleConnectionsAreClosedAtTheirDeadlines) {
+    options.headerTimeout = std::chrono::milliseconds(200);
+    options.bodyTimeout = std::chrono::milliseconds(200);
+    options.idleTimeout = std::chrono::milliseconds(200);
     StartServer();
     asio::io_context io;
     tcp::socket silent = Connect(io);
     EXPECT_TRUE(ClosedByServer(silent, std::chrono::seconds(10)));
 
-    tcp::socket half = Connect(io);
-    asio::write(half, asio::buffer(std::string("POST /API_Brisca-1/webresources/Login HTTP/1.1\r\nHost: x\r\n")));
-    EXPECT_TRUE(ClosedByServer(half, std::chrono::seconds(10)));
+    tcp::socket halfHeader = Connect(io);
+    asio::write(halfHeader, asio::buffer(std::string("POST /API_Brisca-1/webresources/Login HTTP/1.1\r\nHost: x\r\n")));
+    EXPECT_TRUE(ClosedByServer(halfHeader, std::chrono::seconds(10)));
+
+    tcp::socket halfBody = Connect(io);
+    asio::write(halfBody, asio::buffer(std::string(
+        "POST /API_Brisca-1/webresources/Login HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\ndata=AB")));
+    EXPECT_TRUE(ClosedByServer(halfBody, std::chrono::seconds(10)));
+
+    // A header trickled in a byte at a time still has to be whole by its deadline.
+    tcp::socket trickle = Connect(io);
+    const std::string header = "POST /API_Brisca-1/webresources/Login HTTP/1.1\r\nHost: x\r\nX-Pad: " +
+                               std::string(200, 'p') + "\r\n\r\n";
+    bool closed = false;
+    const auto started = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < header.size() && !closed; ++i) {
+        boost::system::error_code ec;
+        asio::write(trickle, asio::buffer(&header[i], 1), ec);
+        closed = static_cast<bool>(ec);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(closed || ClosedByServer(trickle, std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+
+    beast::tcp_stream idle(Connect(io));
+    auto req = QuickLoginRequest("idle-device");
+    http::write(idle, req);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> res;
+    http::read(idle, buffer, res);
+    ASSERT_TRUE(res.keep_alive());
+    EXPECT_TRUE(ClosedByServer(idle.socket(), std::chrono::seconds(10))) << "idle keep-alive is closed";
     EXPECT_EQ(Post("Login", "quicklogin")["message_code"], 1);
+}
+
+// Connections that send nothing fill neither cap: the one that waited longest makes room,
+// so a real request is served at once, and the operator is told.
+TEST_F(TransportTest, StalledConnectionsCannotLockOutANewClient) {
+    options.maxConnections = 12;
+    options.maxConnectionsPerAddress = 6;
+    StartServer();
+    finshot::log::Capture log;
+    asio::io_context io;
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < 30; ++i) {
+        stalled.push_back(Connect(io));
+        asio::write(stalled.back(), asio::buffer(std::string("POST /API_Brisca-1/webresources/Login HTTP/1.1\r\n")));
+    }
+    EXPECT_EQ(Post("Login", "quicklogin")["message_code"], 1);
+    EXPECT_TRUE(log.Contains("connection cap reached"));
+    EXPECT_TRUE(ClosedByServer(stalled.front(), std::chrono::seconds(10))) << "the oldest stalled one was closed";
 }
 
 TEST_F(TransportTest, ManyClientsAtOnceAreAllAnswered) {

@@ -71,6 +71,7 @@ public:
     StoreResult<Account> Register(std::string_view, std::string_view) override { return StoreError::Database; }
     StoreResult<Account> SignInPassword(std::string_view, std::string_view) override { return StoreError::Database; }
     StoreResult<SignIn> SignInDevice(std::string_view) override { return StoreError::Database; }
+    StoreResult<bool> HasDeviceAccount(std::string_view) override { return StoreError::Database; }
     StoreResult<bool> IsUserNameFree(std::string_view) override { return StoreError::Database; }
     StoreResult<Account> FindAccount(std::string_view) override { return StoreError::Database; }
     StoreResult<Account> SetDisplayName(AccountId, std::string_view) override { return StoreError::Database; }
