@@ -141,6 +141,13 @@ TickResult GameRoom::Tick() {
 
     // Each fish in table order: leaves, or moves and takes the first bullet in its box. A
     // bullet therefore strikes at most one fish, the earliest in the table.
+    fieldBullets_.clear();
+    for (const LiveBullet& b : liveBullets_) fieldBullets_.push_back({b.motion.posX, b.motion.posY, b.motion.gunPos});
+    field_.Reset(fieldBullets_);
+    const auto lockAllows = [&](std::uint32_t i) {
+        const auto lock = locks_.find(liveBullets_[i].userId);
+        return lock == locks_.end() || lock->second == *currentFish_;
+    };
     std::size_t keep = 0;
     for (std::size_t i = 0; i < fish_.size(); ++i) {
         LiveFish& f = fish_[i];
@@ -151,18 +158,28 @@ TickResult GameRoom::Tick() {
         model::StepFish(f.motion, *f.path, multiplier);
         // Every bullet in the box is spent on this fish, as the client draws a net for each.
         const float r = f.kind->info.Radius;
-        std::erase_if(liveBullets_, [&](const LiveBullet& b) {
-            if (!locks_.empty())
-                if (const auto lock = locks_.find(b.userId); lock != locks_.end() && lock->second != f.id) return false;
-            if (!model::BulletHitsFish(f.motion.posX, f.motion.posY, r, b.motion.posX, b.motion.posY, b.motion.gunPos))
-                return false;
-            result.strikes.push_back({b, f.id, f.kind});
-            return true;
-        });
+        if (!liveBullets_.empty()) {
+            currentFish_ = &f.id;
+            if (options_.bruteForceStrikes)
+                BruteForceTake(f.motion.posX, f.motion.posY, r);
+            else
+                field_.Take(f.motion.posX, f.motion.posY, r, struck_, locks_.empty() ? std::function<bool(std::uint32_t)>() : lockAllows);
+            for (std::uint32_t b : struck_) result.strikes.push_back({liveBullets_[b], f.id, f.kind});
+        }
         if (keep != i) fish_[keep] = std::move(fish_[i]);
         ++keep;
     }
     fish_.resize(keep);
+    if (!liveBullets_.empty()) {
+        std::size_t kept = 0;
+        for (std::size_t b = 0; b < liveBullets_.size(); ++b)
+            if (!field_.Taken(static_cast<std::uint32_t>(b)) && !bruteTaken(b)) {
+                if (kept != b) liveBullets_[kept] = std::move(liveBullets_[b]);
+                ++kept;
+            }
+        liveBullets_.resize(kept);
+    }
+    bruteTaken_.clear();
 
     if (options_.spawnEveryTicks > 0 && ticks_ % static_cast<std::uint64_t>(options_.spawnEveryTicks) == 0 &&
         static_cast<std::int32_t>(fish_.size()) < options_.maxFish) {
@@ -182,6 +199,21 @@ TickResult GameRoom::Tick() {
         result.weatherChanged = true;
     }
     return result;
+}
+
+// The all-pairs test the grid must agree with, kept for comparing the two.
+void GameRoom::BruteForceTake(float fx, float fy, float r) {
+    struck_.clear();
+    bruteTaken_.resize(liveBullets_.size(), 0);
+    for (std::uint32_t i = 0; i < liveBullets_.size(); ++i) {
+        if (bruteTaken_[i]) continue;
+        const LiveBullet& b = liveBullets_[i];
+        if (!locks_.empty())
+            if (const auto lock = locks_.find(b.userId); lock != locks_.end() && lock->second != *currentFish_) continue;
+        if (!model::BulletHitsFish(fx, fy, r, b.motion.posX, b.motion.posY, b.motion.gunPos)) continue;
+        bruteTaken_[i] = 1;
+        struck_.push_back(i);
+    }
 }
 
 bool GameRoom::RemoveFish(const std::string& id) {

@@ -6,6 +6,7 @@
 #include "server/game/RoomOptions.h"
 #include "server/store/Storage.h"
 
+#include "model/motion/BulletField.h"
 #include "model/motion/BulletMotion.h"
 #include "model/motion/FishMotion.h"
 #include "model/motion/SpeedSchedule.h"
@@ -202,6 +203,13 @@ private:
     model::SpeedSchedule speed_;
     std::vector<RunningSkill> skills_;
     std::map<std::int32_t, std::string> locks_;  // user id -> fish id
+    void BruteForceTake(float fx, float fy, float r);
+    bool bruteTaken(std::size_t b) const { return b < bruteTaken_.size() && bruteTaken_[b]; }
+    model::BulletField field_;
+    std::vector<model::FieldBullet> fieldBullets_;
+    std::vector<std::uint32_t> struck_;
+    std::vector<std::uint8_t> bruteTaken_;
+    const std::string* currentFish_ = nullptr;  // the fish whose box is being searched (for target locks)
 };
 
 }  // namespace finshot::server::game

@@ -30,6 +30,7 @@ struct RoomOptions {
     std::int32_t chatBurst = 5;             // lines a player may send at once ...
     double chatSecondsPerLine = 1.0;        // ... and one more after each such wait
     std::uint64_t seed = 0;                 // 0: a random seed per room
+    bool bruteForceStrikes = false;         // every bullet against every fish (to compare the grid with)
 };
 
 }  // namespace finshot::server

@@ -8,6 +8,7 @@
 #include "model/motion/FishMotion.h"
 
 #include <map>
+#include <random>
 
 using namespace finshot;
 using namespace finshot::server;
@@ -326,4 +327,51 @@ TEST(GameRoom, TheSnapshotCarriesBirthTicksAndTheSpeedChangesItsFishNeed) {
     EXPECT_EQ(late.posX, room.fish()[0].motion.posX);
     EXPECT_EQ(late.posY, room.fish()[0].motion.posY);
     EXPECT_EQ(room.fish()[0].id, id);
+}
+
+// A busy room recorded tick by tick, twice from the same seed: once with the grid search,
+// once with every bullet against every fish. Both must strike the same fish with the same
+// bullets in the same order, tick for tick, with target locks in play.
+TEST(GameRoom, TheBulletGridStrikesExactlyAsTheAllPairsTest) {
+    const auto cat = SharedCatalogues();
+    RoomOptions grid;
+    grid.seed = 99;
+    grid.spawnEveryTicks = 4;
+    grid.maxFish = 80;
+    grid.maxBulletsPerSeat = 1000;
+    RoomOptions brute = grid;
+    brute.bruteForceStrikes = true;
+    GameRoom a(RoomKind::Coin, 100, *cat, grid), b(RoomKind::Coin, 100, *cat, brute);
+    for (GameRoom* r : {&a, &b})
+        for (std::int32_t u = 1; u <= 4; ++u) ASSERT_NE(r->Sit(SeatFor(u)), nullptr);
+    const std::string bullet = a.bullets().front();
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+    std::size_t strikes = 0;
+    for (int tick = 0; tick < 3000; ++tick) {
+        for (std::int32_t u = 1; u <= 4; ++u) {
+            const float at = angle(rng);
+            a.Fire(u, bullet, 100, 0.15f, at);
+            b.Fire(u, bullet, 100, 0.15f, at);
+        }
+        if (tick % 200 == 50 && !a.fish().empty()) {  // a lock on some fish for a while
+            const std::string& target = a.fish()[a.fish().size() / 2].id;
+            a.Lock(1, target);
+            b.Lock(1, target);
+        }
+        if (tick % 200 == 150) {
+            a.Unlock(1);
+            b.Unlock(1);
+        }
+        const TickResult x = a.Tick(), y = b.Tick();
+        ASSERT_EQ(x.strikes.size(), y.strikes.size()) << "tick " << tick;
+        for (std::size_t i = 0; i < x.strikes.size(); ++i) {
+            ASSERT_EQ(x.strikes[i].fishId, y.strikes[i].fishId) << "tick " << tick;
+            ASSERT_EQ(x.strikes[i].bullet.id, y.strikes[i].bullet.id) << "tick " << tick;
+        }
+        ASSERT_EQ(a.liveBullets().size(), b.liveBullets().size()) << "tick " << tick;
+        strikes += x.strikes.size();
+    }
+    EXPECT_GT(strikes, 1000u);  // the recording did exercise the search
 }
