@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 
 namespace finshot {
@@ -181,9 +182,11 @@ void PlayArenaManager::Shaking() {
     if (AnimationFishDie::Instance) AnimationFishDie::Instance->Shaking();
 }
 
-void PlayArenaManager::ShowAmount(FishMovement& fish, std::int64_t amount) {
+void PlayArenaManager::ShowAmount(FishMovement& fish, std::int64_t amount, std::int32_t bulletCost) {
     PoolingSystem* pool = Pool();
-    engine::GameObject* text = pool ? pool->SpawnCoin(fish.transform().position(), std::to_string(amount)) : nullptr;
+    // Sized against the shot's cost, as the rooms size theirs against the room's bet.
+    engine::GameObject* text =
+        pool ? pool->SpawnCoin(fish.transform().position(), std::to_string(amount), std::to_string(std::max(bulletCost, 1))) : nullptr;
     if (!text) return;
     if (coinCanvas) text->SetParent(coinCanvas.Get(), true);
     text->transform().SetLocalScale({0.3f, 0.3f, 1});
@@ -207,15 +210,15 @@ void PlayArenaManager::FishRemove(const TypedObject& obj) {
             if (engine::GameObject* go = pool->SpawnEffect("EffectCaMap", fish->transform().position()))
                 pool->RemoveObject(go, 1.0f, kEffectCap);
         Shaking();
-        ShowAmount(*fish, amount);
+        ShowAmount(*fish, amount, UserInRoom::ReadNumber(obj, "bulletcost"));
         if (anim) return anim->DIE_SPEED(fish, gun);
     } else if (type == "caduoi" || type == "cacanhbuom" || type == "casutu" || type == "cadenlong" || type == "rua") {
         Effect(fish);
-        ShowAmount(*fish, amount);
+        ShowAmount(*fish, amount, UserInRoom::ReadNumber(obj, "bulletcost"));
         if (anim) return anim->DIE_ROTATE(fish, gun, kBigSpinSeconds);
     } else {
         Effect(fish);
-        ShowAmount(*fish, amount);
+        ShowAmount(*fish, amount, UserInRoom::ReadNumber(obj, "bulletcost"));
         if (anim) return anim->DIE_SMALL(fish, gun, kSmallFlightSeconds);
     }
     RemoveFish(id, fish);

@@ -77,7 +77,7 @@ public:
 private:
     GunArenaManager* Guns() const { return gunArenaManager ? gunArenaManager.Get() : GunArenaManager::Instance; }
     PoolingSystem* Pool() const;
-    void ShowAmount(FishMovement& fish, std::int64_t amount);
+    void ShowAmount(FishMovement& fish, std::int64_t amount, std::int32_t bulletCost);
     void ShowResult(const platform::typed::Object& obj);
     bool clockRed_ = false;
 };

@@ -162,11 +162,20 @@ void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::O
         const auto before = coins_.find(shooter);
         const std::int64_t win = user && before != coins_.end() ? user->Coin->Value() - before->second : 0;
         const auto type = fishTypes_.find(id);
-        Emit("kill", {{"id", id},
-                      {"type", type == fishTypes_.end() ? std::string() : type->second},
-                      {"shooter", shooter},
-                      {"win", win},
-                      {"money", number("money")}});
+        nlohmann::ordered_json kill = {{"id", id},
+                                       {"type", type == fishTypes_.end() ? std::string() : type->second},
+                                       {"shooter", shooter},
+                                       {"win", win},
+                                       {"money", number("money")}};
+        // The shooter's lock as this client has it: a locked fish still well inside the
+        // field here is inside on the server too, so the kill must be that fish.
+        if (const ShootingGun* gun = user && scene ? scene->GunOfSeat(user->Position) : nullptr; gun && !gun->LockedFishID().empty()) {
+            const FishMovement* locked = scene->Fish(gun->LockedFishID());
+            const bool inside = locked && std::fabs(locked->transform().position().x) < 11.0f &&
+                                std::fabs(locked->transform().position().y) < 6.0f;
+            kill["lock"] = {{"fish", gun->LockedFishID()}, {"inside", inside}};
+        }
+        Emit("kill", std::move(kill));
         fishTypes_.erase(id);
     } else if (cmd == "res_listSkill") {
         nlohmann::ordered_json uses = nlohmann::ordered_json::object();

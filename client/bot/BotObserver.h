@@ -15,7 +15,9 @@
 //   bullet {id, shooter, bullet, gem}   a shot of anyone in the room, echoed by the server
 //   kill {id, type, shooter, win, money}   the server's kill verdict; "win" is what the
 //                               client credited to the shooter's shown balance, "money" what
-//                               the server says it paid
+//                               the server says it paid; "lock" {fish, inside}: the
+//                               shooter's target lock here, and whether that fish is still
+//                               well inside the field
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
 //   vip {level, points}         the VIP level or VIP gems changed
 //   checkin_state {day, checked}   the check-in state of the sign-in arrived

@@ -134,13 +134,19 @@ bool BotRunner::RunStep(const BotStep& step) {
             return true;
         }
         case BotStep::Kind::PickFish: {
+            // Tapped until the room takes a pick: a fish may swim from under a tap that a
+            // slow frame delivers late.
             ShootingScene* scene = Game::Shooting.Get();
+            if (elapsed == 0) lastPickTap_ = -1;
+            if (lastPickTap_ >= 0 && scene && !scene->PickingTarget) return true;
             FishMovement* fish = scene && scene->PickingTarget ? MiddleFish(*scene) : nullptr;
             auto* camera = engine::render::Camera::Main();
-            if (!waitFor(fish && camera, "a fish to pick as the target")) return false;
-            const engine::Vec3 at = camera->WorldToScreenPoint(fish->transform().position());
-            engine::input::Input::Of(app).QueueTap({at.x, at.y});
-            return true;
+            if (fish && camera && (lastPickTap_ < 0 || app.time().time - lastPickTap_ >= 0.3)) {
+                const engine::Vec3 at = camera->WorldToScreenPoint(fish->transform().position());
+                engine::input::Input::Of(app).QueueTap({at.x, at.y});
+                lastPickTap_ = app.time().time;
+            }
+            return waitFor(false, "a fish to pick as the target");
         }
         case BotStep::Kind::Type:
             if (ui.Type(step.target, step.text)) return true;

@@ -41,6 +41,7 @@ private:
     std::map<std::string, int> consumed_;  // waitevent: event lines already waited for
     std::size_t messagesSeen_ = 0;         // waitmessage: texts already looked at
     std::vector<float> lastRect_;          // the waited-for control's rectangle a frame ago
+    double lastPickTap_ = -1;              // pickfish: game time of the last tap of this step
 };
 
 }  // namespace finshot::bot

@@ -83,10 +83,10 @@ GameObject* BuildPanel(GameObject* canvas, int index) {
     frame->AddComponent<engine::ui::Image>()->sprite = art::Sprite("UI/panel");
     auto* name = ly::Label(frame, "name", "", {35, 14}, {180, 28}, 20);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* bullets = ly::Label(frame, "bullets", "0", {50, -14}, {150, 28}, 20);
+    auto* bullets = ly::Label(frame, "bullets", "0", {65, -14}, {150, 28}, 20);
     bullets->alignment = engine::ui::TextAnchor::MiddleLeft;
     bullets->color = kGold;
-    ly::Ornament(frame, "bulletIcon", "Bullets/bulletGun1", {10, -14}, {20, 26});
+    ly::Ornament(frame, "bulletIcon", "Bullets/bulletGun1", {-45, -14}, {16, 24});
     GameObject* holder = ly::Rect(frame, "avatarFrame", {-100, 0}, {60, 60});
     ly::Image(holder, "avatar", {0, 0}, {56, 56}, engine::Color::White())->sprite = art::Sprite("avatar/nemo");
     go->SetActive(false);

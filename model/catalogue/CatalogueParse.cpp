@@ -91,7 +91,7 @@ Parsed<Row> Walk(std::string_view json, const char* arrayKey, const char* what, 
     Json doc;
     try {
         doc = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number too large for a double
         out.problems.push_back(std::string(what) + ": not JSON (" + e.what() + ")");
         return out;
     }

@@ -469,7 +469,9 @@ void ServerCore::Extension(Session& s, const Object& p) {
     const std::int32_t roomId = p.HasKey("r") ? p.GetInt("r") : -1;
     if (roomId >= 0) {
         const Room* room = zone_.RoomOf(s.userId);
-        if (!room || room->id != roomId) {
+        // A player waiting for or playing an arena keeps sending lobby requests to the lobby.
+        const bool lobbyFromArena = room && room->kind == RoomKind::Arena && roomId == zone_.Lobby().id;
+        if (!room || (room->id != roomId && !lobbyFromArena)) {
             log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", s.Who(), command.name, roomId);
             return;
         }

@@ -557,18 +557,11 @@ TEST_F(SkillsAgainstServer, EverySkillIsUsedSeenByTheRoomAndKeepsTheFishWhereThe
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(SkillStockOf(dir / "server.db", user), expected);
 
-    // With the lock on, every kill of the player is the chosen fish, until that fish dies or
-    // the lock ends.
-    std::string locked;
-    int lockedKills = 0;
-    for (const Json& e : skills.events) {
-        const std::string name = e.value("event", "");
-        if (name == "target" && e["user"] == user) locked = e["fish"];
-        if (name == "skill_end" && e["user"] == user && e["skill"] == "lightning") locked.clear();
-        if (name == "kill" && e["shooter"] == user && !locked.empty()) {
-            EXPECT_EQ(e["id"], locked) << skills.Dump();
-            ++lockedKills;
-            if (e["id"] == locked) locked.clear();
+    // With the lock on, every kill of the player is the chosen fish while that fish swims
+    // well inside the field (one that left ends the lock on both sides).
+    for (const auto& e : skills.All("kill")) {
+        if (e["shooter"] == user && e.contains("lock") && e["lock"]["inside"].get<bool>()) {
+            EXPECT_EQ(e["id"], e["lock"]["fish"]) << e.dump();
         }
     }
     EXPECT_FALSE(skills.All("target").empty());

@@ -63,6 +63,7 @@ TEST(CatalogueParse, MalformedInputIsReported) {
     };
     const Case cases[] = {
         {R"({"list":[{"type":"cua")", "not JSON"},
+        {R"({"list":[{"speed":4e447}]})", "not JSON"},  // a number no double holds
         {R"([1,2])", "top level is not an object"},
         {R"({"rows":[]})", "no array \"list\""},
         {R"({"list":{"type":"cua"}})", "no array \"list\""},
@@ -77,7 +78,7 @@ TEST(CatalogueParse, MalformedInputIsReported) {
         EXPECT_TRUE(Mentions(parsed.problems, c.problem)) << c.text;
     }
     // a row with a bad field is kept with the empty value
-    const auto kept = ParseFishCatalogue(cases[6].text);
+    const auto kept = ParseFishCatalogue(cases[7].text);
     ASSERT_EQ(kept.rows.size(), 1u);
     EXPECT_FLOAT_EQ(kept.rows[0].Speed, 0.0f);
 }

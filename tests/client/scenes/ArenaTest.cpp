@@ -16,6 +16,7 @@
 #include "client/net/owners/IArenaMatch.h"
 #include "client/scenes/ArenaScene.h"
 #include "client/scenes/Layout.h"
+#include "client/ui/LoadLevel.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/AnimationFishDie.h"
@@ -206,6 +207,22 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     ResponseDispatcher::Dispatch("res_user_join_arena", joined);
     EXPECT_EQ(MessageBox::instance->content->text(), "You are already in an arena.");
     EXPECT_FALSE(arena->waitingPanel->activeSelf());
+}
+
+TEST_F(ArenaTest, APrepareReceivedTwiceLoadsTheMatchOnce) {
+    LoadMenu();
+    ASSERT_NE(Arena::Instance, nullptr);
+    GameObject::Create("loader")->AddComponent<LoadLevel>();
+    int loads = 0;
+    PlatformHooks::ShowInterstitialAd = [&loads] { ++loads; };  // once per scene load
+    scenes::RegisterArenaScene(app);
+    ResponseDispatcher::Dispatch("phase_arena", Phase("Find_User", 1));
+    ResponseDispatcher::Dispatch("phase_arena", Phase("Prepare", 5));
+    ResponseDispatcher::Dispatch("phase_arena", Phase("Prepare", 4));
+    Frames(30);
+    EXPECT_EQ(app.scenes().ActiveSceneName(), GlobalData::sceneArena);
+    EXPECT_EQ(loads, 1);
+    EXPECT_NE(PlayArenaManager::Instance, nullptr);
 }
 
 TEST_F(ArenaTest, SeatsShowBulletsAndTapsAimFromTheOwnGun) {
