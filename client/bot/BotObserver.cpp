@@ -2,6 +2,8 @@
 
 #include "client/arena/Arena.h"
 #include "client/arena/PlayArenaManager.h"
+#include "client/bot/LobbyObserver.h"
+
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
 #include "client/core/Network.h"
@@ -63,6 +65,7 @@ engine::GameObject* FindShownOrHidden(engine::App& app, const std::string& name)
 }  // namespace
 
 void BotObserver::Awake() {
+    gameObject().AddComponent<LobbyObserver>()->observer = this;
     commandHandler_ = SFSManager::AddCommandListener(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnCommand(cmd, params); });
     sentHandler_ = SFSManager::OnRequestSent.Add(SFSManager::CommandHandler(

@@ -41,6 +41,7 @@
 //   arena_result {rank, prize, players}   the result panel as shown: own place (1 = first)
 //                               and the prize on the own row
 //   error {reason}              see BotRunner; also every failed HTTP request
+//   news, mail, rank, profile   the lobby's panels, see LobbyObserver
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

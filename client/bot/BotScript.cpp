@@ -21,7 +21,9 @@ wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
-# The daily gifts open by themselves while today is not claimed: close them first.
+# The news open by themselves after sign-in; they cover the room buttons.
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom KIND ${value:-DEFAULT} 30
@@ -75,6 +77,8 @@ press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
 # The daily gifts open by themselves while today is not claimed: close them first.
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin ${value:-100} 30
@@ -112,6 +116,8 @@ press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
 # The daily gifts open by themselves while today is not claimed: close them first.
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin ${value:-100} 30
@@ -161,6 +167,8 @@ wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 forgemission ${mission:-canho_1}
@@ -200,6 +208,8 @@ goal
 wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 wait CheckInButton 10
 press CheckInButton
@@ -218,6 +228,8 @@ press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
 # The daily gifts open by themselves while today is not claimed: close them first.
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom arena ${value:-5000} 30

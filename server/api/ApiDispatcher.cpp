@@ -6,6 +6,7 @@
 #include "server/api/LoginMethods.h"
 #include "server/api/PlayerMethods.h"
 #include "server/api/ResponseCodes.h"
+#include "server/data/CatalogueSet.h"
 #include "server/store/Storage.h"
 
 #include <exception>
@@ -31,7 +32,7 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 
 ApiDispatcher::ApiDispatcher(Storage& storage, const CatalogueSet& catalogues, platform::crypto::Cipher cipher,
                              const ApiOptions& options)
-    : storage_(storage), cipher_(std::move(cipher)), limits_(options.signInLimits) {
+    : storage_(storage), catalogues_(catalogues), cipher_(std::move(cipher)), limits_(options.signInLimits) {
     const MethodContext context{storage, catalogues, options, limits_};
     AddLoginMethods(table_, context);
     AddPlayerMethods(table_, context);
@@ -49,6 +50,17 @@ ApiRequest ApiDispatcher::Open(const HttpAsk& ask) const {
     out.peer = std::string(ask.peer);
     out.address = std::string(ask.address.empty() ? ask.peer : ask.address);
     const std::string_view path = ask.target.substr(0, ask.target.find('?'));
+    if (path.starts_with(PictureSet::kRoot)) {
+        const Picture* picture = ask.method == "GET" ? catalogues_.Pictures().Find(path) : nullptr;
+        if (ask.method != "GET")
+            out.answer = HttpAnswer{405, "Only GET is served here"};
+        else if (!picture)
+            out.answer = HttpAnswer{404, "Not found"};
+        else
+            out.answer = HttpAnswer{200, picture->bytes, picture->contentType};
+        if (!picture) log::Info("api {} {} {} -> {}", ask.peer, Printable(ask.method), Printable(path), out.answer->status);
+        return out;
+    }
     if (!path.starts_with(kApiBasePath)) {
         log::Info("api {} {} {} -> 404", ask.peer, Printable(ask.method), Printable(path));
         out.answer = HttpAnswer{404, "Not found"};

@@ -2,7 +2,8 @@
 // From an HTTP request to its answer: the path, the form field "data", the cipher, the
 // JSON, the method table and the token check. Every fault of the request's content is
 // answered with an enciphered {"message_code": 0, "message": ...}; only requests that are
-// not API calls at all (wrong path or HTTP method) get a plain HTTP error.
+// not API calls at all (wrong path or HTTP method) get a plain HTTP error. The server's
+// pictures are answered here too: GET "/pictures/..." gives the picture with its type.
 //
 // Open() does the cheap part (path, form, cipher, JSON, method lookup) so that the caller
 // can run a slow method (password hashing) on threads of its own; Run() does the rest.
@@ -54,6 +55,7 @@ private:
     HttpAnswer Finish(const ApiRequest& request, const Json& reply, AccountId account, std::string result) const;
 
     Storage& storage_;
+    const CatalogueSet& catalogues_;
     platform::crypto::Cipher cipher_;
     mutable SignInLimits limits_;
     MethodTable table_;

@@ -52,6 +52,8 @@ Json TopGem(const MethodContext& context, const ApiCall& call) {
         item["displayname"] = ShownName(row.displayName, row.userName);
         // The client reads a 32-bit value; a larger sum is shown at its ceiling.
         item["value"] = std::min<std::int64_t>(row.value, std::numeric_limits<std::int32_t>::max());
+        item["avatar"] = row.avatar;
+        item["vip"] = row.vipLevel;
         list.push_back(std::move(item));
     }
     Json reply = Success();

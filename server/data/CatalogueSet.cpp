@@ -307,6 +307,9 @@ std::shared_ptr<const CatalogueSet> CatalogueSet::Load(const fs::path& dir) {
         }
     }
 
+    set->pictures_ = PictureSet::Load(dir / "pictures");
+    set->news_ = LoadNews(dir, set->pictures_);
+
     log::Info("catalogues loaded from {}: {} fish, {} bullets, {} paths, {} quests, {} response codes",
               dir.string(), set->fish_.size(), set->bullets_.size(), set->paths_.size(), set->quests_.size(),
               set->codes_.size());

@@ -1,6 +1,8 @@
 #pragma once
 // The game's catalogue data, loaded once from the data folder: the JSON texts of the five
 // catalogue commands and the typed tables the API and game servers read.
+#include "server/data/News.h"
+#include "server/data/Pictures.h"
 #include "model/catalogue/BulletInfo.h"
 #include "model/catalogue/CatalogueParse.h"
 #include "model/catalogue/FishInfo.h"
@@ -116,6 +118,9 @@ public:
     const std::vector<ProductDef>& Products() const { return products_; }
     const ProductDef* FindProduct(std::string_view key) const;
     const std::vector<SkillDef>& Skills() const { return skills_; }
+    // The pictures served over HTTP (the "pictures" folder) and the news (news.json).
+    const PictureSet& Pictures() const { return pictures_; }
+    const std::vector<NewsItem>& News() const { return news_; }
     const SkillDef* FindSkill(std::string_view id) const;
 
 private:
@@ -128,6 +133,8 @@ private:
     std::vector<DailyRewardDef> daily_;
     std::vector<ProductDef> products_;
     std::vector<SkillDef> skills_;
+    PictureSet pictures_;
+    std::vector<NewsItem> news_;
     std::string bulletJson_, fishJson_, codeJson_, pathJson_;
 };
 

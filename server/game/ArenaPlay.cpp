@@ -105,40 +105,88 @@ void ArenaPlay::SendPhase(Match& m) {
     ToMembers(m, "phase_arena", p);
 }
 
+template <class Work, class Then>
+void ArenaPlay::Ledger(Work work, Then then) {
+    auto core = core_.shared_from_this();
+    boost::asio::post(core_.storePool(), [core, hold = CurrentHold(), guard = boost::asio::make_work_guard(core_.strand()),
+                                          work = std::move(work), then = std::move(then)]() mutable {
+        auto result = work(core->storage());
+        boost::asio::post(core->strand(), [core, hold = std::move(hold), result = std::move(result), then = std::move(then)]() mutable {
+            HoldScope scope(std::move(hold));
+            then(*core, std::move(result));
+        });
+    });
+}
+
+ArenaPlay::Match* ArenaPlay::Forming(std::int32_t stake, const std::string& roomName) {
+    for (auto& [id, m] : matches_)
+        if (m.phase == Phase::Find && m.stake == stake && m.members.size() < 4 && (roomName.empty() || m.roomName == roomName))
+            return &m;
+    return nullptr;
+}
+
 void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomName) {
     const ArenaOptions& o = core_.options().arena;
     if (std::find(o.stakes.begin(), o.stakes.end(), stake) == o.stakes.end()) return Refuse(s, kNoStake, stake);
     const Room* current = core_.zone().RoomOf(s.userId);
     if (InArena(s) || (current && current->kind != RoomKind::Lobby)) return Refuse(s, kBusy, stake);
-    Match* target = nullptr;
-    for (auto& [id, m] : matches_)
-        if (m.phase == Phase::Find && m.stake == stake && m.members.size() < 4 && (roomName.empty() || m.roomName == roomName)) {
-            target = &m;
-            break;
-        }
-    if (!target && !roomName.empty()) return Refuse(s, kFull, stake);
-    const auto account = core_.storage().GetAccount(*s.account);
-    if (!account) {
-        log::Error("game: {}: account unreadable: {}", s.Who(), ErrorText(account.error()));
-        return Refuse(s, kFull, stake);
-    }
-    if (account->gem < stake) return Refuse(s, kNeedGems, stake);
+    if (!roomName.empty() && !Forming(stake, roomName)) return Refuse(s, kFull, stake);
 
-    const std::string ref = target ? target->ref : NewRef(++made_);
-    const std::string holdRef = ref + "/" + std::to_string(account->id) + "/hold";
-    const auto held = core_.storage().ChangeBalance(account->id, BalanceChange(Currency::Gem, -stake, reason::kArenaHold, ref, holdRef));
-    if (!held) {
-        if (held.error() != StoreError::InsufficientBalance)
-            log::Error("game: {}: arena stake not held: {}", s.Who(), ErrorText(held.error()));
-        return Refuse(s, kNeedGems, stake);
+    struct Held {
+        std::optional<StoreError> error;
+        Account account;
+        std::int64_t balance = 0;
+    };
+    const std::string holdRef = NewRef(++made_) + "/" + std::to_string(*s.account) + "/hold";
+    const std::string detail = "arena " + std::to_string(stake);
+    Ledger(
+        [id = *s.account, stake, holdRef, detail](Storage& st) {
+            Held h;
+            auto account = st.GetAccount(id);
+            if (!account) {
+                h.error = account.error();
+                return h;
+            }
+            h.account = *account;
+            if (account->gem < stake) {
+                h.error = StoreError::InsufficientBalance;
+                return h;
+            }
+            auto after = st.ChangeBalance(id, BalanceChange(Currency::Gem, -stake, reason::kArenaHold, detail, holdRef));
+            if (!after) h.error = after.error();
+            else h.balance = *after;
+            return h;
+        },
+        [session = s.shared_from_this(), stake, holdRef, roomName](ServerCore& core, Held h) {
+            ArenaPlay& arena = core.arena();
+            if (h.error) {
+                if (*h.error != StoreError::InsufficientBalance)
+                    log::Error("game: {}: arena stake not held: {}", session->Who(), ErrorText(*h.error));
+                if (!session->ended) arena.Refuse(*session, kNeedGems, stake);
+                return;
+            }
+            arena.Join(*session, h.account, h.balance, holdRef, stake, roomName);
+        });
+}
+
+void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, const std::string& holdRef,
+                     std::int32_t stake, const std::string& roomName) {
+    const Room* current = s.ended ? nullptr : core_.zone().RoomOf(s.userId);
+    Match* target = Forming(stake, roomName);
+    if (!current || current->kind != RoomKind::Lobby || InArena(s) || (!target && !roomName.empty())) {
+        // Gone, or the invited group filled up meanwhile: the stake goes back.
+        RefundHold(account.id, s.userId, stake, holdRef);
+        if (!s.ended) Refuse(s, kFull, stake);
+        return;
     }
+    const ArenaOptions& o = core_.options().arena;
     const bool created = !target;
     if (created) {
-        Room& room = core_.zone().CreateRoom(RoomKind::Arena, "arena_" + std::to_string(stake) + "_" + std::to_string(made_), 4, stake);
+        Room& room = core_.zone().CreateRoom(RoomKind::Arena, "arena_" + std::to_string(stake) + "_" + std::to_string(++made_), 4, stake);
         Match& m = matches_[room.id];
         m.roomId = room.id;
         m.roomName = room.name;
-        m.ref = ref;
+        m.ref = NewRef(made_);
         m.stake = stake;
         m.clock = std::max(1, o.findSeconds);
         m.second = std::make_unique<boost::asio::steady_timer>(core_.strand());
@@ -149,18 +197,19 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
     const std::int32_t roomId = m.roomId;
     Member mem;
     mem.userId = s.userId;
-    mem.account = account->id;
+    mem.account = account.id;
     mem.userName = s.userName;
-    mem.displayName = account->displayName.empty() ? account->userName : account->displayName;
-    mem.avatar = account->avatar;
-    mem.vip = account->vipLevel;
+    mem.displayName = account.displayName.empty() ? account.userName : account.displayName;
+    mem.avatar = account.avatar;
+    mem.vip = account.vipLevel;
+    mem.holdRef = holdRef;
     m.members.push_back(mem);
     if (core_.zone().FindRoom(roomId)) core_.EnterRoom(s, roomId);  // from the lobby: done at once
     Object ok;
     ok.PutInt("message_code", 1).PutInt("bet", stake).PutUtfString("message", "");
     core_.SendCommand(s, "res_user_join_arena", ok);
     Object coin;
-    coin.PutInt("gem", ToInt(*held));
+    coin.PutInt("gem", ToInt(balance));
     core_.SendCommand(s, "update_coin", coin);
     log::Info("game: {} queues for the arena at {} in \"{}\" ({} players)", s.Who(), stake, m.roomName, m.members.size());
     Count(m);
@@ -186,19 +235,22 @@ void ArenaPlay::Invite(const Match& m, const Session& from) {
     });
 }
 
-bool ArenaPlay::Refund(const Member& member, const Match& m) {
-    const std::string ref = m.ref + "/" + std::to_string(member.account) + "/refund";
-    const auto after = core_.storage().ChangeBalance(member.account, BalanceChange(Currency::Gem, m.stake, reason::kArenaRefund, m.ref, ref));
-    if (!after) {
-        log::Error("game: arena stake of account {} not given back: {}", member.account, ErrorText(after.error()));
-        return false;
-    }
-    if (Session* s = core_.FindUser(member.userId)) {
-        Object coin;
-        coin.PutInt("gem", ToInt(*after));
-        core_.SendCommand(*s, "update_coin", coin);
-    }
-    return true;
+void ArenaPlay::RefundHold(AccountId account, std::int32_t userId, std::int32_t stake, const std::string& holdRef) {
+    const std::string ref = holdRef + "/refund";
+    Ledger([account, stake, ref](Storage& st) {
+               return st.ChangeBalance(account, BalanceChange(Currency::Gem, stake, reason::kArenaRefund, "arena refund", ref));
+           },
+           [account, userId](ServerCore& core, StoreResult<std::int64_t> after) {
+               if (!after) {
+                   log::Error("game: arena stake of account {} not given back: {}", account, ErrorText(after.error()));
+                   return;
+               }
+               if (Session* s = core.FindUser(userId); s && s->account == account) {
+                   Object coin;
+                   coin.PutInt("gem", ToInt(*after));
+                   core.SendCommand(*s, "update_coin", coin);
+               }
+           });
 }
 
 void ArenaPlay::ToLobby(std::int32_t userId) {
@@ -420,20 +472,30 @@ void ArenaPlay::Shoot(Session& s, const Object& params) {
 void ArenaPlay::Finish(Match& m) {
     m.phase = Phase::Done;
     m.tick->cancel();
+    m.second->cancel();
     std::vector<std::int64_t> scores;
     for (const Member& mem : m.members) scores.push_back(mem.score);
     const rules::ArenaSettlement settled = rules::SettleArena(m.stake, scores);
     std::vector<ArenaPayout> payouts;
     for (std::size_t i = 0; i < m.members.size(); ++i) payouts.push_back({m.members[i].account, settled.prizes[i]});
-    const auto balances = core_.storage().SettleArena(m.ref, payouts);
+    log::Info("game: arena match \"{}\" ({}) settles: stakes {}, prizes {}, house {}", m.roomName, m.ref, settled.stakes,
+              settled.stakes - settled.house, settled.house);
+    Ledger([ref = m.ref, payouts](Storage& st) { return st.SettleArena(ref, payouts); },
+           [roomId = m.roomId, prizes = settled.prizes](ServerCore& core, StoreResult<std::vector<std::int64_t>> balances) {
+               core.arena().Settled(roomId, prizes, balances);
+           });
+}
+
+void ArenaPlay::Settled(std::int32_t roomId, const std::vector<std::int64_t>& prizes,
+                        const StoreResult<std::vector<std::int64_t>>& balances) {
+    auto it = matches_.find(roomId);
+    if (it == matches_.end()) return;
+    Match& m = it->second;
     if (!balances)
         log::Error("game: arena match \"{}\" ({}) not settled: {}; its stakes stay held", m.roomName, m.ref, ErrorText(balances.error()));
-    else
-        log::Info("game: arena match \"{}\" ({}) settled: stakes {}, prizes {}, house {}", m.roomName, m.ref, settled.stakes,
-                  settled.stakes - settled.house, settled.house);
     nlohmann::json winners = nlohmann::json::array();
-    for (std::size_t i = 0; i < m.members.size(); ++i)
-        if (settled.prizes[i] > 0) winners.push_back({{"displayname", m.members[i].displayName}, {"reward", settled.prizes[i]}});
+    for (std::size_t i = 0; i < m.members.size() && i < prizes.size(); ++i)
+        if (prizes[i] > 0) winners.push_back({{"displayname", m.members[i].displayName}, {"reward", prizes[i]}});
     Object p;
     p.PutUtfString("name", "Result").PutInt("time", 0);
     PutJsonText(p, "result", nlohmann::json{{"list", std::move(winners)}}.dump());
@@ -444,7 +506,6 @@ void ArenaPlay::Finish(Match& m) {
             coin.PutInt("gem", ToInt((*balances)[i]));
             core_.SendCommand(*s, "update_coin", coin);
         }
-    const std::int32_t roomId = m.roomId;
     std::vector<std::int32_t> present;
     for (Member& mem : m.members)
         if (mem.present) {
@@ -470,7 +531,11 @@ void ArenaPlay::StopAll() {
         m.tick->cancel();
         // A match cut short by a shutdown settles nothing: the stakes of the queue go back.
         if (m.phase == Phase::Find)
-            for (const Member& mem : m.members) Refund(mem, m);
+            for (const Member& mem : m.members) {
+                const auto back = core_.storage().ChangeBalance(
+                    mem.account, BalanceChange(Currency::Gem, m.stake, reason::kArenaRefund, "arena refund", mem.holdRef + "/refund"));
+                if (!back) log::Error("game: arena stake of account {} not given back: {}", mem.account, ErrorText(back.error()));
+            }
     }
     matches_.clear();
 }

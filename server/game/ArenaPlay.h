@@ -47,6 +47,7 @@ private:
         std::string userName, displayName, avatar;
         std::int32_t vip = 0;
         std::int32_t position = 0;
+        std::string holdRef;  // the ledger row that holds the stake
         std::int32_t fired = 0;
         std::int64_t score = 0;
         bool present = true;  // still in the room; a leaver stays on the board
@@ -63,6 +64,15 @@ private:
         std::chrono::steady_clock::time_point nextTick;
     };
 
+    // work(Storage&) on the storage pool, then then(ServerCore&, result) on the zone strand,
+    // whatever became of the asking session meanwhile (a stake held for a player who left is
+    // given back there). The session's next message waits for it.
+    template <class Work, class Then>
+    void Ledger(Work work, Then then);
+    Match* Forming(std::int32_t stake, const std::string& roomName);
+    void Join(Session& s, const Account& account, std::int64_t balance, const std::string& holdRef, std::int32_t stake,
+              const std::string& roomName);
+    void RefundHold(AccountId account, std::int32_t userId, std::int32_t stake, const std::string& holdRef);
     Match* MatchOf(std::int32_t userId);
     Member* MemberOf(Match& m, std::int32_t userId);
     void Refuse(Session& s, const char* code, std::int32_t stake);
@@ -77,7 +87,8 @@ private:
     void StartPrepare(Match& m);
     void StartRun(Match& m);
     void Finish(Match& m);
-    bool Refund(const Member& member, const Match& m);
+    void Refund(const Member& member, const Match& m) { RefundHold(member.account, member.userId, m.stake, member.holdRef); }
+    void Settled(std::int32_t roomId, const std::vector<std::int64_t>& prizes, const StoreResult<std::vector<std::int64_t>>& balances);
     void ToLobby(std::int32_t userId);
     void Invite(const Match& m, const Session& from);
     void Close(std::int32_t roomId);

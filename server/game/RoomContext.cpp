@@ -253,6 +253,10 @@ void RoomContext::ResolveStrike(const Strike& strike) {
                 p.PutUtfString("rewardtype", "card").PutInt("rewardvalue", card);
             r.ToRoom("fish_die", p);
             CountKillForMissions(r.core_, *s.account, type);
+            // The prize's mail was stored with the credit; after the kill, so the card is
+            // seen before the mailbox is fetched.
+            if (!luckyBox && card > 0)
+                r.core().PostToZone([account = *s.account](ServerCore& core) { NotifyNewMail(core, account); });
             log::Debug("game: {} kills {} {} in \"{}\" for {}", s.Who(), type, fishId, r.name_, paid->won);
         }, false));
 }

@@ -71,6 +71,13 @@ void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
 // After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
 void AddArenaCommands(CommandTable& table);
+void AddProfileCommands(CommandTable& table);
+
+// Lobby pushes of the mailbox and the news (LobbyPushes.cpp).
+// "res_mail" {"haveNewMail": true} to the account's session when it is online.
+void NotifyNewMail(ServerCore& core, AccountId account);
+// "res_news_and_events" {"events"}: the news shown now.
+void SendNews(ServerCore& core, Session& session);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:

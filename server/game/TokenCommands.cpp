@@ -60,6 +60,7 @@ void SentToken(ServerCore& core, Session& s, const Command& c) {
         core.SendFunctions(s);
         core.SendJackpots(s);
         SendProgression(core, s);
+        SendNews(core, s);
     });
 }
 

@@ -104,6 +104,36 @@ CREATE TABLE skill_stock (
     PRIMARY KEY (account_id, skill_id)
 ) WITHOUT ROWID;
 )sql"},
+    // Display names compare by a folded key (filled by the store, which knows the folding).
+    // Gems won per server day and account, kept by a trigger on the ledger so rankings read
+    // a few rows per player instead of every ledger row of the period.
+    {5, "display-name keys, gems won per day", R"sql(
+ALTER TABLE accounts ADD COLUMN display_key TEXT;
+CREATE INDEX accounts_display_key ON accounts(display_key);
+CREATE TABLE store_settings (
+    key   TEXT PRIMARY KEY,
+    value INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO store_settings(key, value) VALUES ('utc_offset', 0);
+CREATE TABLE gem_won_daily (
+    day        INTEGER NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    won        INTEGER NOT NULL,
+    PRIMARY KEY (day, account_id)
+) WITHOUT ROWID;
+CREATE INDEX gem_won_daily_top ON gem_won_daily(day, won DESC, account_id);
+INSERT INTO gem_won_daily(day, account_id, won)
+    SELECT at / 86400, account_id, SUM(delta) FROM ledger
+    WHERE currency = 'gem' AND delta > 0 AND reason IN ('kill', 'jackpot', 'room_prize', 'arena_prize')
+    GROUP BY at / 86400, account_id;
+CREATE TRIGGER ledger_gem_won AFTER INSERT ON ledger
+WHEN NEW.currency = 'gem' AND NEW.delta > 0 AND NEW.reason IN ('kill', 'jackpot', 'room_prize', 'arena_prize')
+BEGIN
+    INSERT INTO gem_won_daily(day, account_id, won)
+    VALUES ((NEW.at + (SELECT value FROM store_settings WHERE key = 'utc_offset')) / 86400, NEW.account_id, NEW.delta)
+    ON CONFLICT(day, account_id) DO UPDATE SET won = won + excluded.won;
+END;
+)sql"},
 };
 
 }  // namespace

@@ -75,6 +75,7 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
         c.Exec("PRAGMA synchronous=FULL");
         c.Exec("PRAGMA foreign_keys=ON");
         const int version = Migrate(c, Now());
+        PrepareDerivedData();
         writer_ = std::make_unique<sqlite::GroupCommit>(c);
         finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);
     } catch (const std::exception& e) {
@@ -158,6 +159,36 @@ int SqliteStorage::SchemaVersion() {
     return *Locked("schema version", [&]() -> StoreResult<int> { return CurrentSchemaVersion(db_->conn); });
 }
 
+void SqliteStorage::PrepareDerivedData() {
+    auto& c = db_->conn;
+    sqlite::Transaction tx(c);
+    std::vector<std::pair<AccountId, std::string>> unkeyed;
+    auto row = c.Prepare("SELECT id, display_name FROM accounts WHERE display_key IS NULL");
+    while (row.Step()) unkeyed.emplace_back(row.Int(0), row.Text(1));
+    for (const auto& [id, name] : unkeyed)
+        c.Prepare("UPDATE accounts SET display_key = ?1 WHERE id = ?2").Bind(1, validation::NameKey(name)).Bind(2, id).Run();
+    auto offset = c.Prepare("SELECT value FROM store_settings WHERE key = 'utc_offset'");
+    const std::int64_t stored = offset.Step() ? offset.Int(0) : 0;
+    if (stored != options_.utcOffsetSeconds) {
+        // The day boundary moved: count every win again into the days as they now fall.
+        c.Exec("DELETE FROM gem_won_daily");
+        c.Prepare(
+             "INSERT INTO gem_won_daily(day, account_id, won) SELECT (at + ?1) / 86400, account_id, SUM(delta) "
+             "FROM ledger WHERE currency = 'gem' AND delta > 0 AND reason IN (?2, ?3, ?4, ?5) "
+             "GROUP BY (at + ?1) / 86400, account_id")
+            .Bind(1, options_.utcOffsetSeconds)
+            .Bind(2, reason::kKill)
+            .Bind(3, reason::kJackpot)
+            .Bind(4, reason::kRoomPrize)
+            .Bind(5, reason::kArenaPrize)
+            .Run();
+        c.Prepare("UPDATE store_settings SET value = ?1 WHERE key = 'utc_offset'").Bind(1, options_.utcOffsetSeconds).Run();
+        finshot::log::Info("storage: day boundary moved to UTC{:+} s; daily winnings recounted", options_.utcOffsetSeconds);
+    }
+    if (!unkeyed.empty()) finshot::log::Info("storage: {} display names keyed", unkeyed.size());
+    tx.Commit();
+}
+
 // ---- accounts ----
 
 StoreResult<Account> SqliteStorage::LoadAccount(AccountId id) {
@@ -173,12 +204,13 @@ StoreResult<Account> SqliteStorage::CreateAccount(std::string_view userName, std
                                                   std::string_view deviceHash) {
     auto& c = db_->conn;
     c.Prepare(
-         "INSERT INTO accounts(user_name, display_name, password_hash, device_hash, created_at) "
-         "VALUES (?1, ?1, ?2, ?3, ?4)")
+         "INSERT INTO accounts(user_name, display_name, display_key, password_hash, device_hash, created_at) "
+         "VALUES (?1, ?1, ?5, ?2, ?3, ?4)")
         .Bind(1, userName)
         .BindOptional(2, passwordHash)
         .BindOptional(3, deviceHash)
         .Bind(4, Now())
+        .Bind(5, validation::NameKey(userName))
         .Run();
     const AccountId id = c.LastInsertId();
     if (options_.startingGem > 0) {
@@ -340,11 +372,22 @@ StoreResult<Account> SqliteStorage::FindAccount(std::string_view userName) {
 
 StoreResult<Account> SqliteStorage::SetDisplayName(AccountId id, std::string_view displayName) {
     if (!validation::DisplayName(displayName)) return StoreError::InvalidDisplayName;
+    const std::string key = validation::NameKey(displayName);
     return Locked("display name", [&]() -> StoreResult<Account> {
         auto& c = db_->conn;
-        c.Prepare("UPDATE accounts SET display_name = ?1 WHERE id = ?2").Bind(1, displayName).Bind(2, id).Run();
+        sqlite::Transaction tx(c);
+        auto other = c.Prepare("SELECT 1 FROM accounts WHERE display_key = ?1 AND id != ?2 LIMIT 1");
+        other.Bind(1, std::string_view(key)).Bind(2, id);
+        if (other.Step()) return StoreError::NameTaken;
+        c.Prepare("UPDATE accounts SET display_name = ?1, display_key = ?2 WHERE id = ?3")
+            .Bind(1, displayName)
+            .Bind(2, std::string_view(key))
+            .Bind(3, id)
+            .Run();
         if (c.Changes() == 0) return StoreError::NotFound;
-        return LoadAccount(id);
+        auto account = LoadAccount(id);
+        tx.Commit();
+        return account;
     });
 }
 
@@ -905,22 +948,27 @@ void SqliteStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredite
 
 StoreResult<std::vector<RankRow>> SqliteStorage::TopGemWon(Period period, std::size_t limit) {
     return Locked("ranking", [&]() -> StoreResult<std::vector<RankRow>> {
+        // The per-day sums (kept by the ledger's trigger): the day's board reads its first
+        // rows straight off the index; the week's sums seven days per player.
         const std::int64_t now = Now();
-        const std::int64_t since = period == Period::Day ? time::DayStart(now, options_.utcOffsetSeconds)
-                                                         : time::WeekStart(now, options_.utcOffsetSeconds);
+        const std::int64_t today = time::DayNumber(now, options_.utcOffsetSeconds);
+        const std::int64_t first = period == Period::Day
+                                       ? today
+                                       : time::DayNumber(time::WeekStart(now, options_.utcOffsetSeconds), options_.utcOffsetSeconds);
         auto row = db_->conn.Prepare(
-            "SELECT a.id, a.user_name, a.display_name, SUM(l.delta) AS won FROM ledger l "
-            "JOIN accounts a ON a.id = l.account_id "
-            "WHERE l.currency = 'gem' AND l.reason IN (?3, ?4, ?5, ?6) AND l.delta > 0 AND l.at >= ?1 "
-            "GROUP BY a.id ORDER BY won DESC, a.id LIMIT ?2");
-        row.Bind(1, since)
-            .Bind(2, static_cast<std::int64_t>(ClampLimit(limit)))
-            .Bind(3, reason::kKill)
-            .Bind(4, reason::kJackpot)
-            .Bind(5, reason::kRoomPrize)
-            .Bind(6, reason::kArenaPrize);
+            period == Period::Day
+                ? "SELECT a.id, a.user_name, a.display_name, g.won, a.avatar, a.vip_level FROM gem_won_daily g "
+                  "JOIN accounts a ON a.id = g.account_id WHERE g.day = ?1 "
+                  "ORDER BY g.won DESC, g.account_id LIMIT ?3"
+                : "SELECT a.id, a.user_name, a.display_name, w.won, a.avatar, a.vip_level FROM "
+                  "(SELECT account_id, SUM(won) AS won FROM gem_won_daily WHERE day BETWEEN ?1 AND ?2 "
+                  "GROUP BY account_id ORDER BY won DESC, account_id LIMIT ?3) w "
+                  "JOIN accounts a ON a.id = w.account_id ORDER BY w.won DESC, w.account_id");
+        row.Bind(1, first).Bind(2, today).Bind(3, static_cast<std::int64_t>(ClampLimit(limit)));
         std::vector<RankRow> rows;
-        while (row.Step()) rows.push_back(RankRow{row.Int(0), row.Text(1), row.Text(2), row.Int(3)});
+        while (row.Step())
+            rows.push_back(RankRow{row.Int(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4),
+                                   static_cast<std::int32_t>(row.Int(5))});
         return rows;
     });
 }

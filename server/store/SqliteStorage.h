@@ -120,6 +120,9 @@ private:
     std::int64_t FeedPool(std::string_view kind, std::int64_t delta);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
+    // At open: name keys for accounts that have none, and the per-day winnings recounted
+    // when the server's day boundary moved.
+    void PrepareDerivedData();
 
     SqliteOptions options_;
     std::unique_ptr<Db> db_;

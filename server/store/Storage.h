@@ -189,6 +189,8 @@ struct RankRow {
     std::string userName;
     std::string displayName;
     std::int64_t value = 0;
+    std::string avatar;
+    std::int32_t vipLevel = 0;
 };
 
 struct JackpotWin {
@@ -259,7 +261,8 @@ public:
     virtual StoreResult<bool> IsUserNameFree(std::string_view userName) = 0;
     virtual StoreResult<Account> GetAccount(AccountId id) = 0;
     virtual StoreResult<Account> FindAccount(std::string_view userName) = 0;
-    // Display names are 6..24 characters without control characters.
+    // Display names are 6..24 characters without control characters, unique without regard
+    // to case (NameTaken when another account has it).
     virtual StoreResult<Account> SetDisplayName(AccountId id, std::string_view displayName) = 0;
     virtual StoreResult<Account> SetAvatar(AccountId id, std::string_view avatar) = 0;
     // Adds VIP points and sets the level to the highest step reached (steps in any order).

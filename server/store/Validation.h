@@ -3,6 +3,7 @@
 // client's input fields count them.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace finshot::server::validation {
@@ -22,5 +23,9 @@ bool DeviceId(std::string_view text);     // 1..128 printable ASCII characters
 // UTF-8 text of min..max characters without control characters (newline and tab allowed
 // when multiline).
 bool Text(std::string_view text, std::size_t min, std::size_t max, bool multiline = false);
+
+// What two display names are compared by: case folded and compatibility-normalised, so
+// "ALICE", "alice" and look-alike forms of one name are the same name.
+std::string NameKey(std::string_view text);
 
 }  // namespace finshot::server::validation

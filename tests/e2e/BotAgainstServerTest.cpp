@@ -445,6 +445,8 @@ TEST_F(BotAgainstServer, ARoomTooDearForTheBalanceIsRefusedWithTheLobbysMessage)
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin 20000
@@ -595,6 +597,8 @@ TEST_F(BotAgainstServer, AChatFloodIsCutAtTheRateAndTheRoomStaysResponsive) {
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin 400 30

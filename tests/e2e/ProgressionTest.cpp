@@ -200,6 +200,8 @@ TEST_F(ProgressionEndToEnd, VipPointsMoveTheLevelThePanelAndTheRoomsVipGuns) {
     const std::string script = ScriptFile("vip.bot", R"(wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 wait VIP_OPEN 10

@@ -55,7 +55,7 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room", "skill-room", "arena-match", "arena-result"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "skill-room", "arena-match", "arena-result", "news"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -70,6 +70,13 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
     EXPECT_GT(ShareDiffering(shots[2], shots[4]), 0.2) << "coin room and arena match";
     EXPECT_GT(ShareDiffering(shots[4], shots[5]), 0.2) << "arena match and its result panel";
+    // The news panel shows its entry's picture as downloaded and decoded: many colours where
+    // the picture sits, not a flat box.
+    EXPECT_GT(ShareDiffering(shots[1], shots[6]), 0.2) << "lobby and news panel";
+    std::set<std::uint32_t> pictureColours;
+    for (int y = 180; y < 360; ++y)
+        for (int x = 580; x < 1100; ++x) pictureColours.insert(shots[6].pixels[static_cast<std::size_t>(y) * 1280 + x]);
+    EXPECT_GT(pictureColours.size(), 200u) << "the news picture";
     fs::remove_all(out);
 }
 

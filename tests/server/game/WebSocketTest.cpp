@@ -113,8 +113,8 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
     // The lobby's pushes after the token, each read from storage on its own: in any order.
     std::multiset<std::string> pushes;
-    for (int i = 0; i < 4; ++i) pushes.insert(c.NextCommand().first);
-    EXPECT_EQ(pushes, (std::multiset<std::string>{"gem", "gold", "res_vip_info", "update_vip"}));
+    for (int i = 0; i < 5; ++i) pushes.insert(c.NextCommand().first);
+    EXPECT_EQ(pushes, (std::multiset<std::string>{"gem", "gold", "res_news_and_events", "res_vip_info", "update_vip"}));
 
     c.Send(wire::ExtensionRequest("get_coin", Object().PutUtfString("username", "someone"), lobbyId));
     const auto [coin, coinParams] = c.NextCommand();
@@ -184,7 +184,7 @@ TEST(GameServerWebSocket, SignInOnTcpDropsTheWebSocketSession) {
     c.NextCommand();  // get_token
     c.Send(wire::ExtensionRequest("sent_token", Token("alice01", token)));
     EXPECT_EQ(c.NextCommand().second.GetInt("message_code"), 1);
-    for (int i = 0; i < 5; ++i) c.NextCommand();  // Update_Function, gold, gem, res_vip_info, update_vip
+    for (int i = 0; i < 6; ++i) c.NextCommand();  // Update_Function, gold, gem, res_news_and_events, res_vip_info, update_vip
 
     Player p;
     ASSERT_EQ(p.SignIn(s.tcp(), "alice01", token)->GetInt("message_code"), 1);

@@ -190,5 +190,32 @@ TEST_F(AccountTest, VipLevelFollowsPoints) {
     EXPECT_EQ(store.GetAccount(a->id)->vipPoints, 5100);
 }
 
+TEST_F(AccountTest, DisplayNamesAreUniqueWithoutRegardToCaseOrLookAlikeForms) {
+    auto& store = Open();
+    auto a = store.Register("anna01", "abcdef");
+    auto b = store.Register("bert01", "abcdef");
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(store.SetDisplayName(a->id, "Cá Voi Xanh"));
+    for (const std::string& same : {std::string("CÁ VOI XANH"), std::string("cá voi xanh"),
+                                    std::string("Ca\xCC\x81 Voi Xanh"),  // the accent as a combining mark
+                                    std::string("\xEF\xBC\xA3\xC3\xA1 Voi Xanh"),  // a full-width C
+                                    std::string("ANNA01")}) {  // a's first name, given up for the new one
+        auto refused = store.SetDisplayName(b->id, same);
+        if (same == "ANNA01") {
+            EXPECT_TRUE(refused) << "a's old name is free again";
+            continue;
+        }
+        ASSERT_FALSE(refused) << same;
+        EXPECT_EQ(refused.error(), StoreError::NameTaken) << same;
+    }
+    EXPECT_EQ(store.GetAccount(b->id)->displayName, "ANNA01");
+    // A new account's name is its user name, which counts too.
+    auto c = store.Register("carl01", "abcdef");
+    EXPECT_EQ(store.SetDisplayName(b->id, "CARL01").error(), StoreError::NameTaken);
+    // Changing the case of one's own name is fine.
+    EXPECT_EQ(store.SetDisplayName(a->id, "CÁ VOI XANH")->displayName, "CÁ VOI XANH");
+    EXPECT_EQ(store.SetDisplayName(c->id, "Bert Sea")->displayName, "Bert Sea");
+}
+
 }  // namespace
 }  // namespace finshot::server::test

@@ -50,6 +50,8 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
+                           "DROP INDEX accounts_display_key; ALTER TABLE accounts DROP COLUMN display_key; "
                            "DROP TABLE skill_stock; DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
                            "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1",
                            nullptr, nullptr, nullptr),
@@ -60,6 +62,9 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     auto a = store.FindAccount("vera01");
     ASSERT_TRUE(a);
     EXPECT_TRUE(store.SendMail(a->id, "hi", "there"));
+    // The accounts from before the step have their name keys.
+    ASSERT_TRUE(store.Register("walt01", "abcdef"));
+    EXPECT_EQ(store.SetDisplayName(store.FindAccount("walt01")->id, "VERA01").error(), StoreError::NameTaken);
 }
 
 TEST_F(MigrationTest, RefusesFilesItCannotUse) {

@@ -281,5 +281,34 @@ TEST_F(RewardsTest, SkillStockStartsOnceIsSpentOneUseAtATimeAndNeverGoesBelowZer
     EXPECT_EQ(Open().SkillStock(a->id, starting)->at(0).uses, 0);
 }
 
+TEST_F(RewardsTest, RankingsFollowTheServersDayBoundaryAndCarryAvatarAndVip) {
+    // Monday 09:20 UTC; a day starting at UTC-10 h makes that Sunday 23:20.
+    auto& store = Open();
+    auto a = store.Register("fred01", "abcdef");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(store.SetAvatar(a->id, "/pictures/avatars/camap.png"));
+    const VipStep steps[] = {{1, 10}, {2, 100}};
+    ASSERT_TRUE(store.AddVipPoints(a->id, 150, steps));
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 400, reason::kKill}));
+    auto day = store.TopGemWon(Period::Day, 10);
+    ASSERT_EQ(day->size(), 1u);
+    EXPECT_EQ((*day)[0].avatar, "/pictures/avatars/camap.png");
+    EXPECT_EQ((*day)[0].vipLevel, 2);
+
+    // Reopened with the boundary moved, the win is counted again into Sunday, which is today.
+    auto options = Options();
+    options.utcOffsetSeconds = -10 * 3600;
+    auto& moved = Open(options);
+    ASSERT_EQ(moved.TopGemWon(Period::Day, 10)->size(), 1u);
+    EXPECT_EQ(moved.TopGemWon(Period::Day, 10)->at(0).value, 400);
+    // An hour on it is Monday there: a new day and a new week.
+    Advance(3600);
+    EXPECT_TRUE(moved.TopGemWon(Period::Day, 10)->empty());
+    EXPECT_TRUE(moved.TopGemWon(Period::Week, 10)->empty());
+    ASSERT_TRUE(moved.ChangeBalance(a->id, {Currency::Gem, 30, reason::kRoomPrize}));
+    EXPECT_EQ(moved.TopGemWon(Period::Day, 10)->at(0).value, 30);
+    EXPECT_EQ(moved.TopGemWon(Period::Week, 10)->at(0).value, 30);
+}
+
 }  // namespace
 }  // namespace finshot::server::test

@@ -1,0 +1,74 @@
+#include "client/bot/LobbyObserver.h"
+
+#include "client/bot/BotObserver.h"
+#include "client/bot/BotRunner.h"
+#include "client/bot/UiActions.h"
+#include "client/lobby/ChangeAvatar.h"
+#include "client/lobby/EventShower.h"
+#include "client/lobby/Inbox.h"
+#include "client/lobby/RankManager.h"
+#include "client/net/SFSManager.h"
+#include "engine/app/App.h"
+
+namespace finshot::bot {
+
+void LobbyObserver::Awake() {
+    news_ = EventShower::onListed.Add([this](int entries) {
+        if (observer) observer->Emit("news", {{"entries", entries}});
+    });
+    mail_ = Inbox::onChanged.Add([this](int count, int unread) {
+        if (observer) observer->Emit("mail", {{"count", count}, {"unread", unread}});
+    });
+    rank_ = RankManager::onDrawn.Add([this](const std::string& table, int rows) {
+        if (observer) observer->Emit("rank", {{"table", table}, {"rows", rows}});
+    });
+    names_ = SFSManager::AddCommandListener([this](const std::string& cmd, const platform::typed::Object& params) {
+        if (cmd == "res_set_displayname" && params.HasKey("displayname") && observer)
+            observer->Emit("profile", {{"what", "displayname"}, {"value", params.GetText("displayname")}});
+    });
+    profile_ = ChangeAvatar::onChanged.Add([this](const std::string& what, const std::string& value) {
+        if (observer) observer->Emit("profile", {{"what", what}, {"value", value}});
+    });
+}
+
+bool LobbyObserver::ScriptHandlesNews() {
+    if (handlesNews_ < 0) {
+        const auto* runner = gameObject().GetComponent<BotRunner>();
+        if (!runner) return true;  // no script: nothing to keep clear
+        handlesNews_ = 0;
+        for (const BotStep& step : runner->script.steps)
+            for (const std::string* word : {&step.target, &step.text})
+                if (*word == "news" || *word == "CloseEvent" || *word == "EventPanel" || *word == "OpenEvent") handlesNews_ = 1;
+    }
+    return handlesNews_ == 1;
+}
+
+bool LobbyObserver::ScriptHandlesGifts() {
+    if (handlesGifts_ < 0) {
+        const auto* runner = gameObject().GetComponent<BotRunner>();
+        if (!runner) return true;
+        handlesGifts_ = 0;
+        for (const BotStep& step : runner->script.steps)
+            for (const std::string* word : {&step.target, &step.text})
+                if (*word == "GIFTS_CLOSE" || *word == "GIFTS_OPEN" || *word == "giftPanel" || *word == "CheckInButton" ||
+                    *word == "checkin_state")
+                    handlesGifts_ = 1;
+    }
+    return handlesGifts_ == 1;
+}
+
+void LobbyObserver::Update() {
+    UiActions ui(engine::App::Current());
+    if (!ScriptHandlesNews() && ui.IsShown("EventPanel") && ui.IsReady("CloseEvent")) ui.Press("CloseEvent");
+    if (!ScriptHandlesGifts() && ui.IsShown("giftPanel") && ui.IsReady("GIFTS_CLOSE")) ui.Press("GIFTS_CLOSE");
+}
+
+void LobbyObserver::OnDestroy() {
+    EventShower::onListed.Remove(news_);
+    Inbox::onChanged.Remove(mail_);
+    RankManager::onDrawn.Remove(rank_);
+    ChangeAvatar::onChanged.Remove(profile_);
+    SFSManager::RemoveCommandListener(names_);
+}
+
+}  // namespace finshot::bot
