@@ -124,8 +124,7 @@ TEST_F(ProgressionEndToEnd, AKillMissionIsCountedByTheServerClaimedOnceAndNotByA
     // The shipped catalogue with short missions of the commonest coin-room fish.
     const auto data = dir / "data";
     std::filesystem::create_directories(data);
-    for (const auto& f : std::filesystem::directory_iterator(server::CatalogueSet::DefaultDir()))
-        if (f.path().extension() == ".json") std::filesystem::copy_file(f.path(), data / f.path().filename());
+    std::filesystem::copy(server::CatalogueSet::DefaultDir(), data, std::filesystem::copy_options::recursive);
     std::ofstream(data / "quests.json", std::ios::trunc) << R"({"list": [
  {"id": "canho_1", "content": "Catch 2 Minnows", "requiment": "canho_2", "reward": 2000, "reward_type": "gem"},
  {"id": "cavangnho_1", "content": "Catch 2 Goldfish", "requiment": "cavangnho_2", "reward": 2500, "reward_type": "gem"},
