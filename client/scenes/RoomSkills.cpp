@@ -144,6 +144,7 @@ void BuildRoomSkills(ShootingScene& scene, GameObject* canvas) {
     listeners->AddComponent<DisableUserLightningBoltOnSkillEnd>()->AffectedSkillID = kTargetSkillID;
     listeners->AddComponent<DarkenAllFishDuringSkill>()->AffectedSkillID = kTargetSkillID;
     listeners->AddComponent<HighlightTargetFishOnPickTargetModeEnd>();
+    listeners->AddComponent<FollowAnnouncedFishSpeed>();
 
     // Pick-target mode: a hint, and taps on the field name a fish until one is picked.
     auto* hint = ly::Label(canvas, "PickTargetHint", Tr("Tap a fish to lock on"), {0, 140}, {600, 40}, 26);

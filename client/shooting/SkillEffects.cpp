@@ -189,20 +189,18 @@ engine::Routine RotateGunToTargetDuringSkill::Follow() {
 // ---- speed ----
 
 void ChangeSpeedMultiplierDuringSkill::OnSkillStart(const SkillTrigger& trigger) {
-    if (trigger.SkillID() != AffectedSkillID) return;
+    if (trigger.SkillID() != AffectedSkillID || trigger.SpeedTick >= 0) return;
     _originalValue = FishMovement::SpeedMultiplier;
-    if (trigger.SpeedTick >= 0)
-        FishMovement::SetSpeedMultiplier(trigger.Speed, trigger.SpeedTick);
-    else
-        FishMovement::SetSpeedMultiplier(ValueDuringSkill);
+    FishMovement::SetSpeedMultiplier(ValueDuringSkill);
 }
 
 void ChangeSpeedMultiplierDuringSkill::OnSkillEnd(const SkillTrigger& trigger) {
-    if (trigger.SkillID() != AffectedSkillID) return;
-    if (trigger.SpeedTick >= 0)
-        FishMovement::SetSpeedMultiplier(trigger.Speed, trigger.SpeedTick);
-    else
-        FishMovement::SetSpeedMultiplier(_originalValue);
+    if (trigger.SkillID() != AffectedSkillID || trigger.SpeedTick >= 0) return;
+    FishMovement::SetSpeedMultiplier(_originalValue);
+}
+
+void FollowAnnouncedFishSpeed::Follow(const SkillTrigger& trigger) {
+    if (trigger.SpeedTick >= 0) FishMovement::SetSpeedMultiplier(trigger.Speed, trigger.SpeedTick);
 }
 
 }  // namespace finshot

@@ -102,20 +102,29 @@ private:
     engine::Ref<ShootingSceneEvents> events_;
 };
 
-// The fish speed while the skill runs. When the server names the room's speed and the tick
-// it holds from, that is what fish follow (several players' uses overlap correctly); without
-// it the layout's value and the remembered one are used.
+// The fish speed while the skill runs, for a start or end that names no room speed: the
+// layout's value, then the remembered one.
 class ChangeSpeedMultiplierDuringSkill : public SkillSceneListener {
 public:
     std::string AffectedSkillID;
     float ValueDuringSkill = 1.0f;
 
-protected:
     void OnSkillStart(const SkillTrigger& trigger) override;
     void OnSkillEnd(const SkillTrigger& trigger) override;
 
 private:
     float _originalValue = 1.0f;
+};
+
+// The room's fish speed as the server announces it with every skill start and end, from
+// the tick it names: whoever uses whichever skill, the fish follow the server's steps.
+class FollowAnnouncedFishSpeed : public SkillSceneListener {
+protected:
+    void OnSkillStart(const SkillTrigger& trigger) override { Follow(trigger); }
+    void OnSkillEnd(const SkillTrigger& trigger) override { Follow(trigger); }
+
+private:
+    static void Follow(const SkillTrigger& trigger);
 };
 
 // Tints every live fish.

@@ -35,6 +35,19 @@ struct GameServerOptions {
     int threads = 2;                          // shard threads for connections and rooms
     int storageThreads = 4;                   // threads that wait on storage calls
     std::size_t maxOutputBytes = 4 * 1024 * 1024;  // unsent output before a client is dropped
+    // A session must pass the token check this long after its handshake, or it is closed.
+    // Until then it takes packets of at most untrustedMessageSize, holds no lobby place and
+    // is shown to nobody.
+    std::chrono::milliseconds tokenTimeout{30000};
+    std::size_t untrustedMessageSize = 16 * 1024;
+    std::chrono::milliseconds packetTimeout{10000};  // a started packet must be whole by then
+    std::chrono::milliseconds idleTimeout{60000};    // nothing received (the client pings every 4 s)
+    // Open connections in all and from one address; past a cap a new one is closed at once.
+    std::size_t maxConnections = 20000;
+    std::size_t maxConnectionsPerAddress = 200;
+    // Unread input and unsent output of all connections together; the connection that
+    // would pass it is dropped.
+    std::size_t memoryBudgetBytes = std::size_t{512} * 1024 * 1024;
     // Feature names pushed with "Update_Function" after the token check; empty: not pushed.
     std::string functions;
     // "Drop_User" reason for the older session when an account signs in again.

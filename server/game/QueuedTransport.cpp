@@ -1,6 +1,7 @@
 #include "server/game/QueuedTransport.h"
 
 #include "platform/log/Log.h"
+#include "server/game/MemoryBudget.h"
 
 namespace finshot::server::game {
 
@@ -17,7 +18,7 @@ std::string Endpoint(const tcp::socket& socket) {
 }  // namespace
 
 QueuedTransport::QueuedTransport(const char* kind, tcp::socket& socket, TransportLimits limits)
-    : graceTimer_(socket.get_executor()), limits_(limits), describe_(std::string(kind) + " " + Endpoint(socket)) {
+    : graceTimer_(socket.get_executor()), inputTimer_(socket.get_executor()), limits_(limits), describe_(std::string(kind) + " " + Endpoint(socket)) {
     boost::system::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);  // ping-pong replies must not wait
 }
@@ -36,22 +37,33 @@ std::size_t QueuedTransport::QueuedBytes() const {
 
 void QueuedTransport::Send(Packet packet) {
     if (!packet || shut_) return;
-    bool post = false, overflow = false;
+    bool post = false, overflow = false, budgetFull = false;
+    std::size_t pending = 0;
     {
         std::lock_guard lock(queueMutex_);
-        queuedBytes_ += packet->size();
-        if (queuedBytes_ > limits_.maxQueuedBytes) {
+        pending = queuedBytes_ + packet->size();
+        if (pending > limits_.maxQueuedBytes) {
             overflow = true;
             shut_ = true;
+        } else if (limits_.budget && !limits_.budget->Take(packet->size())) {
+            budgetFull = true;
+            shut_ = true;
         } else {
+            queuedBytes_ = pending;
             queue_.push_back(std::move(packet));
             post = !writePosted_;
             writePosted_ = true;
         }
     }
     if (overflow) {
-        log::Warn("game: closing {}: {} bytes of output not taken by the client", describe_, QueuedBytes());
+        log::Warn("game: closing {}: {} bytes of output not taken by the client", describe_, pending);
         asio::post(graceTimer_.get_executor(), [self = shared_from_this()] { self->Finish("output queue full"); });
+        return;
+    }
+    if (budgetFull) {
+        log::Warn("game: closing {}: the memory budget of all connections ({} bytes) is used up; it holds {} bytes "
+                  "of unsent output", describe_, limits_.budget->Limit(), pending);
+        asio::post(graceTimer_.get_executor(), [self = shared_from_this()] { self->Finish("memory budget full"); });
         return;
     }
     // One wake-up for everything queued until the executor gets to it: one write for all.
@@ -86,8 +98,10 @@ void QueuedTransport::Written(const boost::system::error_code& ec) {
     batch_.clear();
     {
         std::lock_guard lock(queueMutex_);
-        queuedBytes_ -= std::min(sent, queuedBytes_);
+        sent = std::min(sent, queuedBytes_);
+        queuedBytes_ -= sent;
     }
+    if (limits_.budget) limits_.budget->Give(sent);
     Write();
 }
 
@@ -136,6 +150,7 @@ void QueuedTransport::Finish(const std::string& reason) {
     finished_ = true;
     shut_ = true;
     graceTimer_.cancel();
+    inputTimer_.cancel();
     boost::system::error_code ignored;
     tcp::socket& socket = Socket();
     socket.shutdown(tcp::socket::shutdown_both, ignored);
@@ -143,13 +158,62 @@ void QueuedTransport::Finish(const std::string& reason) {
     {
         std::lock_guard lock(queueMutex_);
         queue_.clear();
+        if (limits_.budget) limits_.budget->Give(queuedBytes_ + heldInput_);
         queuedBytes_ = 0;
+        heldInput_ = 0;
     }
     // Posted: the owner may be in the middle of handling this connection's message.
     asio::post(graceTimer_.get_executor(), [self = shared_from_this(), reason] {
         if (self->handlers_.onClosed) self->handlers_.onClosed(reason);
         self->handlers_ = {};
     });
+}
+
+void QueuedTransport::ArmInput(std::chrono::milliseconds after, const char* what) {
+    if (after.count() <= 0 || finished_) return;
+    inputTimer_.expires_after(after);
+    inputTimer_.async_wait([self = shared_from_this(), after, what](boost::system::error_code ec) {
+        if (ec || self->finished_) return;
+        log::Warn("game: closing {}: {} within {} ms", self->describe_, what, after.count());
+        self->Finish(std::string(what) + " in time");
+    });
+}
+
+void QueuedTransport::AwaitNextPacket() {
+    restOfPacket_ = false;
+    ArmInput(limits_.idleTimeout, "nothing received");
+}
+
+void QueuedTransport::AwaitRestOfPacket() {
+    if (restOfPacket_) return;
+    restOfPacket_ = true;
+    ArmInput(limits_.packetTimeout, "a started packet was not completed");
+}
+
+void QueuedTransport::StopInputDeadline() {
+    restOfPacket_ = false;
+    inputTimer_.cancel();
+}
+
+bool QueuedTransport::HoldInput(std::size_t bytes) {
+    if (finished_) return false;
+    bool full = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (bytes > heldInput_) {
+            if (limits_.budget && !limits_.budget->Take(bytes - heldInput_)) full = true;
+        } else if (limits_.budget) {
+            limits_.budget->Give(heldInput_ - bytes);
+        }
+        if (!full) heldInput_ = bytes;
+    }
+    if (full) {
+        log::Warn("game: closing {}: the memory budget of all connections ({} bytes) is used up; it holds {} bytes "
+                  "of unread input", describe_, limits_.budget->Limit(), bytes);
+        Finish("memory budget full");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace finshot::server::game

@@ -49,6 +49,15 @@ protected:
     void Finish(const std::string& reason);
     void Write();
 
+    // Input deadlines (TransportLimits): waiting for the next packet, or for the rest of a
+    // started one (not pushed back by a trickle); none while a message is being served.
+    void AwaitNextPacket();
+    void AwaitRestOfPacket();
+    void StopInputDeadline();
+    // Input bytes now held by the connection, counted in the shared budget; false (and the
+    // connection closing) when the budget is full.
+    bool HoldInput(std::size_t bytes);
+
     template <class T>
     std::shared_ptr<T> Self() {
         return std::static_pointer_cast<T>(shared_from_this());
@@ -63,7 +72,12 @@ private:
     void Flushed();
     void StartClose(std::chrono::milliseconds grace);
 
+    void ArmInput(std::chrono::milliseconds after, const char* what);
+
     boost::asio::steady_timer graceTimer_;
+    boost::asio::steady_timer inputTimer_;
+    bool restOfPacket_ = false;  // the input deadline is a started packet's
+    std::size_t heldInput_ = 0;  // counted in the budget
     TransportLimits limits_;
     Handlers handlers_;
     std::string describe_;

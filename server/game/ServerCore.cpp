@@ -81,7 +81,8 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
       options_(std::move(options)),
       zone_(options_.lobbyCapacity),
       tcpAcceptor_(strand_),
-      wsAcceptor_(strand_) {
+      wsAcceptor_(strand_),
+      budget_(std::make_shared<MemoryBudget>(options_.memoryBudgetBytes)) {
     if (!catalogues_) throw std::invalid_argument("game server started without catalogues");
     encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
@@ -151,18 +152,55 @@ void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
             });
             return;
         }
-        const TransportLimits limits{self->options_.maxMessageSize, self->options_.maxOutputBytes};
+        boost::system::error_code peerError;
+        const auto peer = socket.remote_endpoint(peerError);
+        std::string address = peerError ? std::string("?") : peer.address().to_string();
+        if (!self->Admit(address)) {
+            socket.close(peerError);
+            return self->Accept(acceptor, websocket);
+        }
+        TransportLimits limits;
+        // Small packets only until the token check: an unknown client costs next to nothing.
+        limits.maxMessageSize = std::min(self->options_.untrustedMessageSize, self->options_.maxMessageSize);
+        limits.maxQueuedBytes = self->options_.maxOutputBytes;
+        limits.packetTimeout = self->options_.packetTimeout;
+        limits.idleTimeout = self->options_.idleTimeout;
+        limits.budget = self->budget_;
+        std::shared_ptr<Transport> transport;
         if (websocket)
-            self->Open(std::make_shared<WsTransport>(std::move(socket), limits));
+            transport = std::make_shared<WsTransport>(std::move(socket), limits);
         else
-            self->Open(std::make_shared<TcpTransport>(std::move(socket), limits));
+            transport = std::make_shared<TcpTransport>(std::move(socket), limits);
+        self->Open(std::move(transport), std::move(address));
         self->Accept(acceptor, websocket);
     });
 }
 
-void ServerCore::Open(std::shared_ptr<Transport> transport) {
+bool ServerCore::Admit(const std::string& address) {
+    const auto it = perAddress_.find(address);
+    const bool addressFull = it != perAddress_.end() && it->second >= options_.maxConnectionsPerAddress;
+    const bool allFull = sessions_.size() >= options_.maxConnections;
+    if (!addressFull && !allFull) return true;
+    ++capRefusals_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastCapLog_ >= std::chrono::seconds(5)) {
+        if (addressFull)
+            log::Warn("game: connection cap reached: {} open from {} (game.max_connections_per_address); new ones "
+                      "refused ({} since the last such line)", it->second, address, capRefusals_);
+        else
+            log::Warn("game: connection cap reached: {} open in all (game.max_connections); new ones refused ({} since "
+                      "the last such line)", sessions_.size(), capRefusals_);
+        lastCapLog_ = now;
+        capRefusals_ = 0;
+    }
+    return false;
+}
+
+void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address) {
     auto session = std::make_shared<Session>();
     session->id = nextSessionId_++;
+    session->address = std::move(address);
+    ++perAddress_[session->address];
     session->transport = transport;
     session->handshakeToken = FreshToken();
     sessions_[session->id] = session;
@@ -202,7 +240,11 @@ void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::st
     if (session->handshakeTimer) session->handshakeTimer->cancel();
     SignOut(*session);
     session->ended = true;
-    if (sessions_.erase(session->id)) metrics_.connections -= 1;
+    if (sessions_.erase(session->id)) {
+        metrics_.connections -= 1;
+        if (const auto it = perAddress_.find(session->address); it != perAddress_.end() && --it->second == 0)
+            perAddress_.erase(it);
+    }
 }
 
 void ServerCore::Stop() {
@@ -322,7 +364,16 @@ void ServerCore::Handshake(Session& s, const Object& p) {
         return;
     }
     s.handshaken = true;
-    s.handshakeTimer->cancel();
+    // The same timer now waits for the token check.
+    s.handshakeTimer->expires_after(options_.tokenTimeout);
+    s.handshakeTimer->async_wait([self = shared_from_this(), weak = s.weak_from_this()](boost::system::error_code ec) {
+        auto session = weak.lock();
+        if (ec || !session || session->Trusted() || session->ended) return;
+        log::Warn("game: closing {}: no token check within {} ms", session->Who(), self->options_.tokenTimeout.count());
+        self->SignOut(*session);
+        session->ended = true;
+        session->transport->Close(std::chrono::milliseconds(0));
+    });
     log::Debug("game: {} hand-shakes: api {}, client {}", s.Who(), p.GetUtfString("api"), p.GetUtfString("cl"));
     Send(s, wire::HandshakeReply(s.handshakeToken, options_.compressionThreshold,
                                  static_cast<std::int32_t>(options_.maxMessageSize)));
@@ -390,6 +441,14 @@ void ServerCore::JoinRoom(Session& s, const Object& p) {
     // Game rooms are entered through their own commands, which check the entry rules.
     if (!room || room->kind != RoomKind::Lobby) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomNotFound));
     if (room->Has(s.userId)) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kAlreadyInRoom, {s.userName}));
+    if (!s.Trusted()) {
+        // No place is taken and nobody is told until the token is checked; the client gets
+        // its join now, since it sends the token only once in the lobby.
+        if (s.awaitsLobby) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kAlreadyInRoom, {s.userName}));
+        s.awaitsLobby = true;
+        Send(s, wire::JoinRoomReply(room->Data(), {UserOf(s)}));
+        return SendCommand(s, "get_token", Object{});
+    }
     if (room->Full()) return Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomFull, {room->name}));
 
     EnterRoom(s, room->id, [](ServerCore& core, Session& s) {
@@ -403,8 +462,14 @@ void ServerCore::EnterRoom(Session& s, std::int32_t roomId, std::function<void(S
         Room* room = core.zone_.FindRoom(roomId);
         if (!room || !s.loggedIn) return;
         core.zone_.Enter(*room, s.userId);
-        core.Send(s, wire::JoinRoomReply(room->Data(), core.UsersOf(*room)));
-        core.SendToRoom(*room, wire::UserEnterRoom(room->id, core.UserOf(s)), s.userId);
+        // Lobby members are not listed to each other: nobody there needs them, and telling
+        // everyone of every join costs the whole lobby for each newcomer.
+        if (room->kind == RoomKind::Lobby) {
+            core.Send(s, wire::JoinRoomReply(room->Data(), {core.UserOf(s)}));
+        } else {
+            core.Send(s, wire::JoinRoomReply(room->Data(), core.UsersOf(*room)));
+            core.SendToRoom(*room, wire::UserEnterRoom(room->id, core.UserOf(s)), s.userId);
+        }
         log::Debug("game: {} joined \"{}\"", s.Who(), room->name);
         if (then) then(core, s);
     });
@@ -412,6 +477,10 @@ void ServerCore::EnterRoom(Session& s, std::int32_t roomId, std::function<void(S
 
 void ServerCore::LeaveRoom(Session& s, const Object& p) {
     if (!s.loggedIn) return;
+    if (s.awaitsLobby && (!p.HasKey("r") || p.GetInt("r") == zone_.Lobby().id)) {
+        s.awaitsLobby = false;
+        return Send(s, wire::UserExitRoom(zone_.Lobby().id, s.userId));
+    }
     const Room* room = zone_.RoomOf(s.userId);
     if (!room || (p.HasKey("r") && p.GetInt("r") != room->id)) {
         log::Info("game: {}: leave of a room not joined ignored", s.Who());
@@ -451,7 +520,7 @@ void ServerCore::FinishLeave(Session& s, std::int32_t id, bool tellLeaver) {
     zone_.Leave(s.userId);
     const wire::Message exit = wire::UserExitRoom(id, s.userId);
     if (tellLeaver) Send(s, exit);
-    SendToRoom(*room, exit);
+    if (room->kind != RoomKind::Lobby) SendToRoom(*room, exit);
     if (zone_.RemoveIfEmpty(id)) play_->Close(id);
 }
 
@@ -470,9 +539,10 @@ void ServerCore::Extension(Session& s, const Object& p) {
     const std::int32_t roomId = p.HasKey("r") ? p.GetInt("r") : -1;
     if (roomId >= 0) {
         const Room* room = zone_.RoomOf(s.userId);
+        const bool lobbyToCome = s.awaitsLobby && roomId == zone_.Lobby().id;  // the token check itself
         // A player waiting for or playing an arena keeps sending lobby requests to the lobby.
         const bool lobbyFromArena = room && room->kind == RoomKind::Arena && roomId == zone_.Lobby().id;
-        if (!room || (room->id != roomId && !lobbyFromArena)) {
+        if (!lobbyToCome && (!room || (room->id != roomId && !lobbyFromArena))) {
             log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", s.Who(), command.name, roomId);
             return;
         }
@@ -549,6 +619,17 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
     if (accounts_.find(account) == accounts_.end()) metrics_.players += 1;
     accounts_[account] = &s;
     s.account = account;
+    s.transport->SetMaxMessageSize(options_.maxMessageSize);
+    if (s.awaitsLobby) {
+        s.awaitsLobby = false;
+        Room& lobby = zone_.Lobby();
+        if (lobby.Full()) {
+            log::Warn("game: {}: the lobby is full", s.Who());
+            Send(s, wire::ErrorReply(wire::action::kJoinRoom, wire::error_code::kRoomFull, {lobby.name}));
+        } else {
+            zone_.Enter(lobby, s.userId);
+        }
+    }
 }
 
 void ServerCore::Drop(Session& s, const std::string& reason) {

@@ -3,6 +3,7 @@
 // zone, and the command table that the command files fill. Zone state lives on `strand`;
 // connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
+#include "server/game/MemoryBudget.h"
 #include "server/game/ArenaPlay.h"
 #include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
@@ -154,7 +155,9 @@ public:
 
 private:
     void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
-    void Open(std::shared_ptr<Transport> transport);
+    // On the strand: false, with a log line now and then, when a connection cap is reached.
+    bool Admit(const std::string& address);
+    void Open(std::shared_ptr<Transport> transport, std::string address);
     void OnMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
     void OnClosed(const std::shared_ptr<Session>& session, const std::string& reason);
     // Leaves the room and the zone; the connection itself is the caller's business.
@@ -207,6 +210,10 @@ private:
     bool joined_ = false;
 
     std::map<std::uint64_t, std::shared_ptr<Session>> sessions_;
+    std::unordered_map<std::string, std::size_t> perAddress_;  // open connections by peer address
+    std::chrono::steady_clock::time_point lastCapLog_{};
+    std::size_t capRefusals_ = 0;
+    std::shared_ptr<MemoryBudget> budget_;
     std::unordered_map<std::int32_t, Session*> users_;          // logged-in sessions by user id
     std::unordered_map<AccountId, Session*> accounts_;          // trusted sessions by account
     std::uint64_t nextSessionId_ = 1;

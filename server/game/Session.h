@@ -21,6 +21,8 @@ class RoomContext;
 
 struct Session : std::enable_shared_from_this<Session> {
     std::uint64_t id = 0;  // connection number, for the log
+    std::string address;   // the peer's IP address, for the per-address cap
+    bool awaitsLobby = false;  // asked for the lobby before the token check: joins it once trusted
     std::shared_ptr<Transport> transport;
     std::string handshakeToken;  // "tk": a fresh one per connection
     bool handshaken = false;

@@ -15,11 +15,16 @@ TcpTransport::TcpTransport(tcp::socket socket, TransportLimits limits)
 void TcpTransport::Read() {
     if (reading_ || finished()) return;
     reading_ = true;
+    if (reader_.Buffered() > 0) AwaitRestOfPacket();
+    else AwaitNextPacket();
     socket_.async_read_some(asio::buffer(buffer_), [self = Self<TcpTransport>()](boost::system::error_code ec, std::size_t n) {
         self->reading_ = false;
         if (self->finished()) return;
         if (ec) return self->Finish(ec == asio::error::eof ? "closed by the client" : "read failed: " + ec.message());
-        if (!self->closing()) self->reader_.Feed({self->buffer_.data(), n});
+        if (!self->closing()) {
+            self->reader_.Feed({self->buffer_.data(), n});
+            if (!self->HoldInput(self->reader_.Buffered())) return;
+        }
         self->Pump();
     });
 }
@@ -32,12 +37,20 @@ void TcpTransport::Pump() {
     try {
         if (auto message = reader_.Next()) {
             waiting_ = true;
+            StopInputDeadline();  // the server's turn
+            if (!HoldInput(reader_.Buffered())) return;
             return Deliver(std::move(*message));
         }
     } catch (const platform::wire::WireError& e) {
         return BadPacket(e);
     }
     Read();
+}
+
+void TcpTransport::SetMaxMessageSize(std::size_t bytes) {
+    asio::dispatch(socket_.get_executor(), [self = Self<TcpTransport>(), bytes] {
+        self->reader_.SetLimits(platform::wire::Limits{bytes, bytes});
+    });
 }
 
 void TcpTransport::Continue() {

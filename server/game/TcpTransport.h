@@ -14,6 +14,7 @@ class TcpTransport : public QueuedTransport {
 public:
     // `socket` runs on the connection's thread.
     TcpTransport(boost::asio::ip::tcp::socket socket, TransportLimits limits);
+    void SetMaxMessageSize(std::size_t bytes) override;
 
 private:
     void Begin() override { Read(); }

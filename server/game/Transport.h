@@ -39,11 +39,21 @@ public:
     virtual const std::string& Describe() const = 0;
     // Bytes queued and not written yet.
     virtual std::size_t QueuedBytes() const = 0;
+    // The largest packet taken from now on (small until the session is trusted).
+    virtual void SetMaxMessageSize(std::size_t bytes) = 0;
 };
+
+class MemoryBudget;
 
 struct TransportLimits {
     std::size_t maxMessageSize = 500000;          // largest packet taken from a client
     std::size_t maxQueuedBytes = 4 * 1024 * 1024; // unsent output before the peer counts as stuck
+    // A packet once started must be whole within packetTimeout; a connection that receives
+    // nothing for idleTimeout is closed (the client pings every few seconds). Zero: none.
+    std::chrono::milliseconds packetTimeout{0};
+    std::chrono::milliseconds idleTimeout{0};
+    // Shared by every connection of the server; none: no shared budget.
+    std::shared_ptr<MemoryBudget> budget;
 };
 
 }  // namespace finshot::server::game

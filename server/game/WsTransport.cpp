@@ -18,7 +18,14 @@ constexpr std::size_t kMaxUpgradeRequest = 8192;
 }  // namespace
 
 WsTransport::WsTransport(tcp::socket socket, TransportLimits limits)
-    : QueuedTransport("ws", socket, limits), ws_(std::move(socket)) {}
+    : QueuedTransport("ws", socket, limits), ws_(std::move(socket)), maxMessage_(limits.maxMessageSize) {}
+
+void WsTransport::SetMaxMessageSize(std::size_t bytes) {
+    asio::dispatch(Socket().get_executor(), [self = Self<WsTransport>(), bytes] {
+        self->maxMessage_ = bytes;
+        self->ws_.read_message_max(bytes);
+    });
+}
 
 tcp::socket& WsTransport::Socket() { return beast::get_lowest_layer(ws_).socket(); }
 
@@ -46,7 +53,7 @@ void WsTransport::Upgrade() {
                          websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
                          timeouts.handshake_timeout = std::chrono::seconds(5);  // also bounds the closing handshake
                          self->ws_.set_option(timeouts);
-                         self->ws_.read_message_max(self->limits().maxMessageSize);
+                         self->ws_.read_message_max(self->maxMessage_);
                          self->ws_.binary(true);
                          self->ws_.async_accept(self->request_, [self](beast::error_code ec) {
                              if (self->finished()) return;
@@ -77,6 +84,8 @@ void WsTransport::Refuse(http::status status, const std::string& why) {
 void WsTransport::Read() {
     if (reading_ || closeSent_ || finished()) return;
     reading_ = true;
+    // Frames are not seen one by one here: a whole message must come within the idle time.
+    AwaitNextPacket();
     ws_.async_read(buffer_, [self = Self<WsTransport>()](beast::error_code ec, std::size_t) {
         self->reading_ = false;
         if (self->finished()) return;
@@ -93,9 +102,10 @@ void WsTransport::Read() {
             try {
                 if (!self->ws_.got_binary()) throw platform::wire::WireError("text frame; the protocol is binary only");
                 platform::wire::Message message =
-                    platform::wire::DecodePacket(bytes, {self->limits().maxMessageSize, self->limits().maxMessageSize});
+                    platform::wire::DecodePacket(bytes, {self->maxMessage_, self->maxMessage_});
                 self->buffer_.consume(self->buffer_.size());
                 self->waiting_ = true;
+                self->StopInputDeadline();
                 self->Deliver(std::move(message));
             } catch (const platform::wire::WireError& e) {
                 self->buffer_.consume(self->buffer_.size());

@@ -15,6 +15,7 @@ class WsTransport : public QueuedTransport {
 public:
     // `socket` runs on the connection's thread; the HTTP upgrade is read in Start.
     WsTransport(boost::asio::ip::tcp::socket socket, TransportLimits limits);
+    void SetMaxMessageSize(std::size_t bytes) override;
 
 private:
     void Begin() override { Upgrade(); }
@@ -37,6 +38,7 @@ private:
     bool waiting_ = false;  // a message is out and not served yet
     bool open_ = false;  // upgrade done
     bool closeSent_ = false;
+    std::size_t maxMessage_ = 0;  // what the next read takes
 };
 
 }  // namespace finshot::server::game

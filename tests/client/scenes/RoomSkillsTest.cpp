@@ -13,7 +13,12 @@
 #include "client/shooting/MessageController.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/shooting/SkillCommandListeners.h"
+#include "client/rooms/PlayCoinManager.h"
 #include "client/shooting/SkillDisplayGroup.h"
+#include "client/shooting/SkillEffects.h"
+#include "client/shooting/SkillTrigger.h"
+#include "model/motion/FishMotion.h"
+#include "model/motion/SpeedSchedule.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/FishMovement.h"
@@ -208,6 +213,118 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_TRUE(lock->interactable);
     EXPECT_FALSE(scene->PickingTarget);
     EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
+}
+
+TEST_F(RoomSkillsTest, TheRoomsFishTakeTheAnnouncedSpeedFromItsTickAsTheRuleSteps) {
+    List({{"freeze", 1}});
+    EnterRoom();
+    ShootingScene* scene = Game::Shooting.Get();
+    FishMovement* fish = scene->Fish("f1");
+    ASSERT_NE(fish, nullptr);
+    ASSERT_EQ(fish->bornTick, 0);
+    const int now = fish->frameLife();
+    // Announced ahead, as the server does: from the step at tick now + 5 the fish are slowed,
+    // another player's use on top makes it slower, and the ends bring it back.
+    Server("res_StartSkill", Skill("freeze", "alice", now + 5, 0.3f));
+    Server("res_StartSkill", Skill("frenzy", "bob", now + 9, 0.6f));
+    Server("res_EndSkill", Skill("frenzy", "bob", now + 30, 0.3f));
+    Server("res_EndSkill", Skill("freeze", "alice", now + 60, 1.0f));
+    Frames(160);  // 125 ticks
+
+    model::SpeedSchedule rule;
+    rule.Set(now + 5, 0.3f);
+    rule.Set(now + 9, 0.6f);
+    rule.Set(now + 30, 0.3f);
+    rule.Set(now + 60, 1.0f);
+    model::FishMotion server;
+    model::PlaceFish(server, fish->fishPath, fish->posX, fish->posY, fish->speed(), 0.0f);
+    while (server.frameLife < fish->frameLife()) model::StepFish(server, fish->fishPath, rule.At(model::NextStepTick(0, server.frameLife)));
+    EXPECT_GT(fish->frameLife(), now + 100);
+    EXPECT_EQ(fish->transform().localPosition().x, server.posX);  // bit for bit
+    EXPECT_EQ(fish->transform().localPosition().y, server.posY);
+    EXPECT_EQ(FishMovement::SpeedMultiplier, 1.0f);
+}
+
+TEST_F(RoomSkillsTest, WithoutAnAnnouncedSpeedASecondStartRemembersTheChangedSpeed) {
+    // An end restores what the start found: after two starts of one skill that is the
+    // skill's own value, not the speed from before the first.
+    ChangeSpeedMultiplierDuringSkill change;
+    change.AffectedSkillID = "frenzy";
+    change.ValueDuringSkill = 2.0f;
+    SkillTrigger t;
+    t.Skill = SessionSkill("frenzy");
+    t.TriggeringUser = "bob";
+    auto& a = change;
+    a.OnSkillStart(t);
+    a.OnSkillStart(t);
+    EXPECT_EQ(FishMovement::SpeedMultiplier, 2.0f);
+    a.OnSkillEnd(t);
+    EXPECT_EQ(FishMovement::SpeedMultiplier, 2.0f);
+    SkillTrigger other = t;
+    other.Skill = SessionSkill("freeze");
+    a.OnSkillStart(other);  // another skill's trigger is not this component's
+    EXPECT_EQ(FishMovement::SpeedMultiplier, 2.0f);
+}
+
+TEST_F(RoomSkillsTest, TheChatBoxSendsPhrasesEmojiAndTypedLinesAndShowsLinesOverTheSeat) {
+    EnterRoom();
+    MessageController* chat = MessageController::instance.Get();
+    ASSERT_NE(chat, nullptr);
+    PlayCoinManager::Instance->Button_CHAT();
+    Frames(1);
+    EXPECT_TRUE(chat->chatBox->activeSelf());
+
+    chat->SendButton();  // nothing typed: nothing sent, the box stays
+    EXPECT_TRUE(Sent("public_chat").empty());
+    EXPECT_TRUE(chat->chatBox->activeSelf());
+
+    // The pickers take turns.
+    chat->QuickChatButton();
+    EXPECT_TRUE(chat->quickChatPanel->activeSelf());
+    chat->EmoButton();
+    EXPECT_TRUE(chat->emoPanel->activeSelf());
+    EXPECT_FALSE(chat->quickChatPanel->activeSelf());
+    chat->QuickChatButton();
+    EXPECT_FALSE(chat->emoPanel->activeSelf());
+
+    ASSERT_TRUE(ButtonOf("quickChat3")->Click());
+    ASSERT_EQ(Sent("public_chat").size(), 1u);
+    EXPECT_NE(Sent("public_chat")[0].find(R"("content":"Hello darlings, hee hee hee","displayname":"false","uname":"alice")"), std::string::npos)
+        << Sent("public_chat")[0];
+    EXPECT_FALSE(chat->quickChatPanel->activeSelf());
+
+    chat->EmoButton();
+    ASSERT_TRUE(ButtonOf("emo_wink")->Click());
+    ASSERT_EQ(Sent("public_chat").size(), 2u);
+    EXPECT_NE(Sent("public_chat")[1].find(R"("content":"<sprite name=\"emo_wink\">","displayname":"true")"), std::string::npos)
+        << Sent("public_chat")[1];
+
+    chat->inputField->SetText("gg <b>all</b>");
+    chat->SendButton();
+    ASSERT_EQ(Sent("public_chat").size(), 3u);
+    EXPECT_EQ(chat->inputField->text(), "");
+
+    // A line heard: over the speaker's seat for two seconds, and in the box with its markup
+    // shown as typed.
+    TypedObject line;
+    line.PutInt("message_code", 1).PutUtfString("uname", "bob").PutUtfString("content", "gg <b>all</b>").PutUtfString("displayname", "false");
+    Server("res_public_chat", line);
+    GameObject* bubble = Named("ChatBubble1");
+    ASSERT_NE(bubble, nullptr);
+    Frames(2);
+    EXPECT_TRUE(bubble->activeSelf());
+    EXPECT_EQ(bubble->child(0)->GetComponent<engine::ui::Text>()->text(), "gg <b>all</b>");
+    EXPECT_FALSE(bubble->child(0)->GetComponent<engine::ui::Text>()->richText);
+    GameObject* lines = chat->textArea.Get();
+    ASSERT_EQ(lines->childCount(), 1u);
+    const std::string shown = lines->child(0)->GetComponent<engine::ui::Text>()->text();
+    EXPECT_EQ(shown.find("<b>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<color=#3399FF>bob:</color>"), std::string::npos) << shown;
+    Frames(64 * 2 + 8);
+    EXPECT_FALSE(bubble->activeSelf());
+    Server("res_public_chat", line);  // a second line of the seat shows too
+    Frames(2);
+    EXPECT_TRUE(bubble->activeSelf());
 }
 
 }  // namespace

@@ -174,13 +174,14 @@ TEST(GameServerHostileInput, LoginJoinLeaveAndLogoutAsTheMinimalServer) {
     const std::int32_t lobby = join->params.GetArray("r").GetInt(0);
     a.Next();  // get_token
 
+    // A session without a checked token takes no lobby place (see UntrustedSessionsTest).
     b.Send(wire::LoginRequest("Lagoonia", "bobby01", ""));
     b.Next();
     b.Send(wire::JoinRoomRequest("lobby"));
-    const auto full = b.Next();
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->params.GetShort("ec"), wire::error_code::kRoomFull);
-    EXPECT_EQ(full->params.GetUtfStringArray("ep"), std::vector<std::string>{"lobby"});
+    const auto joined = b.Next();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->action, wire::action::kJoinRoom);
+    EXPECT_FALSE(joined->params.HasKey("ec"));
 
     a.Send(wire::LeaveRoomRequest());
     const auto left = a.Next();
@@ -189,8 +190,6 @@ TEST(GameServerHostileInput, LoginJoinLeaveAndLogoutAsTheMinimalServer) {
     EXPECT_EQ(left->params.GetInt("r"), lobby);
     EXPECT_EQ(left->params.GetInt("u"), id);
 
-    b.Send(wire::JoinRoomRequest(lobby));
-    ASSERT_EQ(b.Next()->action, wire::action::kJoinRoom);
     a.Send(wire::LogoutRequest());
     const auto out = a.Next();
     ASSERT_TRUE(out);
@@ -208,24 +207,19 @@ TEST(GameServerHostileInput, SilentConnectionsAreClosedAfterTheHandshakeTimeout)
     EXPECT_TRUE(log.Contains("no handshake within 200 ms"));
 }
 
-TEST(GameServerHostileInput, RoomEventsFollowJoinsAndDisconnects) {
+// Lobby members are not listed to each other, so a join costs the lobby nothing per member
+// (game rooms still tell their players: see RoomPlayTest).
+TEST(GameServerHostileInput, LobbyMembersAreNotListedToEachOther) {
     TestServer s;
+    const std::string alice = s.storage.AddAccount("alice01", 100);
+    const std::string bob = s.storage.AddAccount("bobby01", 100);
     Player a;
-    ASSERT_TRUE(a.LogInAndJoin(s.tcp(), "alice01"));
+    ASSERT_EQ(a.SignIn(s.tcp(), "alice01", alice)->GetInt("message_code"), 1);
     {
         Player b;
-        ASSERT_TRUE(b.LogInAndJoin(s.tcp(), "bobby01"));
-        const auto entered = a.Wait(gc::EventType::UserEnterRoom);
-        ASSERT_TRUE(entered);
-        EXPECT_EQ(entered->user->name, "bobby01");
-        EXPECT_EQ(a.client.GetRoomByName("lobby")->users.size(), 2u);
-        EXPECT_EQ(b.client.GetRoomByName("lobby")->users.size(), 2u);
-    }
-    // The second player's close reaches the first as a user-exit event.
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (a.client.GetRoomByName("lobby")->users.size() != 1 && std::chrono::steady_clock::now() < deadline) {
-        a.client.ProcessEvents();
-        std::this_thread::sleep_for(2ms);
+        ASSERT_EQ(b.SignIn(s.tcp(), "bobby01", bob)->GetInt("message_code"), 1);
+        EXPECT_EQ(b.client.GetRoomByName("lobby")->users.size(), 1u);
+        EXPECT_FALSE(a.Wait(gc::EventType::UserEnterRoom, "", 300ms));
     }
     EXPECT_EQ(a.client.GetRoomByName("lobby")->users.size(), 1u);
 }

@@ -188,7 +188,6 @@ TEST(GameServerWebSocket, SignInOnTcpDropsTheWebSocketSession) {
 
     Player p;
     ASSERT_EQ(p.SignIn(s.tcp(), "alice01", token)->GetInt("message_code"), 1);
-    EXPECT_EQ(c.Next().action, wire::action::kUserEnterRoom);  // the second session joins the lobby first
     const auto [drop, dropParams] = c.NextCommand();
     EXPECT_EQ(drop, "Drop_User");
     EXPECT_FALSE(dropParams.GetUtfString("reason").empty());
