@@ -444,6 +444,12 @@ void ResponseDispatcher::Dispatch(const std::string& cmd, const Object& params) 
     route->second(in);
 }
 
+std::vector<std::string> ResponseDispatcher::RoutedCommands() {
+    std::vector<std::string> out;
+    for (const auto& [cmd, route] : Routes()) out.emplace_back(cmd);
+    return out;
+}
+
 void ResponseDispatcher::ResponseCode(const std::string& cmd, const Object& obj) {
     const auto& catalogue = ICatalogueStore::listResponseCode;
     auto entry = catalogue.find(obj.GetText("code"));

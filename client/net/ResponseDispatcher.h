@@ -5,6 +5,7 @@
 #include "platform/typed/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace finshot {
 
@@ -14,6 +15,8 @@ public:
     // Shows the player the text of the response code that obj carries, for the commands
     // that show one; a code missing from the catalogue shows nothing.
     static void ResponseCode(const std::string& cmd, const platform::typed::Object& obj);
+    // Every command the table routes (for tests that walk the whole table).
+    static std::vector<std::string> RoutedCommands();
 };
 
 }  // namespace finshot
