@@ -92,9 +92,9 @@ private:
             Put("Luoi/LuoibulletGun" + std::to_string(g), [g] { return PaintNet(g); });
         }
         for (int i = 0; i < kCoinFrames; ++i)
-            Put("Others/coin/" + std::to_string(i), [i] { return PaintCoin(static_cast<float>(i) / kCoinFrames); }, 160);
-        Put("Others/coin", [] { return PaintCoin(0); }, 160);
-        Put("Others/gem", [] { return PaintGem(); }, 160);
+            Put("Others/coin/" + std::to_string(i), [i] { return PaintCoin(static_cast<float>(i) / kCoinFrames); }, kCoinPixelsPerUnit);
+        Put("Others/coin", [] { return PaintCoin(0); }, kCoinPixelsPerUnit);
+        Put("Others/gem", [] { return PaintGem(); }, kCoinPixelsPerUnit);
         for (const EffectLook& e : EffectLooks()) {
             for (int f = 0; f < kEffectFrames; ++f)
                 Put(std::string("Effects/") + e.name + "/" + std::to_string(f),

@@ -16,6 +16,9 @@ constexpr float kGunPivotFromBottom = 50.0f / 150;  // the turret's centre in th
 constexpr int kMaps = 4;
 constexpr int kEffectFrames = 6;
 constexpr int kCoinFrames = 6;
+// Coins and gems fly at scale 0.6: at this density a 64-pixel picture shows about 30 screen
+// pixels across, readable beside the fish (the rows are 0.5 units apart).
+constexpr float kCoinPixelsPerUnit = 90;
 
 Bitmap PaintGun(int model);
 Bitmap PaintGunBase();

@@ -11,6 +11,7 @@
 #include "client/core/UserManager.h"
 #include "client/lobby/FreeManager.h"
 #include "client/world/SaveLoadData.h"
+#include "client/net/ConnectionTrouble.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/FishMovement.h"
@@ -70,15 +71,23 @@ void BotObserver::Awake() {
         [this](const std::string& cmd, const platform::typed::Object& params) { OnCommand(cmd, params); });
     sentHandler_ = SFSManager::OnRequestSent.Add(SFSManager::CommandHandler(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnRequestSent(cmd, params); }));
-    postError_ = engine::Handler<>([this] { Emit("error", {{"reason", "an HTTP request failed"}}); });
-    Network::OnPostError.Add(postError_);
+    // Names the server, host and port that failed, so a log says what to check.
+    postError_ = engine::Handler<>([this] {
+        const auto& f = ConnectionTrouble::Last();
+        const auto colon = f.where.rfind(':');
+        Emit("error", {{"reason", f.server + " at " + f.where + " cannot be reached: " + f.reason},
+                       {"server", f.server},
+                       {"host", f.where.substr(0, colon)},
+                       {"port", colon == std::string::npos ? std::string() : f.where.substr(colon + 1)}});
+    });
+    ConnectionTrouble::OnReport.Add(postError_);
     loginFail_ = engine::Handler<const std::string&>([this](const std::string& text) { Emit("login_failed", {{"text", text}}); });
 }
 
 void BotObserver::OnDestroy() {
     SFSManager::RemoveCommandListener(commandHandler_);
     SFSManager::OnRequestSent.Remove(sentHandler_);
-    Network::OnPostError.Remove(postError_);
+    ConnectionTrouble::OnReport.Remove(postError_);
     if (auto* events = Game::Events.Get(); events && eventsWatched_ == events) {
         events->OnLoginSuccess.Remove(engine::Handler<>::Bind<&BotObserver::WatchSignInEvents>(this));
         events->OnLoginFail.Remove(loginFail_);

@@ -532,10 +532,15 @@ void UIMenu::PlayGem(int _value) {
 
 void UIMenu::PlaySlot() {
     ButtonClickSound();
+    // The slot machine is a game of its own that this build does not carry.
+    if (!engine::App::Current().scenes().Has(kSlotScene)) {
+        ShowBox(Tr("Slots is not available yet."));
+        return;
+    }
     if (LoadLevel::Instance)
-        LoadLevel::Instance->ShowLoadingPanel("SlotGame", Tr("Loading room data..."));
+        LoadLevel::Instance->ShowLoadingPanel(kSlotScene, Tr("Loading room data..."));
     else
-        log::Warn("no loading panel to load 'SlotGame'");
+        log::Warn("no loading panel to load '{}'", kSlotScene);
 }
 
 void UIMenu::OpenShop() {

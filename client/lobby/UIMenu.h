@@ -110,6 +110,7 @@ public:
     void OpenShop();
     void AddGem();
     void AddGold();
+    static constexpr const char* kSlotScene = "SlotGame";
 
     // ---- jackpots ----
     void SetJackpotGem(int _jackpotgem);

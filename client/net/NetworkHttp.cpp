@@ -3,6 +3,7 @@
 #include "client/core/AppInfo.h"
 #include "client/core/Config.h"
 #include "client/core/UserManager.h"
+#include "client/net/ConnectionTrouble.h"
 #include "client/net/Crypto.h"
 #include "client/net/DeviceIdentifier.h"
 #include "client/net/EngineFunctions.h"
@@ -94,8 +95,11 @@ WebPromise* PostToServer(const std::string& serverSuffix, const std::vector<Para
     OnBeginPost.Invoke();
     ResolveWebRequest* promise =
         EngineFunctions::Resolve(WebRequests::Client().Post(Server() + serverSuffix, form), kResolverName);
-    promise->IfError([](const std::string& error) {
+    promise->IfError([url = Server() + serverSuffix](const std::string& error) {
         log::Debug("post failed: {}", error);
+        // Without a server directory there is no host to name (screens built alone).
+        if (url.find("://") != std::string::npos)
+            ConnectionTrouble::Report("HTTP API", ConnectionTrouble::HostPortOf(url), error);
         OnPostError.Invoke();
     });
     promise->Then([](const ResponseBody&) { OnPostResponse.Invoke(); });

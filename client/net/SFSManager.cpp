@@ -5,6 +5,7 @@
 #include "client/core/Network.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/UserManager.h"
+#include "client/net/ConnectionTrouble.h"
 #include "client/net/NetworkManager.h"
 #include "client/net/ResponseDispatcher.h"
 #include "client/net/owners/ICatalogueStore.h"
@@ -108,7 +109,7 @@ void SFSManager::SendZoneLogin() { sfs().SendLogin(UserManager::UserName.value_o
 
 void SFSManager::OnConnection(const Event& e) {
     if (!e.success && !sfs().IsConnected()) {
-        log::Debug("game server connection failed: {}", e.errorMessage);
+        ConnectionTrouble::Report("game server", cfg.host + ":" + std::to_string(cfg.port), e.errorMessage);
         return;
     }
     SendZoneLogin();

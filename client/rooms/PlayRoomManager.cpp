@@ -3,6 +3,7 @@
 #include "client/rooms/FieldStep.h"
 
 #include "client/core/GlobalData.h"
+#include "client/core/Global.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/Texts.h"
 #include "client/core/UserManager.h"
@@ -349,6 +350,7 @@ void PlayRoomManager::FishRemove(const TypedObject& obj) {
             BigSound();
             EffectAt(*fish, big.effect, 1.0f);
             Shake();
+            WinPlate(user, win);
             Credit(user, win, type);
             Die(*fish, user, big.style);
             Coins(*fish, user);
@@ -358,6 +360,7 @@ void PlayRoomManager::FishRemove(const TypedObject& obj) {
         BigSound();
         EffectAt(*fish, "KillJackpot", SmallEffectSeconds());
         Shake();
+        WinPlate(user, win);
         Credit(user, win, type);
         Die(*fish, user, DieStyle::Speed);
         Coins(*fish, user);
@@ -375,6 +378,20 @@ void PlayRoomManager::FishRemove(const TypedObject& obj) {
     if (!IsGem()) Coins(*fish, user);
     Credit(user, win, type);
     Die(*fish, user, DieStyle::Small);
+}
+
+void PlayRoomManager::WinPlate(const std::string& user, std::int64_t win) {
+    PoolingSystem* pool = Pool();
+    engine::GameObject* plate = pool ? pool->SpawnObject({0, 0, 0}, "WinPlate") : nullptr;
+    if (!plate) return;
+    const UserInRoom* shooter = Scene() ? Scene()->User(user) : nullptr;
+    auto set = [&](std::size_t child, const std::string& text) {
+        if (engine::GameObject* go = Child(Child(plate, 0), child))
+            if (auto* t = go->GetComponent<engine::ui::Text>()) t->SetText(text);
+    };
+    set(2, shooter ? shooter->DisplayName->Value() : user);
+    set(3, "+" + Global::CoinToString(win));
+    pool->RemoveObject(plate, kWinPlateSeconds, kEffectCap);
 }
 
 void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, const TypedObject& obj) {

@@ -28,6 +28,7 @@ class PlayRoomManager : public engine::Component, public IRoomController {
 public:
     static constexpr std::size_t kEffectCap = 10;
     static constexpr float kLuckyBoxSeconds = 5.0f;
+    static constexpr float kWinPlateSeconds = 2.0f;
     static constexpr const char* kSmallFishTypes = "canho,cavangnho,cachuon,canoc";
 
     // Live bullets by server bullet id, in arrival order.
@@ -107,6 +108,8 @@ protected:
     void Die(FishMovement& fish, const std::string& user, DieStyle style);
     void ReturnFish(FishMovement& fish);
     void LuckyBox(FishMovement& fish, const std::string& user, const platform::typed::Object& obj);
+    // The plate a big catch raises over the field: the shooter and the win, for two seconds.
+    void WinPlate(const std::string& user, std::int64_t win);
 };
 
 }  // namespace finshot

@@ -68,6 +68,7 @@ engine::ui::Button* Button(GameObject* parent, const std::string& name, const st
         text->SetText(caption);
         text->alignment = engine::ui::TextAnchor::MiddleCenter;
         text->fontSize = 22;
+        text->fitOneLine = true;
     }
     if (onClick) button->onClick.Add(std::move(onClick));
     return button;

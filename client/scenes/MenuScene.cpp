@@ -30,6 +30,7 @@
 #include "client/scenes/ShopScreens.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/ui/LogLastSceneName.h"
+#include "client/ui/PlateBehindText.h"
 #include "client/ui/PopupMessageBox.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
@@ -166,12 +167,14 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     auto* quickButton = ly::Button(signIn, "QuickLoginButton", Tr("Play now"), {0, -80}, {420, 60});
     auto* quick = quickButton->gameObject().AddComponent<QuickLoginButton>();
     quickButton->onClick.Add([quick] { quick->OnClick(); });
-    ly::Button(signIn, "OpenRegisterButton", Tr("Create an account"), {-110, -160}, {200, 50},
+    ly::Button(signIn, "OpenRegisterButton", Tr("Create an account"), {0, -160}, {300, 50},
                [screen] { screen->ShowRegisterForm(); });
-    // Social sign-in is not offered by this client: shown, but it cannot be pressed.
-    auto* facebook = ly::Button(signIn, "FacebookLoginButton", Tr("Facebook (not available)"), {110, -160}, {200, 50});
+    // Social sign-in is not offered by this client: the button exists for the lobby's code
+    // but under a hidden holder, so it never shows.
+    GameObject* unavailable = ly::Rect(signIn, "unavailable", {0, 0}, {0, 0});
+    unavailable->SetActive(false);
+    auto* facebook = ly::Button(unavailable, "FacebookLoginButton", Tr("Facebook"), {0, 0}, {200, 50});
     facebook->interactable = false;
-    ly::Dress(&facebook->gameObject(), "UI/buttonGrey");
     ly::Dress(&loginButton->gameObject(), "UI/button");
     ly::Dress(&quickButton->gameObject(), "UI/buttonGreen");
 
@@ -202,8 +205,16 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     screen->regUsernameField = regUser->gameObject().GetComponent<engine::ui::InputField>();
     screen->registerButton = registration;
     screen->fields = {user, pass, regUser, regPass, regRetype};
-    auto* formMessage = ly::Label(loginPanel, "formMessage", "", {0, -290}, {900, 40}, 22);
-    formMessage->color = {1, 0.85f, 0.4f, 1};
+    // A field's complaint under the form: light text on a dark plate, readable over the sand.
+    auto* messagePlate = ly::Image(loginPanel, "formMessagePlate", {0, -290}, {760, 48}, {0.25f, 0.05f, 0.08f, 0.85f});
+    messagePlate->raycastTarget = false;
+    auto* formMessage = ly::Label(loginPanel, "formMessage", "", {0, -290}, {740, 40}, 22);
+    formMessage->color = {1, 0.93f, 0.88f, 1};
+    formMessage->bold = true;
+    formMessage->alignment = engine::ui::TextAnchor::MiddleCenter;
+    auto* plateShows = messagePlate->gameObject().AddComponent<PlateBehindText>();
+    plateShows->label = formMessage;
+    plateShows->plate = messagePlate;
     screen->formMessage = formMessage;
     ly::Dress(&registerButton->gameObject(), "UI/button");
     ly::DressButtons(loginPanel, "UI/buttonBlue");
@@ -255,10 +266,12 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     menu->changNameBtn =
         &ly::Button(top, "changNameBtn", Tr("Change name"), {440, -50}, {180, 50}, [menu] { menu->CHANGE_NAME_OPEN(); }, {0, 1})
              ->gameObject();
-    // Linking a social account is not offered by this client: shown, but it cannot be pressed.
-    auto* connect = ly::Button(top, "connectfbBtn", Tr("Link Facebook (not available)"), {640, -50}, {200, 50}, [menu] { menu->CONNECT_FB(); }, {0, 1});
+    // Linking a social account is not offered by this client: kept under a hidden holder,
+    // so the lobby's show and hide of it change nothing on screen.
+    GameObject* unavailable = ly::Rect(top, "unavailable", {0, 0}, {0, 0});
+    unavailable->SetActive(false);
+    auto* connect = ly::Button(unavailable, "connectfbBtn", Tr("Link Facebook"), {0, 0}, {200, 50}, [menu] { menu->CONNECT_FB(); });
     connect->interactable = false;
-    ly::Dress(&connect->gameObject(), "UI/buttonGrey");
     menu->connectfbBtn = &connect->gameObject();
 
     // Main page: 0 the middle block, 1 the bottom bar, 2 the top-right group.
@@ -299,9 +312,8 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(bottom, "PlaySlot", Tr("Slots"), {270, 0}, {170, 70}, [menu] { menu->PlaySlot(); });
     ly::Button(bottom, "FBButton", Tr("Fan page"), {450, 0}, {170, 70}, [menu] { menu->FBButton(); });
 
+    // The one "+" is the gem balance's in the top bar; no gold balance shows, so none for it.
     GameObject* topRight = ly::Rect(mainMenu, "topRight", {-174, -85}, {320, 60}, {1, 1});
-    ly::Dress(&ly::Button(topRight, "AddGold", "+", {-80, 0}, {60, 50}, [menu] { menu->AddGold(); })->gameObject(),
-              "UI/buttonGreen");
     ly::Button(topRight, "SETTING_OPEN", Tr("Settings"), {60, 0}, {180, 50}, [menu] { menu->SETTING_OPEN(); });
 
     // Arena and mission pages replace the main page.

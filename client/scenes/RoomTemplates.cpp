@@ -167,6 +167,18 @@ void RegisterBanners(engine::Resources& resources) {
         UiText(body, "name", "", {60, -25}, {420, 40}, 26);
         return std::move(t);
     });
+    // A big catch: body child 1 the title, child 2 the shooter's name, child 3 the win. Small
+    // and high, so the field stays in view.
+    resources.RegisterTemplate("Prefabs/Others/WinPlate", [] {
+        auto [t, body] = Banner("WinPlate", {420, 130});
+        UiPicture(body, "panel", "UI/messageBox", {0, 0}, {420, 130});
+        UiText(body, "title", Tr("BIG CATCH!"), {0, 38}, {380, 34}, 26, kGold)->bold = true;
+        UiText(body, "name", "", {0, 4}, {380, 30}, 22);
+        auto* amount = UiText(body, "amount", "", {0, -36}, {380, 44}, 36, kGold);
+        amount->bold = true;
+        body->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0, 190});
+        return std::move(t);
+    });
     // Jackpot: body child 0 the animation, child 1 -> 0 the name, child 2 -> 0 the picture,
     // child 4 the amount.
     resources.RegisterTemplate("Prefabs/Others/PointTextJackpot", [] {
@@ -198,7 +210,8 @@ const std::vector<std::string>& RoomPoolHolders() {
         for (const std::string& e : art::EffectNames()) v.push_back(e);
         for (const auto& [e, look] : kKillEffects) v.push_back(e);
         v.push_back("KillBox");
-        for (const char* o : {"PointText", "PointTextJackpot", "RotatingCoin", "RotatingGem", "KillCaThe"}) v.emplace_back(o);
+        for (const char* o : {"PointText", "PointTextJackpot", "RotatingCoin", "RotatingGem", "KillCaThe", "WinPlate"})
+            v.emplace_back(o);
         for (const auto& [card, value] : kCards) v.push_back(card);
         return v;
     }();

@@ -3,6 +3,8 @@
 #include "client/core/GlobalData.h"
 #include "client/core/KeepFirst.h"
 #include "client/core/PlatformHooks.h"
+#include "client/core/Texts.h"
+#include "client/ui/MessageBox.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
@@ -46,7 +48,14 @@ engine::Routine LoadLevel::Load(std::string sceneName) {
     if (progressBar) progressBar->gameObject().SetActive(true);
     SetProgress(0);
     auto load = engine::App::Current().scenes().LoadSceneAsync(sceneName);
-    if (!load) co_return;  // an unknown scene: the loader logged it and the panel stays
+    if (!load) {
+        // A scene this build does not have: say so and give the screen back, never a panel
+        // that waits for good.
+        log::Warn("scene '{}' is not in this build", sceneName);
+        HideLoadingPanel();
+        if (MessageBox::instance) MessageBox::instance->Show(Tr("This game is not available."));
+        co_return;
+    }
     while (!load->isDone) {
         if (isShowAds) {
             isShowAds = false;

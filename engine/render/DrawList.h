@@ -41,6 +41,7 @@ struct DrawItem {
     float fontSize = 0;           // pixels
     ui::TextAnchor alignment = ui::TextAnchor::UpperLeft;
     bool bold = false;
+    bool fitOneLine = false;      // shrink to the label's width instead of wrapping
 
     // The axis-aligned box around the corners.
     ui::Rect bounds() const;

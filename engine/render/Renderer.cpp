@@ -66,6 +66,7 @@ void AddGraphic(DrawList& list, const ui::GraphicEntry& e) {
         item.fontSize = static_cast<float>(text->fontSize) * go.transform().lossyScale().y;
         item.alignment = text->alignment;
         item.bold = text->bold;
+        item.fitOneLine = text->fitOneLine;
     } else {
         return;
     }

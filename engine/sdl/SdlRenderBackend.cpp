@@ -141,10 +141,21 @@ void SdlRenderBackend::DrawQuad(const render::DrawItem& item) {
 void SdlRenderBackend::DrawText(const render::DrawItem& item) {
     if (!fonts_->available()) return;
     const float scale = box_.scale;
-    const int base = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
     const ui::Rect r = item.bounds();
     const Vec2 topLeft = box_.ToWindow({r.xMin(), r.yMax()});
     const float width = r.width * scale, height = r.height * scale;
+    // A one-line label shrinks its text to its width (a little inside it) and never wraps.
+    float fit = 1;
+    if (item.fitOneLine && width > 0) {
+        float whole = 0;
+        const int pixels = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
+        for (const ui::TextRun& run : item.runs)
+            if (run.sprite.empty()) whole += static_cast<float>(fonts_->Measure(run.text, pixels, item.bold || run.bold, run.italic).first);
+        const float room = width * 0.9f;
+        if (whole > room) fit = room / whole;
+    }
+    const float wrapWidth = item.fitOneLine ? 0 : width;
+    const int base = std::max(1, static_cast<int>(std::lround(item.fontSize * scale * fit)));
 
     std::vector<Line> lines(1);
     auto measure = [&](Segment& s) {
@@ -168,7 +179,7 @@ void SdlRenderBackend::DrawText(const render::DrawItem& item) {
     };
     for (const ui::TextRun& run : item.runs) {
         Segment seg;
-        seg.pixels = run.size > 0 ? std::max(1, static_cast<int>(std::lround(run.size * scale))) : base;
+        seg.pixels = run.size > 0 ? std::max(1, static_cast<int>(std::lround(run.size * scale * fit))) : base;
         seg.bold = item.bold || run.bold;
         seg.italic = run.italic;
         seg.color = item.color;
@@ -191,7 +202,7 @@ void SdlRenderBackend::DrawText(const render::DrawItem& item) {
                 std::string tried = seg.text + word;
                 float already = lines.back().w;
                 float w = static_cast<float>(fonts_->Measure(tried, seg.pixels, seg.bold, seg.italic).first);
-                if (width > 0 && already + w > width + 0.5f && (!seg.text.empty() || already > 0)) {
+                if (wrapWidth > 0 && already + w > wrapWidth + 0.5f && (!seg.text.empty() || already > 0)) {
                     close(seg);
                     lines.emplace_back();
                     seg.text = word;

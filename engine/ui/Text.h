@@ -26,6 +26,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     bool richText = true;
+    // One line that never wraps: a text wider than the label is drawn smaller until it fits
+    // (captions of buttons, whose words must not break or touch the edges).
+    bool fitOneLine = false;
 
 private:
     std::string text_;

@@ -1,5 +1,6 @@
 #include "tests/client/rooms/RoomFixture.h"
 
+#include "client/core/Global.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
@@ -118,6 +119,30 @@ TEST_F(CoinRoomTest, CardFishIsCreditedAndLeavesTheField) {
     Seconds(3);
     EXPECT_FALSE(f->gameObject().activeSelf());
     EXPECT_EQ(pool->dicParentFish["cuavang"]->childCount(), 1u);
+}
+
+// A big catch raises a plate with the shooter and the win; a small one does not.
+TEST_F(CoinRoomTest, ABigCatchRaisesTheWinPlateForTwoSeconds) {
+    Players({Seat("alice", 3, 5000)});
+    auto plate = [&]() -> engine::GameObject* {
+        for (std::size_t i = 0; i < app.activeScene().rootCount(); ++i)
+            if (app.activeScene().root(i)->name() == "WinPlate" && app.activeScene().root(i)->activeSelf())
+                return app.activeScene().root(i);
+        return nullptr;
+    };
+    AddOne("s1", "canho", "1_1");
+    room->FishRemove(Kill("alice", "s1", 100));
+    EXPECT_EQ(plate(), nullptr);
+
+    FishMovement* crab = AddOne("b1", "cua", "1_1");
+    room->FishRemove(Kill("alice", "b1", 100));
+    engine::GameObject* shown = plate();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->child(0)->child(2)->GetComponent<engine::ui::Text>()->text(), "alice!");
+    EXPECT_EQ(shown->child(0)->child(3)->GetComponent<engine::ui::Text>()->text(),
+              "+" + Global::CoinToString(std::int64_t{100} * crab->mutiplie));
+    Seconds(2.1);
+    EXPECT_EQ(plate(), nullptr);
 }
 
 TEST_F(CoinRoomTest, LuckyBoxReturnsTheFishAtOnceAndNeverAnimatesItAgain) {

@@ -103,6 +103,7 @@ protected:
         banner("Prefabs/EffectFishDie/KillBox", "KillBox", {});
         banner("Prefabs/Others/KillCaThe", "KillCaThe", {});
         banner("Prefabs/Others/PointTextJackpot", "PointTextJackpot", {});
+        banner("Prefabs/Others/WinPlate", "WinPlate", {});
     }
 
     void BuildScene() {
@@ -119,7 +120,7 @@ protected:
         for (const char* h : {"bulletGun1", "bulletGun2", "bulletGun7", "LuoibulletGun1", "PointText", "KillTom",
                               "RotatingCoin", "RotatingGem", "KillBox", "Card10", "KillCaThe", "PointTextJackpot",
                               "KillJackpot", "KillThe10k", "EffectJackpot", "KillJackpotGold", "Effect1", "Effect2",
-                              "Effect3", "Effect4", "Effect5", "Effect6", "Effect7", "Effect8"})
+                              "Effect3", "Effect4", "Effect5", "Effect6", "Effect7", "Effect8", "WinPlate"})
             engine::GameObject::Create(h, poolObject);
         anim = engine::GameObject::Create("AnimationFishDie")->AddComponent<AnimationFishDie>();
         const engine::Vec3 seats[] = {{-2.8f, 4.8f, 0}, {2.8f, 4.8f, 0}, {2.8f, -4.8f, 0}, {-2.8f, -4.8f, 0}};

@@ -1,5 +1,5 @@
 // The "Menu" scene: every object the lobby and the sign-in screens name, bound controls,
-// checked fields, and the social buttons that are shown but cannot be pressed.
+// checked fields, and the social buttons this build does not show.
 #include "tests/client/scenes/SceneFixture.h"
 
 #include "client/account/LoginButton.h"
@@ -164,17 +164,33 @@ TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {
     EXPECT_TRUE(ui.IsTextShown("You need at least " + std::to_string(scenes::kGemRoomValue) + " gems join"));
 }
 
-TEST_F(MenuScene, SocialActionsAreShownButCannotBePressed) {
+// Sign-in and linking through a social network are not offered by this build: not shown.
+TEST_F(MenuScene, SocialActionsTheBuildCannotOfferAreNotShown) {
     ShowMenuPanel();
     menu->ON_CONNECT_FB();
-    for (const char* name : {"connectfbBtn"}) {
-        EXPECT_TRUE(ui.IsShown(name)) << name;
-        EXPECT_EQ(ui.Press(name), bot::PressResult::NotInteractable) << name;
-    }
+    EXPECT_FALSE(ui.IsShown("connectfbBtn"));
     menu->LogOutSuccess();
     Frames(1);
-    EXPECT_TRUE(ui.IsShown("FacebookLoginButton"));
-    EXPECT_EQ(ui.Press("FacebookLoginButton"), bot::PressResult::NotInteractable);
+    EXPECT_FALSE(ui.IsShown("FacebookLoginButton"));
+}
+
+// Slots is a game this build does not carry: the button says so and the lobby stays usable.
+TEST_F(MenuScene, SlotsSaysItIsNotAvailable) {
+    ShowMenuPanel();
+    ASSERT_EQ(ui.Press("PlaySlot"), bot::PressResult::Tapped);
+    Frames(30);
+    EXPECT_TRUE(ui.IsTextShown("Slots is not available yet."));
+    EXPECT_FALSE(ui.IsTextShown("Loading room data..."));
+}
+
+// One "+" on the lobby: the gem balance's, beside it in the top bar.
+TEST_F(MenuScene, TheLobbyHasOnePlusButton) {
+    ShowMenuPanel();
+    int pluses = 0;
+    for (auto* text : ui.Find("menuPanel")->GetComponentsInChildren<engine::ui::Text>())
+        if (text->text() == "+") ++pluses;
+    EXPECT_EQ(pluses, 1);
+    EXPECT_TRUE(ui.IsShown("AddGem"));
 }
 
 TEST_F(MenuScene, SignInFieldsCarryTheirChecks) {

@@ -87,7 +87,9 @@ TEST_F(StartScene, TheFanPageButtonOpensTheServersPage) {
     ASSERT_NE(UIMenu::Instance, nullptr);
     UIMenu::Instance->loginPanel->SetActive(false);
     UIMenu::Instance->menuPanel->SetActive(true);
-    Frames(1);
+    // No server listens here: the version check's "no connection" box is closed first.
+    if (MessageBox::instance && MessageBox::instance->IsShowing()) MessageBox::instance->Close();
+    Frames(30);
     ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
     Frames(1);
     EXPECT_TRUE(opened.empty()) << "no page id before the version check";

@@ -5,6 +5,7 @@
 #include "client/ui/AppFunctions.h"
 #include "client/ui/Immortal.h"
 #include "client/ui/LoadLevel.h"
+#include "client/ui/MessageBox.h"
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/MusicManager.h"
 #include "client/ui/PersistAcrossScenes.h"
@@ -92,13 +93,19 @@ TEST_F(SceneFlow, InterstitialOnlyForRoomAndArenaScenes) {
     }
 }
 
-TEST_F(SceneFlow, UnknownSceneLeavesThePanelShown) {
+// A scene this build does not have fails where the player sees it and gives the screen back.
+TEST_F(SceneFlow, UnknownSceneSaysSoAndTakesThePanelDown) {
+    engine::GameObject::Create("box")->AddComponent<MessageBox>();
+    std::vector<std::string> shown;
+    MessageBox::onShown.Add([&](const std::string&, const std::string& text) { shown.push_back(text); });
     auto* level = MakeLoadLevel();
     level->ShowLoadingPanel("Nowhere", "x");
     Frames(5);
-    EXPECT_TRUE(level->loadingPanel->activeSelf());
+    EXPECT_FALSE(level->loadingPanel->activeSelf());
+    EXPECT_EQ(shown, std::vector<std::string>{"This game is not available."});
     EXPECT_EQ(ads, 0);
     EXPECT_EQ(LoadLevel::Instance, level);
+    MessageBox::onShown.Clear();
 }
 
 // Every persistent presentation object keeps its first instance across loads; a later copy

@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 
+#include "client/net/ConnectionTrouble.h"
+#include "engine/ui/Text.h"
 #include "platform/wire/Replies.h"
 
 #include <atomic>
@@ -82,7 +84,8 @@ TEST_F(SessionTest, LoginWhileConnectedSendsOnlyAZoneLogin) {
     EXPECT_EQ(Received(0, 1).size(), 2u);
 }
 
-TEST_F(SessionTest, ConnectionFailureIsSilent) {
+// The player is told which game server could not be reached, and may try again.
+TEST_F(SessionTest, ConnectionFailureSaysWhichServer) {
     sfs->cfg.port = 1;  // nothing listens there
     bool failed = false;
     SFSManager::sfs().AddEventListener(EventType::Connection, [&](const auto& e) { failed = !e.success; });
@@ -92,7 +95,10 @@ TEST_F(SessionTest, ConnectionFailureIsSilent) {
     SFSManager::sfs().RemoveAllEventListeners();
     EXPECT_FALSE(SFSManager::sfs().IsConnected());
     EXPECT_FALSE(sfs->isLogInSfs);
-    EXPECT_FALSE(MessageBox::instance->IsShowing());
+    ASSERT_TRUE(MessageBox::instance->IsShowing());
+    EXPECT_NE(MessageBox::instance->content->text().find(sfs->cfg.host + ":1"), std::string::npos)
+        << MessageBox::instance->content->text();
+    EXPECT_EQ(ConnectionTrouble::Last().where, sfs->cfg.host + ":1");
     EXPECT_NE(app.scenes().ActiveSceneName(), GlobalData::sceneMenu);
     EXPECT_EQ(store.missionUploads, 0);
 }
