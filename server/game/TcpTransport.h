@@ -27,7 +27,7 @@ private:
 
     boost::asio::ip::tcp::socket socket_;
     platform::wire::PacketReader reader_;
-    std::array<std::uint8_t, 16384> buffer_{};
+    std::array<std::uint8_t, 4096> buffer_{};  // client packets are small; this is per connection
     std::vector<boost::asio::const_buffer> gather_;
     bool reading_ = false;
     bool waiting_ = false;  // a message is out and not served yet
