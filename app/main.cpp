@@ -1,4 +1,5 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
+#include "app/AdminCommand.h"
 #include "app/BotCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
@@ -10,6 +11,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
@@ -49,13 +51,27 @@ int main(int argc, char** argv) {
     bot->add_option("--user", bo.user, "User name for the password scripts");
     // From the environment too, so the password need not show in the process list.
     bot->add_option("--password", bo.password, "Password for the password scripts")->envname("FINSHOT_BOT_PASSWORD");
-    bot->add_option("--script", bo.script, "quick-login, password-login, register, coin-room, gem-room, or a script file")->required();
+    bot->add_option("--script", bo.script, "A built-in script (quick-login, password-login, register, coin-room, gem-room, shop, giftcode, ads, ...) or a script file")->required();
     bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby, or fire in a room (default 10)");
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::PositiveNumber);
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
+    std::vector<std::string> botVars;
+    bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");
     bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
         ->envname("FINSHOT_STORE_KEY");
+
+    finshot::app::GiftCodeOptions go;
+    auto* admin = app.add_subcommand("admin", "Operator tasks on the server's database");
+    admin->require_subcommand(1);
+    auto* giftcode = admin->add_subcommand("giftcode", "Gift codes")->require_subcommand(1);
+    auto* giftAdd = giftcode->add_subcommand("add", "Add a gift code players can redeem, each account once");
+    giftAdd->add_option("code", go.code, "The code (compared without regard to case)")->required();
+    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(CLI::PositiveNumber);
+    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(CLI::PositiveNumber);
+    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(CLI::PositiveNumber);
+    giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
+    giftAdd->add_option("--config", go.config, "Settings file of the server");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -68,6 +84,15 @@ int main(int argc, char** argv) {
 
     if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);
+    for (const auto& v : botVars) {
+        const auto eq = v.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "finshot bot: --var wants NAME=VALUE, not " << v << "\n";
+            return 2;
+        }
+        bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
+    }
     if (*bot) return finshot::app::Bot(bo);
+    if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;
 }

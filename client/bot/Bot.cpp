@@ -58,7 +58,8 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
-    std::map<std::string, std::string> variables{{"seconds", seconds}};
+    std::map<std::string, std::string> variables = options.variables;
+    variables["seconds"] = seconds;
     if (options.value > 0) variables["value"] = std::to_string(options.value);
     if (!options.user.empty()) variables["user"] = options.user;
     if (!options.password.empty()) variables["password"] = options.password;

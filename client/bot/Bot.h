@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace finshot::bot {
@@ -18,6 +19,8 @@ struct BotOptions {
     std::string script;          // a built-in name or a script file
     double seconds = 10;         // ${seconds}: how long the built-in scripts watch the lobby or fire
     int value = 0;               // ${value}: a room's entry value; 0: the script's own default
+    // More ${name} values ("--var code=WELCOME"); the named options above win.
+    std::map<std::string, std::string> variables;
     // The bot's stored settings; empty: a file per device id beside the player's settings.
     std::filesystem::path settingsFile;
     // The test store's private key (PEM); empty: the development pair in the user's data folder.

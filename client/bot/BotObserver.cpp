@@ -136,6 +136,7 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
         Emit("mission_claimed", {{"id", id}, {"gems", reward}, {"gem", params.GetInt("gem")}});
     } else if (cmd == "res_user_checkin" && !params.HasKey("code")) {
         Emit("checkin", {{"day", params.GetInt("id")}, {"gems", params.GetInt("gem")}});
+    } else if (OnShopCommand(cmd, params)) {
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
     } else if (cmd.find("arena") != std::string::npos || (cmd == "res_user_out_room" && !Game::Shooting.Get())) {
@@ -326,6 +327,7 @@ void BotObserver::LateUpdate() {
     }
     WatchMessageBox();
     WatchProgression();
+    WatchShop();
     RememberCoins();
 }
 

@@ -40,6 +40,12 @@
 //   arena_score {score, rank}   the own score on the live scoreboard changed
 //   arena_result {rank, prize, players}   the result panel as shown: own place (1 = first)
 //                               and the prize on the own row
+//   shop {products}             the shop's products are on sale (the store is ready)
+//   store_dialog {product, price}   the test store's purchase dialog came up
+//   purchase {product, gems}    the server paid a purchase; purchase_refused {message}
+//   giftcode {result, message, gems}   the server's answer to a code: "ok" or "refused"
+//   ad_shown {kind}             an ad's countdown came up ("rewarded", "interstitial")
+//   ad_reward {gems}            the server paid a rewarded view; ad_refused {message}
 //   error {reason}              see BotRunner; also every failed HTTP request
 //   news, mail, rank, profile   the lobby's panels, see LobbyObserver
 #include "client/net/SFSManager.h"
@@ -87,6 +93,12 @@ private:
     void WatchPanels();
     void WatchMessageBox();
     void WatchProgression();
+    // The shop, gift-code and ad answers and screens (BotShopEvents.cpp).
+    bool OnShopCommand(const std::string& cmd, const platform::typed::Object& params);
+    void WatchShop();
+    bool shopReady_ = false;
+    bool storeDialogShown_ = false;
+    bool adShown_ = false;
 
     std::map<std::string, int> counts_;
     std::vector<std::string> messages_;

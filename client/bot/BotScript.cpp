@@ -255,6 +255,55 @@ waitevent balance
 goal
 watch ${seconds}
 )"},
+        {"shop", R"(# Device sign-in, the shop, then the product of slot ${slot:-0} bought through the test store's dialog.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+waitevent shop 30
+wait OpenShop
+press OpenShop
+wait BuyItem${slot:-0}
+press BuyItem${slot:-0}
+wait btnStoreBuy
+press btnStoreBuy
+waitevent purchase 30
+goal
+watch ${seconds}
+)"},
+        {"giftcode", R"(# Device sign-in, the code ${code:-WELCOME} redeemed through the gift-code window, then once more.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+wait GIFTCODE_OPEN
+press GIFTCODE_OPEN
+wait btnEventCode
+press btnEventCode
+wait inputGiftcode
+type inputGiftcode ${code:-WELCOME}
+press GIFTCODE_SEND
+waitevent giftcode 30
+wait btnOk
+press btnOk
+wait GIFTCODE_SEND
+type inputGiftcode ${code:-WELCOME}
+press GIFTCODE_SEND
+waitevent giftcode 30
+goal
+watch ${seconds}
+)"},
+        {"ads", R"(# Device sign-in, then a rewarded ad watched to its end from the lobby's free-gems button.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+wait ShowAds
+press ShowAds
+waitevent ad_shown 30
+waitevent ad_reward 30
+goal
+watch ${seconds}
+)"},
         {"register", R"(# A new account from the registration form.
 wait OpenRegisterButton 30
 press OpenRegisterButton

@@ -6,11 +6,13 @@
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
+#include "client/net/owners/ILobbyMenu.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
 #include "client/ui/SoundManager.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/app/Time.h"
+#include "model/shop/PurchaseCost.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -67,7 +69,15 @@ void Shop::OnDestroy() {
     IAccountShop::Instance.Clear(this);
 }
 
-void Shop::Start() {
+void Shop::Start() { StartRoutine(FetchProducts()); }
+
+engine::Routine Shop::FetchProducts() {
+    // Once the player is in the lobby: a request started in the start scene would go with that
+    // scene, and one before sign-in would only add a second "no connection" box.
+    co_await engine::WaitUntil([] {
+        const ILobbyMenu* menu = ILobbyMenu::Instance.Get();
+        return menu && menu->IsLoggedIn();
+    });
     engine::Ref<Shop> self(this);
     Network::PostToServer("CheckVersion", {{"method", "getiapformat"}})->Then([self](const ResponseBody& body) {
         if (!self) return;
@@ -167,13 +177,7 @@ void Shop::OnPurchaseFailed(const std::string& id, platform::store::PurchaseFail
                platform::store::FailureName(failure));
 }
 
-std::string Shop::CostText(const std::string& proid) {
-    if (proid.empty()) return "USD";
-    // Drop one whole character, even a multi-byte one such as "đ".
-    std::size_t last = proid.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(proid[last]) & 0xC0) == 0x80) --last;
-    return proid.substr(0, last) + "USD";
-}
+std::string Shop::CostText(const std::string& proid) { return model::PurchaseCost(proid); }
 
 std::string Shop::NewOrderId(const std::string& last) {
     static const char* digits = "0123456789abcdef";

@@ -99,6 +99,7 @@ private:
     void OnPurchaseFailed(const std::string& productId, platform::store::PurchaseFailure failure) override;
 
     engine::Routine PopUp(bool isClose, engine::GameObject* panel);
+    engine::Routine FetchProducts();
     void ShowVipPage();
 
     bool kept_ = false;

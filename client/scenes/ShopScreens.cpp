@@ -64,7 +64,7 @@ void BuildShop(GameObject* canvas) {
     GameObject* info = ly::Rect(dialog, "playerinfo", {-400, 250}, {220, 80});
     auto* frame = ly::Image(info, "frame", {0, 0}, {220, 80}, {1, 1, 1, 0.15f});
     ly::Label(&frame->gameObject(), "displayName", "", {40, 0}, {140, 40}, 20);
-    GameObject* mask = &ly::Image(info, "mask", {-70, 0}, {64, 64}, {1, 1, 1, 1})->gameObject();
+    GameObject* mask = &ly::Image(info, "mask", {-70, 0}, {64, 64}, engine::Color::Clear())->gameObject();
     ly::Dress(&ly::Image(mask, "avatar", {0, 0}, {60, 60}, {0.8f, 0.8f, 0.85f, 1})->gameObject(), "avatar/caduoi");
     GameObject* badge = ly::Rect(mask, "vipBadge", {22, -22}, {26, 26});
     badge->AddComponent<engine::ui::Image>()->color = {0.95f, 0.75f, 0.2f, 1};
@@ -149,7 +149,7 @@ void BuildAdScreen(GameObject* canvas) {
     ads->adTitle->color = kGold;
     ads->countdownText = ly::Label(panel, "countdownText", "", {0, -200}, {300, 120}, 96);
     ads->countdownText->bold = true;
-    ads->closeButton = ly::Button(panel, "btnAdClose", "", {-120, -60}, {220, 56}, [ads] { ads->CloseAd(); }, {1, 1});
+    ads->closeButton = ly::Button(panel, "btnAdClose", Tr("Close"), {-120, -60}, {220, 56}, [ads] { ads->CloseAd(); }, {1, 1});
     ly::Dress(&ads->closeButton->gameObject(), "UI/buttonGrey");
     ads->closeText = ads->closeButton->gameObject().GetComponentInChildren<engine::ui::Text>(true);
     ads->adPanel = panel;

@@ -37,6 +37,8 @@ std::string_view PlayerText(StoreError error) {
         case StoreError::InvalidAmount: return "That amount is not allowed.";
         case StoreError::AlreadyDone: return "Already done.";
         case StoreError::NotReady: return "Not complete yet.";
+        case StoreError::Expired: return "This has expired.";
+        case StoreError::LimitReached: return "The limit has been reached.";
         case StoreError::Database: return "The server could not complete the request. Please try again later.";
     }
     return "The server could not complete the request.";

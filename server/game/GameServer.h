@@ -6,6 +6,7 @@
 #include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
 #include "server/store/ServerClock.h"
+#include "server/game/ShopOptions.h"
 
 #include <boost/asio/io_context.hpp>
 
@@ -57,6 +58,7 @@ struct GameServerOptions {
     // Test servers: every account is raised to at least this many VIP points at sign-in.
     std::int64_t testVipPoints = 0;
     ArenaOptions arena;
+    ShopOptions shop;   // purchases, gift codes, rewarded ads
 };
 
 class GameServer {

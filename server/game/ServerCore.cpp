@@ -94,6 +94,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddChatCommands(commands_);
     AddArenaCommands(commands_);
     AddProfileCommands(commands_);
+    AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);
     for (int i = 0; i < std::max(1, options_.threads); ++i) {

@@ -68,6 +68,7 @@ void SendProgression(ServerCore& core, Session& session);
 void SendVip(ServerCore& core, Session& session);
 // Any thread: the counting itself runs on the storage pool.
 void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType);
+void AddShopCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
 // After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.

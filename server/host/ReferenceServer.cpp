@@ -9,12 +9,14 @@
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
 #include "server/store/SqliteStorage.h"
+#include "platform/store/StoreKeys.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/system/system_error.hpp>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -44,6 +46,9 @@ const platform::config::Key kServerKeys[] = {
     {"server.clock_shift", "FINSHOT_CLOCK_SHIFT", "0", false},
     // Test servers: VIP points every account is raised to at sign-in (0 = none).
     {"game.test_vip_points", "FINSHOT_TEST_VIP_POINTS", "0", false},
+    // The test store's public key (or its key pair) as a PEM file; empty: the development pair.
+    {"store.public_key", "FINSHOT_STORE_PUBLIC_KEY", "", false},
+    {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false},
 };
 
 std::uint16_t Port(const platform::config::Settings& settings, std::string_view name, std::uint16_t fallback) {
@@ -124,6 +129,21 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
+    const std::string keyFile = settings.GetString("store.public_key");
+    try {
+        // The development pair is made on first use, so a fresh machine can buy at once.
+        o.game.shop.storePublicKey =
+            keyFile.empty() ? *platform::store::PublicKeyPem(platform::store::LoadOrCreatePrivateKey(
+                                  platform::store::DevelopmentKeyPath()))
+                            : platform::store::LoadPublicKey(keyFile);
+    } catch (const std::exception& e) {
+        throw platform::config::ConfigError(std::string("setting store.public_key: ") + e.what());
+    }
+    // What the lobby advertises is what a view pays; 0 advertises the client's own 2000.
+    o.game.shop.adRewardGems = o.api.version.gemReward > 0 ? o.api.version.gemReward : 2000;
+    const auto cap = settings.GetInt("game.ad_daily_cap", o.game.shop.adDailyCap);
+    if (cap < 0 || cap > 1000) throw platform::config::ConfigError("setting game.ad_daily_cap must be 0 to 1000");
+    o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;

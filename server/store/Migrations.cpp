@@ -134,6 +134,23 @@ BEGIN
     ON CONFLICT(day, account_id) DO UPDATE SET won = won + excluded.won;
 END;
 )sql"},
+    {6, "gift codes", R"sql(
+CREATE TABLE gift_codes (
+    code       TEXT PRIMARY KEY COLLATE NOCASE,
+    gem        INTEGER NOT NULL CHECK (gem > 0),
+    max_uses   INTEGER NOT NULL CHECK (max_uses >= 1),
+    uses       INTEGER NOT NULL DEFAULT 0 CHECK (uses >= 0),
+    expires_at INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE gift_code_uses (
+    code       TEXT NOT NULL COLLATE NOCASE REFERENCES gift_codes(code),
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    at         INTEGER NOT NULL,
+    PRIMARY KEY (code, account_id)
+) WITHOUT ROWID;
+CREATE INDEX ledger_account_reason ON ledger(account_id, reason, at);
+)sql"},
 };
 
 }  // namespace

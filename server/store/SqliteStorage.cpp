@@ -404,8 +404,17 @@ StoreResult<Account> SqliteStorage::SetAvatar(AccountId id, std::string_view ava
 StoreResult<Account> SqliteStorage::AddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
     if (points < 0 || points > kMaxAmount) return StoreError::InvalidAmount;
     return Locked("vip points", [&]() -> StoreResult<Account> {
+        sqlite::Transaction tx(db_->conn);
+        auto updated = AddVipPointsLocked(id, points, steps);
+        if (updated) tx.Commit();
+        return updated;
+    });
+}
+
+StoreResult<Account> SqliteStorage::AddVipPointsLocked(AccountId id, std::int64_t points,
+                                                       std::span<const VipStep> steps) {
+    {
         auto& c = db_->conn;
-        sqlite::Transaction tx(c);
         auto account = LoadAccount(id);
         if (!account) return account.error();
         const std::int64_t total = account->vipPoints + points;
@@ -425,10 +434,8 @@ StoreResult<Account> SqliteStorage::AddVipPoints(AccountId id, std::int64_t poin
             .Bind(2, level)
             .Bind(3, id)
             .Run();
-        auto updated = LoadAccount(id);
-        tx.Commit();
-        return updated;
-    });
+        return LoadAccount(id);
+    }
 }
 
 // ---- tokens ----
@@ -1033,6 +1040,103 @@ StoreResult<std::int32_t> SqliteStorage::UseSkill(AccountId id, const SkillUses&
             .Run();
         tx.Commit();
         return uses - 1;
+    });
+}
+
+// ---- purchases, gift codes, ad rewards ----
+
+StoreResult<Account> SqliteStorage::CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                                   std::string_view detail, std::int64_t vipPoints,
+                                                   std::span<const VipStep> steps) {
+    if (gem <= 0 || gem > kMaxAmount || vipPoints < 0 || vipPoints > kMaxAmount) return StoreError::InvalidAmount;
+    if (!validation::Text(orderRef, 1, 128)) return StoreError::InvalidText;
+    return Locked("purchase", [&]() -> StoreResult<Account> {
+        sqlite::Transaction tx(db_->conn);
+        auto balance = Apply(id, Currency::Gem, gem, reason::kPurchase, detail, orderRef);
+        if (!balance) return balance.error();
+        auto account = AddVipPointsLocked(id, vipPoints, steps);
+        if (account) tx.Commit();
+        return account;
+    });
+}
+
+StoreStatus SqliteStorage::AddGiftCode(const GiftCode& code) {
+    if (!validation::Text(code.code, 1, 64)) return StoreError::InvalidText;
+    if (code.gem <= 0 || code.gem > kMaxAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
+    return Locked("gift code add", [&]() -> StoreStatus {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        auto existing = c.Prepare("SELECT 1 FROM gift_codes WHERE code = ?1");
+        existing.Bind(1, code.code);
+        if (existing.Step()) return StoreError::NameTaken;
+        c.Prepare("INSERT INTO gift_codes(code, gem, max_uses, expires_at, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+            .Bind(1, code.code)
+            .Bind(2, code.gem)
+            .Bind(3, code.maxUses)
+            .Bind(4, code.expiresAt)
+            .Bind(5, Now())
+            .Run();
+        tx.Commit();
+        return Done{};
+    });
+}
+
+StoreResult<GiftRedeemed> SqliteStorage::RedeemGiftCode(AccountId id, std::string_view code) {
+    // Anything that cannot be a stored code is simply not one.
+    if (!validation::Text(code, 1, 64)) return StoreError::NotFound;
+    return Locked("gift code redeem", [&]() -> StoreResult<GiftRedeemed> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        std::string stored;
+        std::int64_t gem = 0, maxUses = 0, uses = 0, expiresAt = 0;
+        {
+            auto row = c.Prepare("SELECT code, gem, max_uses, uses, expires_at FROM gift_codes WHERE code = ?1");
+            row.Bind(1, code);
+            if (!row.Step()) return StoreError::NotFound;
+            stored = row.Text(0);
+            gem = row.Int(1);
+            maxUses = row.Int(2);
+            uses = row.Int(3);
+            expiresAt = row.Int(4);
+        }
+        {
+            auto used = c.Prepare("SELECT 1 FROM gift_code_uses WHERE code = ?1 AND account_id = ?2");
+            used.Bind(1, stored).Bind(2, id);
+            if (used.Step()) return StoreError::AlreadyDone;
+        }
+        if (expiresAt != 0 && Now() >= expiresAt) return StoreError::Expired;
+        if (uses >= maxUses) return StoreError::LimitReached;
+        c.Prepare("UPDATE gift_codes SET uses = uses + 1 WHERE code = ?1").Bind(1, stored).Run();
+        c.Prepare("INSERT INTO gift_code_uses(code, account_id, at) VALUES (?1, ?2, ?3)")
+            .Bind(1, stored)
+            .Bind(2, id)
+            .Bind(3, Now())
+            .Run();
+        auto balance = Apply(id, Currency::Gem, gem, reason::kGiftCode, stored, "");
+        if (!balance) return balance.error();
+        tx.Commit();
+        return GiftRedeemed{gem, *balance};
+    });
+}
+
+StoreResult<std::int64_t> SqliteStorage::CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                                        std::int32_t dailyCap) {
+    if (gem <= 0 || gem > kMaxAmount || dailyCap < 0) return StoreError::InvalidAmount;
+    if (!validation::Text(ref, 1, 128)) return StoreError::InvalidText;
+    return Locked("ad reward", [&]() -> StoreResult<std::int64_t> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        {
+            auto used = c.Prepare("SELECT 1 FROM ledger WHERE ref = ?1");
+            used.Bind(1, ref);
+            if (used.Step()) return StoreError::AlreadyDone;
+        }
+        auto today = c.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = ?2 AND at >= ?3");
+        today.Bind(1, id).Bind(2, reason::kAdReward).Bind(3, time::DayStart(Now(), options_.utcOffsetSeconds));
+        if (today.Step() && today.Int(0) >= dailyCap) return StoreError::LimitReached;
+        auto balance = Apply(id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
+        if (balance) tx.Commit();
+        return balance;
     });
 }
 

@@ -103,6 +103,14 @@ public:
     StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
     StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
 
+    StoreResult<Account> CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                        std::string_view detail, std::int64_t vipPoints,
+                                        std::span<const VipStep> steps) override;
+    StoreStatus AddGiftCode(const GiftCode& code) override;
+    StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                             std::int32_t dailyCap) override;
+
 private:
     class Db;
     std::int64_t Now() const;
@@ -119,6 +127,8 @@ private:
     // Inside a change: adds to a pool (created on first use) and returns its value.
     std::int64_t FeedPool(std::string_view kind, std::int64_t delta);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);
+    // Inside a transaction.
+    StoreResult<Account> AddVipPointsLocked(AccountId id, std::int64_t points, std::span<const VipStep> steps);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
     // At open: name keys for accounts that have none, and the per-day winnings recounted
     // when the server's day boundary moved.

@@ -17,6 +17,8 @@ std::string_view ErrorText(StoreError error) {
         case StoreError::InvalidAmount: return "amount not allowed";
         case StoreError::AlreadyDone: return "already done";
         case StoreError::NotReady: return "not complete";
+        case StoreError::Expired: return "expired";
+        case StoreError::LimitReached: return "limit reached";
         case StoreError::Database: return "storage failure";
     }
     return "unknown storage error";

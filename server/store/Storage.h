@@ -31,6 +31,8 @@ enum class StoreError {
     InvalidAmount,       // amount out of range (zero where a change is required, overflow)
     AlreadyDone,         // quest already claimed, already checked in today, ledger ref used
     NotReady,            // quest not complete yet
+    Expired,             // gift code past its expiry
+    LimitReached,        // gift code used up by others; daily cap reached
     Database,            // SQLite failed; logged, nothing committed
 };
 
@@ -109,6 +111,7 @@ inline constexpr std::string_view kMission = "mission";
 inline constexpr std::string_view kCheckIn = "checkin";
 inline constexpr std::string_view kPurchase = "purchase";
 inline constexpr std::string_view kGiftCode = "giftcode";
+inline constexpr std::string_view kAdReward = "ad_reward";
 inline constexpr std::string_view kMail = "mail";
 inline constexpr std::string_view kExchange = "exchange";
 inline constexpr std::string_view kAdmin = "admin";
@@ -245,6 +248,18 @@ struct SkillUses {
     std::int32_t uses = 0;
 };
 
+struct GiftCode {
+    std::string code;               // compared without regard to case
+    std::int64_t gem = 0;
+    std::int32_t maxUses = 1;       // accounts that may redeem it, each once
+    std::int64_t expiresAt = 0;     // unix seconds; 0 = never
+};
+
+struct GiftRedeemed {
+    std::int64_t gem = 0;           // granted
+    std::int64_t balance = 0;       // after
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -337,6 +352,23 @@ public:
     virtual StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) = 0;
     // Spends one use (starting stock as above); InsufficientBalance at 0. Returns the uses left.
     virtual StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) = 0;
+
+    // A store purchase: the gems (with the order's unique ledger ref: AlreadyDone when it
+    // was paid before) and the VIP points in one transaction. Returns the account after.
+    virtual StoreResult<Account> CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                                std::string_view detail, std::int64_t vipPoints,
+                                                std::span<const VipStep> steps) = 0;
+
+    // Gift codes. Adding an existing code (any case) is NameTaken. Redeeming: NotFound for an
+    // unknown code, AlreadyDone when this account redeemed it, Expired past its expiry,
+    // LimitReached when every use is taken.
+    virtual StoreStatus AddGiftCode(const GiftCode& code) = 0;
+    virtual StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) = 0;
+
+    // A rewarded ad view: pays `gem` once per ref (AlreadyDone after), at most `dailyCap`
+    // times per account and server day (LimitReached). Returns the balance after.
+    virtual StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                                     std::int32_t dailyCap) = 0;
 };
 
 }  // namespace finshot::server

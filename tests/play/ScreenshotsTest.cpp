@@ -55,7 +55,8 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<Picture> shots;
-    for (const char* name : {"signin", "lobby", "coin-room", "skill-room", "arena-match", "arena-result", "news"}) {
+    for (const char* name : {"signin", "lobby", "coin-room", "skill-room", "arena-match", "arena-result", "news", "shop",
+                             "purchase-dialog", "giftcode", "ad-countdown"}) {
         const fs::path file = out / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(file)) << file;
         Picture p = Load(file);
@@ -68,6 +69,16 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
+    // The lock's bolt is light blue of a shade the plain room hardly has.
+    auto boltPixels = [](const Picture& p) {
+        std::size_t n = 0;
+        for (std::uint32_t px : p.pixels) {
+            const unsigned r = px & 0xff, g = (px >> 8) & 0xff, b = (px >> 16) & 0xff;
+            n += r > 110 && r < 170 && g > 190 && b > 235;
+        }
+        return n;
+    };
+    EXPECT_GT(boltPixels(shots[3]), boltPixels(shots[2]) + 200) << "the skill room shows the bolt";
     EXPECT_GT(ShareDiffering(shots[2], shots[4]), 0.2) << "coin room and arena match";
     EXPECT_GT(ShareDiffering(shots[4], shots[5]), 0.2) << "arena match and its result panel";
     // The news panel shows its entry's picture as downloaded and decoded: many colours where
@@ -77,6 +88,9 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     for (int y = 180; y < 360; ++y)
         for (int x = 580; x < 1100; ++x) pictureColours.insert(shots[6].pixels[static_cast<std::size_t>(y) * 1280 + x]);
     EXPECT_GT(pictureColours.size(), 200u) << "the news picture";
+    // The shop's screens each cover the lobby with something of their own.
+    for (std::size_t i = 7; i < shots.size(); ++i) EXPECT_GT(ShareDiffering(shots[1], shots[i]), 0.2) << i;
+    EXPECT_GT(ShareDiffering(shots[7], shots[8]), 0.1) << "shop and its purchase dialog";
     fs::remove_all(out);
 }
 

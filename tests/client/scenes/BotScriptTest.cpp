@@ -62,7 +62,8 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     ASSERT_EQ(BuiltInScriptNames(),
-              (std::vector<std::string>{"arena", "chat", "coin-room", "daily", "gem-room", "missions", "password-login", "quick-login", "register", "skills"}));
+              (std::vector<std::string>{"ads", "arena", "chat", "coin-room", "daily", "gem-room", "giftcode", "missions",
+                                         "password-login", "quick-login", "register", "shop", "skills"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =

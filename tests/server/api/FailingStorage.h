@@ -200,6 +200,24 @@ public:
         if (Fails("UseSkill")) return StoreError::Database;
         return inner_.UseSkill(id, starting);
     }
+    StoreResult<finshot::server::Account> CreditPurchase(AccountId id, std::int64_t gem, std::string_view ref,
+                                                         std::string_view detail, std::int64_t vip,
+                                                         std::span<const finshot::server::VipStep> steps) override {
+        if (Fails("CreditPurchase")) return StoreError::Database;
+        return inner_.CreditPurchase(id, gem, ref, detail, vip, steps);
+    }
+    finshot::server::StoreStatus AddGiftCode(const finshot::server::GiftCode& code) override {
+        if (Fails("AddGiftCode")) return StoreError::Database;
+        return inner_.AddGiftCode(code);
+    }
+    StoreResult<finshot::server::GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override {
+        if (Fails("RedeemGiftCode")) return StoreError::Database;
+        return inner_.RedeemGiftCode(id, code);
+    }
+    StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref, std::int32_t cap) override {
+        if (Fails("CreditAdReward")) return StoreError::Database;
+        return inner_.CreditAdReward(id, gem, ref, cap);
+    }
 
 private:
     bool Fails(const char* method) {

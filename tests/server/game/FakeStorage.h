@@ -99,6 +99,13 @@ public:
     StoreResult<std::int64_t> AwardJackpot(AccountId, std::string_view, std::int64_t, std::string_view) override { return StoreError::Database; }
     StoreResult<std::vector<RankRow>> TopGemWon(Period, std::size_t) override { return StoreError::Database; }
     StoreResult<std::vector<JackpotWin>> JackpotHistory(Period, std::size_t) override { return StoreError::Database; }
+    StoreResult<Account> CreditPurchase(AccountId, std::int64_t, std::string_view, std::string_view, std::int64_t,
+                                        std::span<const VipStep>) override { return StoreError::Database; }
+    StoreStatus AddGiftCode(const GiftCode&) override { return StoreError::Database; }
+    StoreResult<GiftRedeemed> RedeemGiftCode(AccountId, std::string_view) override { return StoreError::Database; }
+    StoreResult<std::int64_t> CreditAdReward(AccountId, std::int64_t, std::string_view, std::int32_t) override {
+        return StoreError::Database;
+    }
 
     StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override {
         std::lock_guard lock(mutex_);

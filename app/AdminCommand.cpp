@@ -1,0 +1,51 @@
+#include "app/AdminCommand.h"
+
+#include "platform/config/Settings.h"
+#include "server/host/ReferenceServer.h"
+#include "server/store/SqliteStorage.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+namespace finshot::app {
+
+int AddGiftCode(const GiftCodeOptions& options) {
+    platform::config::Settings settings;
+    server::DeclareServerSettings(settings);
+    if (!options.config.empty() && !settings.LoadFile(options.config)) {
+        std::cerr << "finshot admin: cannot read the settings file " << options.config << "\n";
+        return 2;
+    }
+    std::string db = options.db.empty() ? settings.GetString("server.db") : options.db;
+    if (db.empty()) db = server::DefaultDatabasePath().string();
+    server::GiftCode code{options.code, options.gems, options.uses, 0};
+    if (options.days > 0) {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        code.expiresAt = now + static_cast<std::int64_t>(std::llround(options.days * 86400));
+    }
+    try {
+        server::SqliteOptions store;
+        store.path = db;
+        server::SqliteStorage storage(store);
+        const auto added = storage.AddGiftCode(code);
+        if (!added) {
+            std::cerr << "finshot admin: gift code not added: "
+                      << (added.error() == server::StoreError::NameTaken ? "that code exists already"
+                                                                         : server::ErrorText(added.error()))
+                      << "\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "finshot admin: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << "gift code " << code.code << ": " << code.gem << " gems, " << code.maxUses << " accounts"
+              << (code.expiresAt ? ", expires at " + std::to_string(code.expiresAt) : std::string(", no expiry"))
+              << " (" << db << ")" << std::endl;
+    return 0;
+}
+
+}  // namespace finshot::app
