@@ -149,6 +149,118 @@ waitevent lobby 30
 
 const std::map<std::string, std::string>& BuiltIns() {
     static const std::map<std::string, std::string> scripts = {
+        {"mail", R"(# Device sign-in, a gem room of ${value} gems with automatic fire until a mail (a card
+# prize) arrives or ${seconds} s pass, back to the lobby, then the mailbox: the newest mail is read.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
+enterroom gem ${value:-1000} 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+waitmessage "phone card" ${seconds}
+wait AutoFireButton 5
+press AutoFireButton
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+wait OpenMail 30
+press OpenMail
+# The list of the sign-in, then the one the mailbox fetched on opening.
+waitevent mail 15
+waitevent mail 15
+wait mailContainer/@0 15
+press mailContainer/@0
+waittext "UnRead: 0" 15
+goal
+wait CloseMail
+press CloseMail
+)"},
+        {"read-mail", R"(# Device sign-in, the mailbox, the newest mail read.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
+wait OpenMail 30
+press OpenMail
+# The list of the sign-in, then the one the mailbox fetched on opening.
+waitevent mail 15
+waitevent mail 15
+wait mailContainer/@0 15
+press mailContainer/@0
+waittext "UnRead: 0" 15
+goal
+watch ${seconds:-1}
+)"},
+        {"rank", R"(# Device sign-in, then every rankings table: gems of the day and the week, jackpot
+# wins of the day and the week.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
+wait RANK_OPEN 30
+press RANK_OPEN
+waitevent rank 15
+wait RankWeek
+press RankWeek
+waitevent rank 15
+press RankTab_jackpot
+waitevent rank 15
+wait RankWeek
+press RankWeek
+waitevent rank 15
+press RankTab_gem
+waitevent rank 15
+goal
+watch ${seconds:-1}
+press CloseRank
+)"},
+        {"profile", R"(# Device sign-in; a 5-character name is refused before it is sent, ${user} (6 or more)
+# is taken; then an avatar the server serves.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
+wait changNameBtn 30
+press changNameBtn
+wait DisplayNameField 10
+type DisplayNameField Short
+press SET_DISPLAYNAME
+waitmessage "at least 6 characters"
+wait btnOk 10
+press btnOk
+type DisplayNameField ${user}
+wait SET_DISPLAYNAME 10
+press SET_DISPLAYNAME
+waitevent profile 15
+waitmessage "Your display name is now"
+wait btnOk 10
+press btnOk
+waittext ${user} 10
+wait INFO_PLAYER_OPEN 10
+press INFO_PLAYER_OPEN
+wait AVATAR_OPEN 10
+press AVATAR_OPEN
+wait Avatar_${value:-cahe} 10
+sleep 1
+press Avatar_${value:-cahe}
+waitevent profile 15
+goal
+press AVATAR_CLOSE
+watch ${seconds:-1}
+)"},
         {"quick-login", R"(# Device sign-in, the lobby, then the poll for a while.
 wait QuickLoginButton 30
 press QuickLoginButton

@@ -24,7 +24,8 @@
 //   enterroom arena STAKE [SECONDS]      open the arena page, pick the tab of that stake and
 //                               join its queue
 //
-// Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
+// NAME may also be PARENT/CHILD, or PARENT/@N for the Nth shown child of PARENT counted from
+// 0 (the rows of a list, which are named at run time). Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
 // ${value} are replaced by the bot's options, ${name:-text} falls back to the text when the
 // option is not given; '#' starts a comment. Waits give up after 15 s of game time unless
 // told otherwise.
@@ -58,7 +59,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
 // "quick-login", "password-login", "register", "coin-room", "gem-room", "arena", "skills",
-// "chat", "missions", "daily"; nothing for another name.
+// "chat", "mail", "read-mail", "rank", "profile", "missions", "daily"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

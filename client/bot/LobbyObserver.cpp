@@ -9,6 +9,8 @@
 #include "client/lobby/RankManager.h"
 #include "client/net/SFSManager.h"
 #include "engine/app/App.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace finshot::bot {
 
@@ -20,11 +22,27 @@ void LobbyObserver::Awake() {
         if (observer) observer->Emit("mail", {{"count", count}, {"unread", unread}});
     });
     rank_ = RankManager::onDrawn.Add([this](const std::string& table, int rows) {
-        if (observer) observer->Emit("rank", {{"table", table}, {"rows", rows}});
+        if (!observer) return;
+        // The first rows as drawn: name and the amount column's text.
+        nlohmann::ordered_json top = nlohmann::ordered_json::array();
+        engine::GameObject* list = RankManager::Instance ? RankManager::Instance->topContainer : nullptr;
+        for (std::size_t i = 0; list && i < list->childCount() && top.size() < 5; ++i) {
+            engine::GameObject* row = list->child(i);
+            if (row->IsDestroying() || row->childCount() < 3) continue;
+            auto text = [row](std::size_t c) {
+                auto* label = row->child(c)->GetComponent<engine::ui::Text>();
+                return label ? label->text() : std::string();
+            };
+            top.push_back({text(1), text(2)});
+        }
+        observer->Emit("rank", {{"table", table}, {"rows", rows}, {"top", top}});
     });
     names_ = SFSManager::AddCommandListener([this](const std::string& cmd, const platform::typed::Object& params) {
-        if (cmd == "res_set_displayname" && params.HasKey("displayname") && observer)
+        if (!observer) return;
+        if (cmd == "res_set_displayname" && params.HasKey("displayname"))
             observer->Emit("profile", {{"what", "displayname"}, {"value", params.GetText("displayname")}});
+        if (cmd == "add_user_room_gem" || cmd == "add_user_room_gold")
+            observer->Emit("player", {{"name", params.GetText("displayname")}, {"avatar", params.GetUtfString("avatar")}});
     });
     profile_ = ChangeAvatar::onChanged.Add([this](const std::string& what, const std::string& value) {
         if (observer) observer->Emit("profile", {{"what", what}, {"value", value}});

@@ -2,8 +2,10 @@
 // The lobby half of the bot's report, beside its observer:
 //   news {entries}              the news panel was filled from a push
 //   mail {count, unread}        the mailbox was rebuilt or recounted
-//   rank {table, rows}          a rankings list was drawn ("gemday", "jackpotweek" ...)
+//   rank {table, rows, top}     a rankings list was drawn ("gemday", "jackpotweek" ...); top:
+//                               [name, amount as shown] of its first rows
 //   profile {what, value}       the server accepted a display name or an avatar
+//   player {name, avatar}       another player sat down in the room, as the room shows them
 // It also closes the news panel that opens by itself after sign-in (it covers the lobby),
 // unless the script deals with the news itself (names "news", "CloseEvent" or "EventPanel"),
 // and likewise the daily gifts that open while today is not claimed (unless it names

@@ -38,6 +38,21 @@ engine::ui::Selectable* PressableOf(GameObject* go) {
     return nullptr;
 }
 
+// "@N": the Nth shown child (from 0) of a list whose rows are named at run time.
+GameObject* ShownChild(GameObject* parent, const std::string& index) {
+    int wanted = 0;
+    for (char c : index) {
+        if (c < '0' || c > '9') return nullptr;
+        wanted = wanted * 10 + (c - '0');
+    }
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        GameObject* child = parent->child(i);
+        if (!child->activeInHierarchy() || child->IsDestroying()) continue;
+        if (wanted-- == 0) return child;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* ToString(PressResult r) {
@@ -60,7 +75,7 @@ GameObject* UiActions::Find(const std::string& name) const {
     GameObject* hidden = nullptr;
     WalkScenes(app_, [&](GameObject* go) {
         if (shown || go->name() != head) return;
-        GameObject* target = rest.empty() ? go : go->Find(rest);
+        GameObject* target = rest.empty() ? go : rest.front() == '@' ? ShownChild(go, rest.substr(1)) : go->Find(rest);
         if (!target) return;
         if (target->activeInHierarchy())
             shown = target;

@@ -12,7 +12,13 @@
 #include "model/motion/HitBox.h"
 #include "platform/log/Log.h"
 
+#include <algorithm>
+
 namespace finshot {
+
+namespace {
+constexpr std::size_t kKeptSteps = 32;
+}
 
 IFishScene* FishMovement::Scene() { return IFishScene::Instance.Get(); }
 
@@ -22,11 +28,18 @@ void FishMovement::Awake() {
 
 void FishMovement::OnEnable() {
     fishDieRaised_ = false;
+    live_.push_back(this);
     if (auto* scene = Scene(); scene && ske) ske->skeleton().color = scene->NormalFishColor();
 }
 
-void FishMovement::OnDisable() { RaiseFishDie(); }
-void FishMovement::OnDestroy() { RaiseFishDie(); }
+void FishMovement::OnDisable() {
+    std::erase(live_, this);
+    RaiseFishDie();
+}
+void FishMovement::OnDestroy() {
+    std::erase(live_, this);
+    RaiseFishDie();
+}
 
 // Once per life: a destroyed active fish is disabled first.
 void FishMovement::RaiseFishDie() {
@@ -46,6 +59,7 @@ bool FishMovement::Place(const std::string& pathId, const std::string& fishType,
         return false;
     }
     fishPath = *p;
+    history_.clear();
     bornTick = -1;
     catchUpMs = 0;
     posX = x;
@@ -118,10 +132,32 @@ void FishMovement::WriteTransform() {
 
 void FishMovement::SetSpeedMultiplier(float value, std::int64_t fromTick) {
     SpeedMultiplier = value;
-    if (fromTick >= 0)
-        Speeds.Set(fromTick, value);
-    else
+    if (fromTick < 0) {
         Speeds.Clear();  // no tick: every fish follows the plain multiplier
+        return;
+    }
+    Speeds.Set(fromTick, value);
+    for (FishMovement* f : std::vector<FishMovement*>(live_))
+        if (f->bornTick >= 0 && !f->Restep(fromTick))
+            log::Debug("fish {}: speed change at tick {} heard too late to step again", f->id, fromTick);
+}
+
+bool FishMovement::Restep(std::int64_t tick) {
+    const std::int32_t made = motion.frameLife;
+    if (model::NextStepTick(bornTick, made) <= tick) return true;  // nothing made at that tick yet
+    const auto from = std::find_if(history_.begin(), history_.end(), [&](const model::FishMotion& m) {
+        return model::NextStepTick(bornTick, m.frameLife) == tick;
+    });
+    if (from == history_.end()) return false;
+    motion = *from;
+    history_.erase(from, history_.end());
+    while (motion.frameLife < made) {
+        history_.push_back(motion);
+        model::StepFish(motion, fishPath, NextStepMultiplier());
+    }
+    transform().SetLocalRotation(static_cast<float>(motion.currentAngle));
+    WriteTransform();
+    return true;
 }
 
 void FishMovement::ResetSpeed() {
@@ -136,6 +172,9 @@ float FishMovement::NextStepMultiplier() const {
 
 void FishMovement::FishMove() {
     SyncFromTransform();
+    // Kept for a speed change heard a few steps late.
+    history_.push_back(motion);
+    if (history_.size() > kKeptSteps) history_.pop_front();
     model::StepFish(motion, fishPath, NextStepMultiplier());
     transform().SetLocalRotation(static_cast<float>(motion.currentAngle));
     WriteTransform();

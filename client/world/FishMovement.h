@@ -13,6 +13,7 @@
 #include "model/motion/SpeedSchedule.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
     // its birth tick takes each step's multiplier from here, so it moves as the server's does.
     static inline model::SpeedSchedule Speeds;
     // Sets the multiplier; with the room tick it holds from, for the fish that know theirs.
+    // Fish that already made steps at that tick (the news came late) step them again.
     static void SetSpeedMultiplier(float value, std::int64_t fromTick = -1);
     static void ResetSpeed();
 
@@ -99,7 +101,13 @@ private:
     void RaiseFishDie();
     void ApplySkin(const std::string& skin);
 
+    // Steps made at room tick `tick` and later are made again with the schedule as it is now;
+    // false when they reach further back than the kept states.
+    bool Restep(std::int64_t tick);
+
     bool fishDieRaised_ = false;
+    std::deque<model::FishMotion> history_;  // the state before each of the last steps
+    static inline std::vector<FishMovement*> live_;
 };
 
 }  // namespace finshot

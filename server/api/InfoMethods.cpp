@@ -4,7 +4,11 @@
 #include "server/data/CatalogueSet.h"
 #include "server/store/Storage.h"
 
+#include <chrono>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace finshot::server {
 namespace {
@@ -38,13 +42,40 @@ Json GetIapFormat(const CatalogueSet& catalogues) {
 }
 
 // Leader boards: "gemday" and "gemweek", whichever of the two methods asks.
-Json TopGem(const MethodContext& context, const ApiCall& call) {
+// The week's board sums seven days per player, which takes the store's writer some
+// milliseconds; it is kept for a few seconds so asking often does not hold up the ledger.
+// The day's board reads a few index rows and is always fresh.
+struct WeekBoard {
+    std::mutex mutex;
+    std::chrono::steady_clock::time_point at;
+    std::optional<std::vector<RankRow>> rows;
+};
+constexpr auto kWeekBoardLife = std::chrono::seconds(10);
+
+Json TopGem(const MethodContext& context, const ApiCall& call, WeekBoard& week) {
     const std::string type = TextField(call.request, "type");
     Period period;
     if (type == "gemday") period = Period::Day;
     else if (type == "gemweek") period = Period::Week;
     else return Failure("Unknown ranking.");
-    auto rows = context.storage.TopGemWon(period, context.options.rankingRows);
+    std::optional<StoreResult<std::vector<RankRow>>> read;
+    if (period == Period::Week) {
+        std::lock_guard lock(week.mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (!week.rows || now - week.at > kWeekBoardLife) {
+            auto fresh = context.storage.TopGemWon(period, context.options.rankingRows);
+            if (fresh) {
+                week.rows = *fresh;
+                week.at = now;
+            }
+            read.emplace(std::move(fresh));
+        } else {
+            read.emplace(*week.rows);
+        }
+    } else {
+        read.emplace(context.storage.TopGemWon(period, context.options.rankingRows));
+    }
+    auto& rows = *read;
     if (!rows) return Failure(PlayerText(rows.error()));
     Json list = Json::array();
     for (const auto& row : *rows) {
@@ -94,8 +125,10 @@ void AddInfoMethods(MethodTable& table, const MethodContext& context) {
     table.Add("CheckVersion", "checkversion", Access::Open, [&version](const ApiCall&) { return CheckVersion(version); });
     table.Add("CheckVersion", "getiapformat", Access::Open,
               [&catalogues](const ApiCall&) { return GetIapFormat(catalogues); });
-    table.Add("top", "gettop", Access::Open, [context](const ApiCall& call) { return TopGem(context, call); });
-    table.Add("top", "top_rank_gem", Access::Open, [context](const ApiCall& call) { return TopGem(context, call); });
+    auto week = std::make_shared<WeekBoard>();
+    table.Add("top", "gettop", Access::Open, [context, week](const ApiCall& call) { return TopGem(context, call, *week); });
+    table.Add("top", "top_rank_gem", Access::Open,
+              [context, week](const ApiCall& call) { return TopGem(context, call, *week); });
     table.Add("top", "jackpot_history", Access::Open,
               [context](const ApiCall& call) { return JackpotHistory(context, call); });
 }

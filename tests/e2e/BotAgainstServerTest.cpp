@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <algorithm>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -651,6 +652,141 @@ goal
     for (const auto& e : flooder.All("bullet")) after += e["shooter"] == who && e["t"].get<double>() > cutAt;
     EXPECT_GT(after, 0) << flooder.Dump();
 }
+
+// ---------------------------------------------------------------- the lobby's panels
+
+TEST_F(BotAgainstServer, AMailForThePlayerIsListedUnreadAndBecomesReadOnTheServer) {
+    const BotRun first = Bot("quick-login", "device-mail", {"--seconds", "1"});
+    ASSERT_EQ(first.exitCode, 0) << first.Dump();
+    const std::string user = UserOf(first);
+    std::int64_t account = 0;
+    {
+        // A mail as the server keeps it (what a card prize or an operator's gift stores).
+        server::sqlite::Connection c((dir / "server.db").string(), 5000);
+        auto who = c.Prepare("SELECT id FROM accounts WHERE user_name = ?1");
+        who.Bind(1, user);
+        ASSERT_TRUE(who.Step());
+        account = who.Int(0);
+        c.Prepare("INSERT INTO mail(account_id, title, content, created_at) VALUES (?1, 'Phone card prize', 'A 50k card.', 1)")
+            .Bind(1, account)
+            .Run();
+    }
+    const BotRun run = Bot("read-mail", "device-mail");
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    const auto mail = run.All("mail");
+    ASSERT_GE(mail.size(), 2u) << run.Dump();
+    EXPECT_EQ(mail.front()["count"], 1);
+    EXPECT_EQ(mail.front()["unread"], 1);
+    EXPECT_EQ(mail.back()["unread"], 0);
+    server::sqlite::Connection c((dir / "server.db").string(), 5000);
+    auto state = c.Prepare("SELECT state FROM mail WHERE account_id = ?1");
+    state.Bind(1, account);
+    ASSERT_TRUE(state.Step());
+    EXPECT_EQ(state.Int(0), 1);
+}
+
+TEST_F(BotAgainstServer, TheDaysRankingListsTheBotsThatWonMostFirstWithTheLedgersSums) {
+    BotRun a, b;
+    std::thread ta([&] { a = Bot("coin-room", "device-rank-a", {"--seconds", "8"}); });
+    std::thread tb([&] { b = Bot("coin-room", "device-rank-b", {"--seconds", "4"}); });
+    ta.join();
+    tb.join();
+    ASSERT_EQ(a.exitCode, 0) << a.Dump();
+    ASSERT_EQ(b.exitCode, 0) << b.Dump();
+
+    // What the ledger says each player won in play today, most first.
+    std::vector<Json> expected;
+    {
+        server::sqlite::Connection c((dir / "server.db").string(), 5000);
+        auto rows = c.Prepare(
+            "SELECT a.display_name, SUM(l.delta) AS won FROM ledger l JOIN accounts a ON a.id = l.account_id "
+            "WHERE l.currency = 'gem' AND l.delta > 0 AND l.reason IN ('kill', 'jackpot', 'room_prize', 'arena_prize') "
+            "GROUP BY a.id ORDER BY won DESC, a.id");
+        while (rows.Step()) expected.push_back(Json::array({rows.Text(0), std::to_string(rows.Int(1))}));
+    }
+    ASSERT_FALSE(expected.empty()) << "neither bot caught a fish";
+
+    const BotRun run = Bot("rank", "device-rank-c");
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    const auto tables = run.All("rank");
+    std::vector<std::string> names;
+    for (const auto& t : tables) names.push_back(t["table"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"gemday", "gemweek", "jackpotday", "jackpotweek", "gemday"}));
+    const Json& day = tables.front();
+    ASSERT_EQ(day["rows"], static_cast<int>(expected.size())) << run.Dump();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::string shown = day["top"][i][1];
+        shown.erase(std::remove(shown.begin(), shown.end(), '.'), shown.end());  // digit groups
+        EXPECT_EQ(day["top"][i][0], expected[i][0]);
+        EXPECT_EQ(shown, expected[i][1]);
+    }
+}
+
+TEST_F(BotAgainstServer, ANameAndAnAvatarChangeAreRefusedOrTakenAndSeenByAnotherPlayerInTheRoom) {
+    const std::string sit = ScriptFile("sit.bot", R"(wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+enterroom gem 1000 30
+waitevent room_entered 30
+waitevent player 40
+goal
+)");
+    const std::string change = ScriptFile("change.bot", R"(wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+wait changNameBtn 30
+press changNameBtn
+wait DisplayNameField 10
+type DisplayNameField Dive5
+press SET_DISPLAYNAME
+waitmessage "at least 6 characters"
+wait btnOk 10
+press btnOk
+type DisplayNameField Dive06
+wait SET_DISPLAYNAME 10
+press SET_DISPLAYNAME
+waitevent profile 15
+waitmessage "Your display name is now"
+wait btnOk 10
+press btnOk
+waittext Dive06 10
+wait INFO_PLAYER_OPEN 10
+press INFO_PLAYER_OPEN
+wait AVATAR_OPEN 10
+press AVATAR_OPEN
+wait Avatar_saobien 10
+sleep 1
+press Avatar_saobien
+waitevent profile 15
+press AVATAR_CLOSE
+enterroom gem 1000 30
+waitevent room_entered 30
+goal
+sleep 1
+)");
+    BotRun sitter;
+    std::thread t([&] { sitter = Bot(sit, "device-sitter"); });
+    const BotRun changer = Bot(change, "device-changer");
+    t.join();
+    ASSERT_EQ(changer.exitCode, 0) << changer.Dump();
+    ASSERT_EQ(sitter.exitCode, 0) << sitter.Dump();
+    const auto profile = changer.All("profile");
+    ASSERT_EQ(profile.size(), 2u) << changer.Dump();
+    EXPECT_EQ(profile[0]["value"], "Dive06");  // the 5-character name never reached the server
+    EXPECT_EQ(profile[1]["value"], "/pictures/avatars/saobien.png");
+    const auto player = sitter.First("player");
+    ASSERT_TRUE(player) << sitter.Dump();
+    EXPECT_EQ((*player)["name"], "Dive06");
+    EXPECT_EQ((*player)["avatar"], "/pictures/avatars/saobien.png");
+
+    server::sqlite::Connection c((dir / "server.db").string(), 5000);
+    auto row = c.Prepare("SELECT display_name, avatar FROM accounts WHERE user_name = ?1");
+    row.Bind(1, UserOf(changer));
+    ASSERT_TRUE(row.Step());
+    EXPECT_EQ(row.Text(0), "Dive06");
+    EXPECT_EQ(row.Text(1), "/pictures/avatars/saobien.png");
+}
+
 
 }  // namespace
 }  // namespace finshot::e2e

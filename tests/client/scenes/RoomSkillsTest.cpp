@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -215,6 +216,42 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
 }
 
+TEST_F(RoomSkillsTest, FishArrivingDuringTheLockAreDarkAndTheGunFollowsItsTargetOrKeepsItsAim) {
+    List({{"lightning", 1}});
+    EnterRoom();
+    ShootingScene* scene = Game::Shooting.Get();
+    Server("res_StartSkill", Skill("lightning", "bob"));
+    TypedObject group;
+    group.PutUtfString("type", "canho").PutUtfString("color", "none").PutUtfString("path", scene->Fish("f0")->path)
+        .PutFloat("speedbonus", 0).PutFloat("speed", 0.0001f).PutUtfStringArray("id", {"n1"}).PutUtfStringArray("init", {"1.000_-1.000"})
+        .PutLong("tick", 3);
+    Server("add_fish", group);
+    ASSERT_NE(scene->Fish("n1"), nullptr);
+    EXPECT_EQ(TintOf("n1"), scene->DarkenedFishColor);
+
+    // Bob's gun turns to his target while it swims, and keeps its aim once it is gone.
+    TypedObject chosen;
+    chosen.PutInt("message_code", 1).PutUtfString("user", "bob").PutUtfString("fishId", "n1");
+    Server("res_chooseTarget", chosen);
+    Frames(4);
+    ShootingGun* bobs = scene->GunOfSeat(1);
+    GameObject* barrel = bobs->gameObject().Find("Gun")->child(0)->child(0);
+    const engine::Vec3 to = scene->Fish("n1")->transform().position() - bobs->transform().position();
+    const engine::Vec2 up = barrel->transform().up();
+    // Within a degree: the seat may still be sliding in between the tick and now.
+    const float length = std::hypot(to.x, to.y);
+    EXPECT_NEAR((up.x * to.y - up.y * to.x) / length, 0.0f, 0.02f) << "the barrel points at the fish";
+    EXPECT_GT(up.x * to.x + up.y * to.y, 0.0f);
+    const float aim = barrel->transform().rotation();
+    bobs->FollowTargetID = "gone";
+    Frames(4);
+    EXPECT_EQ(barrel->transform().rotation(), aim);
+
+    Server("res_EndSkill", Skill("lightning", "bob"));
+    EXPECT_EQ(TintOf("n1"), scene->NormalFishColor());
+    EXPECT_EQ(bobs->LockedFishID(), "");
+}
+
 TEST_F(RoomSkillsTest, TheRoomsFishTakeTheAnnouncedSpeedFromItsTickAsTheRuleSteps) {
     List({{"freeze", 1}});
     EnterRoom();
@@ -230,19 +267,24 @@ TEST_F(RoomSkillsTest, TheRoomsFishTakeTheAnnouncedSpeedFromItsTickAsTheRuleStep
     Server("res_EndSkill", Skill("frenzy", "bob", now + 30, 0.3f));
     Server("res_EndSkill", Skill("freeze", "alice", now + 60, 1.0f));
     Frames(160);  // 125 ticks
+    // One heard four steps late: those steps are made again.
+    const int late = fish->frameLife() - 4;
+    Server("res_StartSkill", Skill("freeze", "bob", late, 0.5f));
+    Frames(20);
 
     model::SpeedSchedule rule;
     rule.Set(now + 5, 0.3f);
     rule.Set(now + 9, 0.6f);
     rule.Set(now + 30, 0.3f);
     rule.Set(now + 60, 1.0f);
+    rule.Set(late, 0.5f);
     model::FishMotion server;
     model::PlaceFish(server, fish->fishPath, fish->posX, fish->posY, fish->speed(), 0.0f);
     while (server.frameLife < fish->frameLife()) model::StepFish(server, fish->fishPath, rule.At(model::NextStepTick(0, server.frameLife)));
     EXPECT_GT(fish->frameLife(), now + 100);
     EXPECT_EQ(fish->transform().localPosition().x, server.posX);  // bit for bit
     EXPECT_EQ(fish->transform().localPosition().y, server.posY);
-    EXPECT_EQ(FishMovement::SpeedMultiplier, 1.0f);
+    EXPECT_EQ(FishMovement::SpeedMultiplier, 0.5f);
 }
 
 TEST_F(RoomSkillsTest, WithoutAnAnnouncedSpeedASecondStartRemembersTheChangedSpeed) {
