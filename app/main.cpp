@@ -1,6 +1,7 @@
 // finshot: the game, the reference server and the scripted bot behind one command line.
 #include "app/AdminCommand.h"
 #include "app/BotCommand.h"
+#include "app/LoadCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
 #include "client/core/PlatformHooks.h"
@@ -61,6 +62,17 @@ int main(int argc, char** argv) {
     bot->add_option("--store-key", bo.storeKey, "The test store's private key file (default: the development pair)")
         ->envname("FINSHOT_STORE_KEY");
 
+    finshot::load::LoadOptions lo;
+    auto* load = app.add_subcommand("load", "Many protocol clients against a running server; prints a JSON summary");
+    load->add_option("--host", lo.host, "Server address (IPv4 or IPv6 literal, default 127.0.0.1)");
+    load->add_option("--http-port", lo.httpPort, "HTTP API port (default 8082)")->check(CLI::Range(1, 65535));
+    load->add_option("--game-port", lo.gamePort, "Game server port (default 9933)")->check(CLI::Range(1, 65535));
+    load->add_option("--players", lo.players, "Clients, seated four to a coin room (default 100)")->check(CLI::Range(1, 100000));
+    load->add_option("--rate", lo.rate, "Shots per second per player (default 4)")->check(CLI::Range(0.0, 100.0));
+    load->add_option("--seconds", lo.seconds, "Seconds of firing (default 10)")->check(CLI::Range(0.1, 86400.0));
+    load->add_option("--room", lo.roomValue, "Coin room entry value (default 100)")->check(CLI::PositiveNumber);
+    load->add_option("--bullet", lo.bullet, "Bullet fired (default bullet100)");
+    load->add_option("--device-prefix", lo.devicePrefix, "Device ids are PREFIX-n (default: fresh per run)");
     finshot::app::GiftCodeOptions go;
     auto* admin = app.add_subcommand("admin", "Operator tasks on the server's database");
     admin->require_subcommand(1);
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
         bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
     }
     if (*bot) return finshot::app::Bot(bo);
+    if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;
 }

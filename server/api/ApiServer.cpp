@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <tuple>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -116,6 +117,7 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
     std::size_t capsSinceLog = 0;
 
     std::atomic<std::size_t> slowInFlight{0};
+    std::function<std::string()> metrics;  // under `mutex`; GET /metrics when set
     asio::thread_pool workers;     // last: joined before the dispatcher goes
     asio::thread_pool signInPool;
 };
@@ -195,6 +197,19 @@ void ApiServer::Core::SetBusy(std::uint64_t id, bool busy) {
 }
 
 asio::awaitable<HttpAnswer> ApiServer::Core::Answer(const HttpAsk& ask) {
+    if (ask.method == "GET" && ask.target.substr(0, ask.target.find('?')) == "/metrics") {
+        std::function<std::string()> text;
+        {
+            std::lock_guard lock(mutex);
+            text = metrics;
+        }
+        if (text)
+            co_return co_await asio::co_spawn(
+                workers, [&text]() -> asio::awaitable<HttpAnswer> {
+                    co_return HttpAnswer{200, text(), "text/plain; version=0.0.4; charset=utf-8"};
+                },
+                asio::use_awaitable);
+    }
     ApiRequest request = co_await asio::co_spawn(
         workers, [this, &ask]() -> asio::awaitable<ApiRequest> { co_return dispatcher.Open(ask); },
         asio::use_awaitable);
@@ -317,5 +332,10 @@ ApiServer::~ApiServer() { Stop(); }
 std::uint16_t ApiServer::Port() const { return core_->port; }
 
 void ApiServer::Stop() { core_->Stop(); }
+
+void ApiServer::SetMetrics(std::function<std::string()> text) {
+    std::lock_guard lock(core_->mutex);
+    core_->metrics = std::move(text);
+}
 
 }  // namespace finshot::server

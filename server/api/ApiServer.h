@@ -11,6 +11,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace finshot::server {
@@ -35,6 +36,9 @@ public:
 
     // Closes the listener and every open connection; safe from any thread, more than once.
     void Stop();
+
+    // Serves GET /metrics with this text (Prometheus text format); safe from any thread.
+    void SetMetrics(std::function<std::string()> text);
 
     struct Core;
 

@@ -10,6 +10,8 @@ GameServer::GameServer(boost::asio::io_context& io, Storage& storage, std::share
     try {
         core_->Listen();
     } catch (...) {
+        // Nothing runs on the strand yet: stop right here.
+        core_->Stop();
         core_->Shutdown();
         throw;
     }

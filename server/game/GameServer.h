@@ -34,6 +34,9 @@ struct GameServerOptions {
     std::chrono::milliseconds kickGrace{1000};          // time a kicked client gets to close by itself
     std::int16_t lobbyCapacity = 10000;
     int threads = 2;                          // shard threads for connections and rooms
+    // Seat players with the players whose connections share their thread, so that a room's
+    // traffic stays on one thread; off: the first room of that value with a free seat.
+    bool roomsByThread = false;
     int storageThreads = 4;                   // threads that wait on storage calls
     std::size_t maxOutputBytes = 4 * 1024 * 1024;  // unsent output before a client is dropped
     // A session must pass the token check this long after its handshake, or it is closed.

@@ -28,6 +28,7 @@ struct Room {
     RoomKind kind = RoomKind::Lobby;
     std::int16_t maxUsers = 0;
     std::int32_t entryValue = 0;        // coin and gem rooms: the "room_type" that created them
+    std::int32_t affinity = -1;         // the shard thread its play runs on; -1: any
     std::vector<std::int32_t> users;    // user ids in joining order
 
     bool Has(std::int32_t userId) const { return std::find(users.begin(), users.end(), userId) != users.end(); }

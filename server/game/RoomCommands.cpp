@@ -86,7 +86,8 @@ CommandHandler Join(RoomKind kind) {
             seat.avatar = account->avatar;
             seat.vip = account->vipLevel;
             seat.coin = account->gem;
-            Room& room = core.zone().RoomWithSeat(kind, value, kSeats);
+            // Players whose connections share a thread share rooms: the room's traffic stays on it.
+            Room& room = core.zone().RoomWithSeat(kind, value, kSeats, core.options().roomsByThread ? s.shard : -1);
             auto play = core.play().Open(room);
             core.EnterRoom(s, room.id, [play, seat = std::move(seat), gem, reply, value](ServerCore&, Session& s) {
                 s.SetPlayRoom(play);

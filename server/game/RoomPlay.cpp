@@ -10,7 +10,9 @@ RoomPlay::~RoomPlay() { StopAll(); }
 
 std::shared_ptr<RoomContext> RoomPlay::Open(const Room& room) {
     auto& slot = rooms_[room.id];
-    if (!slot) slot = std::make_shared<RoomContext>(core_, room, core_.QuietestShard());
+    if (!slot)
+        slot = std::make_shared<RoomContext>(core_, room, room.affinity >= 0 ? core_.ShardAt(static_cast<std::size_t>(room.affinity))
+                                                                             : core_.QuietestShard());
     return slot;
 }
 

@@ -107,7 +107,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
 
 ServerCore::~ServerCore() { Shutdown(); }
 
-asio::io_context& ServerCore::NextShard() { return shards_[nextShard_++ % shards_.size()]->io; }
+std::size_t ServerCore::NextShard() { return nextShard_++ % shards_.size(); }
 
 asio::io_context& ServerCore::QuietestShard() {
     Shard* best = shards_.front().get();
@@ -142,7 +142,8 @@ void ServerCore::Listen() {
 
 void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
     // The socket belongs to a shard from the start: its reads and writes never touch the zone.
-    acceptor.async_accept(NextShard(), [self = shared_from_this(), &acceptor, websocket](boost::system::error_code ec, tcp::socket socket) {
+    const std::size_t shard = NextShard();
+    acceptor.async_accept(ShardAt(shard), [self = shared_from_this(), &acceptor, websocket, shard](boost::system::error_code ec, tcp::socket socket) {
         if (self->stopped_ || ec == asio::error::operation_aborted) return;
         if (ec) {
             // Out of descriptors and the like: wait a little instead of spinning.
@@ -172,7 +173,7 @@ void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
             transport = std::make_shared<WsTransport>(std::move(socket), limits);
         else
             transport = std::make_shared<TcpTransport>(std::move(socket), limits);
-        self->Open(std::move(transport), std::move(address));
+        self->Open(std::move(transport), std::move(address), shard);
         self->Accept(acceptor, websocket);
     });
 }
@@ -197,9 +198,10 @@ bool ServerCore::Admit(const std::string& address) {
     return false;
 }
 
-void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address) {
+void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard) {
     auto session = std::make_shared<Session>();
     session->id = nextSessionId_++;
+    session->shard = static_cast<std::int32_t>(shard);
     session->address = std::move(address);
     ++perAddress_[session->address];
     session->transport = transport;

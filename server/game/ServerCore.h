@@ -113,7 +113,9 @@ public:
     template <class F>
     void PostToZone(F f);
     // The shard a new connection or room goes to.
-    boost::asio::io_context& NextShard();
+    std::size_t NextShard();
+    boost::asio::io_context& ShardAt(std::size_t index) { return shards_[index % shards_.size()]->io; }
+    std::int32_t ShardCount() const { return static_cast<std::int32_t>(shards_.size()); }
     boost::asio::io_context& QuietestShard();  // the one with the fewest rooms
     void RoomMoved(boost::asio::io_context& shard, int delta);
     boost::asio::thread_pool& storePool() { return storePool_; }
@@ -158,7 +160,7 @@ private:
     void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
     // On the strand: false, with a log line now and then, when a connection cap is reached.
     bool Admit(const std::string& address);
-    void Open(std::shared_ptr<Transport> transport, std::string address);
+    void Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard);
     void OnMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
     void OnClosed(const std::shared_ptr<Session>& session, const std::string& reason);
     // Leaves the room and the zone; the connection itself is the caller's business.

@@ -21,6 +21,7 @@ class RoomContext;
 
 struct Session : std::enable_shared_from_this<Session> {
     std::uint64_t id = 0;  // connection number, for the log
+    std::int32_t shard = 0;  // the shard thread its connection runs on
     std::string address;   // the peer's IP address, for the per-address cap
     bool awaitsLobby = false;  // asked for the lobby before the token check: joins it once trusted
     std::shared_ptr<Transport> transport;

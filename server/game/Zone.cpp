@@ -26,12 +26,15 @@ Room& Zone::CreateRoom(RoomKind kind, std::string name, std::int16_t maxUsers, s
     return room;
 }
 
-Room& Zone::RoomWithSeat(RoomKind kind, std::int32_t entryValue, std::int16_t seats) {
+Room& Zone::RoomWithSeat(RoomKind kind, std::int32_t entryValue, std::int16_t seats, std::int32_t affinity) {
     for (auto& [id, room] : rooms_)
-        if (room.kind == kind && room.entryValue == entryValue && !room.Full()) return room;
+        if (room.kind == kind && room.entryValue == entryValue && !room.Full() && (affinity < 0 || room.affinity == affinity))
+            return room;
     const std::int32_t n = ++roomsMade_[{kind, entryValue}];
-    return CreateRoom(kind, std::string(RoomGroup(kind)) + "_" + std::to_string(entryValue) + "_" + std::to_string(n), seats,
-                      entryValue);
+    Room& room = CreateRoom(kind, std::string(RoomGroup(kind)) + "_" + std::to_string(entryValue) + "_" + std::to_string(n),
+                            seats, entryValue);
+    room.affinity = affinity;
+    return room;
 }
 
 bool Zone::RemoveIfEmpty(std::int32_t id) {

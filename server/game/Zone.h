@@ -23,7 +23,8 @@ public:
     Room& CreateRoom(RoomKind kind, std::string name, std::int16_t maxUsers, std::int32_t entryValue = 0);
     // A coin, gem or arena room of that entry value with a free seat; a new one
     // ("gold_100_2" ...) when every such room is full.
-    Room& RoomWithSeat(RoomKind kind, std::int32_t entryValue, std::int16_t seats);
+    // With `affinity` >= 0, only rooms of that affinity (a new room gets it).
+    Room& RoomWithSeat(RoomKind kind, std::int32_t entryValue, std::int16_t seats, std::int32_t affinity = -1);
     // An empty room that is not the lobby: removed; true when it was.
     bool RemoveIfEmpty(std::int32_t id);
 

@@ -8,6 +8,7 @@
 #include "server/api/ApiSettings.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
+#include "server/game/Metrics.h"
 #include "server/store/SqliteStorage.h"
 #include "platform/store/StoreKeys.h"
 
@@ -38,6 +39,10 @@ const platform::config::Key kServerKeys[] = {
     {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
     {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
+    {"game.threads", "FINSHOT_GAME_THREADS", "2", false},
+    {"game.rooms_by_thread", "", "0", false},
+    {"game.max_output_bytes", "", "4194304", false},
+    {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
     // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
@@ -129,6 +134,19 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
+    const auto threads = settings.GetInt("game.threads", o.game.threads);
+    if (threads < 1 || threads > 256) throw platform::config::ConfigError("setting game.threads must be from 1 to 256");
+    o.game.threads = static_cast<int>(threads);
+    o.game.roomsByThread = settings.GetInt("game.rooms_by_thread", 0) != 0;
+    const auto output = settings.GetInt("game.max_output_bytes", static_cast<std::int64_t>(o.game.maxOutputBytes));
+    if (output < 4096 || output > (std::int64_t{1} << 32))
+        throw platform::config::ConfigError("setting game.max_output_bytes must be from 4096 to 4294967296");
+    o.game.maxOutputBytes = static_cast<std::size_t>(output);
+    // New accounts' gems; a load test raises it rather than editing the database.
+    const auto starting = settings.GetInt("server.starting_gems", o.startingGems);
+    if (starting < 0 || starting > 1'000'000'000'000)
+        throw platform::config::ConfigError("setting server.starting_gems must be from 0 to 1000000000000");
+    o.startingGems = starting;
     const std::string keyFile = settings.GetString("store.public_key");
     try {
         // The development pair is made on first use, so a fresh machine can buy at once.
@@ -185,6 +203,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     // The store and the game server keep one calendar.
     storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
     storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
+    storeOptions.startingGem = options.startingGems;
     try {
         m.storage = std::make_unique<SqliteStorage>(storeOptions);
     } catch (const std::exception& e) {
@@ -212,6 +231,12 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     }
     try {
         m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
+        GameMetrics& metrics = m.game->Metrics();
+        m.storage->OnGroupCommit([&metrics](std::size_t changes, std::chrono::microseconds took) {
+            metrics.commitSize.Observe(static_cast<double>(changes));
+            metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
+        });
+        m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
         throw std::runtime_error("cannot listen for the game server on " + m.gameBind + ": " + e.what());
@@ -232,7 +257,7 @@ std::vector<std::string> ReferenceServer::Listeners() const {
     const std::string& a = impl_->apiBind;
     const std::string& g = impl_->gameBind;
     return {
-        "HTTP API     http://" + a + ":" + std::to_string(HttpPort()) + "/API_Brisca-1/webresources/",
+        "HTTP API     http://" + a + ":" + std::to_string(HttpPort()) + "/API_Brisca-1/webresources/ (metrics: /metrics)",
         "game server  tcp://" + g + ":" + std::to_string(GamePort()),
         "game server  ws://" + g + ":" + std::to_string(WsPort()) + "/BlueBox/websocket",
     };
@@ -247,6 +272,8 @@ void ReferenceServer::Stop() {
     m.work.reset();
     for (auto& t : m.threads)
         if (t.joinable()) t.join();
+    if (m.storage) m.storage->OnGroupCommit({});
+    if (m.api) m.api->SetMetrics({});
     m.game.reset();
     m.api.reset();
 }

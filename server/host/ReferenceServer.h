@@ -22,7 +22,8 @@ struct ReferenceServerOptions {
     GameServerOptions game;
     std::filesystem::path database;  // empty: DefaultDatabasePath()
     std::filesystem::path dataDir;   // empty: the catalogue folder of the source tree
-    int threads = 2;
+    int threads = 2;                 // for the listeners, the zone and the HTTP API
+    std::int64_t startingGems = 10000;  // credited to every new account
 };
 
 // Declares every server setting (api.*, game.*, server.*, cipher.*) on `settings`.

@@ -130,4 +130,27 @@ void GroupCommit::Write(std::vector<Change>& group) {
     for (std::size_t i = 0; i < group.size(); ++i) group[i].finish(committed[i]);
 }
 
+Checkpointer::Checkpointer(const std::string& path, int busyTimeoutMs, std::chrono::milliseconds every)
+    : connection_(path, busyTimeoutMs), every_(every), thread_([this] {
+          std::unique_lock lock(mutex_);
+          while (!wake_.wait_for(lock, every_, [this] { return stopping_; })) {
+              lock.unlock();
+              try {
+                  connection_.Exec("PRAGMA wal_checkpoint(PASSIVE)");
+              } catch (const SqliteError& e) {
+                  log::Warn("storage: checkpoint failed: {}", e.what());
+              }
+              lock.lock();
+          }
+      }) {}
+
+Checkpointer::~Checkpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
 }  // namespace finshot::server::sqlite

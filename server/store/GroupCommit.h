@@ -60,4 +60,22 @@ private:
     std::thread thread_;
 };
 
+// Copies the write-ahead log into the database file from a connection of its own, so that
+// the writer never stops for it (SQLite's own checkpoint runs inside a commit).
+class Checkpointer {
+public:
+    Checkpointer(const std::string& path, int busyTimeoutMs, std::chrono::milliseconds every);
+    ~Checkpointer();
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+private:
+    Connection connection_;
+    std::chrono::milliseconds every_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 }  // namespace finshot::server::sqlite

@@ -75,6 +75,8 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
         c.Exec("PRAGMA synchronous=FULL");
         c.Exec("PRAGMA foreign_keys=ON");
         const int version = Migrate(c, Now());
+        c.Exec("PRAGMA wal_autocheckpoint=0");  // the checkpointer's job, off the writer's path
+        checkpointer_ = std::make_unique<sqlite::Checkpointer>(options_.path, options_.busyTimeoutMs, std::chrono::milliseconds(500));
         PrepareDerivedData();
         writer_ = std::make_unique<sqlite::GroupCommit>(c);
         finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);
@@ -84,7 +86,10 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
     }
 }
 
-SqliteStorage::~SqliteStorage() { writer_.reset(); }
+SqliteStorage::~SqliteStorage() {
+    writer_.reset();
+    checkpointer_.reset();
+}
 
 sqlite::CommitStats SqliteStorage::CommitStats() const { return writer_ ? writer_->Stats() : sqlite::CommitStats{}; }
 

@@ -14,6 +14,7 @@ struct sqlite3;
 
 namespace finshot::server::sqlite {
 class GroupCommit;
+class Checkpointer;
 struct CommitStats;
 }
 
@@ -136,6 +137,7 @@ private:
 
     SqliteOptions options_;
     std::unique_ptr<Db> db_;
+    std::unique_ptr<sqlite::Checkpointer> checkpointer_;
     std::unique_ptr<sqlite::GroupCommit> writer_;  // declared last: stopped first
 };
 
