@@ -83,7 +83,8 @@ void StartPickTargetModeOnCurrentTargetDie::OnEnable() {
 
 void StartPickTargetModeOnCurrentTargetDie::OnDisable() {
     CommandListener::OnDisable();
-    if (ShootingSceneEvents* events = Events(); events && events == events_)
+    // From the events it was added to: at teardown the shooting scene may be gone first.
+    if (ShootingSceneEvents* events = events_.Get())
         events->OnFishDie.Remove(engine::Handler<const std::string&>::Bind<&StartPickTargetModeOnCurrentTargetDie::OnFishLeft>(this));
     events_ = nullptr;
 }

@@ -3,6 +3,7 @@
 // ends turned into the room's events, the target lost with its fish, the bolt to a chosen
 // target.
 #include "client/net/CommandListener.h"
+#include "client/shooting/ShootingSceneEvents.h"
 
 namespace finshot {
 
@@ -48,7 +49,7 @@ protected:
 private:
     void Lost(const std::string& fishID);
     void OnFishLeft(const std::string& fishID);
-    const void* events_ = nullptr;
+    engine::Ref<ShootingSceneEvents> events_;
 };
 
 // "res_chooseTarget" {"user", "fishId"}: that user's seat gun aims its bolt at the fish and

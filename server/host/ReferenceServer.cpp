@@ -8,6 +8,7 @@
 #include "server/api/ApiSettings.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
+#include "server/host/GameLimitSettings.h"
 #include "server/game/Metrics.h"
 #include "server/store/SqliteStorage.h"
 #include "platform/store/StoreKeys.h"
@@ -84,6 +85,7 @@ double Share(const platform::config::Settings& settings, std::string_view name, 
 void DeclareServerSettings(platform::config::Settings& settings) {
     settings.Declare(kServerKeys);
     settings.Declare(ApiKeys());
+    settings.Declare(GameLimitKeys());
     settings.Declare(platform::crypto::CipherKeys());
 }
 
@@ -112,6 +114,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
+    GameLimitsFromSettings(settings, o.game);
     const auto threads = settings.GetInt("game.threads", o.game.threads);
     if (threads < 1 || threads > 256) throw platform::config::ConfigError("setting game.threads must be from 1 to 256");
     o.game.threads = static_cast<int>(threads);

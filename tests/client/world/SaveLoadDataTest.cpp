@@ -105,7 +105,8 @@ TEST_F(SaveLoadDataTest, ShippedCataloguesLoadWithNoRowDropped) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Cost, 100);
     // Every path's turn points read as numbers, in the order the text gives them.
-    for (const auto& p : nlohmann::json::parse(paths).at("paths")) {
+    const auto pathDoc = nlohmann::json::parse(paths);  // kept: the loop reads into it
+    for (const auto& p : pathDoc.at("paths")) {
         const FishPath* loaded = store->FindPath(p.at("id").get<std::string>());
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(loaded->Count(), p.at("Frame").size());
