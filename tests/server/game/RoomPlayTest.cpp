@@ -306,6 +306,34 @@ TEST(RoomPlay, FishDieCarriesThePriceTimesTheMultiplier) {
     EXPECT_EQ(die->GetInt("money"), 500 * kind->info.Mutiplie);
 }
 
+TEST(RoomPlay, ACardPrizeIsStoredAsMailAndTheWinnerIsToldOfIt) {
+    RoomOptions o = Lively();
+    o.spawnEveryTicks = 1;  // many groups, so the rare card fish turn up soon
+    o.maxFish = 200;
+    o.odds.returnToPlayer = 1000.0;  // every strike kills
+    o.odds.luckyBoxChance = 0.0;
+    o.odds.jackpotKillChance = 0.0;
+    RoomServer s(o);
+    Seated a;
+    ASSERT_TRUE(a.Enter(s, "carol01", 50000000, "user_join_room_gem", 1000));
+    std::optional<Object> card;
+    const auto deadline = std::chrono::steady_clock::now() + 40s;
+    while (!card && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 36; ++i) a.Shoot(-175.0f + 10.0f * static_cast<float>(i), "bullet1000");
+        while (auto die = a.p.WaitCommand("fish_die", 300ms))
+            if (die->GetUtfString("rewardtype") == "card") card = die;
+    }
+    ASSERT_TRUE(card) << "no card fish was caught";
+    const auto told = a.p.WaitCommand("res_mail", 2s);
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->GetBool("haveNewMail"));
+    const auto mail = s.storage->ListMail(s.storage->FindAccount("carol01")->id);
+    ASSERT_TRUE(mail);
+    ASSERT_FALSE(mail->empty());
+    EXPECT_EQ(mail->front().title, "Phone card prize");
+    EXPECT_EQ(mail->front().state, 0);
+}
+
 TEST(RoomPlay, GunChangesAreGatedByVipLevel) {
     RoomServer s(Lively());
     Seated a;
