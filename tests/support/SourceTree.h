@@ -3,6 +3,9 @@
 // compiler runs through ccache, so it is only the fallback of a test run by hand.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace finshot::test {
 
@@ -12,5 +15,13 @@ inline std::filesystem::path SourceTree() {
 }
 
 inline std::filesystem::path ServerData() { return SourceTree() / "server" / "data"; }
+
+// A shipped data file's text; empty when it cannot be read.
+inline std::string ServerDataText(const std::string& file) {
+    std::ifstream in(ServerData() / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 }  // namespace finshot::test

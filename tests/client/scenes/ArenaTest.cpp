@@ -2,6 +2,7 @@
 // scene with its seats, shots, kills, clock, scoreboard and result panel, fed through the
 // dispatcher as the server would feed them, on exactly stepped time.
 #include "tests/client/scenes/SceneFixture.h"
+#include "tests/client/scenes/FieldCatalogues.h"
 #include "tests/support/SourceTree.h"
 
 #include "client/arena/Arena.h"
@@ -40,13 +41,6 @@ namespace {
 using engine::GameObject;
 using TypedObject = platform::typed::Object;
 
-std::string ReadData(const std::string& file) {
-    std::ifstream in(ServerData() / file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 engine::ui::Text* TextOf(GameObject* go) { return go ? go->GetComponent<engine::ui::Text>() : nullptr; }
 std::string TextAt(GameObject* go, std::size_t child) {
     auto* t = go && child < go->childCount() ? TextOf(go->child(child)) : nullptr;
@@ -71,9 +65,7 @@ protected:
         kept->AddComponent<MessageBox>();
         kept->AddComponent<Loading>();
         store = kept->AddComponent<SaveLoadData>();
-        store->Fish(ReadData("fish.json"));
-        store->Bullet(ReadData("bullets.json"));
-        store->Path(ReadData("paths.json"));
+        LoadFieldCatalogues(*store);
     }
     ~ArenaTest() override {
         IArenaLobby::Instance.Reset();

@@ -1,6 +1,7 @@
 // The "PlayCoin" and "PlayGem" scenes as the game builds them: every object the room
 // components reach, every template their pool asks for, and a room fed through the
 // dispatcher that swims its fish on the fixed tick and draws them as pictures.
+#include "tests/client/scenes/FieldCatalogues.h"
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
@@ -53,18 +54,9 @@ namespace {
 using engine::GameObject;
 using TypedObject = platform::typed::Object;
 
-const std::filesystem::path kData = finshot::test::ServerData();
-
-std::string ReadData(const std::string& file) {
-    std::ifstream in(kData / file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> CatalogueIds(const std::string& file, const char* key) {
     std::vector<std::string> out;
-    const nlohmann::json doc = nlohmann::json::parse(ReadData(file));
+    const nlohmann::json doc = nlohmann::json::parse(ServerDataText(file));
     for (const auto& row : doc.at("list")) out.push_back(row.at(key));
     if (out.empty()) ADD_FAILURE() << "no rows in " << file;
     return out;
@@ -87,9 +79,7 @@ protected:
         kept->AddComponent<MessageBox>();
         kept->AddComponent<Loading>();
         store = kept->AddComponent<SaveLoadData>();
-        store->Fish(ReadData("fish.json"));
-        store->Bullet(ReadData("bullets.json"));
-        store->Path(ReadData("paths.json"));
+        LoadFieldCatalogues(*store);
         scenes::RegisterPlayCoinScene(app);
         scenes::RegisterPlayGemScene(app);
     }
@@ -128,7 +118,7 @@ protected:
         ResponseDispatcher::Dispatch(playersCmd, players);
 
         const auto kinds = CatalogueIds("fish.json", "type");
-        const nlohmann::json pathDoc = nlohmann::json::parse(ReadData("paths.json"));
+        const nlohmann::json pathDoc = nlohmann::json::parse(ServerDataText("paths.json"));
         const nlohmann::json& paths = pathDoc.at("paths");
         nlohmann::json fish = nlohmann::json::array();
         for (int i = 0; i < fishCount; ++i) {

@@ -1,6 +1,7 @@
 // Skills and chat in the "PlayCoin" scene as the game builds it, fed the server's commands
 // through the session: the list and its buttons, a lock picked and shown, other players'
 // uses, the target lost, the end; the chat box and the lines over the seats.
+#include "tests/client/scenes/FieldCatalogues.h"
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
@@ -44,13 +45,6 @@ namespace {
 using engine::GameObject;
 using TypedObject = platform::typed::Object;
 
-std::string ReadData(const std::string& file) {
-    std::ifstream in(ServerData() / file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class RoomSkillsTest : public ClientTest {
 protected:
     RoomSkillsTest() {
@@ -63,9 +57,7 @@ protected:
         kept->AddComponent<MessageBox>();
         kept->AddComponent<Loading>();
         auto* store = kept->AddComponent<SaveLoadData>();
-        store->Fish(ReadData("fish.json"));
-        store->Bullet(ReadData("bullets.json"));
-        store->Path(ReadData("paths.json"));
+        LoadFieldCatalogues(*store);
         scenes::RegisterPlayCoinScene(app);
     }
     ~RoomSkillsTest() override {
@@ -112,7 +104,7 @@ protected:
         TypedObject players;
         players.PutUtfString("users", nlohmann::json{{"list", list}}.dump());
         Server("res_get_all_user_room_gold", players);
-        const std::string path = nlohmann::json::parse(ReadData("paths.json")).at("paths")[0].at("id");
+        const std::string path = nlohmann::json::parse(ServerDataText("paths.json")).at("paths")[0].at("id");
         nlohmann::json fish = nlohmann::json::array();
         for (int i = 0; i < 3; ++i)
             fish.push_back({{"id", "f" + std::to_string(i)}, {"type", "canho"}, {"path", path}, {"frame", 0},

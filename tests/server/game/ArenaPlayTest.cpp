@@ -1,6 +1,6 @@
 // The arena over loopback with our own game-server client and the SQLite ledger: refused
 // requests, a lone player's stake given back, the bullet limit, and invitations.
-#include "SqliteServer.h"
+#include "LedgerServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,29 +12,14 @@ using platform::typed::Object;
 
 namespace {
 
-struct ArenaServer : SqliteServer {
-    explicit ArenaServer(ArenaOptions arena) : SqliteServer("arena", Ledger(), With(std::move(arena))) {}
-    static SqliteOptions Ledger() {
-        SqliteOptions o;
-        o.passwordIterations = 1000;
-        o.startingGem = 0;
-        return o;
-    }
+struct ArenaServer : LedgerServer {
+    explicit ArenaServer(ArenaOptions arena) : LedgerServer("arena", With(std::move(arena))) {}
     static GameServerOptions With(ArenaOptions arena) {
         GameServerOptions o = TestOptions();
         o.arena = std::move(arena);
         o.rooms.seed = 7;
         return o;
     }
-    std::string Account(const std::string& name, std::int64_t gem) {
-        auto a = storage->Register(name, "secret123");
-        EXPECT_TRUE(a) << ErrorText(a.error());
-        if (gem) {
-            EXPECT_TRUE(storage->ChangeBalance(a->id, BalanceChange(Currency::Gem, gem, reason::kAdmin)));
-        }
-        return storage->IssueToken(a->id)->token;
-    }
-    std::int64_t Balance(const std::string& name) { return *storage->Balance(storage->FindAccount(name)->id, Currency::Gem); }
     std::vector<std::string> Reasons(const std::string& name) {
         std::vector<std::string> out;
         const auto rows = storage->Ledger(storage->FindAccount(name)->id, 20);

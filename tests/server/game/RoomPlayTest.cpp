@@ -1,7 +1,7 @@
 // Coin and gem rooms over loopback with our own game-server client and the SQLite ledger:
 // joining, the snapshot and waves, shots charged and refused, kills credited, two players
 // seeing each other, gun changes gated by VIP level, leaving.
-#include "SqliteServer.h"
+#include "LedgerServer.h"
 
 #include "model/catalogue/CatalogueParse.h"
 
@@ -17,31 +17,14 @@ using platform::typed::Object;
 namespace {
 
 // Rooms over a fresh ledger where accounts start with no gems.
-struct RoomServer : SqliteServer {
-    explicit RoomServer(RoomOptions rooms) : SqliteServer("rooms", Ledger(), WithRooms(std::move(rooms))) {}
+struct RoomServer : LedgerServer {
+    explicit RoomServer(RoomOptions rooms) : LedgerServer("rooms", WithRooms(std::move(rooms))) {}
 
-    static SqliteOptions Ledger() {
-        SqliteOptions o;
-        o.passwordIterations = 1000;
-        o.startingGem = 0;
-        return o;
-    }
     static GameServerOptions WithRooms(RoomOptions rooms) {
         GameServerOptions options = TestOptions();
         options.rooms = std::move(rooms);
         return options;
     }
-
-    // A registered account holding `gem` gems; its token.
-    std::string Account(const std::string& name, std::int64_t gem) {
-        auto a = storage->Register(name, "secret123");
-        EXPECT_TRUE(a) << ErrorText(a.error());
-        if (gem) {
-            EXPECT_TRUE(storage->ChangeBalance(a->id, BalanceChange(Currency::Gem, gem, reason::kAdmin)));
-        }
-        return storage->IssueToken(a->id)->token;
-    }
-    std::int64_t Balance(const std::string& name) { return *storage->Balance(storage->FindAccount(name)->id, Currency::Gem); }
 };
 
 RoomOptions Lively() {
