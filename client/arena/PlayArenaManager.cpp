@@ -7,6 +7,7 @@
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/ICatalogueStore.h"
+#include "client/rooms/FieldObjects.h"
 #include "client/rooms/FieldStep.h"
 #include "client/ui/MusicManager.h"
 #include "client/ui/SoundManager.h"
@@ -20,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 
 namespace finshot {
 
@@ -33,15 +33,6 @@ engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
 }
 
 engine::ui::Text* TextOf(engine::GameObject* go) { return go ? go->GetComponent<engine::ui::Text>() : nullptr; }
-
-bool ParsePoint(const std::string& text, float& x, float& y) {
-    const auto sep = text.find('_');
-    if (sep == std::string::npos) return false;
-    const char* b = text.data();
-    const auto rx = std::from_chars(b, b + sep, x);
-    const auto ry = std::from_chars(b + sep + 1, b + text.size(), y);
-    return rx.ec == std::errc() && ry.ec == std::errc() && rx.ptr == b + sep && ry.ptr == b + text.size();
-}
 
 // "result" is JSON text whose "list" is read as typed objects.
 std::vector<TypedObject> ResultList(const TypedObject& obj) {
@@ -93,20 +84,12 @@ void PlayArenaManager::FixedUpdate() {
 
 void PlayArenaManager::RemoveFish(const std::string& id, FishMovement* fish) {
     fishes.erase(id);
-    if (!fish) return;
-    if (PoolingSystem* pool = Pool())
-        pool->RemoveFish(&fish->gameObject(), fish->type);
-    else
-        engine::Destroy(&fish->gameObject());
+    if (fish) FieldObjects::Return(Pool(), *fish);
 }
 
 void PlayArenaManager::RemoveBullet(const std::string& id, BulletMovement* bullet) {
     bullets.erase(id);
-    if (!bullet) return;
-    if (PoolingSystem* pool = Pool())
-        pool->RemoveBullet(&bullet->gameObject(), bullet->gameObject().name());
-    else
-        engine::Destroy(&bullet->gameObject());
+    if (bullet) FieldObjects::Return(Pool(), *bullet);
 }
 
 void PlayArenaManager::AddFishSingle(const TypedObject& obj) {
@@ -117,18 +100,11 @@ void PlayArenaManager::AddFishSingle(const TypedObject& obj) {
     const auto& inits = obj.GetUtfStringArray("init");
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i].empty() || i >= inits.size() || fishes.contains(ids[i])) continue;
-        engine::GameObject* go = pool->SpawnFish(type);
-        FishMovement* f = go ? go->GetComponent<FishMovement>() : nullptr;
-        if (!f) {
-            if (go) engine::Destroy(go);
-            continue;
-        }
-        if (!f->Add_Bird(ids[i], type, obj.GetUtfString("color"), obj.GetUtfString("path"), inits[i],
-                         obj.GetFloat("speedbonus"), obj.GetFloat("speed"))) {
-            pool->RemoveFish(go, type);
-            continue;
-        }
-        fishes.emplace(ids[i], f);
+        FishMovement* f = FieldObjects::SpawnFish(*pool, type, [&](FishMovement& m) {
+            return m.Add_Bird(ids[i], type, obj.GetUtfString("color"), obj.GetUtfString("path"), inits[i],
+                              obj.GetFloat("speedbonus"), obj.GetFloat("speed"));
+        });
+        if (f) fishes.emplace(ids[i], f);
     }
 }
 
@@ -140,27 +116,10 @@ void PlayArenaManager::AddBullet(const TypedObject& obj, int lag) {
     if (!shooter || !pool) return;
     const auto angle = static_cast<float>(UserInRoom::ReadNumber(obj, "angel"));
     float x = 0, y = 0;
-    if (ParsePoint(obj.GetUtfString("initposition"), x, y)) {
-        const std::string& type = obj.GetUtfString("bullettype");
-        const std::string& id = obj.GetUtfString("bulletid");
-        engine::GameObject* go = pool->SpawnBullet(type);
-        BulletMovement* b = go ? go->GetComponent<BulletMovement>() : nullptr;
-        if (!b) {
-            if (go) engine::Destroy(go);
-        } else {
-            b->id = id;
-            b->uname = user;
-            b->type = type;
-            b->currentAngle = angle;
-            b->posX = x;
-            b->posY = y;
-            if (!b->InitArena(lag, shooter->Position)) {
-                pool->RemoveBullet(go, go->name());
-            } else {
-                if (bullets.contains(id)) RemoveBullet(id, bullets.at(id));
-                bullets.emplace(id, b);
-            }
-        }
+    if (FieldObjects::ParsePoint(obj.GetUtfString("initposition"), x, y)) {
+        FieldObjects::SpawnShot(*pool, bullets, obj.GetUtfString("bulletid"), obj.GetUtfString("bullettype"), user, angle, x, y,
+                                lag, shooter->Position,
+                                [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); });
     } else {
         log::Warn("arena shot without a usable start point: {}", obj.ToJson());
     }

@@ -1,5 +1,6 @@
 #include "client/rooms/PlayRoomManager.h"
 
+#include "client/rooms/FieldObjects.h"
 #include "client/rooms/FieldStep.h"
 
 #include "client/core/GlobalData.h"
@@ -23,7 +24,6 @@
 #include "model/motion/PlayField.h"
 #include "platform/log/Log.h"
 
-#include <charconv>
 #include <vector>
 
 namespace finshot {
@@ -34,16 +34,6 @@ namespace {
 
 engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
     return go && i < go->childCount() ? go->child(i) : nullptr;
-}
-
-// "x_y" -> a point; false when either part is not a number.
-bool ParsePoint(const std::string& text, float& x, float& y) {
-    const auto sep = text.find('_');
-    if (sep == std::string::npos) return false;
-    const char* b = text.data();
-    const auto rx = std::from_chars(b, b + sep, x);
-    const auto ry = std::from_chars(b + sep + 1, b + text.size(), y);
-    return rx.ec == std::errc() && ry.ec == std::errc() && rx.ptr == b + sep && ry.ptr == b + text.size();
 }
 
 void ButtonSound() {
@@ -121,11 +111,7 @@ void PlayRoomManager::RenderFish(const std::string& id, FishMovement* fish) {
 
 void PlayRoomManager::RemoveBullet(const std::string& id, BulletMovement* bu) {
     bullets.erase(id);
-    if (!bu) return;
-    if (PoolingSystem* pool = Pool())
-        pool->RemoveBullet(&bu->gameObject(), bu->gameObject().name());
-    else
-        engine::Destroy(&bu->gameObject());
+    if (bu) FieldObjects::Return(Pool(), *bu);
 }
 
 void PlayRoomManager::RemoveFish(const std::string& id, FishMovement* fish) {
@@ -133,12 +119,7 @@ void PlayRoomManager::RemoveFish(const std::string& id, FishMovement* fish) {
     if (fish) ReturnFish(*fish);
 }
 
-void PlayRoomManager::ReturnFish(FishMovement& fish) {
-    if (PoolingSystem* pool = Pool())
-        pool->RemoveFish(&fish.gameObject(), fish.type);
-    else
-        engine::Destroy(&fish.gameObject());
-}
+void PlayRoomManager::ReturnFish(FishMovement& fish) { FieldObjects::Return(Pool(), fish); }
 
 // ---- fish arrivals ----
 
@@ -163,17 +144,8 @@ void PlayRoomManager::AddFish(const model::AllFish& fish) {
     ShootingScene* scene = Scene();
     PoolingSystem* pool = Pool();
     if (!scene || !pool || scene->Fishes.ContainsKey(fish.id)) return;
-    engine::GameObject* go = pool->SpawnFish(fish.type);
-    FishMovement* f = go ? go->GetComponent<FishMovement>() : nullptr;
-    if (!f) {
-        if (go) engine::Destroy(go);
-        return;
-    }
-    if (!f->All_Bird(fish)) {
-        pool->RemoveFish(go, fish.type);
-        return;
-    }
-    scene->Fishes.Add(fish.id, f);
+    if (FishMovement* f = FieldObjects::SpawnFish(*pool, fish.type, [&](FishMovement& m) { return m.All_Bird(fish); }))
+        scene->Fishes.Add(fish.id, f);
 }
 
 void PlayRoomManager::AddFishSingle(const TypedObject& obj) {
@@ -191,16 +163,9 @@ void PlayRoomManager::AddFishSingle(const TypedObject& obj) {
     if (type.empty() || path.empty() || !(speed > 0)) return;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i].empty() || i >= inits.size() || inits[i].empty()) continue;
-        engine::GameObject* go = pool->SpawnFish(type);
-        FishMovement* f = go ? go->GetComponent<FishMovement>() : nullptr;
-        if (!f) {
-            if (go) engine::Destroy(go);
-            continue;
-        }
-        if (!f->Add_Bird(ids[i], type, color, path, inits[i], speedbonus, speed)) {
-            pool->RemoveFish(go, type);
-            continue;
-        }
+        FishMovement* f = FieldObjects::SpawnFish(
+            *pool, type, [&](FishMovement& m) { return m.Add_Bird(ids[i], type, color, path, inits[i], speedbonus, speed); });
+        if (!f) continue;
         if (obj.HasKey("tick")) f->bornTick = obj.GetLong("tick");
         if (FishMovement* old = scene->Fish(ids[i]); old && old != f) engine::Destroy(&old->gameObject());
         scene->Fishes.Set(ids[i], f);
@@ -222,30 +187,13 @@ void PlayRoomManager::AddBullet(const TypedObject& obj, int lag) {
     UserInRoom* shooter = scene ? scene->User(user) : nullptr;
     if (!shooter || !pool) return;
     float x = 0, y = 0;
-    if (!ParsePoint(obj.GetUtfString("initposition"), x, y)) {
+    if (!FieldObjects::ParsePoint(obj.GetUtfString("initposition"), x, y)) {
         log::Warn("res_user_shoot without a usable start point: {}", obj.ToJson());
         return;
     }
-    const std::string& type = obj.GetUtfString("bullettype");
-    const std::string& id = obj.GetUtfString("bulletid");
-    engine::GameObject* go = pool->SpawnBullet(type);
-    BulletMovement* b = go ? go->GetComponent<BulletMovement>() : nullptr;
-    if (!b) {
-        if (go) engine::Destroy(go);
-    } else {
-        b->id = id;
-        b->uname = user;
-        b->type = type;
-        b->currentAngle = obj.GetFloat("angle");
-        b->posX = x;
-        b->posY = y;
-        if (!b->Init(lag, shooter->Position)) {
-            pool->RemoveBullet(go, go->name());
-        } else {
-            if (auto* old = bullets.contains(id) ? bullets.at(id) : nullptr; old && old != b) RemoveBullet(id, old);
-            bullets.emplace(id, b);
-        }
-    }
+    FieldObjects::SpawnShot(*pool, bullets, obj.GetUtfString("bulletid"), obj.GetUtfString("bullettype"), user,
+                            obj.GetFloat("angle"), x, y, lag, shooter->Position,
+                            [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); });
     if (RoomGunManager* guns = Guns()) guns->Shoot(user, UserInRoom::ReadNumber(obj, "coin"), obj.GetFloat("angle"));
 }
 
