@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     load->add_option("--room", lo.roomValue, "Coin room entry value (default 100)")->check(CLI::PositiveNumber);
     load->add_option("--bullet", lo.bullet, "Bullet fired (default bullet100)");
     load->add_option("--device-prefix", lo.devicePrefix, "Device ids are PREFIX-n (default: fresh per run)");
+    load->add_option("--acks", lo.acksFile, "Write each player's last acknowledged balance to this file");
     finshot::app::GiftCodeOptions go;
     auto* admin = app.add_subcommand("admin", "Operator tasks on the server's database");
     admin->require_subcommand(1);

@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -73,6 +74,8 @@ public:
     bool seated = false;
     bool dead = false;
     Clock::time_point nextShot;
+    std::string user;
+    std::int64_t lastAck = -1;  // balance the server reported with the last echo of our shot
 
 private:
     void SignedIn(const std::string& body);
@@ -166,6 +169,11 @@ public:
     }
 
     std::string Summary() {
+        if (!options.acksFile.empty()) {
+            std::ofstream acks(options.acksFile);
+            for (auto& p : players)
+                if (p->lastAck >= 0) acks << p->user << ' ' << p->lastAck << '\n';
+        }
         auto& l = totals.latencies;
         std::sort(l.begin(), l.end());
         auto pct = [&](double q) { return l.empty() ? 0.0 : static_cast<double>(l[std::min(l.size() - 1, static_cast<std::size_t>(q * static_cast<double>(l.size())))]); };
@@ -267,6 +275,7 @@ void Player::SignedIn(const std::string& body) {
         return;
     }
     user_ = reply.value("username", "");
+    user = user_;
     token_ = reply.value("access_token", "");
     Connect();
 }
@@ -319,6 +328,7 @@ void Player::OnMessage(const wire::Message& m) {
         inflight_.pop_front();
         ++run_.totals.echoed;
         run_.totals.latencies.push_back(static_cast<float>(Ms(Clock::now() - sentAt)));
+        lastAck = p.GetInt("coin");
     } else if (cmd == "fish_die") {
         if (p.GetUtfString("user") == user_) ++run_.totals.kills;
     } else if (cmd == "res_sent_token") {

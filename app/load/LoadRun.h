@@ -20,6 +20,7 @@ struct LoadOptions {
     std::string devicePrefix;   // device ids are <prefix>-<n>; empty: one per run
     int signInConcurrency = 64; // HTTP sign-ins in flight at once
     double setupSeconds = 120;  // longest wait for everyone to sit
+    std::string acksFile;       // set: "user balance" of each player's last echoed shot, at the end
 };
 
 // Runs to the end; the summary as one line of JSON.
