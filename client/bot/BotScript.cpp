@@ -80,17 +80,17 @@ waitevent skill_list 30
 wait AutoFireButton
 press AutoFireButton
 sleep ${seconds:-1}
-wait Skill_lightning
+wait Skill_lightning 60
 press Skill_lightning
-waitevent skill_start 10
-pickfish 10
-waitevent target 10
-wait Skill_freeze
+waitevent skill_start 30
+pickfish 30
+waitevent target 30
+wait Skill_freeze 60
 press Skill_freeze
-waitevent skill_start 10
-wait Skill_frenzy
+waitevent skill_start 30
+wait Skill_frenzy 60
 press Skill_frenzy
-waitevent skill_start 10
+waitevent skill_start 30
 waitevent skill_end 30
 waitevent skill_end 30
 waitevent skill_end 30

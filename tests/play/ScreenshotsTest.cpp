@@ -69,12 +69,14 @@ TEST(Screenshots, SignInLobbyRoomAndArenaArePicturesOfDifferentScreens) {
     // A run that never left the sign-in panel would give the same picture three times.
     EXPECT_GT(ShareDiffering(shots[0], shots[1]), 0.2) << "sign-in panel and lobby";
     EXPECT_GT(ShareDiffering(shots[1], shots[2]), 0.2) << "lobby and coin room";
-    // The lock's bolt is light blue of a shade the plain room hardly has.
+    // The lock's bolt is light blue of a shade the plain room hardly has. The band is kept
+    // tight around the bolt's drawn colour: a wider one also takes in the lit lock button and
+    // pale fish of the plain room, enough to outweigh a short bolt to a fish near the gun.
     auto boltPixels = [](const Picture& p) {
         std::size_t n = 0;
         for (std::uint32_t px : p.pixels) {
             const unsigned r = px & 0xff, g = (px >> 8) & 0xff, b = (px >> 16) & 0xff;
-            n += r > 110 && r < 170 && g > 190 && b > 235;
+            n += r >= 120 && r <= 150 && g >= 200 && g <= 225 && b >= 238;
         }
         return n;
     };

@@ -52,6 +52,13 @@ struct Gamer {
         p.Send("user_request_arena", o);
         return p.WaitCommand("res_user_join_arena");
     }
+    // The stake goes back on the ledger after the answer to leaving has gone out; the
+    // balance pushed once it has committed tells the refund is on the books.
+    bool WaitGem(std::int64_t gem) {
+        while (auto coin = p.WaitCommand("update_coin", 10s))
+            if (coin->GetInt("gem") == gem) return true;
+        return false;
+    }
     // To the arena room, as the client sends its arena commands.
     bool ToArena(const std::string& cmd, const Object& params = {}) {
         p.client.ProcessEvents();
@@ -102,9 +109,10 @@ TEST(ArenaPlay, ALonePlayerGetsTheStakeBackWhenTheWaitEnds) {
     const auto phase = a.p.WaitCommand("phase_arena");
     ASSERT_TRUE(phase);
     EXPECT_EQ(phase->GetUtfString("name"), "Find_User");
-    const auto out = a.p.WaitCommand("res_user_out_room", 3s);
+    const auto out = a.p.WaitCommand("res_user_out_room", 10s);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->GetInt("message_code"), 1);
+    EXPECT_TRUE(a.WaitGem(6000)) << "no balance of 6000 pushed after the refund";
     EXPECT_EQ(s.Balance("arenaa2"), 6000);
     EXPECT_EQ(s.Reasons("arenaa2"), (std::vector<std::string>{"arena_refund", "arena_hold", "admin"}));
     EXPECT_TRUE(s.storage->AuditLedger()->empty());
@@ -124,14 +132,14 @@ TEST(ArenaPlay, ShotsOnlyInTheRunAndNoMoreThanTheBullets) {
     ASSERT_TRUE(early);
     EXPECT_EQ(early->GetInt("message_code"), 0);
 
-    const auto roster = a.p.WaitCommand("all_user_arena", 3s);
+    const auto roster = a.p.WaitCommand("all_user_arena", 10s);
     ASSERT_TRUE(roster);
     const auto users = nlohmann::json::parse(roster->GetUtfString("users"));
     const auto& list = users.at("list");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["coin"], 300);  // 3 bullets
     for (;;) {
-        const auto phase = a.p.WaitCommand("phase_arena", 3s);
+        const auto phase = a.p.WaitCommand("phase_arena", 10s);
         ASSERT_TRUE(phase);
         if (phase->GetUtfString("name") == "Run") break;
     }
@@ -150,7 +158,7 @@ TEST(ArenaPlay, ShotsOnlyInTheRunAndNoMoreThanTheBullets) {
 
     // The result, then the settlement on the ledger: the pool of two, all of it paid out.
     std::optional<Object> result;
-    while (auto phase = a.p.WaitCommand("phase_arena", 5s))
+    while (auto phase = a.p.WaitCommand("phase_arena", 10s))
         if (phase->GetUtfString("name") == "Result") {
             result = phase;
             break;
@@ -203,6 +211,7 @@ TEST(ArenaPlay, AnInvitationJoinsTheInvitersGroup) {
     const auto out = b.p.WaitCommand("res_user_out_room");
     ASSERT_TRUE(out);
     EXPECT_EQ(out->GetInt("message_code"), 1);
+    EXPECT_TRUE(b.WaitGem(5000)) << "no balance of 5000 pushed after the refund";
     EXPECT_EQ(s.Balance("arenab4"), 5000);
 }
 

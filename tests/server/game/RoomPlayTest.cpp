@@ -195,6 +195,9 @@ TEST(RoomPlay, KillsAreCreditedOnTheLedgerAndTwoPlayersSeeEachOther) {
     o.odds.returnToPlayer = 1000.0;  // every strike kills: the test is about crediting
     o.odds.luckyBoxChance = 0.0;
     o.odds.jackpotKillChance = 0.0;
+    // Every shot sent must be charged: a loaded server moves bullets slowly, so the live
+    // bullet cap must not refuse any of them.
+    o.maxBulletsPerSeat = 1000;
     RoomServer s(o);
     Seated a, b;
     ASSERT_TRUE(a.Enter(s, "alice01", 100000));
@@ -235,13 +238,20 @@ TEST(RoomPlay, KillsAreCreditedOnTheLedgerAndTwoPlayersSeeEachOther) {
         if (shot->GetUtfString("user") == "bobby01") aliceSawBob = shot->GetUtfString("initposition") == "-2.800_-3.800";
     EXPECT_TRUE(bobSawAlice);
     EXPECT_TRUE(aliceSawBob);
+    // Bob hears every kill, though maybe later than Alice on a loaded machine.
+    const auto heard = std::chrono::steady_clock::now() + 20s;
+    while (b.p.Count("fish_die") < kills && std::chrono::steady_clock::now() < heard) std::this_thread::sleep_for(5ms);
     EXPECT_GE(b.p.Count("fish_die"), kills);
 
-    // Every bullet has struck or left by now: the ledger holds exactly the shots and the kills.
-    std::this_thread::sleep_for(1500ms);
-    while (auto die = a.p.WaitCommand("fish_die", 100ms))
-        if (die->GetUtfString("user") == "alice01") aliceWins += die->GetInt("money");
-    EXPECT_EQ(s.Balance("alice01"), 100000 - 100 * aliceShots + aliceWins);
+    // Once the last bullets have struck or left, the ledger holds exactly the shots and the
+    // kills. How long they fly depends on how fast the server ticks, so wait for the books
+    // to balance rather than for a fixed time.
+    const auto expected = [&] { return 100000 - 100 * aliceShots + aliceWins; };
+    const auto settled = std::chrono::steady_clock::now() + 20s;
+    while (s.Balance("alice01") != expected() && std::chrono::steady_clock::now() < settled)
+        while (auto die = a.p.WaitCommand("fish_die", 100ms))
+            if (die->GetUtfString("user") == "alice01") aliceWins += die->GetInt("money");
+    EXPECT_EQ(s.Balance("alice01"), expected()) << "ledger and announced kills still differ after 20 s";
     EXPECT_TRUE(s.storage->AuditLedger()->empty());
 
     // Leaving: both hear the leaver's totals, and the leaver is back in the lobby.
