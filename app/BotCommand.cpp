@@ -1,5 +1,8 @@
 #include "app/BotCommand.h"
 
+#include "client/bot/BotHelp.h"
+#include "engine/app/App.h"
+
 #include <csignal>
 #include <iostream>
 
@@ -17,6 +20,18 @@ int Bot(const bot::BotOptions& options) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     return code;
+}
+
+int ListControls(const std::string& scene) {
+    engine::App app;
+    std::string error;
+    const std::string text = bot::ControlsHelp(app, scene, error);
+    if (!error.empty()) {
+        std::cerr << "finshot bot: --list-controls " << scene << ": " << error << "\n";
+        return 2;
+    }
+    std::cout << text;
+    return 0;
 }
 
 }  // namespace finshot::app

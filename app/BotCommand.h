@@ -5,5 +5,7 @@
 namespace finshot::app {
 
 int Bot(const bot::BotOptions& options);
+// `finshot bot --list-controls SCENE`: the scene built off-screen, its controls printed.
+int ListControls(const std::string& scene);
 
 }  // namespace finshot::app

@@ -46,8 +46,8 @@ std::optional<bot::BotScript> LoadScript(const PlayOptions& options, std::string
 
 int Play(const PlayOptions& options) {
     if (!options.headless && !engine::sdl::GameWindow::HasDisplay()) {
-        std::cerr << "finshot play: " << engine::sdl::GameWindow::NoDisplayHint() << "\n";
-        return 2;
+        std::cerr << "finshot play: " << engine::sdl::GameWindow::NoDisplayHint(options.command) << "\n";
+        return 1;
     }
     if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty()) {
         std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames) or --script "
@@ -93,7 +93,7 @@ int Play(const PlayOptions& options) {
     auto window = engine::sdl::GameWindow::Open(app, windowOptions, why);
     if (!window) {
         std::cerr << "finshot play: " << why << "\n";
-        return 2;
+        return 1;
     }
     window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
 

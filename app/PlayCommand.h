@@ -16,6 +16,7 @@ struct PlayOptions {
     // ends with the script. Its event lines go to stdout.
     std::string script;
     double seconds = 10;  // ${seconds} of the script
+    std::string command = "finshot";  // as the player typed it, for hints
 };
 
 int Play(const PlayOptions& options);

@@ -4,28 +4,68 @@
 #include "app/LoadCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
+#include "client/bot/BotHelp.h"
 #include "client/core/PlatformHooks.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/url/OpenUrl.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+// Exit status, the same for every command.
+constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+constexpr const char* kExitStatus =
+    "Exit status: 0 done, 1 failed while running (the reason is printed), 2 wrong usage (one line says what is "
+    "wrong; --help lists the options).";
+
+// A port on the command line: 1-65535 (or 0 where the system may pick one).
+CLI::Range PortRange(bool anyAllowed) { return CLI::Range(anyAllowed ? 0 : 1, 65535, anyAllowed ? "PORT 0-65535" : "PORT 1-65535"); }
+
+// Above zero, said in a few words (CLI11's own check prints the whole range of a double).
+CLI::Validator Positive() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                if (std::stod(text, &used) > 0 && used == text.size()) return {};
+            } catch (const std::exception&) {
+            }
+            return "must be a number above 0, not " + text;
+        },
+        "POSITIVE");
+}
+
+// CLI11's message on one line, after the command's name.
+int UsageError(const std::string& command, const std::string& what) {
+    std::string line = what;
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::cerr << command << ": " << line << " (see " << command << " --help)\n";
+    return kUsage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
     app.require_subcommand(1);
+    app.footer(kExitStatus);
 
     finshot::app::PlayOptions po;
     auto* play = app.add_subcommand("play", "Play the game in a window (starts the embedded server unless --host is given)");
     auto* playHost = play->add_option("--host", po.host, "Game server host to connect to instead of the embedded server");
     play->add_option("--http-port", po.httpPort, "With --host: its HTTP API port instead of 8082")
-        ->check(CLI::Range(1, 65535))
+        ->check(PortRange(false))
         ->needs(playHost);
     play->add_option("--game-port", po.gamePort, "With --host: its game server port instead of 9933")
-        ->check(CLI::Range(1, 65535))
+        ->check(PortRange(false))
         ->needs(playHost);
     play->add_flag("--headless", po.headless, "Run without a window, drawing off-screen");
     play->add_option("--frames", po.frames, "Stop after this many frames (0 = run until closed)");
@@ -37,25 +77,28 @@ int main(int argc, char** argv) {
     auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");
     serve->add_option("--config", so.config, "Settings file (key = value lines; FINSHOT_* variables override)");
     serve->add_option("--bind", so.bind, "Address to listen on (default 127.0.0.1)");
-    serve->add_option("--http-port", so.httpPort, "HTTP API port (default 8082, 0 = any)");
-    serve->add_option("--game-port", so.gamePort, "Game server TCP port (default 9933, 0 = any)");
-    serve->add_option("--ws-port", so.wsPort, "Game server WebSocket port (default 8080, 0 = any)");
+    serve->add_option("--http-port", so.httpPort, "HTTP API port (default 8082, 0 = any)")->check(PortRange(true));
+    serve->add_option("--game-port", so.gamePort, "Game server TCP port (default 9933, 0 = any)")->check(PortRange(true));
+    serve->add_option("--ws-port", so.wsPort, "Game server WebSocket port (default 8080, 0 = any)")->check(PortRange(true));
     serve->add_option("--db", so.db, "SQLite database file (default: the user's data folder)");
     serve->add_option("--data", so.data, "Folder of the game's catalogue data");
 
     finshot::bot::BotOptions bo;
     auto* bot = app.add_subcommand("bot", "Run the client headless, driven by a script of UI actions");
-    bot->add_option("--host", bo.host, "Server host (a bare name or IPv4 address)")->required();
-    bot->add_option("--http-port", bo.httpPort, "HTTP API port instead of 8082");
-    bot->add_option("--game-port", bo.gamePort, "Game server port instead of 9933");
+    std::string listControls;
+    bot->add_option("--list-controls", listControls, "Print the controls a script can press in SCENE and exit")
+        ->option_text("SCENE");
+    bot->add_option("--host", bo.host, "Server host (a bare name or IPv4 address); needed to run a script");
+    bot->add_option("--http-port", bo.httpPort, "HTTP API port instead of 8082")->check(PortRange(false));
+    bot->add_option("--game-port", bo.gamePort, "Game server port instead of 9933")->check(PortRange(false));
     bot->add_option("--device-id", bo.deviceId, "Device id for quick sign-in (default: this machine's, marked as a bot)");
     bot->add_option("--user", bo.user, "User name for the password scripts");
     // From the environment too, so the password need not show in the process list.
     bot->add_option("--password", bo.password, "Password for the password scripts")->envname("FINSHOT_BOT_PASSWORD");
-    bot->add_option("--script", bo.script, "A built-in script (quick-login, password-login, register, coin-room, gem-room, shop, giftcode, ads, ...) or a script file")->required();
+    bot->add_option("--script", bo.script, "A built-in script (listed below) or a script file; needed to run one");
     bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby, or fire in a room (default 10)");
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 1000000000, "VALUE 1-1000000000"));
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
     std::vector<std::string> botVars;
     bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");
@@ -80,13 +123,37 @@ int main(int argc, char** argv) {
     auto* giftcode = admin->add_subcommand("giftcode", "Gift codes")->require_subcommand(1);
     auto* giftAdd = giftcode->add_subcommand("add", "Add a gift code players can redeem, each account once");
     giftAdd->add_option("code", go.code, "The code (compared without regard to case)")->required();
-    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(CLI::PositiveNumber);
-    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(CLI::PositiveNumber);
-    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(CLI::PositiveNumber);
+    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(Positive());
+    giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(Positive());
+    giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(Positive());
     giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
     giftAdd->add_option("--config", go.config, "Settings file of the server");
 
-    CLI11_PARSE(app, argc, argv);
+    play->footer(kExitStatus);
+    serve->footer(kExitStatus);
+    admin->footer(kExitStatus);
+    load->footer(kExitStatus);
+    bot->footer(finshot::bot::StepsHelp() + "\n" + finshot::bot::BuiltInScriptsHelp() +
+                "\nControls a scene offers: finshot bot --list-controls SCENE. The script language: docs/bot-scripts.md.\n\n" +
+                kExitStatus);
+
+    // A first word that names no command is the commonest slip: say so, not "a subcommand is required".
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (!first.empty() && first[0] != '-' && first != "play" && first != "serve" && first != "bot" && first != "load" &&
+        first != "admin")
+        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve, bot, load and admin");
+    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve, bot, load or admin");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string command = "finshot";
+        for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+        return UsageError(command, e.what());
+    }
 
     // The desktop's browser and clipboard behind the client's links and copy buttons.
     finshot::PlatformHooks::OpenURL = [](const std::string& url) { platform::url::Open(url); };
@@ -95,17 +162,21 @@ int main(int argc, char** argv) {
         platform::clipboard::SetText(text);
     };
 
+    // The wrapper script names itself, so hints show the command the player typed.
+    if (const char* typed = std::getenv("FINSHOT_COMMAND"); typed && *typed) po.command = typed;
     if (*play) return finshot::app::Play(po);
     if (*serve) return finshot::app::Serve(so);
     for (const auto& v : botVars) {
         const auto eq = v.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::cerr << "finshot bot: --var wants NAME=VALUE, not " << v << "\n";
-            return 2;
-        }
+        if (eq == std::string::npos || eq == 0) return UsageError("finshot bot", "--var wants NAME=VALUE, not " + v);
         bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
     }
-    if (*bot) return finshot::app::Bot(bo);
+    if (*bot) {
+        if (!listControls.empty()) return finshot::app::ListControls(listControls);
+        if (bo.host.empty() || bo.script.empty())
+            return UsageError("finshot bot", bo.host.empty() ? "--host is required to run a script" : "--script is required");
+        return finshot::app::Bot(bo);
+    }
     if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
     return 0;

@@ -55,6 +55,18 @@ GameObject* ShownChild(GameObject* parent, const std::string& index) {
 
 }  // namespace
 
+std::vector<UiActions::Control> UiActions::Controls() const {
+    std::vector<Control> out;
+    WalkScenes(app_, [&](GameObject* go) {
+        const char* kind = go->GetComponent<engine::ui::Button>()        ? "button"
+                           : go->GetComponent<engine::ui::Toggle>()      ? "toggle"
+                           : go->GetComponent<engine::ui::InputField>() ? "field"
+                                                                         : nullptr;
+        if (kind) out.push_back({go->name(), kind, go->activeInHierarchy()});
+    });
+    return out;
+}
+
 const char* ToString(PressResult r) {
     switch (r) {
         case PressResult::Tapped: return "tapped";

@@ -46,6 +46,14 @@ public:
     std::vector<std::string> ShownTexts() const;
     bool IsTextShown(const std::string& fragment) const;
 
+    // Every control a script can press or type into, by name, in hierarchy order.
+    struct Control {
+        std::string name;
+        std::string kind;  // "button", "toggle" or "field"
+        bool shown = false;
+    };
+    std::vector<Control> Controls() const;
+
 private:
     engine::App& app_;
 };

@@ -204,11 +204,11 @@ void BuildEmptySeatPlate(GameObject* canvas, int index, GameObject* panel) {
     const Vec2 at{640 + (LeftSeat(index) ? -1.0f : 1.0f) * kRoomSeatX * kPixelsPerUnit, TopSeat(index) ? 684.0f : 36.0f};
     GameObject* holder = ly::Rect(canvas, "EmptySeat" + std::to_string(index + 1), at, {200, 52}, {0, 0});
     GameObject* plate = ly::FullScreen(holder, "plate");
-    auto* back = Picture(plate, "panel", "UI/panel", {0, 0}, {200, 52});
-    back->color = {1, 1, 1, 0.75f};
+    // Plain and dim: a quiet corner, not a seated player's bright panel.
+    auto* back = ly::Image(plate, "panel", {0, 0}, {200, 52}, {0.02f, 0.08f, 0.18f, 0.6f});
     back->raycastTarget = false;  // taps there still fire
     auto* text = ly::Label(plate, "text", Tr("Free seat"), {0, 0}, {184, 40}, 20);
-    text->color = {0.8f, 0.88f, 1, 1};
+    text->color = {0.75f, 0.8f, 0.88f, 1};
     auto* shows = holder->AddComponent<EmptySeatPlate>();
     shows->seatPanel = panel;
     shows->plate = plate;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -26,15 +27,20 @@ bool RealVideoDriver() {
 GameWindow::GameWindow(App& app) : app_(app) {}
 
 bool GameWindow::HasDisplay() {
+    // Nothing to ask for without a display server named: probing would only print the video
+    // drivers' complaints (XDG_RUNTIME_DIR and the like) for the player to wonder about.
+    const auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     bool real = RealVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 
-std::string GameWindow::NoDisplayHint() {
-    return "no display to open a window on. Run headless, e.g. `finshot play --headless --frames 300 "
-           "--screenshot shot.png`, or start a virtual display: `xvfb-run -a finshot play`";
+std::string GameWindow::NoDisplayHint(const std::string& command) {
+    return "no display to open a window on. Run headless, e.g. `" + command +
+           " play --headless --frames 300 --screenshot shot.png`, or start a virtual display: `xvfb-run -a " + command +
+           " play`";
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(App& app, const WindowOptions& options, std::string& error) {

@@ -47,7 +47,8 @@ public:
     // Whether a window can be shown here at all.
     static bool HasDisplay();
     // What to tell a player who has no display.
-    static std::string NoDisplayHint();
+    // How to run without a display, in terms of the command the player typed ("./finshot").
+    static std::string NoDisplayHint(const std::string& command = "finshot");
 
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;

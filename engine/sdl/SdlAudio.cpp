@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "platform/log/Log.h"
 
+#include <alsa/asoundlib.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -27,6 +28,10 @@ void Collect(GameObject& go, std::vector<audio::AudioSource*>& out) {
 }
 }  // namespace
 
+namespace {
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
 int ChannelVolume(float sourceVolume, float gain) {
     float v = std::clamp(sourceVolume, 0.0f, 1.0f) * std::max(gain, 0.0f);
     return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -34,6 +39,9 @@ int ChannelVolume(float sourceVolume, float gain) {
 
 bool SdlAudio::Open() {
     if (open_) return true;
+    // Without a sound card ALSA prints a screenful of its own errors; the one line below
+    // says what it means (the game plays silent).
+    snd_lib_error_set_handler(QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         finshot::log::Warn("no audio device ({}); playing silent", SDL_GetError());
         return false;

@@ -198,8 +198,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
                                             platform::crypto::CipherFromSettings(settings), options.api);
     } catch (const boost::system::system_error& e) {
         Stop();
-        throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + ":" +
-                                 std::to_string(options.api.port) + ": " + e.what());
+        // The system's words for the failure, not the library's source location.
+        throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + " port " +
+                                 std::to_string(options.api.port) + " (--http-port, api.port): " + e.code().message());
     }
     try {
         m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
@@ -211,7 +212,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
-        throw std::runtime_error("cannot listen for the game server on " + m.gameBind + ": " + e.what());
+        throw std::runtime_error("cannot listen for the game server on " + m.gameBind + " TCP port " +
+                                 std::to_string(options.game.tcpPort) + " (--game-port, game.port) or WebSocket port " +
+                                 std::to_string(options.game.wsPort) + " (--ws-port, game.ws_port): " + e.code().message());
     }
 
     const int threads = options.threads < 1 ? 1 : options.threads;

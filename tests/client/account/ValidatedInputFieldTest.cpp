@@ -147,6 +147,10 @@ TEST_F(ValidatedField, NormalisersAddedBeforeTheFieldAreSeenByItsChecks) {
     field->Validate();
     EXPECT_EQ(rig.input->text(), "sevenxx");
     EXPECT_FALSE(field->IsValidOnClient());
+
+    // A Vietnamese name between no-break spaces: Unicode spaces go, every letter is lowered.
+    rig.Type("\u00a0ĐẠT\u00a0");
+    EXPECT_EQ(rig.input->text(), "đạt");
 }
 
 TEST_F(ValidatedField, ServerVerdictCountsOnlyWithServerValidation) {
