@@ -1,5 +1,6 @@
 #include "server/host/ReferenceServer.h"
 
+#include "platform/config/DataDir.h"
 #include "platform/config/ConfigError.h"
 #include "platform/config/Settings.h"
 #include "platform/crypto/CipherSettings.h"
@@ -171,14 +172,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
 }
 
 std::filesystem::path DefaultDatabasePath() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "finshot" / "server.db";
+    return platform::config::UserDataDir() / "server.db";
 }
 
 struct ReferenceServer::Impl {
