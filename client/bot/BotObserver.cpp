@@ -9,6 +9,8 @@
 #include "client/core/Network.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
+#include "client/lobby/FreeManager.h"
+#include "client/world/SaveLoadData.h"
 #include "client/net/ConnectionTrouble.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
@@ -125,6 +127,15 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
             jackpotGem_ = gem;
             Emit("jackpot", {{"gold", gold}, {"gem", gem}});
         }
+    } else if (cmd == "res_user_finish_quest" && !params.HasKey("code")) {
+        const std::string id = params.GetUtfString("questid");
+        std::int64_t reward = 0;
+        if (SaveLoadData* store = SaveLoadData::Instance)
+            if (auto it = store->listMission.find(id); it != store->listMission.end()) reward = it->second.reward;
+        lastClaimed_ = id;
+        Emit("mission_claimed", {{"id", id}, {"gems", reward}, {"gem", params.GetInt("gem")}});
+    } else if (cmd == "res_user_checkin" && !params.HasKey("code")) {
+        Emit("checkin", {{"day", params.GetInt("id")}, {"gems", params.GetInt("gem")}});
     } else if (OnShopCommand(cmd, params)) {
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
@@ -315,8 +326,36 @@ void BotObserver::LateUpdate() {
         gem_ = gem;
     }
     WatchMessageBox();
+    WatchProgression();
     WatchShop();
     RememberCoins();
+}
+
+void BotObserver::WatchProgression() {
+    const int level = Session::CurrentVIPLevel->Value(), points = Session::CurrentVIPGem->Value();
+    if (level != vipLevel_ || points != vipPoints_) {
+        if (vipLevel_ >= 0 || level != 0 || points != 0) Emit("vip", {{"level", level}, {"points", points}});
+        vipLevel_ = level;
+        vipPoints_ = points;
+    }
+    const auto& state = FreeManager::CheckInSFSData;
+    if (state && checkInReplies_ != FreeManager::CheckInReplies) {
+        checkInReplies_ = FreeManager::CheckInReplies;
+        Emit("checkin_state", {{"day", state->GetInt("dailyreward")}, {"checked", state->GetBool("Checked")}});
+    }
+    SaveLoadData* store = SaveLoadData::Instance;
+    if (!store) return;
+    for (const auto& [id, m] : store->listMission) {
+        auto [it, fresh] = missionProgress_.try_emplace(id, m.progress);
+        if (!fresh && it->second == m.progress) continue;
+        it->second = m.progress;
+        if (fresh && m.progress == 0) continue;
+        Emit("mission", {{"id", id}, {"progress", m.progress}, {"goal", m.target}});
+        if (m.target > 0 && m.progress == m.target && m.status == 0) {
+            lastCompleted_ = id;
+            Emit("mission_complete", {{"id", id}});
+        }
+    }
 }
 
 void BotObserver::WatchPanels() {

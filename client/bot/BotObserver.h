@@ -19,6 +19,12 @@
 //                               shooter's target lock here, and whether that fish is still
 //                               well inside the field
 //   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
+//   vip {level, points}         the VIP level or VIP gems changed
+//   checkin_state {day, checked}   the check-in state of the sign-in arrived
+//   checkin {day, gems}         a check-in was granted
+//   mission {id, progress, goal}   a mission's progress changed (as the client counts it)
+//   mission_complete {id}       a mission reached its goal
+//   mission_claimed {id, gems, gem}   a claim was paid: the reward and the balance after
 //   skill_list {uses: {id: n}}  the server's list of the player's skill uses
 //   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the
 //                               room's fish speed from that room tick on
@@ -72,6 +78,8 @@ public:
     int Count(const std::string& event) const;
     // Every text the message box has shown, in order.
     const std::vector<std::string>& messages() const { return messages_; }
+    // The mission claimed last, else the one completed last; empty before either.
+    const std::string& lastMission() const { return lastClaimed_.empty() ? lastCompleted_ : lastClaimed_; }
 
 private:
     void OnCommand(const std::string& cmd, const platform::typed::Object& params);
@@ -84,6 +92,7 @@ private:
     void WatchSignInEvents();
     void WatchPanels();
     void WatchMessageBox();
+    void WatchProgression();
     // The shop, gift-code and ad answers and screens (BotShopEvents.cpp).
     bool OnShopCommand(const std::string& cmd, const platform::typed::Object& params);
     void WatchShop();
@@ -105,6 +114,10 @@ private:
     const void* eventsWatched_ = nullptr;
     std::map<std::string, std::string> fishTypes_;  // fish id -> type, as the server announced them
     std::map<std::string, std::int64_t> coins_;
+    int vipLevel_ = -1, vipPoints_ = -1;
+    int checkInReplies_ = 0;
+    std::string lastCompleted_, lastClaimed_;
+    std::map<std::string, int> missionProgress_;
     std::string arenaPhase_;
     std::int64_t arenaScore_ = -1;
     std::int32_t arenaStake_ = 0;

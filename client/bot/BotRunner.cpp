@@ -5,6 +5,9 @@
 #include "client/bot/UiActions.h"
 #include "client/core/Game.h"
 #include "client/lobby/UIMenu.h"
+#include "client/net/NetworkHttp.h"
+#include "client/net/SFSManager.h"
+#include "client/world/SaveLoadData.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/world/FishMovement.h"
 #include "engine/input/Input.h"
@@ -50,6 +53,9 @@ const char* VerbOf(BotStep::Kind kind) {
         case BotStep::Kind::Watch: return "watch";
         case BotStep::Kind::PressIf: return "pressif";
         case BotStep::Kind::EnterRoom: return "enterroom";
+        case BotStep::Kind::Claim: return "claim";
+        case BotStep::Kind::ForgeMission: return "forgemission";
+        case BotStep::Kind::CheckIn: return "checkin";
         case BotStep::Kind::PickFish: return "pickfish";
     }
     return "?";
@@ -168,6 +174,35 @@ bool BotRunner::RunStep(const BotStep& step) {
         case BotStep::Kind::Sleep:
         case BotStep::Kind::Watch:
             return elapsed >= step.seconds;
+        case BotStep::Kind::Claim: {
+            std::string id = step.target;
+            if (id == "last" && observer) id = observer->lastMission();
+            if (id.empty() || id == "last") {
+                Fail(step, "no mission has been completed or claimed yet");
+                return false;
+            }
+            if (SFSManager::instance) SFSManager::instance->SentUserFinishQuest(id);
+            return true;
+        }
+        case BotStep::Kind::ForgeMission: {
+            SaveLoadData* store = SaveLoadData::Instance;
+            auto it = store ? store->listMission.find(step.target) : decltype(store->listMission.end()){};
+            if (!store || it == store->listMission.end()) {
+                Fail(step, "no mission " + step.target + " in the catalogue");
+                return false;
+            }
+            // The upload goes first; the claim leaves only once the server has answered it. What
+            // the client shows is left alone: only the server is being lied to.
+            const std::string id = step.target;
+            Network::PostToServer("BehindLogin", {{"method", "updatequest"}, {"questid", id}, {"progress", std::to_string(it->second.target)}})
+                ->Then([id](const ResponseBody&) {
+                    if (SFSManager::instance) SFSManager::instance->SentUserFinishQuest(id);
+                });
+            return true;
+        }
+        case BotStep::Kind::CheckIn:
+            if (SFSManager::instance) SFSManager::instance->SentUserCheckIn();
+            return true;
         case BotStep::Kind::Goal:
             goalReached_ = true;
             if (observer) observer->Emit("goal", {{"script", script.name}});

@@ -24,6 +24,8 @@ waitevent balance 30
 # The news open by themselves after sign-in; they cover the room buttons.
 waitevent news 30
 pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom KIND ${value:-DEFAULT} 30
 waitevent room_entered 30
 wait AutoFireButton
@@ -74,6 +76,11 @@ wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+# The daily gifts open by themselves while today is not claimed: close them first.
+waitevent news 30
+pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom coin ${value:-100} 30
 waitevent room_entered 30
 waitevent skill_list 30
@@ -108,6 +115,11 @@ wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+# The daily gifts open by themselves while today is not claimed: close them first.
+waitevent news 30
+pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom coin ${value:-100} 30
 waitevent room_entered 30
 sleep 3
@@ -261,6 +273,65 @@ goal
 watch ${seconds}
 )"},
         {"coin-room", RoomScript("coin", "100")},
+        {"missions", R"(# Device sign-in; a forged finished mission is refused; a coin room until a mission
+# completes; its claim is paid once.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+waitevent news 30
+pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
+forgemission ${mission:-canho_1}
+waitmessage "not complete" 30
+pressif btnOk
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+waitevent mission_complete 900
+pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+wait btnOk
+press btnOk
+waitevent room_left 30
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+wait MISSION_OPEN 30
+press MISSION_OPEN
+wait ClaimButton 10
+press ClaimButton
+waitevent mission_claimed 30
+waitmessage "You have received" 10
+pressif btnOk
+# A second claim of the same mission pays nothing.
+claim last
+waitmessage "already claimed" 30
+goal
+)"},
+        {"daily", R"(# Device sign-in; the gifts open by themselves; check in, then check in again.
+wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent news 30
+pressif CloseEvent
+waitevent checkin_state 30
+wait CheckInButton 10
+press CheckInButton
+waitevent checkin 30
+# The button is spent for today; a client that sends the check-in anyway is refused.
+checkin
+waitmessage "already checked in" 30
+goal
+watch ${seconds:-0}
+)"},
         {"skills", SkillsScript()},
         {"chat", ChatScript()},
         {"arena", R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
@@ -268,6 +339,11 @@ wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+# The daily gifts open by themselves while today is not claimed: close them first.
+waitevent news 30
+pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom arena ${value:-5000} 30
 waitevent arena_queue 30
 wait AutoFireButton 180
@@ -433,6 +509,8 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         {"sleep", {Kind::Sleep, 1}},         {"goal", {Kind::Goal, 0}},
         {"watch", {Kind::Watch, 1}},         {"pressif", {Kind::PressIf, 1}},
         {"enterroom", {Kind::EnterRoom, 2}},  {"pickfish", {Kind::PickFish, 0}},
+        {"claim", {Kind::Claim, 1}},          {"forgemission", {Kind::ForgeMission, 1}},
+        {"checkin", {Kind::CheckIn, 0}},
     };
     BotScript script{name, {}};
     std::istringstream in(text);

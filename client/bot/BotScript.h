@@ -14,6 +14,11 @@
 //   enterroom coin|gem VALUE [SECONDS]   once the lobby's room button of that kind can be
 //                               pressed, ask for a room of that entry value, as the button
 //                               does for its own value
+//   claim ID|last               ask the server to pay mission ID (last: the one claimed last,
+//                               else the one completed last), as a client that skips the
+//                               claim button's checks would
+//   forgemission ID             a forged client: upload mission ID as finished, then claim it
+//   checkin                     send the daily check-in, whether or not its button may be pressed
 //   pickfish [SECONDS]          once the room asks for a skill's target, tap the fish
 //                               nearest the middle of the field
 //   enterroom arena STAKE [SECONDS]      open the arena page, pick the tab of that stake and
@@ -32,7 +37,8 @@
 namespace finshot::bot {
 
 struct BotStep {
-    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, PickFish };
+    enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, PickFish,
+                      Claim, ForgeMission, CheckIn };
     Kind kind = Kind::Goal;
     std::string target;  // object name, text or event
     std::string text;    // what `type` types; the room kind of `enterroom`
@@ -53,7 +59,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
 // "quick-login", "password-login", "register", "coin-room", "gem-room", "arena", "skills",
-// "chat", "mail", "read-mail", "rank", "profile"; nothing for another name.
+// "chat", "mail", "read-mail", "rank", "profile", "missions", "daily"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

@@ -61,10 +61,24 @@ bool LobbyObserver::ScriptHandlesNews() {
     return handlesNews_ == 1;
 }
 
+bool LobbyObserver::ScriptHandlesGifts() {
+    if (handlesGifts_ < 0) {
+        const auto* runner = gameObject().GetComponent<BotRunner>();
+        if (!runner) return true;
+        handlesGifts_ = 0;
+        for (const BotStep& step : runner->script.steps)
+            for (const std::string* word : {&step.target, &step.text})
+                if (*word == "GIFTS_CLOSE" || *word == "GIFTS_OPEN" || *word == "giftPanel" || *word == "CheckInButton" ||
+                    *word == "checkin_state")
+                    handlesGifts_ = 1;
+    }
+    return handlesGifts_ == 1;
+}
+
 void LobbyObserver::Update() {
-    if (ScriptHandlesNews()) return;
     UiActions ui(engine::App::Current());
-    if (ui.IsShown("EventPanel") && ui.IsReady("CloseEvent")) ui.Press("CloseEvent");
+    if (!ScriptHandlesNews() && ui.IsShown("EventPanel") && ui.IsReady("CloseEvent")) ui.Press("CloseEvent");
+    if (!ScriptHandlesGifts() && ui.IsShown("giftPanel") && ui.IsReady("GIFTS_CLOSE")) ui.Press("GIFTS_CLOSE");
 }
 
 void LobbyObserver::OnDestroy() {

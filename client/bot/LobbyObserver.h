@@ -7,7 +7,9 @@
 //   profile {what, value}       the server accepted a display name or an avatar
 //   player {name, avatar}       another player sat down in the room, as the room shows them
 // It also closes the news panel that opens by itself after sign-in (it covers the lobby),
-// unless the script deals with the news itself (names "news", "CloseEvent" or "EventPanel").
+// unless the script deals with the news itself (names "news", "CloseEvent" or "EventPanel"),
+// and likewise the daily gifts that open while today is not claimed (unless it names
+// "GIFTS_CLOSE", "GIFTS_OPEN", "giftPanel", "CheckInButton" or "checkin_state").
 #include "client/net/SFSManager.h"
 #include "engine/core/Event.h"
 #include "engine/object/Component.h"
@@ -28,7 +30,9 @@ public:
 
 private:
     bool ScriptHandlesNews();
+    bool ScriptHandlesGifts();
     int handlesNews_ = -1;  // unknown until the runner's script is seen
+    int handlesGifts_ = -1;
     engine::Handler<int> news_;
     engine::Handler<int, int> mail_;
     engine::Handler<const std::string&, int> rank_;

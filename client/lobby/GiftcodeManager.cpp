@@ -5,6 +5,7 @@
 #include "client/core/UserManager.h"
 #include "client/net/SFSManager.h"
 #include "client/ui/MessageBox.h"
+#include "client/ui/PopUpAnimation.h"
 #include "client/ui/SoundManager.h"
 #include "engine/app/Time.h"
 #include "engine/object/GameObject.h"
@@ -132,37 +133,7 @@ void GiftcodeManager::ClearInput() {
 }
 
 engine::Routine GiftcodeManager::WindowAnimation(bool isClose) {
-    if (!giftcodePanel) co_return;
-    engine::Ref<engine::GameObject> panel(giftcodePanel);
-    engine::Ref<engine::GameObject> dialog(Child(giftcodePanel, 0) ? Child(giftcodePanel, 0) : giftcodePanel);
-    struct Phase {
-        float length;
-        engine::Vec2 from, to;
-    };
-    std::vector<Phase> phases;
-    if (isClose) {
-        phases = {{0.1f, {1, 1}, {0, 0}}};
-    } else {
-        panel->SetActive(true);
-        phases = {{0.15f, {0, 0}, scaleMax}, {0.05f, scaleMax, scaleMin}};
-    }
-    for (const Phase& p : phases) {
-        timeST = p.length;
-        currentTimeST = 0;
-        while (currentTimeST <= timeST) {
-            if (!dialog) co_return;
-            Scale(dialog.Get(), engine::Vec2::Lerp(p.from, p.to, currentTimeST / timeST));
-            currentTimeST += engine::Time::deltaTime();
-            co_await engine::NextFrame();
-        }
-    }
-    if (!dialog) co_return;
-    if (isClose) {
-        Scale(dialog.Get(), scaleMax);
-        if (panel) panel->SetActive(false);
-    } else {
-        Scale(dialog.Get(), {1, 1});
-    }
+    return PopUpAnimation(giftcodePanel, isClose, {scaleMax, scaleMin, 0.1f}, timeST, currentTimeST);
 }
 
 engine::Routine GiftcodeManager::PageSwitch(bool toInput) {

@@ -9,6 +9,7 @@
 #include "client/net/owners/ILobbyMenu.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
+#include "client/ui/PopUpAnimation.h"
 #include "client/ui/SoundManager.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/app/Time.h"
@@ -290,38 +291,7 @@ void Shop::SetDialogNor(const engine::SpritePtr& _spr) {
 }
 
 engine::Routine Shop::PopUp(bool isClose, engine::GameObject* _panel) {
-    if (!_panel) co_return;
-    engine::Ref<engine::GameObject> panel(_panel);
-    engine::Ref<engine::GameObject> dialog(Child(_panel, 0) ? Child(_panel, 0) : _panel);
-    auto scale = [&](engine::Vec2 s) { dialog->transform().SetLocalScale({s.x, s.y, 1}); };
-    struct Phase {
-        float length;
-        engine::Vec2 from, to;
-    };
-    std::vector<Phase> phases;
-    if (isClose) {
-        phases = {{0.15f, {1, 1}, {0, 0}}};
-    } else {
-        panel->SetActive(true);
-        phases = {{0.15f, {0, 0}, scaleMax}, {0.05f, scaleMax, scaleMin}};
-    }
-    for (const Phase& p : phases) {
-        timeST = p.length;
-        currentTimeST = 0;
-        while (currentTimeST <= timeST) {
-            if (!dialog) co_return;
-            scale(engine::Vec2::Lerp(p.from, p.to, currentTimeST / timeST));
-            currentTimeST += engine::Time::deltaTime();
-            co_await engine::NextFrame();
-        }
-    }
-    if (!dialog) co_return;
-    if (isClose) {
-        scale(scaleMax);
-        if (panel) panel->SetActive(false);
-    } else {
-        scale({1, 1});
-    }
+    return PopUpAnimation(_panel, isClose, {scaleMax, scaleMin, 0.15f}, timeST, currentTimeST);
 }
 
 }  // namespace finshot

@@ -27,6 +27,7 @@
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
 #include "client/ui/MusicManager.h"
+#include "client/ui/PopUpAnimation.h"
 #include "client/ui/SoundManager.h"
 #include "engine/app/App.h"
 #include "engine/app/Time.h"
@@ -122,10 +123,6 @@ engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
 }
 
 engine::GameObject* Child(engine::Transform* t, std::size_t i) { return t ? Child(&t->gameObject(), i) : nullptr; }
-
-void SetScale(engine::GameObject* go, engine::Vec2 s) {
-    if (go) go->transform().SetLocalScale({s.x, s.y, 1});
-}
 
 }  // namespace
 
@@ -596,37 +593,7 @@ void UIMenu::QuitConfirm(MessageBoxCallBack result) {
 // ---------------------------------------------------------------- pop-ups and event pictures
 
 engine::Routine UIMenu::ShowAnimPopUp(bool isClose, engine::GameObject* _panel) {
-    if (!_panel) co_return;
-    engine::Ref<engine::GameObject> panel(_panel);
-    engine::Ref<engine::GameObject> dialog(Child(_panel, 0) ? Child(_panel, 0) : _panel);
-    struct Phase {
-        float length;
-        engine::Vec2 from, to;
-    };
-    std::vector<Phase> phases;
-    if (isClose) {
-        phases = {{0.15f, {1, 1}, {0, 0}}};
-    } else {
-        panel->SetActive(true);
-        phases = {{0.15f, {0, 0}, scaleMax}, {0.05f, scaleMax, scaleMin}};
-    }
-    for (const Phase& p : phases) {
-        timeST = p.length;
-        currentTimeST = 0;
-        while (currentTimeST <= timeST) {
-            if (!dialog) co_return;
-            SetScale(dialog.Get(), engine::Vec2::Lerp(p.from, p.to, currentTimeST / timeST));
-            currentTimeST += engine::Time::deltaTime();
-            co_await engine::NextFrame();
-        }
-    }
-    if (!dialog) co_return;
-    if (isClose) {
-        SetScale(dialog.Get(), scaleMax);
-        if (panel) panel->SetActive(false);
-    } else {
-        SetScale(dialog.Get(), {1, 1});
-    }
+    return PopUpAnimation(_panel, isClose, {scaleMax, scaleMin, 0.15f}, timeST, currentTimeST);
 }
 
 engine::Routine UIMenu::LoadImage(std::string url, engine::GameObject* _panel) {

@@ -352,7 +352,9 @@ void UserJoinArena(const Inbound& in) {
 }
 
 void CheckIn(const Inbound& in) {
-    if (auto* gifts = Required(IDailyGifts::Instance, in)) gifts->RefresfCheckIn(in.obj);
+    // A refusal ("code") is shown from the catalogue; it grants no day.
+    if (!in.obj.HasKey("code"))
+        if (auto* gifts = Required(IDailyGifts::Instance, in)) gifts->RefresfCheckIn(in.obj);
     HideOverlay();
 }
 
@@ -491,7 +493,7 @@ void ResponseDispatcher::ResponseCode(const std::string& cmd, const Object& obj)
     } else if (cmd == "notification") {
         ShowTicker(m.content);
     } else if (cmd == "res_user_request_arena" || cmd == "res_user_finish_quest" || cmd == "res_user_join_room_gem" ||
-               cmd == "res_user_join_room_gold") {
+               cmd == "res_user_join_room_gold" || cmd == "res_user_checkin") {
         ShowBox(m.content);
         HideOverlay();
     }

@@ -25,6 +25,7 @@
 #include "client/net/SFSManager.h"
 #include "client/scenes/ArenaPage.h"
 #include "client/scenes/Layout.h"
+#include "client/scenes/ProgressionPanels.h"
 #include "client/scenes/LobbyPanels.h"
 #include "client/scenes/ShopScreens.h"
 #include "client/scenes/SignInScreen.h"
@@ -326,6 +327,7 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(missions, "MISSION_CLOSE", Tr("Back"), {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
     missions->SetActive(false);
     menu->missionPanel = missions;
+    BuildProgressionPanels(menuPanel, menu);
 
     // Settings: the two toggles (0 drawn when on, 1 when off), the language, the guide, close.
     GameObject* settings = Popup(menuPanel, "settingPanel", {560, 480}, Tr("Settings"));

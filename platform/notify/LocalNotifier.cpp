@@ -1,5 +1,6 @@
 #include "platform/notify/LocalNotifier.h"
 
+#include "platform/config/DataDir.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -38,14 +39,7 @@ ScheduledNotification FromJson(const Json& j) {
 }  // namespace
 
 std::filesystem::path DefaultSchedulePath() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "finshot" / "notifications.json";
+    return platform::config::UserDataDir() / "notifications.json";
 }
 
 LocalNotifier::LocalNotifier(std::filesystem::path schedule, std::unique_ptr<Delivery> delivery,

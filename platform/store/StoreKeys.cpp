@@ -1,5 +1,7 @@
 #include "platform/store/StoreKeys.h"
 
+#include "platform/config/DataDir.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -65,14 +67,7 @@ std::optional<std::string> PublicKeyPem(std::string_view privateKeyPem) {
 }
 
 std::filesystem::path DevelopmentKeyPath() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "finshot" / "store-key.pem";
+    return platform::config::UserDataDir() / "store-key.pem";
 }
 
 std::string LoadOrCreatePrivateKey(const std::filesystem::path& path) {

@@ -94,20 +94,23 @@ Json GetUserQuest(const MethodContext& context, const ApiCall& call) {
     return reply;
 }
 
+// The client uploads the progress it counted; only the server's own count of the kills it
+// decided is kept, so an upload is answered with that count and never raises it.
 Json UpdateQuest(const MethodContext& context, const ApiCall& call) {
     const QuestDef* quest = context.catalogues.FindQuest(TextField(call.request, "questid"));
     if (!quest) return Failure("This mission does not exist.");
     const auto progress = ParseDecimal(TextField(call.request, "progress"));
     if (!progress || *progress < 0) return Failure("The mission progress is not a count.");
-    // The store keeps progress within the target and never lowers it.
-    const auto clamped = static_cast<std::int32_t>(std::min<std::int64_t>(*progress, quest->info.reqValue));
-    auto saved = context.storage.UpdateQuest(call.account, quest->info.id, clamped, quest->info.reqValue);
+    auto saved = context.storage.Quests(call.account);
     if (!saved) return Failure(PlayerText(saved.error()));
+    QuestProgress counted{quest->info.id, 0, quest->info.reqValue, 0};
+    for (const auto& row : *saved)
+        if (row.questId == quest->info.id) counted = row;
     Json reply = Success();
-    reply["questid"] = saved->questId;
-    reply["progress"] = saved->progress;
-    reply["target"] = saved->target;
-    reply["status"] = saved->status;
+    reply["questid"] = counted.questId;
+    reply["progress"] = std::min(counted.progress, quest->info.reqValue);
+    reply["target"] = quest->info.reqValue;
+    reply["status"] = counted.status;
     return reply;
 }
 

@@ -5,6 +5,7 @@
 // on a small pool of its own.
 #include "server/game/ArenaOptions.h"
 #include "server/game/RoomOptions.h"
+#include "server/store/ServerClock.h"
 #include "server/game/ShopOptions.h"
 
 #include <boost/asio/io_context.hpp>
@@ -56,6 +57,9 @@ struct GameServerOptions {
     // "Drop_User" reason for the older session when an account signs in again.
     std::string replacedReason = "Your account has signed in on another device.";
     RoomOptions rooms;  // coin and gem rooms: odds, waves, limits
+    ServerClock clock;  // the server day: which missions are offered today
+    // Test servers: every account is raised to at least this many VIP points at sign-in.
+    std::int64_t testVipPoints = 0;
     ArenaOptions arena;
     ShopOptions shop;   // purchases, gift codes, rewarded ads
 };

@@ -252,6 +252,7 @@ void RoomContext::ResolveStrike(const Strike& strike) {
             else if (card > 0)
                 p.PutUtfString("rewardtype", "card").PutInt("rewardvalue", card);
             r.ToRoom("fish_die", p);
+            CountKillForMissions(r.core_, *s.account, type);
             // The prize's mail was stored with the credit; after the kill, so the card is
             // seen before the mailbox is fetched.
             if (!luckyBox && card > 0)

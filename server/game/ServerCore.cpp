@@ -89,6 +89,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddTokenCommands(commands_);
     AddLobbyCommands(commands_);
     AddRoomCommands(commands_);
+    AddProgressionCommands(commands_);
     AddSkillCommands(commands_);
     AddChatCommands(commands_);
     AddArenaCommands(commands_);
@@ -238,7 +239,7 @@ void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address,
 
 void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::string& reason) {
     log::Info("game: {} disconnected: {}", session->Who(), reason);
-    if (reason == "output queue full") metrics_.drops += 1;
+    if (reason == "output queue full" || reason == "memory budget full") metrics_.drops += 1;
     if (session->handshakeTimer) session->handshakeTimer->cancel();
     SignOut(*session);
     session->ended = true;

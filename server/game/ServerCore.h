@@ -60,6 +60,14 @@ using CommandTable = std::unordered_map<std::string, CommandEntry>;
 void AddTokenCommands(CommandTable& table);
 void AddLobbyCommands(CommandTable& table);
 void AddRoomCommands(CommandTable& table);
+void AddProgressionCommands(CommandTable& table);
+
+// VIP and missions (ProgressionCommands.cpp), zone strand: the level table and the VIP state
+// after the token check; SendVip again whenever the points change (purchases).
+void SendProgression(ServerCore& core, Session& session);
+void SendVip(ServerCore& core, Session& session);
+// Any thread: the counting itself runs on the storage pool.
+void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType);
 void AddShopCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);

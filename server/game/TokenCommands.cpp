@@ -59,6 +59,7 @@ void SentToken(ServerCore& core, Session& s, const Command& c) {
         core.SendCommand(s, "res_sent_token", reply);
         core.SendFunctions(s);
         core.SendJackpots(s);
+        SendProgression(core, s);
         SendNews(core, s);
     });
 }

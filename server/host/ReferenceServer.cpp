@@ -1,5 +1,6 @@
 #include "server/host/ReferenceServer.h"
 
+#include "platform/config/DataDir.h"
 #include "platform/config/ConfigError.h"
 #include "platform/config/Settings.h"
 #include "platform/crypto/CipherSettings.h"
@@ -17,6 +18,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -45,6 +47,12 @@ const platform::config::Key kServerKeys[] = {
     {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
     {"server.db", "FINSHOT_DB", "", false},
     {"server.data", "FINSHOT_DATA", "", false},
+    // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
+    {"server.day_start", "FINSHOT_DAY_START", "00:00", false},
+    // Seconds the server clock runs ahead of the system clock; for tests only.
+    {"server.clock_shift", "FINSHOT_CLOCK_SHIFT", "0", false},
+    // Test servers: VIP points every account is raised to at sign-in (0 = none).
+    {"game.test_vip_points", "FINSHOT_TEST_VIP_POINTS", "0", false},
     // The test store's public key (or its key pair) as a PEM file; empty: the development pair.
     {"store.public_key", "FINSHOT_STORE_PUBLIC_KEY", "", false},
     {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false},
@@ -80,6 +88,18 @@ double Share(const platform::config::Settings& settings, std::string_view name, 
     return value;
 }
 
+// "HH:MM" (UTC) -> seconds after midnight.
+std::int64_t DayStart(const platform::config::Settings& settings) {
+    const std::string text = settings.GetString("server.day_start");
+    if (text.empty()) return 0;
+    int h = -1, m = -1;
+    char colon = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &h, &colon, &m, &extra) != 3 || colon != ':' || h < 0 || h > 23 || m < 0 ||
+        m > 59 || text.size() != 5)
+        throw platform::config::ConfigError("setting server.day_start must be a time of day HH:MM (UTC)");
+    return h * 3600 + m * 60;
+}
+
 }  // namespace
 
 void DeclareServerSettings(platform::config::Settings& settings) {
@@ -100,6 +120,9 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     odds.jackpotShare = Share(settings, "game.jackpot_share", odds.jackpotShare);
     if (odds.jackpotShare > odds.returnToPlayer)
         throw platform::config::ConfigError("setting game.jackpot_share must not exceed game.return_to_player");
+    o.game.clock = ServerClock(DayStart(settings), settings.GetInt("server.clock_shift", 0));
+    o.game.testVipPoints = settings.GetInt("game.test_vip_points", 0);
+    if (o.game.testVipPoints < 0) throw platform::config::ConfigError("setting game.test_vip_points must not be negative");
     auto& arena = o.game.arena;
     arena.findSeconds = Count(settings, "arena.find_seconds", arena.findSeconds);
     arena.prepareSeconds = Count(settings, "arena.prepare_seconds", arena.prepareSeconds);
@@ -149,14 +172,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
 }
 
 std::filesystem::path DefaultDatabasePath() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "finshot" / "server.db";
+    return platform::config::UserDataDir() / "server.db";
 }
 
 struct ReferenceServer::Impl {
@@ -181,6 +197,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     // Storage makes the missing folders and the file itself for the owner only.
     SqliteOptions storeOptions;
     storeOptions.path = dbPath.string();
+    // The store and the game server keep one calendar.
+    storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+    storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
     storeOptions.startingGem = options.startingGems;
     try {
         m.storage = std::make_unique<SqliteStorage>(storeOptions);

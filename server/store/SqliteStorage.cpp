@@ -9,6 +9,7 @@
 #include "server/store/ServerTime.h"
 #include "server/store/Sqlite.h"
 #include "server/store/Validation.h"
+#include "server/rules/Progression.h"
 
 #include <algorithm>
 #include <chrono>
@@ -667,11 +668,14 @@ StoreStatus SqliteStorage::ReadMail(AccountId id, std::int64_t mailId) {
 
 // ---- missions ----
 
+std::int64_t SqliteStorage::TodayStart() const { return time::DayStart(Now(), options_.utcOffsetSeconds); }
+
 StoreResult<std::vector<QuestProgress>> SqliteStorage::Quests(AccountId id) {
     return Locked("quest list", [&]() -> StoreResult<std::vector<QuestProgress>> {
         auto row = db_->conn.Prepare(
-            "SELECT quest_id, progress, target, status FROM quests WHERE account_id = ?1 ORDER BY quest_id");
-        row.Bind(1, id);
+            "SELECT quest_id, CASE WHEN updated_at < ?2 THEN 0 ELSE progress END, target, "
+            "CASE WHEN updated_at < ?2 THEN 0 ELSE status END FROM quests WHERE account_id = ?1 ORDER BY quest_id");
+        row.Bind(1, id).Bind(2, TodayStart());
         std::vector<QuestProgress> quests;
         while (row.Step()) {
             quests.push_back(QuestProgress{row.Text(0), static_cast<std::int32_t>(row.Int(1)),
@@ -679,6 +683,14 @@ StoreResult<std::vector<QuestProgress>> SqliteStorage::Quests(AccountId id) {
         }
         return quests;
     });
+}
+
+StoreResult<QuestProgress> SqliteStorage::ReadQuest(AccountId id, std::string_view questId) {
+    auto row = db_->conn.Prepare("SELECT progress, target, status FROM quests WHERE account_id = ?1 AND quest_id = ?2");
+    row.Bind(1, id).Bind(2, questId);
+    if (!row.Step()) return StoreError::Database;
+    return QuestProgress{std::string(questId), static_cast<std::int32_t>(row.Int(0)),
+                         static_cast<std::int32_t>(row.Int(1)), static_cast<std::int32_t>(row.Int(2))};
 }
 
 StoreResult<QuestProgress> SqliteStorage::UpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
@@ -689,23 +701,51 @@ StoreResult<QuestProgress> SqliteStorage::UpdateQuest(AccountId id, std::string_
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         if (!LoadAccount(id)) return StoreError::NotFound;
+        // A row from an earlier server day starts over.
         c.Prepare(
              "INSERT INTO quests(account_id, quest_id, progress, target, status, updated_at) "
              "VALUES (?1, ?2, MIN(?3, ?4), ?4, 0, ?5) "
-             "ON CONFLICT(account_id, quest_id) DO UPDATE SET "
-             "target = excluded.target, progress = MIN(MAX(quests.progress, ?3), ?4), updated_at = excluded.updated_at")
+             "ON CONFLICT(account_id, quest_id) DO UPDATE SET target = excluded.target, "
+             "progress = CASE WHEN quests.updated_at < ?6 THEN MIN(?3, ?4) ELSE MIN(MAX(quests.progress, ?3), ?4) END, "
+             "status = CASE WHEN quests.updated_at < ?6 THEN 0 ELSE quests.status END, "
+             "updated_at = excluded.updated_at")
             .Bind(1, id)
             .Bind(2, questId)
             .Bind(3, progress)
             .Bind(4, target)
             .Bind(5, Now())
+            .Bind(6, TodayStart())
             .Run();
-        auto row = c.Prepare("SELECT progress, target, status FROM quests WHERE account_id = ?1 AND quest_id = ?2");
-        row.Bind(1, id).Bind(2, questId);
-        if (!row.Step()) return StoreError::Database;
-        QuestProgress q{std::string(questId), static_cast<std::int32_t>(row.Int(0)),
-                        static_cast<std::int32_t>(row.Int(1)), static_cast<std::int32_t>(row.Int(2))};
-        tx.Commit();
+        auto q = ReadQuest(id, questId);
+        if (q) tx.Commit();
+        return q;
+    });
+}
+
+StoreResult<QuestProgress> SqliteStorage::AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                           std::int32_t target) {
+    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
+    if (add < 1 || target < 1) return StoreError::InvalidAmount;
+    return Locked("quest progress", [&]() -> StoreResult<QuestProgress> {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        if (!LoadAccount(id)) return StoreError::NotFound;
+        c.Prepare(
+             "INSERT INTO quests(account_id, quest_id, progress, target, status, updated_at) "
+             "VALUES (?1, ?2, MIN(?3, ?4), ?4, 0, ?5) "
+             "ON CONFLICT(account_id, quest_id) DO UPDATE SET target = excluded.target, "
+             "progress = CASE WHEN quests.updated_at < ?6 THEN MIN(?3, ?4) ELSE MIN(quests.progress + ?3, ?4) END, "
+             "status = CASE WHEN quests.updated_at < ?6 THEN 0 ELSE quests.status END, "
+             "updated_at = excluded.updated_at")
+            .Bind(1, id)
+            .Bind(2, questId)
+            .Bind(3, add)
+            .Bind(4, target)
+            .Bind(5, Now())
+            .Bind(6, TodayStart())
+            .Run();
+        auto q = ReadQuest(id, questId);
+        if (q) tx.Commit();
         return q;
     });
 }
@@ -718,9 +758,11 @@ StoreResult<std::int64_t> SqliteStorage::ClaimQuest(AccountId id, std::string_vi
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         {
-            auto row = c.Prepare("SELECT progress, target, status FROM quests WHERE account_id = ?1 AND quest_id = ?2");
+            auto row = c.Prepare(
+                "SELECT progress, target, status, updated_at FROM quests WHERE account_id = ?1 AND quest_id = ?2");
             row.Bind(1, id).Bind(2, questId);
             if (!row.Step()) return StoreError::NotFound;
+            if (row.Int(3) < TodayStart()) return StoreError::NotReady;  // yesterday's progress is gone
             if (row.Int(2) != 0) return StoreError::AlreadyDone;
             if (row.Int(0) < row.Int(1)) return StoreError::NotReady;
         }
@@ -741,14 +783,10 @@ StoreResult<CheckInState> SqliteStorage::CheckInLocked(AccountId id, std::int32_
     if (!LoadAccount(id)) return StoreError::NotFound;
     auto row = db_->conn.Prepare("SELECT last_day, last_date FROM checkins WHERE account_id = ?1");
     row.Bind(1, id);
-    if (!row.Step()) return CheckInState{1, false};
-    const std::int64_t lastDay = row.Int(0);
-    const std::int64_t lastDate = row.Int(1);
-    const std::int64_t today = time::DayNumber(Now(), options_.utcOffsetSeconds);
-    if (lastDate >= today) {
-        return CheckInState{static_cast<std::int32_t>(std::clamp<std::int64_t>(lastDay, 1, cycleDays)), true};
-    }
-    return CheckInState{static_cast<std::int32_t>(lastDay % cycleDays + 1), false};
+    std::optional<rules::LastCheckIn> last;
+    if (row.Step()) last = rules::LastCheckIn{static_cast<std::int32_t>(std::clamp<std::int64_t>(row.Int(0), 0, 1 << 20)), row.Int(1)};
+    const auto next = rules::NextCheckIn(last, time::DayNumber(Now(), options_.utcOffsetSeconds), cycleDays);
+    return CheckInState{next.day, next.checkedToday};
 }
 
 StoreResult<CheckInState> SqliteStorage::CheckIn(AccountId id, std::int32_t cycleDays) {

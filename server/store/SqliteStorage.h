@@ -83,6 +83,8 @@ public:
     StoreResult<std::vector<QuestProgress>> Quests(AccountId id) override;
     StoreResult<QuestProgress> UpdateQuest(AccountId id, std::string_view questId,
                                            std::int32_t progress, std::int32_t target) override;
+    StoreResult<QuestProgress> AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                std::int32_t target) override;
     StoreResult<std::int64_t> ClaimQuest(AccountId id, std::string_view questId, Currency currency,
                                          std::int64_t reward) override;
 
@@ -113,6 +115,9 @@ public:
 private:
     class Db;
     std::int64_t Now() const;
+    // Where today's server day began: quest rows changed before it are yesterday's.
+    std::int64_t TodayStart() const;
+    StoreResult<QuestProgress> ReadQuest(AccountId id, std::string_view questId);
     template <class F> auto Locked(const char* what, F&& body) -> decltype(body());
     template <class T, class F> void Queued(const char* what, StoreCallback<T> done, F&& body);
     StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,

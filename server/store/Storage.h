@@ -311,10 +311,14 @@ public:
     // Marks the mail read; NotFound when it is not this account's mail.
     virtual StoreStatus ReadMail(AccountId id, std::int64_t mailId) = 0;
 
-    // Missions. Progress is kept within 0..target and never lowered.
+    // Missions. Progress is kept within 0..target and never lowered within a server day; a
+    // row last changed before today's start reads and counts as fresh (progress 0, not claimed).
     virtual StoreResult<std::vector<QuestProgress>> Quests(AccountId id) = 0;
     virtual StoreResult<QuestProgress> UpdateQuest(AccountId id, std::string_view questId,
                                                    std::int32_t progress, std::int32_t target) = 0;
+    // Adds `add` (> 0) to today's progress in one step, kept within the target.
+    virtual StoreResult<QuestProgress> AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                        std::int32_t target) = 0;
     // Marks a complete quest claimed and pays its reward in the same transaction.
     // NotReady below target, AlreadyDone when claimed before. Returns the balance after.
     virtual StoreResult<std::int64_t> ClaimQuest(AccountId id, std::string_view questId,

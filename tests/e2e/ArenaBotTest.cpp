@@ -156,6 +156,7 @@ TEST_F(ArenaBots, LeavingTheQueueGivesTheStakeBack) {
     Serve(60);
     const auto script = dir / "leave.bot";
     std::ofstream(script) << "wait QuickLoginButton 30\npress QuickLoginButton\nwaitevent lobby 30\nwaitevent balance 30\n"
+                             "waitevent checkin_state 30\npressif GIFTS_CLOSE\n"
                              "enterroom arena 5000 30\nwaitevent arena_queue 30\nwait Out_Arena\npress Out_Arena\n"
                              "waitevent arena_left 30\nwait JoinRoomArena 10\ngoal\n";
     const BotRun run = Bot(script.string(), "leaver");

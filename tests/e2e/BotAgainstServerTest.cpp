@@ -444,9 +444,12 @@ TEST_F(BotAgainstServer, RoomBotsFireSeeTheirShotsAndKillsAndEndWithTheServersLe
 TEST_F(BotAgainstServer, ARoomTooDearForTheBalanceIsRefusedWithTheLobbysMessage) {
     const auto script = ScriptFile("dear.bot", R"(wait QuickLoginButton 30
 press QuickLoginButton
+waitevent lobby 30
 waitevent balance 30
 waitevent news 30
 pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom coin 20000
 waitmessage "You need at least 20000 gems join"
 goal
@@ -595,6 +598,10 @@ TEST_F(BotAgainstServer, AChatFloodIsCutAtTheRateAndTheRoomStaysResponsive) {
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
+waitevent news 30
+pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
 enterroom coin 400 30
 waitevent room_entered 30
 sleep 2

@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ParseQuestCatalogue(text);
     (void)ParseFishSnapshot(text);
     for (const FishPath& path : ParsePathCatalogue(text).rows) {
-        for (std::size_t i = 0; i < path.Count(); ++i) (void)(path.GetX(i) + path.GetY(i));
+        for (std::size_t i = 0; i < path.Count(); ++i) {
+            (void)path.GetX(i);
+            (void)path.GetY(i);
+        }
         float x = 0, y = 0;
         SplitPosition(path.initPosition, x, y);
     }

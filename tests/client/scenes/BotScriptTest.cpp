@@ -62,8 +62,9 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     ASSERT_EQ(BuiltInScriptNames(),
-              (std::vector<std::string>{"ads", "arena", "chat", "coin-room", "gem-room", "giftcode", "mail", "password-login",
-                                        "profile", "quick-login", "rank", "read-mail", "register", "shop", "skills"}));
+              (std::vector<std::string>{"ads", "arena", "chat", "coin-room", "daily", "gem-room", "giftcode", "mail", "missions",
+                                         "password-login", "profile", "quick-login", "rank", "read-mail", "register", "shop",
+                                         "skills"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =

@@ -156,6 +156,10 @@ public:
         if (Fails("UpdateQuest")) return StoreError::Database;
         return inner_.UpdateQuest(id, questId, progress, target);
     }
+    StoreResult<QuestProgress> AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add, std::int32_t target) override {
+        if (Fails("AddQuestProgress")) return StoreError::Database;
+        return inner_.AddQuestProgress(id, questId, add, target);
+    }
     StoreResult<std::int64_t> ClaimQuest(AccountId id, std::string_view questId, Currency currency, std::int64_t reward) override {
         if (Fails("ClaimQuest")) return StoreError::Database;
         return inner_.ClaimQuest(id, questId, currency, reward);

@@ -52,7 +52,7 @@ TEST_F(PlayerMethodsTest, MailboxListsAndReadsOnlyOwnMail) {
         EXPECT_EQ(Post("BehindLogin", "readmail", {{"mailid", bad}}, player.token)["message_code"], 0) << bad;
 }
 
-TEST_F(PlayerMethodsTest, QuestsListTodaysMissionsAndKeepUploadedProgress) {
+TEST_F(PlayerMethodsTest, QuestsListTodaysMissionsAndUploadsNeverRaiseTheServersCount) {
     Json reply = Post("BehindLogin", "getuserquest", {}, player.token);
     EXPECT_EQ(reply["message_code"], 1);
     ASSERT_FALSE(reply["list"].empty());
@@ -63,18 +63,21 @@ TEST_F(PlayerMethodsTest, QuestsListTodaysMissionsAndKeepUploadedProgress) {
     ASSERT_GT(target, 2);
     EXPECT_EQ(quest["progress"], 0);
 
-    EXPECT_EQ(Post("BehindLogin", "updatequest", {{"questid", id}, {"progress", "2"}}, player.token)["message_code"], 1);
-    // Progress never goes down and never passes the target.
-    Post("BehindLogin", "updatequest", {{"questid", id}, {"progress", "1"}}, player.token);
     auto progressOf = [&] {
         const Json quests = Post("BehindLogin", "getuserquest", {}, player.token);
         for (const auto& row : quests["list"])
             if (row["questid"] == id) return row["progress"].get<int>();
         return -1;
     };
+    // An upload is accepted and answered with what the server counted, which it never raises:
+    // a forged finished count cannot make the mission claimable.
+    const Json upload = Post("BehindLogin", "updatequest", {{"questid", id}, {"progress", std::to_string(target)}}, player.token);
+    EXPECT_EQ(upload["message_code"], 1);
+    EXPECT_EQ(upload["progress"], 0);
+    EXPECT_EQ(progressOf(), 0);
+    ASSERT_TRUE(storage_->AddQuestProgress(player.id, id, 2, target));  // two kills the rooms counted
+    EXPECT_EQ(Post("BehindLogin", "updatequest", {{"questid", id}, {"progress", "100000000"}}, player.token)["progress"], 2);
     EXPECT_EQ(progressOf(), 2);
-    Post("BehindLogin", "updatequest", {{"questid", id}, {"progress", "100000000"}}, player.token);
-    EXPECT_EQ(progressOf(), target);
 
     for (const Pairs& bad : {Pairs{{"questid", "no-such-quest"}, {"progress", "1"}}, Pairs{{"questid", id}, {"progress", "-5"}},
                              Pairs{{"questid", id}, {"progress", "lots"}}, Pairs{{"questid", id}}})

@@ -91,6 +91,7 @@ public:
     StoreStatus ReadMail(AccountId, std::int64_t) override { return StoreError::Database; }
     StoreResult<std::vector<QuestProgress>> Quests(AccountId) override { return StoreError::Database; }
     StoreResult<QuestProgress> UpdateQuest(AccountId, std::string_view, std::int32_t, std::int32_t) override { return StoreError::Database; }
+    StoreResult<QuestProgress> AddQuestProgress(AccountId, std::string_view, std::int32_t, std::int32_t) override { return StoreError::Database; }
     StoreResult<std::int64_t> ClaimQuest(AccountId, std::string_view, Currency, std::int64_t) override { return StoreError::Database; }
     StoreResult<CheckInState> CheckIn(AccountId, std::int32_t) override { return StoreError::Database; }
     StoreResult<CheckInResult> ClaimCheckIn(AccountId, std::span<const CheckInGrant>) override { return StoreError::Database; }

@@ -10,6 +10,8 @@
 #include "platform/wire/ErrorCodes.h"
 #include "platform/wire/Requests.h"
 
+#include <thread>
+
 namespace finshot::server::testing {
 namespace {
 
@@ -194,6 +196,41 @@ TEST(UntrustedSessions, TheMemoryBudgetDropsTheConnectionThatWouldPassIt) {
             break;
         }
     EXPECT_TRUE(pong) << "the first one is still served";
+}
+
+// Players that never read their replies: each may stay under its own output bound, yet
+// together they may not pass the budget; the one that would is dropped, a reader stays.
+TEST(UntrustedSessions, TheMemoryBudgetAlsoBoundsUnsentOutput) {
+    GameServerOptions o = TestOptions();
+    o.maxOutputBytes = 16 * 1024 * 1024;
+    o.memoryBudgetBytes = 512 * 1024;
+    o.compressionThreshold = 1 << 30;  // full-size catalogue replies
+    finshot::log::Capture log;
+    TestServer s(o);
+    const std::string stuckToken = s.storage.AddAccount("stuck01", 100);
+    const std::string okToken = s.storage.AddAccount("reader1", 100);
+    RawClient stuck(s.tcp());
+    LoginAndJoin(stuck, "stuck01");
+    platform::typed::Object token;
+    token.PutUtfString("user_name", "stuck01").PutUtfString("token", stuckToken).PutUtfString("avatar", "caduoi");
+    stuck.Send(wire::ExtensionRequest("sent_token", token));
+    Player reader;
+    ASSERT_TRUE(reader.SignIn(s.tcp(), "reader1", okToken));
+
+    std::vector<std::uint8_t> flood;
+    for (int i = 0; i < 4000; ++i) {
+        const auto packet = wire::EncodePacket(wire::ExtensionRequest("version_fish", {}));
+        flood.insert(flood.end(), packet.begin(), packet.end());
+    }
+    std::thread writer([&] { stuck.SendBytes(flood); });  // blocks once the server stops reading
+    // Not read from until it is dropped: reading would drain what the budget counts.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!log.Contains("memory budget") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(log.Contains("memory budget"));
+    EXPECT_TRUE(stuck.ClosedByServer(10s));
+    writer.join();
+    ASSERT_TRUE(reader.Send("get_coin"));
+    EXPECT_TRUE(reader.WaitCommand("update_coin"));
 }
 
 }  // namespace

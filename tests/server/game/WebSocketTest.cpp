@@ -12,6 +12,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include <sys/socket.h>
+
+#include <set>
 #include <sys/time.h>
 
 using namespace finshot::server;
@@ -109,9 +111,10 @@ TEST(GameServerWebSocket, SignInAndCommandsOnePacketPerMessage) {
     EXPECT_EQ(res, "res_sent_token");
     EXPECT_EQ(resParams.GetInt("message_code"), 1);
     EXPECT_EQ(c.NextCommand().first, "Update_Function");
-    EXPECT_EQ(c.NextCommand().first, "res_news_and_events");  // the jackpots come from the store after it
-    EXPECT_EQ(c.NextCommand().first, "gold");
-    EXPECT_EQ(c.NextCommand().first, "gem");
+    // The lobby's pushes after the token, each read from storage on its own: in any order.
+    std::multiset<std::string> pushes;
+    for (int i = 0; i < 5; ++i) pushes.insert(c.NextCommand().first);
+    EXPECT_EQ(pushes, (std::multiset<std::string>{"gem", "gold", "res_news_and_events", "res_vip_info", "update_vip"}));
 
     c.Send(wire::ExtensionRequest("get_coin", Object().PutUtfString("username", "someone"), lobbyId));
     const auto [coin, coinParams] = c.NextCommand();
@@ -181,7 +184,7 @@ TEST(GameServerWebSocket, SignInOnTcpDropsTheWebSocketSession) {
     c.NextCommand();  // get_token
     c.Send(wire::ExtensionRequest("sent_token", Token("alice01", token)));
     EXPECT_EQ(c.NextCommand().second.GetInt("message_code"), 1);
-    for (int i = 0; i < 4; ++i) c.NextCommand();  // Update_Function, gold, gem, res_news_and_events
+    for (int i = 0; i < 6; ++i) c.NextCommand();  // Update_Function, gold, gem, res_news_and_events, res_vip_info, update_vip
 
     Player p;
     ASSERT_EQ(p.SignIn(s.tcp(), "alice01", token)->GetInt("message_code"), 1);

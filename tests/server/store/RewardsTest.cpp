@@ -2,6 +2,8 @@
 
 #include "server/store/ServerTime.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace finshot::server::test {
@@ -73,6 +75,52 @@ TEST_F(RewardsTest, QuestProgressIsClampedNeverLoweredAndClaimedOnce) {
     }
     EXPECT_EQ(store.UpdateQuest(999, "q3", 1, 5).error(), StoreError::NotFound);
     EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(RewardsTest, QuestProgressAddsUpWithinTheDayAndStartsOverTheNext) {
+    auto& store = Open();
+    auto a = store.Register("yuri01", "abcdef");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(store.AddQuestProgress(a->id, "q1", 1, 3)->progress, 1);
+    EXPECT_EQ(store.AddQuestProgress(a->id, "q1", 1, 3)->progress, 2);
+    EXPECT_EQ(store.AddQuestProgress(a->id, "q1", 5, 3)->progress, 3);  // kept within the target
+    EXPECT_EQ(store.AddQuestProgress(a->id, "q1", 0, 3).error(), StoreError::InvalidAmount);
+    ASSERT_TRUE(store.ClaimQuest(a->id, "q1", Currency::Gem, 70));
+    EXPECT_EQ(store.Quests(a->id)->front().status, 1);
+
+    // The next server day: yesterday's count and claim are gone, the mission can be done again.
+    const auto dayStart = time::DayStart(Now(), 0);
+    clock_->store(dayStart + kDay);
+    EXPECT_EQ(store.Quests(a->id)->front().progress, 0);
+    EXPECT_EQ(store.Quests(a->id)->front().status, 0);
+    EXPECT_EQ(store.UpdateQuest(a->id, "q1", 0, 3)->progress, 0);
+    EXPECT_EQ(store.AddQuestProgress(a->id, "q1", 3, 3)->progress, 3);
+    EXPECT_EQ(*store.ClaimQuest(a->id, "q1", Currency::Gem, 70), 500 + 140);
+
+    // Progress left unclaimed at midnight cannot be claimed after it.
+    ASSERT_TRUE(store.AddQuestProgress(a->id, "q2", 2, 2));
+    clock_->store(dayStart + 2 * kDay);
+    EXPECT_EQ(store.ClaimQuest(a->id, "q2", Currency::Gem, 70).error(), StoreError::NotReady);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_F(RewardsTest, CheckInsAtTheSameInstantPayOnce) {
+    auto& store = Open();
+    auto a = store.Register("ursa01", "abcdef");
+    ASSERT_TRUE(a);
+    const std::vector<CheckInGrant> grants(7, CheckInGrant{1000, 0});
+    std::atomic<int> paid{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            auto r = store.ClaimCheckIn(a->id, grants);
+            if (r) ++paid;
+            else if (r.error() == StoreError::AlreadyDone) ++refused;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(refused, 7);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 1500);
 }
 
 TEST_F(RewardsTest, CheckInOncePerDayThroughTheCycle) {
