@@ -30,6 +30,13 @@ GameObject* Canvas(const std::string& name, int sortingOrder) {
     return go;
 }
 
+GameObject* Find(GameObject* root, const std::string& name) {
+    if (!root || root->name() == name) return root;
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (GameObject* found = Find(root->child(i), name)) return found;
+    return nullptr;
+}
+
 GameObject* FullScreen(GameObject* parent, const std::string& name) {
     GameObject* go = GameObject::Create(name, parent);
     go->AddComponent<engine::ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

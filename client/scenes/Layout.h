@@ -24,6 +24,8 @@ inline constexpr engine::Vec2 kCanvasSize{1280, 720};
 
 // A root object with a screen-space canvas of the reference size.
 engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+// The first object called `name` in root's tree, root included; null when there is none.
+engine::GameObject* Find(engine::GameObject* root, const std::string& name);
 // A rectangle that fills its parent.
 engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& name);
 // A rectangle of `size` at `position` from the anchor (0..1 in the parent's rectangle).

@@ -37,12 +37,7 @@ constexpr engine::Color kRow{0.16f, 0.27f, 0.45f, 1};
 constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
 constexpr engine::Color kBadge{0.85f, 0.15f, 0.15f, 1};
 
-GameObject* Find(GameObject* root, const std::string& name) {
-    if (!root || root->name() == name) return root;
-    for (std::size_t i = 0; i < root->childCount(); ++i)
-        if (GameObject* found = Find(root->child(i), name)) return found;
-    return nullptr;
-}
+using layout::Find;
 
 engine::ui::Text* Title(GameObject* parent, const std::string& text, Vec2 at, int size = 34) {
     auto* label = ly::Label(parent, "title", text, at, {700, 50}, size);

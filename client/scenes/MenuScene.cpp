@@ -101,12 +101,7 @@ GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const 
 }
 
 // The object called name under root (root included), or null.
-GameObject* Find(GameObject* root, const std::string& name) {
-    if (!root || root->name() == name) return root;
-    for (std::size_t i = 0; i < root->childCount(); ++i)
-        if (GameObject* found = Find(root->child(i), name)) return found;
-    return nullptr;
-}
+using layout::Find;
 
 // A room button as a card: its picture, two pictures of what is played for above the
 // caption, which moves to the bottom.

@@ -33,12 +33,7 @@ constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
 constexpr engine::Color kTrack{0.02f, 0.06f, 0.12f, 0.9f};
 constexpr engine::Color kCover{0.0f, 0.0f, 0.05f, 0.6f};
 
-GameObject* Find(GameObject* root, const std::string& name) {
-    if (!root || root->name() == name) return root;
-    for (std::size_t i = 0; i < root->childCount(); ++i)
-        if (GameObject* found = Find(root->child(i), name)) return found;
-    return nullptr;
-}
+using layout::Find;
 
 GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const std::string& title) {
     GameObject* panel = ly::FullScreen(parent, name);
