@@ -169,13 +169,13 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
     GameObject* holder = GameObject::Create("GiftcodeManager", canvas);
     auto* gift = holder->AddComponent<GiftcodeManager>();
 
-    // The button on the main page, under the arena card.
+    // The button on the main page, over the arena card (the mail and news buttons sit under it).
     GameObject* middle = nullptr;
     for (std::size_t i = 0; i < menuPanel->childCount() && !middle; ++i)
         if (menuPanel->child(i)->name() == "mainMenu" && menuPanel->child(i)->childCount() > 0)
             middle = menuPanel->child(i)->child(0);
     if (middle)
-        ly::Dress(&ly::Button(middle, "GIFTCODE_OPEN", Tr("Gift code"), {380, -130}, {300, 80}, [gift] { gift->GIFTCODE_OPEN(); })
+        ly::Dress(&ly::Button(middle, "GIFTCODE_OPEN", Tr("Gift code"), {380, 172}, {180, 50}, [gift] { gift->GIFTCODE_OPEN(); })
                        ->gameObject(),
                   "UI/button");
 
