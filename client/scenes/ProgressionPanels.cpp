@@ -119,7 +119,7 @@ GameObject* BuildGifts(GameObject* menuPanel, GameObject* keeper, UIMenu* menu) 
     item->RewardText->color = kGold;
     item->UnreachedOverlay = &ly::Image(day, "UnreachedOverlay", {0, 0}, {132, 200}, kCover)->gameObject();
     item->ClaimedOverlay = &ly::Image(day, "ClaimedOverlay", {0, 0}, {132, 200}, {0.1f, 0.5f, 0.2f, 0.45f})->gameObject();
-    item->TickMark = &ly::Ornament(day, "TickMark", "Images/vip/equip", {40, 70}, {40, 40})->gameObject();
+    item->TickMark = &ly::Ornament(day, "TickMark", "Images/vip/equip", {46, 30}, {36, 36})->gameObject();
     day->SetActive(false);
     free->LoginRewardItem = day;
 
