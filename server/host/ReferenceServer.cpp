@@ -11,6 +11,8 @@
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
 #include "server/game/Metrics.h"
+#include "server/store/PgStorage.h"
+#include "server/store/Pq.h"
 #include "server/store/SqliteStorage.h"
 #include "platform/store/StoreKeys.h"
 
@@ -46,6 +48,9 @@ const platform::config::Key kServerKeys[] = {
     {"game.max_output_bytes", "", "4194304", false},
     {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
     {"server.db", "FINSHOT_DB", "", false},
+    // Empty: the embedded SQLite file (server.db). postgresql://user:password@host:port/db: a
+    // PostgreSQL database, which several servers may share. Secret: it may hold a password.
+    {"store.url", "FINSHOT_STORE_URL", "", true},
     {"server.data", "FINSHOT_DATA", "", false},
     // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
     {"server.day_start", "FINSHOT_DAY_START", "00:00", false},
@@ -167,6 +172,10 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     if (cap < 0 || cap > 1000) throw platform::config::ConfigError("setting game.ad_daily_cap must be 0 to 1000");
     o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
     o.database = settings.GetString("server.db");
+    o.storeUrl = settings.GetString("store.url");
+    if (!o.storeUrl.empty() && !pq::IsUrl(o.storeUrl))
+        throw platform::config::ConfigError(
+            "setting store.url must be empty (SQLite) or a postgresql:// URL, not " + pq::MaskUrl(o.storeUrl));
     o.dataDir = settings.GetString("server.data");
     return o;
 }
@@ -178,7 +187,8 @@ std::filesystem::path DefaultDatabasePath() {
 struct ReferenceServer::Impl {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
+    SqliteStorage* sqlite = nullptr;  // the same object when the store is SQLite
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
     std::unique_ptr<GameServer> game;
@@ -194,17 +204,30 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.gameBind = options.game.bindAddress;
 
     auto dbPath = options.database.empty() ? DefaultDatabasePath() : options.database;
-    // Storage makes the missing folders and the file itself for the owner only.
-    SqliteOptions storeOptions;
-    storeOptions.path = dbPath.string();
-    // The store and the game server keep one calendar.
-    storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
-    storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
-    storeOptions.startingGem = options.startingGems;
+    // What the log may say about the database: the URL never with its password.
+    const std::string database = options.storeUrl.empty() ? dbPath.string() : pq::MaskUrl(options.storeUrl);
     try {
-        m.storage = std::make_unique<SqliteStorage>(storeOptions);
+        if (options.storeUrl.empty()) {
+            // Storage makes the missing folders and the file itself for the owner only.
+            SqliteOptions storeOptions;
+            storeOptions.path = dbPath.string();
+            // The store and the game server keep one calendar.
+            storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+            storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
+            storeOptions.startingGem = options.startingGems;
+            auto sqlite = std::make_unique<SqliteStorage>(storeOptions);
+            m.sqlite = sqlite.get();
+            m.storage = std::move(sqlite);
+        } else {
+            PgOptions storeOptions;
+            storeOptions.url = options.storeUrl;
+            storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+            storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
+            storeOptions.startingGem = options.startingGems;
+            m.storage = std::make_unique<PgStorage>(storeOptions);
+        }
     } catch (const std::exception& e) {
-        throw std::runtime_error("cannot open the database " + dbPath.string() + ": " + e.what());
+        throw std::runtime_error("cannot open the database " + database + ": " + e.what());
     }
 
     auto dataDir = options.dataDir.empty() ? CatalogueSet::DefaultDir() : options.dataDir;
@@ -230,10 +253,12 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     try {
         m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
         GameMetrics& metrics = m.game->Metrics();
-        m.storage->OnGroupCommit([&metrics](std::size_t changes, std::chrono::microseconds took) {
-            metrics.commitSize.Observe(static_cast<double>(changes));
-            metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
-        });
+        if (m.sqlite) {
+            m.sqlite->OnGroupCommit([&metrics](std::size_t changes, std::chrono::microseconds took) {
+                metrics.commitSize.Observe(static_cast<double>(changes));
+                metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
+            });
+        }
         m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
@@ -244,7 +269,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
 
     const int threads = options.threads < 1 ? 1 : options.threads;
     for (int i = 0; i < threads; ++i) m.threads.emplace_back([&m] { m.io.run(); });
-    finshot::log::Info("reference server up: database {}, game data {}", dbPath.string(), dataDir.string());
+    finshot::log::Info("reference server up: database {}, game data {}", database, dataDir.string());
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
@@ -272,7 +297,7 @@ void ReferenceServer::Stop() {
     m.work.reset();
     for (auto& t : m.threads)
         if (t.joinable()) t.join();
-    if (m.storage) m.storage->OnGroupCommit({});
+    if (m.sqlite) m.sqlite->OnGroupCommit({});
     if (m.api) m.api->SetMetrics({});
     m.game.reset();
     m.api.reset();
