@@ -27,7 +27,7 @@ constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
 constexpr std::size_t kTokensPerAccount = 10;
 constexpr std::size_t kMaxListRows = 1000;
 constexpr std::size_t kTokenBytes = 32;
-constexpr int kPoolShards = 8;
+constexpr int kPoolShards = 32;
 constexpr int kAttempts = 5;                        // runs of one change on deadlock / serialization failure
 constexpr std::int32_t kDisplayNameLocks = 0x46534e44;  // advisory lock space of display-name keys
 
@@ -886,16 +886,36 @@ StoreResult<std::int64_t> PgStorage::AwardJackpot(AccountId id, std::string_view
 void PgStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
     if (shot.cost < 1 || shot.cost > kMaxAmount || shot.poolFeed < 0 || shot.poolFeed > kMaxAmount)
         return done(StoreError::InvalidAmount);
-    if (!validation::Text(shot.pool, 0, 16)) return done(StoreError::InvalidText);
+    if (!validation::Text(shot.pool, 0, 16) || !validation::Text(shot.detail, 0, 256)) return done(StoreError::InvalidText);
     hot_->Post([this, shot, done = std::move(done)] {
         done(Run("shot", [&](Conn& c) -> StoreResult<ShotCharged> {
-            pq::Transaction tx(c);
-            auto after = Apply(c, shot.account, Currency::Gem, -shot.cost, reason::kShot, shot.detail, "");
-            if (!after) return after.error();
-            ShotCharged charged{*after, 0};
-            if (!shot.pool.empty()) charged.pool = FeedPool(c, shot.pool, shot.poolFeed);
-            tx.Commit();
-            return charged;
+            // One statement, so one round trip and one commit: the charge, its ledger row and
+            // the feed of one shard of the pool. A pool without its shards yet, a missing
+            // account or too low a balance change nothing, and are told apart afterwards.
+            const auto shard = static_cast<std::int64_t>(secrets::RandomBelow(kPoolShards));
+            for (int pass = 0; pass < 2; ++pass) {
+                auto r = c.Exec(
+                    "WITH a AS (UPDATE accounts SET gem = gem - $2::bigint WHERE id = $1 AND gem - $2::bigint >= 0 "
+                    "  AND ($4::text = '' OR EXISTS (SELECT 1 FROM jackpot_pools WHERE kind = $4::text AND shard = $5::int)) "
+                    "  RETURNING id, gem), "
+                    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
+                    "  SELECT id, 'gem', -$2::bigint, gem, $9::text, $3::text, $8::bigint FROM a), "
+                    "p AS (UPDATE jackpot_pools SET value = LEAST(value + $6::bigint, $7::bigint) "
+                    "  WHERE kind = $4::text AND shard = $5::int AND EXISTS (SELECT 1 FROM a) RETURNING value) "
+                    "SELECT (SELECT gem FROM a), COALESCE((SELECT value FROM p), 0) + "
+                    "  COALESCE((SELECT SUM(value) FROM jackpot_pools WHERE kind = $4::text AND shard <> $5::int), 0)",
+                    {shot.account, shot.cost, shot.detail, shot.pool, shard, shot.poolFeed, kMaxBalance, Now(),
+                     reason::kShot});
+                if (!r.IsNull(0, 0)) return ShotCharged{r.Int(0, 0), shot.pool.empty() ? 0 : r.Int(0, 1)};
+                auto balance = c.Exec("SELECT gem FROM accounts WHERE id = $1", {shot.account});
+                if (balance.Empty()) return StoreError::NotFound;
+                if (balance.Int() < shot.cost) return StoreError::InsufficientBalance;
+                if (shot.pool.empty() || pass == 1) break;
+                c.Exec("INSERT INTO jackpot_pools(kind, shard, value) SELECT $1, s, 0 FROM generate_series(0, $2::int - 1) s "
+                       "ON CONFLICT (kind, shard) DO NOTHING",
+                       {shot.pool, kPoolShards});
+            }
+            return StoreError::InvalidAmount;
         }));
     });
 }
@@ -906,31 +926,40 @@ void PgStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> d
         !validation::Text(kill.mailContent, 0, 4000, true))
         return done(StoreError::InvalidText);
     if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
+    if (!validation::Text(kill.reason, 1, 32) || !validation::Text(kill.detail, 0, 256)) return done(StoreError::InvalidText);
     hot_->Post([this, kill, done = std::move(done)] {
         done(Run("kill credit", [&](Conn& c) -> StoreResult<KillCredited> {
-            pq::Transaction tx(c);
-            KillCredited credited;
             if (kill.jackpot.empty()) {
-                auto after = Apply(c, kill.account, Currency::Gem, kill.win, kill.reason, kill.detail, "");
-                if (!after) return after.error();
-                credited = {*after, kill.win};
-            } else {
-                // The winner's row first, then every shard of the pool: the same order as a
-                // shot takes them, so a win and the winner's own shots never deadlock. A
-                // second winner (on any server) waits for the shards and finds them empty.
-                if (c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {kill.account}).Empty())
-                    return StoreError::NotFound;
-                const std::int64_t pool = LockPool(c, kill.jackpot);
-                const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
-                auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, detail, "");
-                if (!after) return after.error();
-                if (pool > 0) {
-                    c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
-                           {kill.account, kill.jackpot, pool, kill.room, Now()});
-                    c.Exec("UPDATE jackpot_pools SET value = 0 WHERE kind = $1", {kill.jackpot});
-                }
-                credited = {*after, pool};
+                // The usual kill: one statement (credit, ledger row, card mail), one commit.
+                auto r = c.Exec(
+                    "WITH a AS (UPDATE accounts SET gem = gem + $2::bigint WHERE id = $1 AND gem + $2::bigint <= $7::bigint "
+                    "  RETURNING id, gem), "
+                    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
+                    "  SELECT id, 'gem', $2::bigint, gem, $3::text, $4::text, $8::bigint FROM a), "
+                    "m AS (INSERT INTO mail(account_id, title, content, created_at) "
+                    "  SELECT id, $5::text, $6::text, $8::bigint FROM a WHERE $5::text <> '') "
+                    "SELECT gem FROM a",
+                    {kill.account, kill.win, kill.reason, kill.detail, kill.mailTitle, kill.mailContent, kMaxBalance, Now()});
+                if (!r.Empty()) return KillCredited{r.Int(), kill.win};
+                if (c.Exec("SELECT 1 FROM accounts WHERE id = $1", {kill.account}).Empty()) return StoreError::NotFound;
+                return StoreError::InvalidAmount;
             }
+            pq::Transaction tx(c);
+            // The winner's row first, then every shard of the pool: the same order as a shot
+            // takes them, so a win and the winner's own shots never deadlock. A second winner
+            // (on any server) waits for the shards and finds them empty.
+            if (c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {kill.account}).Empty())
+                return StoreError::NotFound;
+            const std::int64_t pool = LockPool(c, kill.jackpot);
+            const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
+            auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, detail, "");
+            if (!after) return after.error();
+            if (pool > 0) {
+                c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
+                       {kill.account, kill.jackpot, pool, kill.room, Now()});
+                c.Exec("UPDATE jackpot_pools SET value = 0 WHERE kind = $1", {kill.jackpot});
+            }
+            const KillCredited credited{*after, pool};
             if (!kill.mailTitle.empty()) {
                 c.Exec("INSERT INTO mail(account_id, title, content, created_at) VALUES ($1, $2, $3, $4)",
                        {kill.account, kill.mailTitle, kill.mailContent, Now()});
