@@ -189,6 +189,7 @@ struct ReferenceServer::Impl {
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
     std::unique_ptr<Storage> storage;
     SqliteStorage* sqlite = nullptr;  // the same object when the store is SQLite
+    PgStorage* pg = nullptr;          // ... or PostgreSQL
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
     std::unique_ptr<GameServer> game;
@@ -224,7 +225,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
             storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
             storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
             storeOptions.startingGem = options.startingGems;
-            m.storage = std::make_unique<PgStorage>(storeOptions);
+            auto pg = std::make_unique<PgStorage>(storeOptions);
+            m.pg = pg.get();
+            m.storage = std::move(pg);
         }
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot open the database " + database + ": " + e.what());
@@ -253,12 +256,12 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     try {
         m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
         GameMetrics& metrics = m.game->Metrics();
-        if (m.sqlite) {
-            m.sqlite->OnGroupCommit([&metrics](std::size_t changes, std::chrono::microseconds took) {
-                metrics.commitSize.Observe(static_cast<double>(changes));
-                metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
-            });
-        }
+        auto observe = [&metrics](std::size_t changes, std::chrono::microseconds took) {
+            metrics.commitSize.Observe(static_cast<double>(changes));
+            metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
+        };
+        if (m.sqlite) m.sqlite->OnGroupCommit(observe);
+        if (m.pg) m.pg->OnCommit(observe);
         m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
@@ -298,6 +301,7 @@ void ReferenceServer::Stop() {
     for (auto& t : m.threads)
         if (t.joinable()) t.join();
     if (m.sqlite) m.sqlite->OnGroupCommit({});
+    if (m.pg) m.pg->OnCommit({});
     if (m.api) m.api->SetMetrics({});
     m.game.reset();
     m.api.reset();

@@ -248,6 +248,28 @@ auto PgStorage::Run(const char* what, F&& body) -> decltype(body(std::declval<Co
     }
 }
 
+void PgStorage::OnCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer) {
+    std::lock_guard lock(observerMutex_);
+    if (observer)
+        observer_ = std::make_shared<const std::function<void(std::size_t, std::chrono::microseconds)>>(std::move(observer));
+    else
+        observer_.reset();
+}
+
+template <class T, class F>
+StoreResult<T> PgStorage::Timed(const char* what, F&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    StoreResult<T> result = Run(what, std::forward<F>(body));
+    decltype(observer_) observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (observer && result.ok())
+        (*observer)(1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    return result;
+}
+
 int PgStorage::SchemaVersion() {
     auto v = Run("schema version", [&](Conn& c) -> StoreResult<int> { return CurrentPgSchemaVersion(c); });
     return v ? *v : 0;
@@ -888,7 +910,7 @@ void PgStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> do
         return done(StoreError::InvalidAmount);
     if (!validation::Text(shot.pool, 0, 16) || !validation::Text(shot.detail, 0, 256)) return done(StoreError::InvalidText);
     hot_->Post([this, shot, done = std::move(done)] {
-        done(Run("shot", [&](Conn& c) -> StoreResult<ShotCharged> {
+        done(Timed<ShotCharged>("shot", [&](Conn& c) -> StoreResult<ShotCharged> {
             // One statement, so one round trip and one commit: the charge, its ledger row and
             // the feed of one shard of the pool. A pool without its shards yet, a missing
             // account or too low a balance change nothing, and are told apart afterwards.
@@ -928,7 +950,7 @@ void PgStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> d
     if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
     if (!validation::Text(kill.reason, 1, 32) || !validation::Text(kill.detail, 0, 256)) return done(StoreError::InvalidText);
     hot_->Post([this, kill, done = std::move(done)] {
-        done(Run("kill credit", [&](Conn& c) -> StoreResult<KillCredited> {
+        done(Timed<KillCredited>("kill credit", [&](Conn& c) -> StoreResult<KillCredited> {
             if (kill.jackpot.empty()) {
                 // The usual kill: one statement (credit, ledger row, card mail), one commit.
                 auto r = c.Exec(

@@ -6,8 +6,10 @@
 // room's hot path runs on the store's own threads and answers after the commit.
 #include "server/store/Storage.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +44,9 @@ public:
     PgStorage& operator=(const PgStorage&) = delete;
 
     int SchemaVersion();
+    // Called after every commit of the room's hot path (one change each, and the time it
+    // took), on a hot-path thread. Empty stops it.
+    void OnCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer);
 
     StoreResult<Account> Register(std::string_view userName, std::string_view password) override;
     StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) override;
@@ -130,8 +135,13 @@ private:
     void SetPool(Conn& c, std::string_view kind, std::int64_t value);
     void PrepareDerivedData(Conn& c);
 
+    // Runs the hot-path change and tells the commit observer about it.
+    template <class T, class F> StoreResult<T> Timed(const char* what, F&& body);
+
     PgOptions options_;
     std::string maskedUrl_;
+    std::mutex observerMutex_;
+    std::shared_ptr<const std::function<void(std::size_t, std::chrono::microseconds)>> observer_;
     std::unique_ptr<Pool> pool_;
     std::unique_ptr<HotPath> hot_;  // declared last: stopped first
 };

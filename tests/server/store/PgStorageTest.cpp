@@ -127,7 +127,12 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
     ASSERT_EQ(*b.AddToJackpotPool("gem", 1000), 1000);
 
     std::atomic<std::int64_t> fed{0}, won{0}, charged{0}, credited{0}, wins{0};
+    std::atomic<std::int64_t> acknowledgedOnA{0}, commitsSeenOnA{0};  // the commit observer sees each
+    a.OnCommit([&](std::size_t changes, std::chrono::microseconds) { commitsSeenOnA += static_cast<std::int64_t>(changes); });
     auto fire = [&](Storage& s, int thread) {
+        auto acknowledged = [&] {
+            if (&s == &a) ++acknowledgedOnA;
+        };
         for (int k = 0; k < 150; ++k) {
             const AccountId id = ids[static_cast<std::size_t>((thread + k) % ids.size())];
             if (k % 25 == 24) {
@@ -140,6 +145,7 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
                 ASSERT_TRUE(r) << ErrorText(r.error());
                 won += r->won;
                 if (r->won > 0) ++wins;
+                acknowledged();
             } else if (k % 5 == 4) {
                 KillCredit kill;
                 kill.account = id;
@@ -148,6 +154,7 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
                 auto r = Wait<KillCredited>([&](StoreCallback<KillCredited> done) { s.CreditKill(kill, done); });
                 ASSERT_TRUE(r) << ErrorText(r.error());
                 credited += 7;
+                acknowledged();
             } else {
                 auto r = Wait<ShotCharged>([&](StoreCallback<ShotCharged> done) {
                     s.ChargeShot({id, 3, "t" + std::to_string(thread), "gem", 1}, done);
@@ -155,6 +162,7 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
                 if (r) {
                     charged += 3;
                     fed += 1;
+                    acknowledged();
                 } else {
                     EXPECT_EQ(r.error(), StoreError::InsufficientBalance);
                 }
@@ -164,6 +172,8 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t) threads.emplace_back([&, t] { fire(t % 2 ? static_cast<Storage&>(b) : a, t); });
     for (auto& t : threads) t.join();
+    a.OnCommit({});
+    EXPECT_EQ(commitsSeenOnA.load(), acknowledgedOnA.load());
 
     EXPECT_EQ(won.load() + *a.JackpotPool("gem"), 1000 + fed.load());
     EXPECT_EQ(std::stoll(RawQuery("SELECT COUNT(*) FROM jackpot_wins")), wins.load());
