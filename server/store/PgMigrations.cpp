@@ -74,7 +74,8 @@ CREATE TABLE ledger (
 );
 CREATE UNIQUE INDEX ledger_ref ON ledger(ref) WHERE ref IS NOT NULL;
 CREATE INDEX ledger_account ON ledger(account_id, id);
-CREATE INDEX ledger_account_reason ON ledger(account_id, reason, at);
+-- Only the ad rewards' daily count reads by reason: the other rows (every shot) skip it.
+CREATE INDEX ledger_ad_rewards ON ledger(account_id, at) WHERE reason = 'ad_reward';
 
 CREATE TABLE mail (
     id         BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,

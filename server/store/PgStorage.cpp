@@ -67,6 +67,8 @@ bool TokenShape(std::string_view token) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+static_assert(reason::kAdReward == std::string_view("ad_reward"));
+
 std::int64_t ClampLimit(std::size_t limit) {
     return static_cast<std::int64_t>(std::clamp<std::size_t>(limit, 1, kMaxListRows));
 }
@@ -1138,8 +1140,9 @@ StoreResult<std::int64_t> PgStorage::CreditAdReward(AccountId id, std::int64_t g
         c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {id});
         if (!c.Exec("SELECT 1 FROM ledger WHERE ref = $1", {ref}).Empty()) return StoreError::AlreadyDone;
         const std::int64_t today =
-            c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = $2 AND at >= $3",
-                   {id, reason::kAdReward, time::DayStart(Now(), options_.utcOffsetSeconds)})
+            // The reason written out, so that the partial index of ad rows serves the count.
+            c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
+                   {id, time::DayStart(Now(), options_.utcOffsetSeconds)})
                 .Int();
         if (today >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(c, id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
