@@ -7,6 +7,8 @@
 #include "platform/log/Log.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiSettings.h"
+#include "server/cluster/Directory.h"
+#include "server/cluster/LocalCluster.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
@@ -107,6 +109,7 @@ void DeclareServerSettings(platform::config::Settings& settings) {
     settings.Declare(ApiKeys());
     settings.Declare(GameLimitKeys());
     settings.Declare(platform::crypto::CipherKeys());
+    settings.Declare(cluster::ClusterKeys());
 }
 
 ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& settings) {
@@ -166,6 +169,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     const auto cap = settings.GetInt("game.ad_daily_cap", o.game.shop.adDailyCap);
     if (cap < 0 || cap > 1000) throw platform::config::ConfigError("setting game.ad_daily_cap must be 0 to 1000");
     o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
+    o.cluster = cluster::ClusterOptionsFromSettings(settings);
     o.database = settings.GetString("server.db");
     o.dataDir = settings.GetString("server.data");
     return o;
@@ -179,6 +183,7 @@ struct ReferenceServer::Impl {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
     std::unique_ptr<SqliteStorage> storage;
+    std::shared_ptr<cluster::Cluster> cluster;
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
     std::unique_ptr<GameServer> game;
@@ -227,8 +232,11 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + " port " +
                                  std::to_string(options.api.port) + " (--http-port, api.port): " + e.code().message());
     }
+    m.cluster = std::make_shared<cluster::LocalCluster>();
     try {
-        m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
+        GameServerOptions game = options.game;
+        game.cluster = m.cluster;
+        m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, std::move(game));
         GameMetrics& metrics = m.game->Metrics();
         m.storage->OnGroupCommit([&metrics](std::size_t changes, std::chrono::microseconds took) {
             metrics.commitSize.Observe(static_cast<double>(changes));
@@ -241,6 +249,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
                                  std::to_string(options.game.tcpPort) + " (--game-port, game.port) or WebSocket port " +
                                  std::to_string(options.game.wsPort) + " (--ws-port, game.ws_port): " + e.code().message());
     }
+
+    m.cluster->Announce({options.cluster.publicHost, HttpPort(), GamePort(), WsPort()});
+    m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
     const int threads = options.threads < 1 ? 1 : options.threads;
     for (int i = 0; i < threads; ++i) m.threads.emplace_back([&m] { m.io.run(); });
@@ -267,6 +278,8 @@ void ReferenceServer::Stop() {
     auto& m = *impl_;
     if (m.stopped) return;
     m.stopped = true;
+    // Out of the directory before the listeners close.
+    if (m.cluster) m.cluster->Stop();
     if (m.api) m.api->Stop();
     if (m.game) m.game->Stop();
     m.work.reset();
@@ -274,6 +287,7 @@ void ReferenceServer::Stop() {
         if (t.joinable()) t.join();
     if (m.storage) m.storage->OnGroupCommit({});
     if (m.api) m.api->SetMetrics({});
+    if (m.api) m.api->SetDirectory({});
     m.game.reset();
     m.api.reset();
 }
