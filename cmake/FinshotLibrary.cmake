@@ -18,16 +18,22 @@ function(finshot_library name)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder.
+# One GoogleTest program per test folder. POSTGRES: its tests use the throw-away PostgreSQL
+# server of the run (tests/support/PostgresServer.h).
 function(finshot_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_executable(${name} ${srcs})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    set(fixture)
+    if(ARG_POSTGRES)
+      target_link_libraries(${name} PRIVATE finshot_test_postgres)
+      set(fixture FIXTURES_REQUIRED postgres)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "FINSHOT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      PROPERTIES ENVIRONMENT "FINSHOT_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${fixture})
   endif()
 endfunction()
 
