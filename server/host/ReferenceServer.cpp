@@ -43,6 +43,8 @@ const platform::config::Key kServerKeys[] = {
     {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
     {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
+    // Chance that a strike on the jackpot fish wins the pool; test servers raise it.
+    {"game.jackpot_kill_chance", "", "0.005", false},
     {"game.threads", "FINSHOT_GAME_THREADS", "2", false},
     {"game.rooms_by_thread", "", "0", false},
     {"game.max_output_bytes", "", "4194304", false},
@@ -140,6 +142,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
+    odds.jackpotKillChance = Share(settings, "game.jackpot_kill_chance", odds.jackpotKillChance);
     GameLimitsFromSettings(settings, o.game);
     const auto threads = settings.GetInt("game.threads", o.game.threads);
     if (threads < 1 || threads > 256) throw platform::config::ConfigError("setting game.threads must be from 1 to 256");
