@@ -17,7 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "tests/platform/http/LoopbackServer.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace finshot::test {
 namespace {
@@ -31,9 +33,13 @@ protected:
         Frames(4);
         // Without a game port the start first asks the API for the game servers (nobody
         // answers here); the menu follows within a few frames of the refusal.
-        for (int i = 0; i < 600 && app.scenes().ActiveSceneName() == "Start" && options.gamePort == 0 &&
-                        scenes::IsUsableHost(options.host); ++i)
+        // The answer comes over a real socket: frames go on until it has (or a deadline).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (app.scenes().ActiveSceneName() == "Start" && options.gamePort == 0 && scenes::IsUsableHost(options.host) &&
+               std::chrono::steady_clock::now() < deadline) {
             Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         if (options.gamePort == 0) Frames(4);
     }
     int KeptNamed(const std::string& name) {
