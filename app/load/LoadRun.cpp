@@ -56,6 +56,12 @@ std::string FormEncode(std::string_view text) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// q-th quantile of sorted values (0 when there are none); q = 1 is the largest.
+double Quantile(const std::vector<float>& sorted, double q) {
+    if (sorted.empty()) return 0.0;
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+}
+
 struct Totals {
     std::uint64_t signInFailed = 0, seated = 0, refusedSeat = 0, sent = 0, echoed = 0, refused = 0, kills = 0,
                   disconnects = 0;
@@ -148,6 +154,8 @@ public:
                 p->nextShot = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap * (rng() % 1000) / 1000.0));
             std::cerr << "load: " << totals.seated << " of " << players.size() << " seated; firing for " << options.seconds
                       << " s\n";
+            nextReport = now + std::chrono::seconds(1);
+            reportedUpTo = totals.latencies.size();
         }
         if (phase == Phase::Firing) {
             if (now >= fireEnd) {
@@ -157,6 +165,7 @@ public:
                 for (auto& p : players)
                     if (p->seated && !p->dead && p->nextShot <= now) p->Fire(now);
             }
+            if (now >= nextReport) Report(now);
         }
         if (phase == Phase::Drain && now >= drainEnd) {
             for (auto& p : players) p->Close();
@@ -168,6 +177,18 @@ public:
         });
     }
 
+    // One line a second while firing: the echoes of that second, so a run shows where it stalls.
+    void Report(Clock::time_point now) {
+        std::vector<float> second(totals.latencies.begin() + static_cast<std::ptrdiff_t>(reportedUpTo), totals.latencies.end());
+        reportedUpTo = totals.latencies.size();
+        std::sort(second.begin(), second.end());
+        std::cerr << "load: " << static_cast<int>(std::chrono::duration<double>(now - fireStart).count() + 0.5)
+                  << " s: " << second.size() << " echoes, p50 " << Quantile(second, 0.5) << " ms, p99 "
+                  << Quantile(second, 0.99) << " ms, max " << Quantile(second, 1) << " ms\n";
+        if (steadyFrom == 0 && now - fireStart >= std::chrono::duration<double>(options.seconds / 2)) steadyFrom = reportedUpTo;
+        nextReport += std::chrono::seconds(1);
+    }
+
     std::string Summary() {
         if (!options.acksFile.empty()) {
             std::ofstream acks(options.acksFile);
@@ -175,8 +196,10 @@ public:
                 if (p->lastAck >= 0) acks << p->user << ' ' << p->lastAck << '\n';
         }
         auto& l = totals.latencies;
+        // The second half of the firing alone: the load held once the start-up burst is over.
+        std::vector<float> steady(l.begin() + static_cast<std::ptrdiff_t>(std::min(steadyFrom, l.size())), l.end());
+        std::sort(steady.begin(), steady.end());
         std::sort(l.begin(), l.end());
-        auto pct = [&](double q) { return l.empty() ? 0.0 : static_cast<double>(l[std::min(l.size() - 1, static_cast<std::size_t>(q * static_cast<double>(l.size())))]); };
         const double secs = std::max(1e-9, options.seconds);
         nlohmann::json j;
         j["players"] = options.players;
@@ -191,7 +214,8 @@ public:
         j["echoes_per_second"] = static_cast<double>(totals.echoed) / secs;
         j["echoes_missing"] = totals.sent - std::min(totals.sent, totals.echoed + totals.refused);
         j["refusals"] = totals.refused;
-        j["echo_ms"] = {{"p50", pct(0.50)}, {"p99", pct(0.99)}, {"max", l.empty() ? 0.0 : static_cast<double>(l.back())}};
+        j["echo_ms"] = {{"p50", Quantile(l, 0.5)}, {"p99", Quantile(l, 0.99)}, {"max", Quantile(l, 1)}};
+        j["echo_ms_second_half"] = {{"p50", Quantile(steady, 0.5)}, {"p99", Quantile(steady, 0.99)}, {"max", Quantile(steady, 1)}};
         j["kills_per_second"] = static_cast<double>(totals.kills) / secs;
         j["disconnects"] = totals.disconnects;
         return j.dump();
@@ -208,7 +232,8 @@ public:
     std::size_t nextSignIn = 0, settled = 0;
     int signingIn = 0;
     Phase phase = Phase::Setup;
-    Clock::time_point setupDeadline, fireStart, fireEnd, drainEnd;
+    Clock::time_point setupDeadline, fireStart, fireEnd, drainEnd, nextReport;
+    std::size_t reportedUpTo = 0, steadyFrom = 0;  // indices into totals.latencies
     Totals totals;
 };
 

@@ -6,6 +6,7 @@
 #include "server/cluster/LocalCluster.h"
 
 #include "platform/log/Log.h"
+#include "platform/log/ThreadName.h"
 #include "platform/wire/ErrorCodes.h"
 #include "platform/wire/Packet.h"
 #include "platform/wire/Replies.h"
@@ -103,7 +104,10 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
         Shard* raw = shard.get();
-        shard->thread = std::thread([raw] { raw->io.run(); });
+        shard->thread = std::thread([raw, i] {
+            log::NameThisThread("shard-" + std::to_string(i));
+            raw->io.run();
+        });
         shards_.push_back(std::move(shard));
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/config/Settings.h"
 #include "platform/crypto/CipherSettings.h"
 #include "platform/log/Log.h"
+#include "platform/log/ThreadName.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiSettings.h"
 #include "server/cluster/Directory.h"
@@ -50,6 +51,9 @@ const platform::config::Key kServerKeys[] = {
     {"game.max_output_bytes", "", "4194304", false},
     {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
     {"server.db", "FINSHOT_DB", "", false},
+    // Microseconds the ledger waits after a group commit began before it starts the next one:
+    // more changes per disk flush under load, at most this much more latency for each.
+    {"store.commit_window_us", "", "0", false},
     {"server.data", "FINSHOT_DATA", "", false},
     // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
     {"server.day_start", "FINSHOT_DAY_START", "00:00", false},
@@ -157,6 +161,10 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     if (starting < 0 || starting > 1'000'000'000'000)
         throw platform::config::ConfigError("setting server.starting_gems must be from 0 to 1000000000000");
     o.startingGems = starting;
+    const auto window = settings.GetInt("store.commit_window_us", o.commitWindow.count());
+    if (window < 0 || window > 100'000)
+        throw platform::config::ConfigError("setting store.commit_window_us must be from 0 to 100000");
+    o.commitWindow = std::chrono::microseconds(window);
     const std::string keyFile = settings.GetString("store.public_key");
     try {
         // The development pair is made on first use, so a fresh machine can buy at once.
@@ -209,6 +217,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
     storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
     storeOptions.startingGem = options.startingGems;
+    storeOptions.commitWindow = options.commitWindow;
     try {
         m.storage = std::make_unique<SqliteStorage>(storeOptions);
     } catch (const std::exception& e) {
@@ -257,7 +266,11 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
     const int threads = options.threads < 1 ? 1 : options.threads;
-    for (int i = 0; i < threads; ++i) m.threads.emplace_back([&m] { m.io.run(); });
+    for (int i = 0; i < threads; ++i)
+        m.threads.emplace_back([&m, i] {
+            finshot::log::NameThisThread("server-" + std::to_string(i));
+            m.io.run();
+        });
     finshot::log::Info("reference server up: database {}, game data {}", dbPath.string(), dataDir.string());
 }
 

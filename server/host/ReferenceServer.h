@@ -7,6 +7,7 @@
 #include "server/game/GameServer.h"
 
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct ReferenceServerOptions {
     std::filesystem::path dataDir;   // empty: the catalogue folder of the source tree
     int threads = 2;                 // for the listeners, the zone and the HTTP API
     std::int64_t startingGems = 10000;  // credited to every new account
+    // The ledger starts a group commit no sooner than this after the previous one.
+    std::chrono::microseconds commitWindow{0};
     cluster::ClusterOptions cluster;    // the other servers on the same database
 };
 

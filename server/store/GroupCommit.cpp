@@ -1,10 +1,15 @@
 #include "server/store/GroupCommit.h"
 
 #include "platform/log/Log.h"
+#include "platform/log/ThreadName.h"
 
 namespace finshot::server::sqlite {
 
-GroupCommit::GroupCommit(Connection& connection) : connection_(connection), thread_([this] { Loop(); }) {}
+GroupCommit::GroupCommit(Connection& connection, std::chrono::microseconds window)
+    : connection_(connection), window_(window), thread_([this] {
+          log::NameThisThread("ledger");
+          Loop();
+      }) {}
 
 GroupCommit::~GroupCommit() {
     {
@@ -16,11 +21,14 @@ GroupCommit::~GroupCommit() {
 }
 
 void GroupCommit::Submit(Change change) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(change));
+        // The writer waits only for the first change of a group, or for a full one.
+        wake = pending_.size() == 1 || pending_.size() == kMaxGroup;
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 CommitStats GroupCommit::Stats() const {
@@ -40,6 +48,10 @@ void GroupCommit::Loop() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
             if (pending_.empty()) return;  // stopping with nothing left
+            if (window_.count() > 0)
+                wake_.wait_until(lock, lastStart_ + window_,
+                                 [&] { return stopping_ || pending_.size() >= kMaxGroup; });
+            lastStart_ = std::chrono::steady_clock::now();
             if (pending_.size() <= kMaxGroup) {
                 group.swap(pending_);
             } else {
@@ -132,6 +144,7 @@ void GroupCommit::Write(std::vector<Change>& group) {
 
 Checkpointer::Checkpointer(const std::string& path, int busyTimeoutMs, std::chrono::milliseconds every)
     : connection_(path, busyTimeoutMs), every_(every), thread_([this] {
+          log::NameThisThread("checkpoint");
           std::unique_lock lock(mutex_);
           while (!wake_.wait_for(lock, every_, [this] { return stopping_; })) {
               lock.unlock();

@@ -35,7 +35,9 @@ public:
     // Changes per group at most, so that one group's latency stays bounded.
     static constexpr std::size_t kMaxGroup = 4096;
 
-    explicit GroupCommit(Connection& connection);
+    // `window`: a group is started no sooner than this after the previous one began, so that
+    // under load one flush carries many changes (each change waits at most this long more).
+    explicit GroupCommit(Connection& connection, std::chrono::microseconds window = {});
     ~GroupCommit();  // writes what is pending, then stops
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
@@ -51,6 +53,8 @@ private:
     void Write(std::vector<Change>& group);
 
     Connection& connection_;
+    const std::chrono::microseconds window_;
+    std::chrono::steady_clock::time_point lastStart_{};
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Change> pending_;

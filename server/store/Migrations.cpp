@@ -151,6 +151,11 @@ CREATE TABLE gift_code_uses (
 ) WITHOUT ROWID;
 CREATE INDEX ledger_account_reason ON ledger(account_id, reason, at);
 )sql"},
+    // Every shot wrote a random place of that index; only the ad rewards' daily count reads it.
+    {7, "ad rewards index only ad rows", R"sql(
+DROP INDEX ledger_account_reason;
+CREATE INDEX ledger_ad_rewards ON ledger(account_id, at) WHERE reason = 'ad_reward';
+)sql"},
 };
 
 }  // namespace

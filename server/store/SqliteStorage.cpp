@@ -74,11 +74,13 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
         // FULL: a commit survives power loss as well as a process crash.
         c.Exec("PRAGMA synchronous=FULL");
         c.Exec("PRAGMA foreign_keys=ON");
+        // The ledger's indexes are written all over: keep their pages in memory (64 MiB).
+        c.Exec("PRAGMA cache_size=-65536");
         const int version = Migrate(c, Now());
         c.Exec("PRAGMA wal_autocheckpoint=0");  // the checkpointer's job, off the writer's path
         checkpointer_ = std::make_unique<sqlite::Checkpointer>(options_.path, options_.busyTimeoutMs, std::chrono::milliseconds(500));
         PrepareDerivedData();
-        writer_ = std::make_unique<sqlite::GroupCommit>(c);
+        writer_ = std::make_unique<sqlite::GroupCommit>(c, options_.commitWindow);
         finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);
     } catch (const std::exception& e) {
         db_.reset();
@@ -1136,8 +1138,10 @@ StoreResult<std::int64_t> SqliteStorage::CreditAdReward(AccountId id, std::int64
             used.Bind(1, ref);
             if (used.Step()) return StoreError::AlreadyDone;
         }
-        auto today = c.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = ?2 AND at >= ?3");
-        today.Bind(1, id).Bind(2, reason::kAdReward).Bind(3, time::DayStart(Now(), options_.utcOffsetSeconds));
+        // The reason is written out so that the partial index of ad rows serves the count.
+        static_assert(reason::kAdReward == std::string_view("ad_reward"));
+        auto today = c.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = 'ad_reward' AND at >= ?2");
+        today.Bind(1, id).Bind(2, time::DayStart(Now(), options_.utcOffsetSeconds));
         if (today.Step() && today.Int(0) >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
         if (balance) tx.Commit();

@@ -26,6 +26,7 @@ struct SqliteOptions {
     std::int32_t passwordIterations = 310000;  // PBKDF2-HMAC-SHA256; stored per account
     std::int64_t startingGem = 10000;          // credited to a new account through the ledger
     std::int32_t busyTimeoutMs = 5000;
+    std::chrono::microseconds commitWindow{0};  // see sqlite::GroupCommit
     std::int64_t utcOffsetSeconds = 0;         // where the server's day starts, for rankings and check-in
     std::function<std::int64_t()> clock;       // unix seconds; empty = system clock
     // Runs inside every balance change between the balance write and its ledger row.

@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <future>
@@ -177,6 +179,37 @@ TEST_F(GroupCommitTest, AKillCreditCarriesItsCardMailAndAJackpotIsPaidOnce) {
 // a pipe once it is acknowledged; it is killed at a random moment, twenty times over. Every
 // acknowledged change is in the ledger with the balance it reported, and every balance is
 // its ledger's sum.
+TEST_F(GroupCommitTest, AWindowDelaysOnlyAPartGroupAndNothingIsLeftUnansweredAtStop) {
+    // An hour's window: only a full group or the stop may start a group after the first.
+    sqlite::Connection connection(Path(), 5000);
+    connection.Exec("CREATE TABLE t(v INTEGER)");
+    std::atomic<int> committed{0};
+    std::promise<void> firstWritten, fullWritten;
+    {
+        sqlite::GroupCommit writer(connection, std::chrono::hours(1));
+        auto change = [&](bool last, std::promise<void>* written = nullptr) {
+            return sqlite::GroupCommit::Change{[&] {
+                                                   connection.Prepare("INSERT INTO t(v) VALUES (1)").Run();
+                                                   return true;
+                                               },
+                                               [&, last, written](bool ok) {
+                                                   committed += ok ? 1 : 0;
+                                                   if (last) fullWritten.set_value();
+                                                   if (written) written->set_value();
+                                               }};
+        };
+        writer.Submit(change(false, &firstWritten));  // the first group does not wait
+        ASSERT_EQ(firstWritten.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        for (std::size_t i = 0; i < sqlite::GroupCommit::kMaxGroup; ++i)
+            writer.Submit(change(i + 1 == sqlite::GroupCommit::kMaxGroup));
+        // A full group is written at once, not after the window.
+        ASSERT_EQ(fullWritten.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        writer.Submit(change(false));  // waits for the window ... until the writer stops
+    }
+    EXPECT_EQ(committed.load(), static_cast<int>(sqlite::GroupCommit::kMaxGroup) + 2);
+    EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM t"), std::to_string(sqlite::GroupCommit::kMaxGroup + 2));
+}
+
 TEST_F(GroupCommitTest, KilledMidLoadKeepsEveryAcknowledgedChange) {
     constexpr int kAccounts = 8;
     std::vector<AccountId> ids;
