@@ -33,14 +33,16 @@ void SetDisplayName(ServerCore& core, Session& s, const Command& c) {
         log::Info("game: {}: display name refused by the rule", s.Who());
         return NameReply(core, s, kNameInvalid, nullptr);
     }
-    const auto account = core.storage().SetDisplayName(*s.account, name);
-    if (!account) {
-        const StoreError e = account.error();
-        log::Info("game: {}: display name refused: {}", s.Who(), ErrorText(e));
-        return NameReply(core, s, e == StoreError::NameTaken ? kNameTaken : kNameInvalid, nullptr);
-    }
-    log::Info("game: {} is now called '{}'", s.Who(), account->displayName);
-    NameReply(core, s, kNameOk, &account->displayName);
+    core.Store(s, [a = *s.account, name](Storage& st) { return st.SetDisplayName(a, name); },
+               [](ServerCore& core, Session& s, StoreResult<Account> account) {
+                   if (!account) {
+                       const StoreError e = account.error();
+                       log::Info("game: {}: display name refused: {}", s.Who(), ErrorText(e));
+                       return NameReply(core, s, e == StoreError::NameTaken ? kNameTaken : kNameInvalid, nullptr);
+                   }
+                   log::Info("game: {} is now called '{}'", s.Who(), account->displayName);
+                   NameReply(core, s, kNameOk, &account->displayName);
+               });
 }
 
 // "set_avatar" {"avatar"} -> "res_set_avatar" {"message_code", "avatar" | "message"}: one of
@@ -53,14 +55,17 @@ void SetAvatar(ServerCore& core, Session& s, const Command& c) {
         p.PutInt("message_code", 0).PutUtfString("message", "This avatar is not available.");
         return core.SendCommand(s, "res_set_avatar", p);
     }
-    const auto account = core.storage().SetAvatar(*s.account, avatar);
-    if (!account) {
-        log::Error("game: {}: avatar not stored: {}", s.Who(), ErrorText(account.error()));
-        p.PutInt("message_code", 0).PutUtfString("message", "The server is busy. Please try again later.");
-        return core.SendCommand(s, "res_set_avatar", p);
-    }
-    p.PutInt("message_code", 1).PutUtfString("avatar", account->avatar);
-    core.SendCommand(s, "res_set_avatar", p);
+    core.Store(s, [a = *s.account, avatar](Storage& st) { return st.SetAvatar(a, avatar); },
+               [](ServerCore& core, Session& s, StoreResult<Account> account) {
+                   Object p;
+                   if (!account) {
+                       log::Error("game: {}: avatar not stored: {}", s.Who(), ErrorText(account.error()));
+                       p.PutInt("message_code", 0).PutUtfString("message", "The server is busy. Please try again later.");
+                       return core.SendCommand(s, "res_set_avatar", p);
+                   }
+                   p.PutInt("message_code", 1).PutUtfString("avatar", account->avatar);
+                   core.SendCommand(s, "res_set_avatar", p);
+               });
 }
 
 }  // namespace
