@@ -1,6 +1,7 @@
 #include "app/AdminCommand.h"
 
 #include "platform/config/Settings.h"
+#include "server/cluster/PgCluster.h"
 #include "server/host/ReferenceServer.h"
 #include "server/store/PgStorage.h"
 #include "server/store/Pq.h"
@@ -60,6 +61,29 @@ int AddGiftCode(const GiftCodeOptions& options) {
     std::cout << "gift code " << code.code << ": " << code.gem << " gems, " << code.maxUses << " accounts"
               << (code.expiresAt ? ", expires at " + std::to_string(code.expiresAt) : std::string(", no expiry"))
               << " (" << db << ")" << std::endl;
+    return 0;
+}
+
+int SendTicker(const TickerOptions& options) {
+    platform::config::Settings settings;
+    server::DeclareServerSettings(settings);
+    if (!options.config.empty() && !settings.LoadFile(options.config)) {
+        std::cerr << "finshot admin: cannot read the settings file " << options.config << "\n";
+        return 2;
+    }
+    const std::string url = settings.GetString("store.url");
+    if (url.empty()) {
+        std::cerr << "finshot admin: a ticker reaches the running servers through their shared PostgreSQL database; "
+                     "set store.url (FINSHOT_STORE_URL)\n";
+        return 2;
+    }
+    try {
+        server::cluster::SendTicker(url, options.message);
+    } catch (const std::exception& e) {
+        std::cerr << "finshot admin: ticker not sent: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << "ticker sent to every server on the database" << std::endl;
     return 0;
 }
 

@@ -16,4 +16,13 @@ struct GiftCodeOptions {
 
 int AddGiftCode(const GiftCodeOptions& options);
 
+struct TickerOptions {
+    std::string config;   // settings file; empty: none
+    std::string message;
+};
+
+// Shows `message` in the ticker of every signed-in player of every running server on the
+// shared PostgreSQL database (store.url).
+int SendTicker(const TickerOptions& options);
+
 }  // namespace finshot::app

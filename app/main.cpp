@@ -129,6 +129,11 @@ int main(int argc, char** argv) {
     giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
     giftAdd->add_option("--config", go.config, "Settings file of the server");
 
+    finshot::app::TickerOptions to;
+    auto* ticker = admin->add_subcommand("ticker", "Show a message in the ticker of every signed-in player of every server");
+    ticker->add_option("message", to.message, "The text (at most 4000 bytes)")->required();
+    ticker->add_option("--config", to.config, "Settings file of the server (store.url names the shared database)");
+
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
     admin->footer(kExitStatus);
@@ -179,5 +184,6 @@ int main(int argc, char** argv) {
     }
     if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
+    if (*ticker) return finshot::app::SendTicker(to);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "client/core/GlobalData.h"
 #include "client/core/Network.h"
 #include "client/core/NetworkInstance.h"
+#include "client/core/ServerNodes.h"
+#include "client/net/NetworkHttp.h"
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/account/FBConnector.h"
@@ -28,6 +30,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
+
+#include <chrono>
+#include <memory>
+#include <random>
 
 namespace finshot::scenes {
 
@@ -77,6 +83,46 @@ void StartSceneFlow::OnDestroy() {
 
 void StartSceneFlow::OnDirectory() {
     ApplyPortOverrides(Network::Info, httpPort, gamePort);
+    // A game port given by the options names the server to play on.
+    if (gamePort) return Proceed();
+    StartRoutine(PickNode());
+}
+
+std::shared_ptr<StartSceneFlow::NodeListAnswer> StartSceneFlow::AskForNodes() {
+    auto answer = std::make_shared<NodeListAnswer>();
+    Network::Get(Network::Server() + "directory")
+        ->Then([answer](const ResponseBody& body) {
+            answer->text = body.text;
+            answer->done = true;
+        })
+        .IfError([answer](const std::string& error) {
+            log::Info("no list of game servers ({}); the directory stays as built", error);
+            answer->done = true;
+        });
+    return answer;
+}
+
+engine::Routine StartSceneFlow::PickNode() {
+    // Only trivially copied captures in the routine's waits (members hold the rest).
+    nodeAnswer_ = AskForNodes();
+    // The network's own time, not the game's: a host that does not answer must not hold up the start.
+    nodeDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(kNodeListSeconds * 1000));
+    co_await engine::WaitUntil([this] { return nodeAnswer_->done || std::chrono::steady_clock::now() > nodeDeadline_; });
+    const auto answer = std::move(nodeAnswer_);
+    if (!answer->done) log::Warn("the list of game servers took too long; the directory stays as built");
+    if (answer->text) {
+        const auto nodes = ParseServerNodes(*answer->text);
+        std::random_device random;
+        const double draw = std::uniform_real_distribution<double>(0, 1)(random);
+        if (const auto node = nodes ? PickServerNode(*nodes, draw) : std::nullopt) {
+            UseServerNode(Network::Info, *node);
+            log::Info("{} game servers listed; playing on {}", nodes->size(), node->id);
+        }
+    }
+    Proceed();
+}
+
+void StartSceneFlow::Proceed() {
     log::Info("game server {}, HTTP API {}", Network::GameServerProxy(), Network::Server());
     CreatePersistentObjects();
     auto& scenes = engine::App::Current().scenes();

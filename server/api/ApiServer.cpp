@@ -118,6 +118,7 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
 
     std::atomic<std::size_t> slowInFlight{0};
     std::function<std::string()> metrics;  // under `mutex`; GET /metrics when set
+    std::function<std::string()> directory;  // under `mutex`; GET <base>directory when set
     asio::thread_pool workers;     // last: joined before the dispatcher goes
     asio::thread_pool signInPool;
 };
@@ -207,6 +208,19 @@ asio::awaitable<HttpAnswer> ApiServer::Core::Answer(const HttpAsk& ask) {
             co_return co_await asio::co_spawn(
                 workers, [&text]() -> asio::awaitable<HttpAnswer> {
                     co_return HttpAnswer{200, text(), "text/plain; version=0.0.4; charset=utf-8"};
+                },
+                asio::use_awaitable);
+    }
+    if (ask.method == "GET" && ask.target.substr(0, ask.target.find('?')) == std::string(kApiBasePath) + "directory") {
+        std::function<std::string()> text;
+        {
+            std::lock_guard lock(mutex);
+            text = directory;
+        }
+        if (text)
+            co_return co_await asio::co_spawn(
+                workers, [&text]() -> asio::awaitable<HttpAnswer> {
+                    co_return HttpAnswer{200, text(), "application/json"};
                 },
                 asio::use_awaitable);
     }
@@ -336,6 +350,11 @@ void ApiServer::Stop() { core_->Stop(); }
 void ApiServer::SetMetrics(std::function<std::string()> text) {
     std::lock_guard lock(core_->mutex);
     core_->metrics = std::move(text);
+}
+
+void ApiServer::SetDirectory(std::function<std::string()> json) {
+    std::lock_guard lock(core_->mutex);
+    core_->directory = std::move(json);
 }
 
 }  // namespace finshot::server

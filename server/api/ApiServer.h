@@ -39,6 +39,9 @@ public:
 
     // Serves GET /metrics with this text (Prometheus text format); safe from any thread.
     void SetMetrics(std::function<std::string()> text);
+    // Serves GET <base>directory (the live game servers, JSON) with this text; safe from any
+    // thread. Unset: that address is an ordinary API request (and refused).
+    void SetDirectory(std::function<std::string()> json);
 
     struct Core;
 

@@ -2,6 +2,8 @@
 
 #include "server/game/ServerCore.h"
 
+#include "server/cluster/Cluster.h"
+
 namespace finshot::server {
 
 GameServer::GameServer(boost::asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
@@ -32,17 +34,9 @@ void GameServer::Stop() {
     boost::asio::post(core_->strand(), [core = core_] { core->Stop(); });
 }
 
-void GameServer::Notify(const std::string& message) {
-    boost::asio::post(core_->strand(), [core = core_, message] {
-        platform::typed::Object p;
-        p.PutUtfString("message", message);
-        core->BroadcastCommand("notification", p);
-    });
-}
+void GameServer::Notify(const std::string& message) { core_->cluster().Ticker(message); }
 
-void GameServer::PushJackpots() {
-    boost::asio::post(core_->strand(), [core = core_] { core->PushJackpots(); });
-}
+void GameServer::PushJackpots() { core_->cluster().PushJackpots(); }
 
 void GameServer::SetFunctions(const std::string& functions) {
     boost::asio::post(core_->strand(), [core = core_, functions] { core->SetFunctions(functions); });

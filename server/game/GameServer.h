@@ -23,6 +23,9 @@ struct GameMetrics;
 namespace game {
 class ServerCore;
 }
+namespace cluster {
+class Cluster;
+}
 
 struct GameServerOptions {
     std::string bindAddress = "127.0.0.1";
@@ -62,6 +65,8 @@ struct GameServerOptions {
     std::int64_t testVipPoints = 0;
     ArenaOptions arena;
     ShopOptions shop;   // purchases, gift codes, rewarded ads
+    // The servers this one shares its database with; none: this server alone.
+    std::shared_ptr<cluster::Cluster> cluster;
 };
 
 class GameServer {
@@ -84,7 +89,7 @@ public:
     // on the io_context, which then runs out of work once the connections are gone.
     void Stop();
 
-    // Operator pushes to every signed-in player; safe from any thread.
+    // Operator pushes to every signed-in player (of every node); safe from any thread.
     void Notify(const std::string& message);        // "notification"
     void PushJackpots();                            // "gold" and "gem" from the stored pools
     void SetFunctions(const std::string& functions); // "Update_Function"

@@ -3,6 +3,8 @@
 #include "server/game/TcpTransport.h"
 #include "server/game/WsTransport.h"
 
+#include "server/cluster/LocalCluster.h"
+
 #include "platform/log/Log.h"
 #include "platform/log/ThreadName.h"
 #include "platform/wire/ErrorCodes.h"
@@ -98,6 +100,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);
+    cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
         Shard* raw = shard.get();
@@ -142,6 +145,31 @@ void ServerCore::Listen() {
     log::Info("game: zone \"{}\" listening on ws://{}:{}{}", kZoneName, options_.bindAddress, wsPort_, kWebSocketPath);
     Accept(tcpAcceptor_, false);
     Accept(wsAcceptor_, true);
+    SubscribeToCluster();
+}
+
+void ServerCore::SubscribeToCluster() {
+    // The cluster calls on a thread of its own: everything goes to the zone strand.
+    const std::weak_ptr<ServerCore> weak = weak_from_this();
+    auto toZone = [weak](auto f) {
+        if (auto self = weak.lock())
+            asio::post(self->strand_, [self, f = std::move(f)] {
+                if (!self->stopped_) f(*self);
+            });
+    };
+    cluster::ClusterEvents events;
+    events.ticker = [toZone](const std::string& message) {
+        toZone([message](ServerCore& core) {
+            Object p;
+            p.PutUtfString("message", message);
+            core.BroadcastCommand("notification", p);
+        });
+    };
+    events.jackpots = [toZone] { toZone([](ServerCore& core) { core.PushJackpots(); }); };
+    events.signedInElsewhere = [toZone](std::int64_t account, std::int64_t order) {
+        toZone([account, order](ServerCore& core) { core.SignedInElsewhere(account, order); });
+    };
+    cluster_->Subscribe(std::move(events));
 }
 
 void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
@@ -280,6 +308,7 @@ void ServerCore::Stop() {
 
 void ServerCore::Shutdown() {
     if (joined_) return;
+    cluster_->Subscribe({});
     {
         std::unique_lock lock(stopMutex_);
         // The zone's io_context may have stopped running before it got to the posted Stop.
@@ -626,6 +655,18 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
     if (accounts_.find(account) == accounts_.end()) metrics_.players += 1;
     accounts_[account] = &s;
     s.account = account;
+    if (cluster_->Shared()) {
+        // The other nodes drop their sessions of the account; which of two sign-ins is the
+        // later one is settled by the order the database gives each.
+        s.clusterOrder = 0;
+        const std::weak_ptr<ServerCore> weak = weak_from_this();
+        cluster_->SignedIn(account, [weak, session = s.shared_from_this(), account](std::int64_t order) {
+            if (auto self = weak.lock())
+                asio::post(self->strand_, [self, session, account, order] {
+                    if (!self->stopped_) self->SignInOrdered(session, account, order);
+                });
+        });
+    }
     s.transport->SetMaxMessageSize(options_.maxMessageSize);
     if (s.awaitsLobby) {
         s.awaitsLobby = false;
@@ -636,6 +677,43 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
         } else {
             zone_.Enter(lobby, s.userId);
         }
+    }
+}
+
+void ServerCore::SignedInElsewhere(AccountId account, std::int64_t order) {
+    const auto it = accounts_.find(account);
+    if (it == accounts_.end()) return;
+    Session& s = *it->second;
+    if (s.clusterOrder == 0) {
+        // Ours is not placed yet: settled when it is.
+        auto& seen = ordersElsewhere_[account];
+        seen = std::max(seen, order);
+        return;
+    }
+    if (s.clusterOrder >= order) return;  // the other node drops its own, older one
+    log::Info("game: account {} signed in on another node; dropping {}", account, s.Who());
+    Drop(s, options_.replacedReason);
+}
+
+void ServerCore::SignInOrdered(const std::shared_ptr<Session>& session, AccountId account, std::int64_t order) {
+    const auto bound = accounts_.find(account);
+    if (bound == accounts_.end() || bound->second != session.get()) {
+        // Signed out (or replaced here) meanwhile; the replacement settles its own.
+        if (bound == accounts_.end()) ordersElsewhere_.erase(account);
+        return;
+    }
+    std::int64_t elsewhere = 0;
+    if (auto seen = ordersElsewhere_.find(account); seen != ordersElsewhere_.end()) {
+        elsewhere = seen->second;
+        ordersElsewhere_.erase(seen);
+    }
+    if (session->ended) return;
+    // Not placed (the database was out of reach): the other nodes never heard of it, so any
+    // sign-in seen there, meanwhile or later, is taken as the later one.
+    session->clusterOrder = order > 0 ? order : 1;
+    if (elsewhere > 0 && (order == 0 || elsewhere > order)) {
+        log::Info("game: account {} signed in on another node meanwhile; dropping {}", account, session->Who());
+        Drop(*session, options_.replacedReason);
     }
 }
 

@@ -30,6 +30,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace finshot::server::cluster {
+class Cluster;
+}
+
 namespace finshot::server::game {
 
 // An extension request as the handlers see it; the sender is the session, never a key of `params`.
@@ -102,6 +106,7 @@ public:
     Zone& zone() { return zone_; }
     RoomPlay& play() { return *play_; }
     ArenaPlay& arena() { return *arena_; }
+    cluster::Cluster& cluster() { return *cluster_; }
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
 
@@ -146,6 +151,9 @@ public:
     }
     // Binds a checked account to the session; an older session of the same account is dropped.
     void BindAccount(Session& session, AccountId account);
+    // Another node bound `account` with this sign-in order: a session of it here that signed
+    // in earlier is dropped as BindAccount drops one.
+    void SignedInElsewhere(AccountId account, std::int64_t order);
     // "Drop_User" with `reason`, then the kick event, then the socket closes after a grace period.
     void Drop(Session& session, const std::string& reason);
 
@@ -177,6 +185,10 @@ private:
     // On the connection's thread: a room command straight to the room; true when sent.
     bool ToRoomDirect(const std::shared_ptr<Session>& session, const platform::wire::Message& message, const Hold& hold);
 
+    void SubscribeToCluster();
+    // The order of the session's sign-in came back from the cluster.
+    void SignInOrdered(const std::shared_ptr<Session>& session, AccountId account, std::int64_t order);
+
     std::vector<platform::wire::UserData> UsersOf(const Room& room);
     platform::wire::UserData UserOf(const Session& session) const;
 
@@ -201,6 +213,10 @@ private:
     CommandTable commands_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;
+    std::shared_ptr<cluster::Cluster> cluster_;
+    // Sign-ins on other nodes seen while the order of this node's sign-in of the same
+    // account was not known yet: the highest order each.
+    std::unordered_map<AccountId, std::int64_t> ordersElsewhere_;
 
     boost::asio::ip::tcp::acceptor tcpAcceptor_;
     boost::asio::ip::tcp::acceptor wsAcceptor_;

@@ -32,6 +32,9 @@ struct Session : std::enable_shared_from_this<Session> {
     std::string userName;        // as given at the zone login; trusted only with `account`
     // Set by a successful token check: from then on every command is this account's.
     std::optional<AccountId> account;
+    // This sign-in's place among the sign-ins of every node sharing the database (0: not
+    // known yet); an account's older sign-in is the one dropped.
+    std::int64_t clusterOrder = 0;
     std::atomic<bool> ended{false};  // kicked or closing: nothing more is taken from it
     std::unique_ptr<boost::asio::steady_timer> handshakeTimer;
     rules::ChatBudget chat;      // room chat lines per time

@@ -8,6 +8,8 @@
 #include "platform/log/ThreadName.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiSettings.h"
+#include "server/cluster/Directory.h"
+#include "server/cluster/LocalCluster.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
@@ -44,6 +46,8 @@ const platform::config::Key kServerKeys[] = {
     {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
     {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
     {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
+    // Chance that a strike on the jackpot fish wins the pool; test servers raise it.
+    {"game.jackpot_kill_chance", "", "0.005", false},
     {"game.threads", "FINSHOT_GAME_THREADS", "2", false},
     {"game.rooms_by_thread", "", "0", false},
     {"game.max_output_bytes", "", "4194304", false},
@@ -116,6 +120,7 @@ void DeclareServerSettings(platform::config::Settings& settings) {
     settings.Declare(ApiKeys());
     settings.Declare(GameLimitKeys());
     settings.Declare(platform::crypto::CipherKeys());
+    settings.Declare(cluster::ClusterKeys());
 }
 
 ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& settings) {
@@ -146,6 +151,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         o.game.rooms.skillStartUses = static_cast<std::int32_t>(uses);
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
+    odds.jackpotKillChance = Share(settings, "game.jackpot_kill_chance", odds.jackpotKillChance);
     GameLimitsFromSettings(settings, o.game);
     const auto threads = settings.GetInt("game.threads", o.game.threads);
     if (threads < 1 || threads > 256) throw platform::config::ConfigError("setting game.threads must be from 1 to 256");
@@ -179,6 +185,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     const auto cap = settings.GetInt("game.ad_daily_cap", o.game.shop.adDailyCap);
     if (cap < 0 || cap > 1000) throw platform::config::ConfigError("setting game.ad_daily_cap must be 0 to 1000");
     o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
+    o.cluster = cluster::ClusterOptionsFromSettings(settings);
     o.database = settings.GetString("server.db");
     o.storeUrl = settings.GetString("store.url");
     if (!o.storeUrl.empty() && !pq::IsUrl(o.storeUrl))
@@ -198,6 +205,7 @@ struct ReferenceServer::Impl {
     std::unique_ptr<Storage> storage;
     SqliteStorage* sqlite = nullptr;  // the same object when the store is SQLite
     PgStorage* pg = nullptr;          // ... or PostgreSQL
+    std::shared_ptr<cluster::Cluster> cluster;
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
     std::unique_ptr<GameServer> game;
@@ -262,8 +270,11 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + " port " +
                                  std::to_string(options.api.port) + " (--http-port, api.port): " + e.code().message());
     }
+    m.cluster = std::make_shared<cluster::LocalCluster>();
     try {
-        m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, options.game);
+        GameServerOptions game = options.game;
+        game.cluster = m.cluster;
+        m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, std::move(game));
         GameMetrics& metrics = m.game->Metrics();
         auto observe = [&metrics](std::size_t changes, std::chrono::microseconds took) {
             metrics.commitSize.Observe(static_cast<double>(changes));
@@ -278,6 +289,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
                                  std::to_string(options.game.tcpPort) + " (--game-port, game.port) or WebSocket port " +
                                  std::to_string(options.game.wsPort) + " (--ws-port, game.ws_port): " + e.code().message());
     }
+
+    m.cluster->Announce({options.cluster.publicHost, HttpPort(), GamePort(), WsPort()});
+    m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
     const int threads = options.threads < 1 ? 1 : options.threads;
     for (int i = 0; i < threads; ++i)
@@ -308,6 +322,8 @@ void ReferenceServer::Stop() {
     auto& m = *impl_;
     if (m.stopped) return;
     m.stopped = true;
+    // Out of the directory before the listeners close.
+    if (m.cluster) m.cluster->Stop();
     if (m.api) m.api->Stop();
     if (m.game) m.game->Stop();
     m.work.reset();
@@ -316,6 +332,7 @@ void ReferenceServer::Stop() {
     if (m.sqlite) m.sqlite->OnGroupCommit({});
     if (m.pg) m.pg->OnCommit({});
     if (m.api) m.api->SetMetrics({});
+    if (m.api) m.api->SetDirectory({});
     m.game.reset();
     m.api.reset();
 }

@@ -3,6 +3,7 @@
 // server on an io_context with threads of its own. `finshot serve` runs it alone;
 // `finshot play` embeds it on loopback.
 #include "server/api/ApiOptions.h"
+#include "server/cluster/ClusterOptions.h"
 #include "server/game/GameServer.h"
 
 #include <cstdint>
@@ -28,9 +29,10 @@ struct ReferenceServerOptions {
     std::int64_t startingGems = 10000;  // credited to every new account
     // The ledger starts a group commit no sooner than this after the previous one.
     std::chrono::microseconds commitWindow{0};
+    cluster::ClusterOptions cluster;    // the other servers on the same database
 };
 
-// Declares every server setting (api.*, game.*, server.*, cipher.*) on `settings`.
+// Declares every server setting (api.*, game.*, server.*, cipher.*, cluster.*) on `settings`.
 void DeclareServerSettings(platform::config::Settings& settings);
 // Options from declared settings (file and environment already loaded). Throws
 // platform::config::ConfigError for a value out of range.

@@ -4,6 +4,7 @@
 
 #include "client/core/FinshotEvents.h"
 #include "client/core/Network.h"
+#include "client/core/ServerNodes.h"
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/scenes/StartSceneFlow.h"
@@ -14,6 +15,11 @@
 #include "client/ui/MessageBox.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/scene/Scene.h"
+#include "tests/platform/http/LoopbackServer.h"
+
+#include <chrono>
+#include <set>
+#include <thread>
 
 namespace finshot::test {
 namespace {
@@ -25,6 +31,16 @@ protected:
         scenes::RegisterMenuScene(app);
         app.scenes().LoadScene("Start");
         Frames(4);
+        // Without a game port the start first asks the API for the game servers (nobody
+        // answers here); the menu follows within a few frames of the refusal.
+        // The answer comes over a real socket: frames go on until it has (or a deadline).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (app.scenes().ActiveSceneName() == "Start" && options.gamePort == 0 && scenes::IsUsableHost(options.host) &&
+               std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (options.gamePort == 0) Frames(4);
     }
     int KeptNamed(const std::string& name) {
         int n = 0;
@@ -97,6 +113,83 @@ TEST_F(StartScene, TheFanPageButtonOpensTheServersPage) {
     ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
     Frames(1);
     EXPECT_EQ(opened, (std::vector<std::string>{"fb://page/4242"}));
+}
+
+// The API lists the game servers; the directory follows one of them when there are several.
+class StartWithNodes : public StartScene {
+protected:
+    std::string nodes;
+    LoopbackServer api{[this](const LoopbackServer::Received& r) {
+        if (r.method == "GET" && r.target == "/API_Brisca-1/webresources/directory") return LoopbackServer::Reply(200, nodes);
+        return LoopbackServer::Reply(404);
+    }};
+    std::string Node(const std::string& id, const std::string& host, int http, int game) {
+        return R"({"id":")" + id + R"(","host":")" + host + R"(","http_port":)" + std::to_string(http) +
+               R"(,"game_port":)" + std::to_string(game) + R"(,"ws_port":1})";
+    }
+};
+
+TEST_F(StartWithNodes, SeveralListedServersPickOneForTheSessionAndTheApi) {
+    const int port = api.Port();
+    nodes = R"({"message":"OK","message_code":1,"nodes":[)" + Node("a", "", port, 19001) + "," +
+            Node("b", "localhost", port, 19002) + "]}";
+    Start({"127.0.0.1", static_cast<std::uint16_t>(port), 0});
+    EXPECT_EQ(api.CountReceived("/API_Brisca-1/webresources/directory"), 1u);
+    const std::set<std::string> either{"127.0.0.1:19001", "localhost:19002"};
+    EXPECT_TRUE(either.count(Network::GameServerProxy())) << Network::GameServerProxy();
+    const std::string host = Network::GameServerProxyIP();
+    EXPECT_EQ(Network::Server(), "http://" + host + ":" + std::to_string(port) + "/API_Brisca-1/webresources/");
+    EXPECT_EQ(Network::Info.sfsproxy.webgl, Network::GameServerProxy());
+    ASSERT_NE(SFSManager::instance, nullptr);
+    EXPECT_EQ(SFSManager::instance->cfg.port, Network::GameServerProxyPort());
+    EXPECT_EQ(app.scenes().ActiveSceneName(), "Menu");
+}
+
+TEST_F(StartWithNodes, OneListedServerOrAnUnusableAnswerKeepsTheDirectoryAsBuilt) {
+    const int port = api.Port();
+    for (const std::string& answer : {R"({"message":"OK","message_code":1,"nodes":[)" + Node("a", "", port, 19001) + "]}",
+                                      std::string("not json"), std::string(R"({"nodes":[{"id":"x","http_port":0}]})")}) {
+        nodes = answer;
+        Start({"127.0.0.1", static_cast<std::uint16_t>(port), 0});
+        EXPECT_EQ(Network::GameServerProxy(), "127.0.0.1:9933") << answer;
+        EXPECT_EQ(Network::Server(), "http://127.0.0.1:" + std::to_string(port) + "/API_Brisca-1/webresources/");
+        EXPECT_EQ(app.scenes().ActiveSceneName(), "Menu");
+    }
+}
+
+TEST_F(StartWithNodes, AGivenGamePortNamesTheServerAndNothingIsAsked) {
+    nodes = R"({"nodes":[)" + Node("a", "", 1, 19001) + "," + Node("b", "", 2, 19002) + "]}";
+    Start({"127.0.0.1", static_cast<std::uint16_t>(api.Port()), 19933});
+    EXPECT_EQ(api.CountReceived("/API_Brisca-1/webresources/directory"), 0u);
+    EXPECT_EQ(Network::GameServerProxy(), "127.0.0.1:19933");
+}
+
+TEST(ServerNodes, ParsePickAndUse) {
+    const auto nodes = ParseServerNodes(
+        R"({"nodes":[{"id":"a","host":"","http_port":1,"game_port":2},{"id":"bad","host":"x:1","http_port":1,"game_port":2},)"
+        R"({"id":"c","host":"c.example.org","http_port":3,"game_port":4},{"id":"noport","http_port":5},7]})");
+    ASSERT_TRUE(nodes);
+    ASSERT_EQ(nodes->size(), 2u);
+    EXPECT_EQ((*nodes)[0].id, "a");
+    EXPECT_EQ((*nodes)[1].host, "c.example.org");
+    EXPECT_FALSE(ParseServerNodes("[]"));
+    EXPECT_FALSE(ParseServerNodes(R"({"nodes":{}})"));
+
+    EXPECT_EQ(PickServerNode(*nodes, 0.0)->id, "a");
+    EXPECT_EQ(PickServerNode(*nodes, 0.49)->id, "a");
+    EXPECT_EQ(PickServerNode(*nodes, 0.5)->id, "c");
+    EXPECT_EQ(PickServerNode(*nodes, 1.0)->id, "c");
+    EXPECT_FALSE(PickServerNode({(*nodes)[0]}, 0.5));
+
+    NetworkModel m;
+    m.sfsproxy = {"h:9933", "h:9933", "h:9933"};
+    m.apiproxy = {"http://h:8082/API/", "http://h:8082/API/", "http://h:8082/API/"};
+    UseServerNode(m, (*nodes)[0]);
+    EXPECT_EQ(m.sfsproxy.ios, "h:2");
+    EXPECT_EQ(m.apiproxy.android, "http://h:1/API/");
+    UseServerNode(m, (*nodes)[1]);
+    EXPECT_EQ(m.sfsproxy.webgl, "c.example.org:4");
+    EXPECT_EQ(m.apiproxy.webgl, "http://c.example.org:3/API/");
 }
 
 TEST(PortOverrides, ReplaceOnlyThePortOfEachEntry) {
