@@ -229,7 +229,9 @@ auto PgStorage::Run(const char* what, F&& body) -> decltype(body(std::declval<Co
     for (int attempt = 1;; ++attempt) {
         try {
             auto c = pool_->Acquire();
-            if (!c->Ok()) {
+            // A session the server ended while it sat in the pool is opened again before
+            // use, so a restart of the database costs no change.
+            if (!c->Alive()) {
                 finshot::log::Warn("storage: reconnecting to {}", maskedUrl_);
                 c->Reset();
             }

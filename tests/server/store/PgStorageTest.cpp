@@ -185,5 +185,33 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
     EXPECT_GE(wins.load(), 1);
 }
 
+// The database ends every session of the store (as a restart does): the next calls, sync
+// and hot path alike, reconnect and succeed; nothing is refused for it.
+TEST_F(PgStoreTest, SessionsEndedByTheServerAreOpenedAgainBeforeUse) {
+    auto options = Node();
+    options.connections = 3;
+    options.hotPathThreads = 2;
+    PgStorage store(options);
+    const AccountId id = store.Register("survivor1", "abcdef")->id;
+    for (int round = 0; round < 2; ++round) {
+        server::pq::Connection admin(pg_->Url());
+        const auto ended = admin.Exec(
+            "SELECT COUNT(*) FILTER (WHERE pg_terminate_backend(pid, 10000)) FROM pg_stat_activity "
+            "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        // All three of the pool the first time; then those opened again since.
+        if (round == 0) EXPECT_EQ(ended.Int(), 3);
+        EXPECT_GE(ended.Int(), 1);
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(store.Balance(id, Currency::Gem)) << "round " << round << " call " << i;
+            const auto shot = Wait<ShotCharged>([&](StoreCallback<ShotCharged> done) {
+                store.ChargeShot({id, 1, "after restart", "gold", 1}, done);
+            });
+            ASSERT_TRUE(shot) << ErrorText(shot.error());
+        }
+    }
+    EXPECT_EQ(*store.Balance(id, Currency::Gem), 500 - 12);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
 }  // namespace
 }  // namespace finshot::server::test
