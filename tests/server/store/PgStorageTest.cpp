@@ -199,7 +199,9 @@ TEST_F(PgStoreTest, SessionsEndedByTheServerAreOpenedAgainBeforeUse) {
             "SELECT COUNT(*) FILTER (WHERE pg_terminate_backend(pid, 10000)) FROM pg_stat_activity "
             "WHERE datname = current_database() AND pid <> pg_backend_pid()");
         // All three of the pool the first time; then those opened again since.
-        if (round == 0) EXPECT_EQ(ended.Int(), 3);
+        if (round == 0) {
+            EXPECT_EQ(ended.Int(), 3);
+        }
         EXPECT_GE(ended.Int(), 1);
         for (int i = 0; i < 6; ++i) {
             ASSERT_TRUE(store.Balance(id, Currency::Gem)) << "round " << round << " call " << i;
