@@ -70,6 +70,9 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
         files::CreateOwnerOnly(options_.path);
         db_ = std::make_unique<Db>(options_.path, options_.busyTimeoutMs);
         auto& c = db_->conn;
+        // Small pages for a new file: a group commit writes every page it touched, and the
+        // ledger's account index is touched all over (a third less work per shot than 4 KiB).
+        c.Exec("PRAGMA page_size=1024");
         c.Exec("PRAGMA journal_mode=WAL");
         // FULL: a commit survives power loss as well as a process crash.
         c.Exec("PRAGMA synchronous=FULL");
