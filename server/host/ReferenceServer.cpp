@@ -10,10 +10,13 @@
 #include "server/api/ApiSettings.h"
 #include "server/cluster/Directory.h"
 #include "server/cluster/LocalCluster.h"
+#include "server/cluster/PgCluster.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
 #include "server/game/Metrics.h"
+#include "server/store/PgStorage.h"
+#include "server/store/Pq.h"
 #include "server/store/SqliteStorage.h"
 #include "platform/store/StoreKeys.h"
 
@@ -51,6 +54,9 @@ const platform::config::Key kServerKeys[] = {
     {"game.max_output_bytes", "", "4194304", false},
     {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
     {"server.db", "FINSHOT_DB", "", false},
+    // Empty: the embedded SQLite file (server.db). postgresql://user:password@host:port/db: a
+    // PostgreSQL database, which several servers may share. Secret: it may hold a password.
+    {"store.url", "FINSHOT_STORE_URL", "", true},
     // Microseconds the ledger waits after a group commit began before it starts the next one:
     // more changes per disk flush under load, at most this much more latency for each.
     {"store.commit_window_us", "", "0", false},
@@ -182,6 +188,10 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
     o.cluster = cluster::ClusterOptionsFromSettings(settings);
     o.database = settings.GetString("server.db");
+    o.storeUrl = settings.GetString("store.url");
+    if (!o.storeUrl.empty() && !pq::IsUrl(o.storeUrl))
+        throw platform::config::ConfigError(
+            "setting store.url must be empty (SQLite) or a postgresql:// URL, not " + pq::MaskUrl(o.storeUrl));
     o.dataDir = settings.GetString("server.data");
     return o;
 }
@@ -193,7 +203,9 @@ std::filesystem::path DefaultDatabasePath() {
 struct ReferenceServer::Impl {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
+    SqliteStorage* sqlite = nullptr;  // the same object when the store is SQLite
+    PgStorage* pg = nullptr;          // ... or PostgreSQL
     std::shared_ptr<cluster::Cluster> cluster;
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
@@ -210,18 +222,33 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.gameBind = options.game.bindAddress;
 
     auto dbPath = options.database.empty() ? DefaultDatabasePath() : options.database;
-    // Storage makes the missing folders and the file itself for the owner only.
-    SqliteOptions storeOptions;
-    storeOptions.path = dbPath.string();
-    // The store and the game server keep one calendar.
-    storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
-    storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
-    storeOptions.startingGem = options.startingGems;
-    storeOptions.commitWindow = options.commitWindow;
+    // What the log may say about the database: the URL never with its password.
+    const std::string database = options.storeUrl.empty() ? dbPath.string() : pq::MaskUrl(options.storeUrl);
     try {
-        m.storage = std::make_unique<SqliteStorage>(storeOptions);
+        if (options.storeUrl.empty()) {
+            // Storage makes the missing folders and the file itself for the owner only.
+            SqliteOptions storeOptions;
+            storeOptions.path = dbPath.string();
+            // The store and the game server keep one calendar.
+            storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+            storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
+            storeOptions.startingGem = options.startingGems;
+            storeOptions.commitWindow = options.commitWindow;
+            auto sqlite = std::make_unique<SqliteStorage>(storeOptions);
+            m.sqlite = sqlite.get();
+            m.storage = std::move(sqlite);
+        } else {
+            PgOptions storeOptions;
+            storeOptions.url = options.storeUrl;
+            storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+            storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
+            storeOptions.startingGem = options.startingGems;
+            auto pg = std::make_unique<PgStorage>(storeOptions);
+            m.pg = pg.get();
+            m.storage = std::move(pg);
+        }
     } catch (const std::exception& e) {
-        throw std::runtime_error("cannot open the database " + dbPath.string() + ": " + e.what());
+        throw std::runtime_error("cannot open the database " + database + ": " + e.what());
     }
 
     auto dataDir = options.dataDir.empty() ? CatalogueSet::DefaultDir() : options.dataDir;
@@ -244,16 +271,27 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + " port " +
                                  std::to_string(options.api.port) + " (--http-port, api.port): " + e.code().message());
     }
-    m.cluster = std::make_shared<cluster::LocalCluster>();
+    // On PostgreSQL other servers may share the database: they hear of each other there.
+    try {
+        if (options.storeUrl.empty())
+            m.cluster = std::make_shared<cluster::LocalCluster>();
+        else
+            m.cluster = std::make_shared<cluster::PgCluster>(options.storeUrl, options.cluster);
+    } catch (const std::exception& e) {
+        Stop();
+        throw std::runtime_error(std::string("cannot join the other servers on the database: ") + e.what());
+    }
     try {
         GameServerOptions game = options.game;
         game.cluster = m.cluster;
         m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, std::move(game));
         GameMetrics& metrics = m.game->Metrics();
-        m.storage->OnGroupCommit([&metrics](std::size_t changes, std::chrono::microseconds took) {
+        auto observe = [&metrics](std::size_t changes, std::chrono::microseconds took) {
             metrics.commitSize.Observe(static_cast<double>(changes));
             metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
-        });
+        };
+        if (m.sqlite) m.sqlite->OnGroupCommit(observe);
+        if (m.pg) m.pg->OnCommit(observe);
         m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
@@ -271,7 +309,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
             finshot::log::NameThisThread("server-" + std::to_string(i));
             m.io.run();
         });
-    finshot::log::Info("reference server up: database {}, game data {}", dbPath.string(), dataDir.string());
+    finshot::log::Info("reference server up: database {}, game data {}", database, dataDir.string());
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
@@ -301,7 +339,8 @@ void ReferenceServer::Stop() {
     m.work.reset();
     for (auto& t : m.threads)
         if (t.joinable()) t.join();
-    if (m.storage) m.storage->OnGroupCommit({});
+    if (m.sqlite) m.sqlite->OnGroupCommit({});
+    if (m.pg) m.pg->OnCommit({});
     if (m.api) m.api->SetMetrics({});
     if (m.api) m.api->SetDirectory({});
     m.game.reset();

@@ -23,6 +23,7 @@ struct ReferenceServerOptions {
     ApiOptions api;                  // port 0: any free port
     GameServerOptions game;
     std::filesystem::path database;  // empty: DefaultDatabasePath()
+    std::string storeUrl;            // set: PostgreSQL at this URL instead of the SQLite file
     std::filesystem::path dataDir;   // empty: the catalogue folder of the source tree
     int threads = 2;                 // for the listeners, the zone and the HTTP API
     std::int64_t startingGems = 10000;  // credited to every new account

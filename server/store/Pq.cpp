@@ -27,17 +27,18 @@ std::string Trimmed(const char* message) {
 pg_result* Checked(PGconn* conn, PGresult* result, std::string_view what) {
     const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) return result;
-    std::string state;
+    std::string state, constraint;
     std::string message(what);
     message += ": ";
     if (result) {
         if (const char* s = PQresultErrorField(result, PG_DIAG_SQLSTATE)) state = s;
+        if (const char* c = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME)) constraint = c;
         message += Trimmed(PQresultErrorMessage(result));
         PQclear(result);
     } else {
         message += Trimmed(PQerrorMessage(conn));
     }
-    throw PqError(message, state);
+    throw PqError(message, state, constraint);
 }
 
 std::string Quoted(PGconn* conn, std::string_view identifier) {
@@ -230,7 +231,8 @@ void MaskPasswordKeys(std::string& text) {
 std::string MaskUrl(std::string_view url) {
     std::string out(url);
     const auto scheme = out.find("://");
-    if (IsUrl(out) && scheme != std::string::npos) {
+    // Any scheme: a URL given by mistake for another database still hides its password.
+    if (scheme != std::string::npos && out.find_first_of(" =") > scheme) {
         const std::size_t start = scheme + 3;
         const std::size_t query = out.find('?', start);
         const std::size_t authorityEnd = std::min(query, out.size());

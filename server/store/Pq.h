@@ -21,9 +21,12 @@ namespace finshot::server::pq {
 
 class PqError : public std::runtime_error {
 public:
-    PqError(const std::string& what, std::string sqlState) : std::runtime_error(what), state_(std::move(sqlState)) {}
+    PqError(const std::string& what, std::string sqlState, std::string constraintName = {})
+        : std::runtime_error(what), state_(std::move(sqlState)), constraint_(std::move(constraintName)) {}
     // The five-character SQLSTATE ("" when the server sent none, e.g. a lost connection).
     const std::string& sqlState() const { return state_; }
+    // The constraint (or unique index) that refused a change, when one did.
+    const std::string& constraintName() const { return constraint_; }
     bool constraint() const { return state_.starts_with("23"); }  // unique, check, foreign key ...
     bool uniqueViolation() const { return state_ == "23505"; }
     // A serialization failure or deadlock: the whole transaction may be run again.
@@ -31,6 +34,7 @@ public:
 
 private:
     std::string state_;
+    std::string constraint_;
 };
 
 // One bound parameter, sent as text (NULL when empty-handed).

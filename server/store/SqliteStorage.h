@@ -34,12 +34,6 @@ struct SqliteOptions {
     std::function<void()> midChangeHook;
 };
 
-// Thrown by the constructor when the file cannot be opened or migrated.
-class StorageOpenError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class SqliteStorage final : public Storage {
 public:
     explicit SqliteStorage(SqliteOptions options);

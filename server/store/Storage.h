@@ -260,6 +260,12 @@ struct GiftRedeemed {
     std::int64_t balance = 0;       // after
 };
 
+// Thrown by a back end's constructor when its database cannot be opened or migrated.
+class StorageOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;

@@ -62,7 +62,7 @@ bool RunningAsRoot() { return ::geteuid() == 0; }
 
 // Runs a program (as the postgres user when we are root: the server refuses root), its
 // output appended to `log`. Returns its exit status.
-int Run(std::vector<std::string> argv, const fs::path& log) {
+int Run(std::vector<std::string> argv, const fs::path& log, const fs::path& folder) {
     if (RunningAsRoot()) argv.insert(argv.begin(), {"runuser", "-u", "postgres", "--"});
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
@@ -72,6 +72,8 @@ int Run(std::vector<std::string> argv, const fs::path& log) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // The postgres user may not be allowed into the caller's folder.
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
     const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -158,7 +160,7 @@ PostgresServer& PostgresServer::Shared() {
     return *server;
 }
 
-std::unique_ptr<PostgresServer> PostgresServer::Start() {
+std::unique_ptr<PostgresServer> PostgresServer::Start(bool durable) {
     std::unique_ptr<PostgresServer> server(new PostgresServer);
     server->bin_ = FindBinaries();
     std::string pattern = (fs::temp_directory_path() / "finshot-pg-XXXXXX").string();
@@ -172,7 +174,7 @@ std::unique_ptr<PostgresServer> PostgresServer::Start() {
     const fs::path data = server->folder_ / "data";
     const int init = Run({(server->bin_ / "initdb").string(), "-D", data.string(), "-A", "trust", "-U", "postgres",
                           "-E", "UTF8", "--locale=C.UTF-8", "--no-sync"},
-                         log);
+                         log, server->folder_);
     if (init != 0) {
         const std::string why = Tail(log);
         throw std::runtime_error("initdb failed in " + server->folder_.string() + ":\n" + why);
@@ -181,11 +183,11 @@ std::unique_ptr<PostgresServer> PostgresServer::Start() {
     for (int attempt = 0;; ++attempt) {
         server->port_ = FreePort();
         const std::string options = "-p " + std::to_string(server->port_) + " -k " + server->folder_.string() +
-                                    " -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off"
-                                    " -c max_connections=400 -c shared_buffers=32MB";
+                                    " -c listen_addresses=127.0.0.1 -c max_connections=400 -c shared_buffers=32MB" +
+                                    (durable ? "" : " -c fsync=off -c full_page_writes=off");
         const int started = Run({(server->bin_ / "pg_ctl").string(), "-D", data.string(), "-l",
                                  (server->folder_ / "server.log").string(), "-w", "-t", "60", "-o", options, "start"},
-                                log);
+                                log, server->folder_);
         if (started == 0) break;
         if (attempt == 4) {
             const std::string why = Tail(server->folder_ / "server.log");
@@ -216,7 +218,7 @@ void PostgresServer::StopAndRemove() {
     // A forked test child must not stop its parent's server.
     if (owner_ != 0 && ::getpid() != owner_) return;
     Run({(bin_ / "pg_ctl").string(), "-D", (folder_ / "data").string(), "-m", "immediate", "-w", "stop"},
-        folder_ / "commands.log");
+        folder_ / "commands.log", folder_);
     std::error_code ec;
     fs::remove_all(folder_, ec);
     owned_ = false;

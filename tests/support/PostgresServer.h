@@ -42,7 +42,8 @@ public:
     // The server of this process: the ctest run's, or one started now.
     static PostgresServer& Shared();
     // A new server in a new temporary folder; stopped and removed by the destructor.
-    static std::unique_ptr<PostgresServer> Start();
+    // Test servers skip fsync; durable ones (benchmarks) flush every commit as in production.
+    static std::unique_ptr<PostgresServer> Start(bool durable = false);
     // A server started by another process, as described by its state file (see WriteState).
     static std::unique_ptr<PostgresServer> Attach(const std::filesystem::path& stateFile);
     ~PostgresServer();

@@ -1,6 +1,7 @@
 // The whole road from a fresh device to a loaded lobby, with the client's own network layer
 // against the whole reference server on loopback: quick sign-in and balance over the HTTP
-// API, then the game-server session up to the token check and the five catalogues.
+// API, then the game-server session up to the token check and the five catalogues. On the
+// embedded SQLite file and on PostgreSQL (store.url).
 #include "client/core/GlobalData.h"
 #include "client/core/Network.h"
 #include "client/core/Session.h"
@@ -21,12 +22,14 @@
 #include "server/data/CatalogueSet.h"
 #include "server/host/ReferenceServer.h"
 #include "tests/client/net/Stepping.h"
+#include "tests/support/PostgresServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 using namespace finshot;
@@ -58,12 +61,16 @@ struct RecordingMenu : ILobbyMenu {
     engine::Object life;
 };
 
-class ClientAgainstServer : public ::testing::Test {
+class ClientAgainstServer : public ::testing::TestWithParam<bool> {
 protected:
     ClientAgainstServer() {
         dir = std::filesystem::temp_directory_path() / ("finshot-host-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         server::DeclareServerSettings(settings);
+        if (GetParam()) {
+            database.emplace(test::PostgresServer::Shared().CreateDatabase());
+            settings.Set("store.url", database->Url());
+        }
         settings.Set("api.port", "0");
         settings.Set("game.port", "0");
         settings.Set("game.ws_port", "0");
@@ -121,6 +128,7 @@ protected:
         return plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json{};
     }
 
+    std::optional<test::TestDatabase> database;  // set: the server stores in PostgreSQL
     std::filesystem::path dir;
     platform::config::Settings settings;
     std::unique_ptr<server::ReferenceServer> host;
@@ -130,7 +138,7 @@ protected:
     SFSManager* sfs = nullptr;
 };
 
-TEST_F(ClientAgainstServer, ADeviceSignsInReachesTheLobbyAndLoadsEveryCatalogueRow) {
+TEST_P(ClientAgainstServer, ADeviceSignsInReachesTheLobbyAndLoadsEveryCatalogueRow) {
     const auto login = Post("Login", {{"method", "quicklogin"}});
     ASSERT_EQ(login.value("message_code", -1), 1) << login.dump();
     UserManager::UserName = login.value("username", "");
@@ -166,10 +174,13 @@ TEST_F(ClientAgainstServer, ADeviceSignsInReachesTheLobbyAndLoadsEveryCatalogueR
     EXPECT_FALSE(quests.rows.empty());
 }
 
-TEST_F(ClientAgainstServer, ARefusedSignInLeavesTheClientSignedOut) {
+TEST_P(ClientAgainstServer, ARefusedSignInLeavesTheClientSignedOut) {
     const auto login = Post("Login", {{"method", "login"}, {"username", "nobody_here"}, {"password", "wrong-pass"}});
     EXPECT_EQ(login.value("code", ""), "lobby_failed_024") << login.dump();
     EXPECT_FALSE(login.contains("access_token") && !login["access_token"].get<std::string>().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, ClientAgainstServer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Postgres" : "Sqlite"; });
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Operator settings of the whole server: the game server's limits, and the warning when it
-// runs with the built-in development cipher key.
+// Operator settings of the whole server: the game server's limits, the warning when it
+// runs with the built-in development cipher key, and the store's URL.
 #include "platform/config/Settings.h"
 #include "platform/log/Log.h"
 #include "server/host/GameLimitSettings.h"
 #include "server/host/ReferenceServer.h"
+#include "server/store/Pq.h"
+#include "tests/support/PostgresServer.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,48 @@ TEST(ServerSettings, TheBuiltInCipherKeyIsWarnedAboutAtStartUp) {
         EXPECT_EQ(log.Contains("built-in development cipher key"), c.warned);
     }
     std::filesystem::remove_all(dir);
+}
+
+// store.url picks PostgreSQL; its password appears in no log line and no error.
+TEST(ServerSettings, TheStoreUrlChoosesPostgresAndItsPasswordIsNeverShown) {
+    const std::string secret = "s3cr3t-pw";
+    try {
+        OptionsFromSettings(Loaded("store.url = mysql://game:" + secret + "@db/finshot\n"));
+        FAIL() << "a URL that is not PostgreSQL's was taken";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("store.url"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(secret), std::string::npos) << e.what();
+    }
+
+    const auto database = finshot::test::PostgresServer::Shared().CreateDatabase();
+    // The test server trusts loopback, so the password is simply not needed.
+    std::string url = database.Url();
+    url.insert(url.find("postgres@"), "postgres:" + secret + "@").erase(url.find("@postgres@") + 1, 9);
+    ASSERT_NE(url.find(":" + secret + "@"), std::string::npos) << url;
+    const auto settings = Loaded("api.port = 0\ngame.port = 0\ngame.ws_port = 0\nstore.url = " + url + "\n");
+    EXPECT_TRUE(settings.IsSecret("store.url"));
+    log::Capture log;
+    {
+        ReferenceServer server(OptionsFromSettings(settings), settings);
+    }
+    EXPECT_TRUE(log.Contains("postgres:***@127.0.0.1")) << "the start-up line names the database";
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    server::pq::Connection check(database.Url());
+    EXPECT_GE(check.Exec("SELECT COUNT(*) FROM schema_migrations").Int(), 1);
+
+    auto unreachable = url;
+    unreachable.replace(unreachable.find("127.0.0.1:") + 10, std::to_string(finshot::test::PostgresServer::Shared().port()).size(), "1");
+    const auto wrong = Loaded("api.port = 0\ngame.port = 0\ngame.ws_port = 0\nstore.url = " + unreachable + "\n");
+    try {
+        ReferenceServer server(OptionsFromSettings(wrong), wrong);
+        FAIL() << "started without its database";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot open the database postgresql://postgres:***@127.0.0.1:1/"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_EQ(std::string(e.what()).find(secret), std::string::npos) << e.what();
+    }
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 }  // namespace

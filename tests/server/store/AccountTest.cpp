@@ -8,9 +8,9 @@
 namespace finshot::server::test {
 namespace {
 
-using AccountTest = StoreTest;
+using AccountTest = StoresTest;
 
-TEST_F(AccountTest, RegisterThenSignInWithPassword) {
+TEST_P(AccountTest, RegisterThenSignInWithPassword) {
     auto& store = Open();
     auto made = store.Register("alice_01", "s3cret'pw");
     ASSERT_TRUE(made) << ErrorText(made.error());
@@ -30,7 +30,7 @@ TEST_F(AccountTest, RegisterThenSignInWithPassword) {
     EXPECT_EQ(upper->id, made->id);
 }
 
-TEST_F(AccountTest, WrongPasswordAndUnknownUserAreRefusedAlike) {
+TEST_P(AccountTest, WrongPasswordAndUnknownUserAreRefusedAlike) {
     auto& store = Open();
     ASSERT_TRUE(store.Register("bobby1", "password1"));
     for (auto [name, pass] : std::vector<std::pair<std::string, std::string>>{
@@ -42,7 +42,7 @@ TEST_F(AccountTest, WrongPasswordAndUnknownUserAreRefusedAlike) {
     }
 }
 
-TEST_F(AccountTest, DuplicateNameRefusedWhateverTheCase) {
+TEST_P(AccountTest, DuplicateNameRefusedWhateverTheCase) {
     auto& store = Open();
     ASSERT_TRUE(store.Register("carol9", "abcdef"));
     for (const char* name : {"carol9", "CAROL9", "Carol9"}) {
@@ -59,7 +59,7 @@ TEST_F(AccountTest, DuplicateNameRefusedWhateverTheCase) {
     EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM accounts"), "1");
 }
 
-TEST_F(AccountTest, RegistrationValidation) {
+TEST_P(AccountTest, RegistrationValidation) {
     auto& store = Open();
     struct Case {
         std::string name, pass;
@@ -91,7 +91,7 @@ TEST_F(AccountTest, RegistrationValidation) {
     EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM accounts"), "3");
 }
 
-TEST_F(AccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
+TEST_P(AccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
     auto& store = Open();
     ASSERT_TRUE(store.Register("dave01", "hunter22"));
     ASSERT_TRUE(store.Register("erin01", "hunter22"));
@@ -112,7 +112,7 @@ TEST_F(AccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
     EXPECT_FALSE(stronger.SignInPassword("dave01", "hunter23"));
 }
 
-TEST_F(AccountTest, DeviceSignInCreatesOneGuestPerDevice) {
+TEST_P(AccountTest, DeviceSignInCreatesOneGuestPerDevice) {
     auto& store = Open();
     auto first = store.SignInDevice("3f786850e387550fdab836ed7e6dc881de23001b");
     ASSERT_TRUE(first);
@@ -152,7 +152,7 @@ TEST_F(AccountTest, DeviceSignInCreatesOneGuestPerDevice) {
     }
 }
 
-TEST_F(AccountTest, ProfileChanges) {
+TEST_P(AccountTest, ProfileChanges) {
     auto& store = Open();
     auto a = store.Register("frank1", "abcdef");
     ASSERT_TRUE(a);
@@ -176,7 +176,7 @@ TEST_F(AccountTest, ProfileChanges) {
     EXPECT_EQ(store.FindAccount("nobody").error(), StoreError::NotFound);
 }
 
-TEST_F(AccountTest, VipLevelFollowsPoints) {
+TEST_P(AccountTest, VipLevelFollowsPoints) {
     auto& store = Open();
     auto a = store.Register("grace1", "abcdef");
     ASSERT_TRUE(a);
@@ -190,7 +190,7 @@ TEST_F(AccountTest, VipLevelFollowsPoints) {
     EXPECT_EQ(store.GetAccount(a->id)->vipPoints, 5100);
 }
 
-TEST_F(AccountTest, DisplayNamesAreUniqueWithoutRegardToCaseOrLookAlikeForms) {
+TEST_P(AccountTest, DisplayNamesAreUniqueWithoutRegardToCaseOrLookAlikeForms) {
     auto& store = Open();
     auto a = store.Register("anna01", "abcdef");
     auto b = store.Register("bert01", "abcdef");
@@ -216,6 +216,8 @@ TEST_F(AccountTest, DisplayNamesAreUniqueWithoutRegardToCaseOrLookAlikeForms) {
     EXPECT_EQ(store.SetDisplayName(a->id, "CÁ VOI XANH")->displayName, "CÁ VOI XANH");
     EXPECT_EQ(store.SetDisplayName(c->id, "Bert Sea")->displayName, "Bert Sea");
 }
+
+FINSHOT_ON_BOTH_STORES(AccountTest);
 
 }  // namespace
 }  // namespace finshot::server::test

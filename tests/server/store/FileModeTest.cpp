@@ -39,7 +39,9 @@ TEST_F(StoreTest, AnExistingDatabaseKeepsItsMode) {
     EXPECT_EQ(Mode(Path()), 0640u);
 }
 
-TEST_F(StoreTest, HasDeviceAccountSaysWhetherASignInWouldCreateOne) {
+using DeviceAccountTest = StoresTest;
+
+TEST_P(DeviceAccountTest, HasDeviceAccountSaysWhetherASignInWouldCreateOne) {
     auto& store = Open();
     const std::string device = "3f786850e387550fdab836ed7e6dc881de23001b";
     EXPECT_FALSE(*store.HasDeviceAccount(device));
@@ -48,6 +50,8 @@ TEST_F(StoreTest, HasDeviceAccountSaysWhetherASignInWouldCreateOne) {
     EXPECT_FALSE(*store.HasDeviceAccount("89e6c98d92887913cadf06b2adb97f26cde4849b"));
     EXPECT_FALSE(*store.HasDeviceAccount(""));
 }
+
+FINSHOT_ON_BOTH_STORES(DeviceAccountTest);
 
 }  // namespace
 }  // namespace finshot::server::test

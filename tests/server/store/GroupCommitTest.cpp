@@ -23,7 +23,8 @@
 namespace finshot::server::test {
 namespace {
 
-using GroupCommitTest = StoreTest;
+using GroupCommitTest = StoreTest;  // SQLite's own group commit
+using RoomCallsTest = StoresTest;
 
 template <class T>
 struct Answer {
@@ -100,7 +101,7 @@ TEST_F(GroupCommitTest, ChangesWaitingTogetherShareOneCommitAndARefusalUndoesOnl
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-TEST_F(GroupCommitTest, AShotIsItsChargeAndItsJackpotFeedTogether) {
+TEST_P(RoomCallsTest, AShotIsItsChargeAndItsJackpotFeedTogether) {
     auto& store = Open();
     const AccountId id = store.Register("shooter1", "abcdef")->id;
     Answer<ShotCharged> shot;
@@ -130,7 +131,7 @@ TEST_F(GroupCommitTest, AShotIsItsChargeAndItsJackpotFeedTogether) {
     EXPECT_EQ(*store.JackpotPool("gem"), 4);  // refused shots feed nothing
 }
 
-TEST_F(GroupCommitTest, AKillCreditCarriesItsCardMailAndAJackpotIsPaidOnce) {
+TEST_P(RoomCallsTest, AKillCreditCarriesItsCardMailAndAJackpotIsPaidOnce) {
     auto& store = Open();
     const AccountId a = store.Register("winner1", "abcdef")->id;
     const AccountId b = store.Register("winner2", "abcdef")->id;
@@ -304,6 +305,8 @@ TEST_F(GroupCommitTest, KilledMidLoadKeepsEveryAcknowledgedChange) {
     }
     EXPECT_GT(acknowledged, 0u);
 }
+
+FINSHOT_ON_BOTH_STORES(RoomCallsTest);
 
 }  // namespace
 }  // namespace finshot::server::test

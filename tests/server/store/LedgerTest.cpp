@@ -9,13 +9,14 @@
 namespace finshot::server::test {
 namespace {
 
-using LedgerTest = StoreTest;
+using LedgerTest = StoresTest;
+using SqliteLedgerTest = StoreTest;  // about SQLite itself
 
 std::int64_t RowCount(const StoreTest& t, AccountId id) {
     return std::stoll(t.RawQuery("SELECT COUNT(*) FROM ledger WHERE account_id = " + std::to_string(id)));
 }
 
-TEST_F(LedgerTest, EveryChangeIsOneRowWithItsReason) {
+TEST_P(LedgerTest, EveryChangeIsOneRowWithItsReason) {
     auto& store = Open();
     auto a = store.Register("nancy1", "abcdef");
     ASSERT_TRUE(a);
@@ -39,7 +40,7 @@ TEST_F(LedgerTest, EveryChangeIsOneRowWithItsReason) {
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-TEST_F(LedgerTest, RefusedChangesChangeNothing) {
+TEST_P(LedgerTest, RefusedChangesChangeNothing) {
     auto& store = Open();
     auto a = store.Register("oscar1", "abcdef");
     ASSERT_TRUE(a);
@@ -72,7 +73,7 @@ TEST_F(LedgerTest, RefusedChangesChangeNothing) {
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-TEST_F(LedgerTest, ConcurrentDebitsNeverOverdraw) {
+TEST_P(LedgerTest, ConcurrentDebitsNeverOverdraw) {
     auto& store = Open();
     auto a = store.Register("peggy1", "abcdef");  // 500 gems
     ASSERT_TRUE(a);
@@ -99,7 +100,7 @@ TEST_F(LedgerTest, ConcurrentDebitsNeverOverdraw) {
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-TEST_F(LedgerTest, AnotherConnectionNeverSeesHalfAChange) {
+TEST_P(LedgerTest, AnotherConnectionNeverSeesHalfAChange) {
     std::string seenGem, seenRows;
     auto options = Options();
     options.midChangeHook = [&] {
@@ -119,7 +120,7 @@ TEST_F(LedgerTest, AnotherConnectionNeverSeesHalfAChange) {
 // The child process commits one change, then is killed in the middle of the next (after
 // the balance write, before its ledger row). Nothing committed is lost, nothing half-done
 // is kept, and balances still match the ledger.
-TEST_F(LedgerTest, CrashBetweenTwoChangesKeepsTheLedgerBalanced) {
+TEST_F(SqliteLedgerTest, CrashBetweenTwoChangesKeepsTheLedgerBalanced) {
     AccountId id = 0;
     {
         auto& store = Open();
@@ -155,17 +156,12 @@ TEST_F(LedgerTest, CrashBetweenTwoChangesKeepsTheLedgerBalanced) {
     EXPECT_EQ(*store.ChangeBalance(id, {Currency::Gem, -300, reason::kShot}), 300);
 }
 
-TEST_F(LedgerTest, AuditFindsABalanceChangedBehindTheLedger) {
+TEST_P(LedgerTest, AuditFindsABalanceChangedBehindTheLedger) {
     auto& store = Open();
     auto a = store.Register("steve1", "abcdef");
     auto b = store.Register("tanya1", "abcdef");
     Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, ("UPDATE accounts SET gem = gem + 1 WHERE id = " + std::to_string(b->id)).c_str(),
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    RawExec("UPDATE accounts SET gem = gem + 1 WHERE id = " + std::to_string(b->id));
     auto& reopened = Open();
     auto audit = reopened.AuditLedger();
     ASSERT_TRUE(audit);
@@ -179,7 +175,7 @@ TEST_F(LedgerTest, AuditFindsABalanceChangedBehindTheLedger) {
 namespace finshot::server::test {
 namespace {
 
-TEST_F(LedgerTest, ArenaSettlementIsOneChangeForTheWholeMatch) {
+TEST_P(LedgerTest, ArenaSettlementIsOneChangeForTheWholeMatch) {
     auto& store = Open();
     auto a = store.Register("arena1", "abcdef");
     auto b = store.Register("arena2", "abcdef");
@@ -206,6 +202,8 @@ TEST_F(LedgerTest, ArenaSettlementIsOneChangeForTheWholeMatch) {
     EXPECT_EQ(store.SettleArena("m3", negative).error(), StoreError::InvalidAmount);
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
+
+FINSHOT_ON_BOTH_STORES(LedgerTest);
 
 }  // namespace
 }  // namespace finshot::server::test

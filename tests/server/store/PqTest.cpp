@@ -83,6 +83,7 @@ TEST(PqUrl, PasswordsAreMasked) {
          "postgresql://game@db/finshot?password=***&sslmode=require"},
         {"host=db user=game password = 's3 cret' dbname=finshot", "host=db user=game password = *** dbname=finshot"},
         {"postgresql://db/finshot", "postgresql://db/finshot"},
+        {"mysql://game:s3cret@db/finshot", "mysql://game:***@db/finshot"},  // a wrong setting is shown masked too
     };
     for (const auto& [url, masked] : cases) EXPECT_EQ(MaskUrl(url), masked) << url;
     EXPECT_TRUE(IsUrl("postgres://x"));

@@ -9,10 +9,10 @@
 namespace finshot::server::test {
 namespace {
 
-using RewardsTest = StoreTest;
+using RewardsTest = StoresTest;
 constexpr std::int64_t kDay = 86400;
 
-TEST_F(RewardsTest, MailIsListedNewestFirstAndReadOnlyByItsOwner) {
+TEST_P(RewardsTest, MailIsListedNewestFirstAndReadOnlyByItsOwner) {
     auto& store = Open();
     auto a = store.Register("walt01", "abcdef");
     auto b = store.Register("xena01", "abcdef");
@@ -42,7 +42,7 @@ TEST_F(RewardsTest, MailIsListedNewestFirstAndReadOnlyByItsOwner) {
     EXPECT_EQ((*list)[1].state, 1);
 }
 
-TEST_F(RewardsTest, QuestProgressIsClampedNeverLoweredAndClaimedOnce) {
+TEST_P(RewardsTest, QuestProgressIsClampedNeverLoweredAndClaimedOnce) {
     auto& store = Open();
     auto a = store.Register("yuri01", "abcdef");
     ASSERT_TRUE(a);
@@ -77,7 +77,7 @@ TEST_F(RewardsTest, QuestProgressIsClampedNeverLoweredAndClaimedOnce) {
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-TEST_F(RewardsTest, QuestProgressAddsUpWithinTheDayAndStartsOverTheNext) {
+TEST_P(RewardsTest, QuestProgressAddsUpWithinTheDayAndStartsOverTheNext) {
     auto& store = Open();
     auto a = store.Register("yuri01", "abcdef");
     ASSERT_TRUE(a);
@@ -104,7 +104,7 @@ TEST_F(RewardsTest, QuestProgressAddsUpWithinTheDayAndStartsOverTheNext) {
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-TEST_F(RewardsTest, CheckInsAtTheSameInstantPayOnce) {
+TEST_P(RewardsTest, CheckInsAtTheSameInstantPayOnce) {
     auto& store = Open();
     auto a = store.Register("ursa01", "abcdef");
     ASSERT_TRUE(a);
@@ -123,7 +123,7 @@ TEST_F(RewardsTest, CheckInsAtTheSameInstantPayOnce) {
     EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 1500);
 }
 
-TEST_F(RewardsTest, CheckInOncePerDayThroughTheCycle) {
+TEST_P(RewardsTest, CheckInOncePerDayThroughTheCycle) {
     auto& store = Open();
     auto a = store.Register("zoe001", "abcdef");
     ASSERT_TRUE(a);
@@ -163,7 +163,7 @@ TEST_F(RewardsTest, CheckInOncePerDayThroughTheCycle) {
     EXPECT_EQ(store.ClaimCheckIn(a->id, {}).error(), StoreError::InvalidAmount);
 }
 
-TEST_F(RewardsTest, CheckInDayFollowsTheServerOffset) {
+TEST_P(RewardsTest, CheckInDayFollowsTheServerOffset) {
     auto options = Options();
     options.utcOffsetSeconds = 7 * 3600;
     clock_->store(time::DayStart(Now(), 7 * 3600) + kDay - 60);  // one minute before midnight there
@@ -176,7 +176,7 @@ TEST_F(RewardsTest, CheckInDayFollowsTheServerOffset) {
     EXPECT_EQ(store.ClaimCheckIn(a->id, grants)->day, 2);
 }
 
-TEST_F(RewardsTest, JackpotPoolsPersistAndWinsArePaidFromThem) {
+TEST_P(RewardsTest, JackpotPoolsPersistAndWinsArePaidFromThem) {
     auto& store = Open();
     auto a = store.Register("bess01", "abcdef");
     EXPECT_EQ(*store.JackpotPool("gem"), 0);
@@ -197,7 +197,7 @@ TEST_F(RewardsTest, JackpotPoolsPersistAndWinsArePaidFromThem) {
     EXPECT_TRUE(again.AuditLedger()->empty());
 }
 
-TEST_F(RewardsTest, RankingsCountGemsWonInTheDayAndWeek) {
+TEST_P(RewardsTest, RankingsCountGemsWonInTheDayAndWeek) {
     // The fixture clock starts on a Monday morning; move to Wednesday.
     Advance(2 * kDay);
     auto& store = Open();
@@ -260,7 +260,7 @@ TEST(ServerTimeTest, DayAndWeekBoundaries) {
     EXPECT_EQ(time::WeekStart(4 * kDay, 7 * 3600), 4 * kDay - 7 * 3600);
 }
 
-TEST_F(RewardsTest, SkillStockStartsOnceIsSpentOneUseAtATimeAndNeverGoesBelowZero) {
+TEST_P(RewardsTest, SkillStockStartsOnceIsSpentOneUseAtATimeAndNeverGoesBelowZero) {
     auto& store = Open();
     auto a = store.Register("yuri01", "abcdef");
     const std::vector<SkillUses> starting = {{"freeze", 2}, {"frenzy", 0}};
@@ -281,7 +281,7 @@ TEST_F(RewardsTest, SkillStockStartsOnceIsSpentOneUseAtATimeAndNeverGoesBelowZer
     EXPECT_EQ(Open().SkillStock(a->id, starting)->at(0).uses, 0);
 }
 
-TEST_F(RewardsTest, RankingsFollowTheServersDayBoundaryAndCarryAvatarAndVip) {
+TEST_P(RewardsTest, RankingsFollowTheServersDayBoundaryAndCarryAvatarAndVip) {
     // Monday 09:20 UTC; a day starting at UTC-10 h makes that Sunday 23:20.
     auto& store = Open();
     auto a = store.Register("fred01", "abcdef");
@@ -309,6 +309,8 @@ TEST_F(RewardsTest, RankingsFollowTheServersDayBoundaryAndCarryAvatarAndVip) {
     EXPECT_EQ(moved.TopGemWon(Period::Day, 10)->at(0).value, 30);
     EXPECT_EQ(moved.TopGemWon(Period::Week, 10)->at(0).value, 30);
 }
+
+FINSHOT_ON_BOTH_STORES(RewardsTest);
 
 }  // namespace
 }  // namespace finshot::server::test

@@ -3,11 +3,11 @@
 namespace finshot::server::test {
 namespace {
 
-using ShopStoreTest = StoreTest;
+using ShopStoreTest = StoresTest;
 
 const VipStep kSteps[] = {{0, 0}, {1, 20000}, {2, 100000}};
 
-TEST_F(ShopStoreTest, APurchasePaysGemsAndVipPointsTogetherOncePerOrder) {
+TEST_P(ShopStoreTest, APurchasePaysGemsAndVipPointsTogetherOncePerOrder) {
     auto& s = Open();
     const auto a = s.Register("buyer01", "secret99");
     ASSERT_TRUE(a);
@@ -26,7 +26,7 @@ TEST_F(ShopStoreTest, APurchasePaysGemsAndVipPointsTogetherOncePerOrder) {
     EXPECT_TRUE(s.AuditLedger()->empty());
 }
 
-TEST_F(ShopStoreTest, AGiftCodePaysOncePerAccountAndTellsWrongUsedExpiredAndUsedUpApart) {
+TEST_P(ShopStoreTest, AGiftCodePaysOncePerAccountAndTellsWrongUsedExpiredAndUsedUpApart) {
     auto& s = Open();
     const auto a = s.Register("giftee01", "secret99");
     const auto b = s.Register("giftee02", "secret99");
@@ -55,7 +55,7 @@ TEST_F(ShopStoreTest, AGiftCodePaysOncePerAccountAndTellsWrongUsedExpiredAndUsed
     EXPECT_EQ(s.GetAccount(c->id)->gem, 500);
 }
 
-TEST_F(ShopStoreTest, AdRewardsPayOncePerTokenUpToTheDailyCap) {
+TEST_P(ShopStoreTest, AdRewardsPayOncePerTokenUpToTheDailyCap) {
     auto& s = Open();
     const auto a = s.Register("viewer01", "secret99");
     EXPECT_EQ(*s.CreditAdReward(a->id, 50, "ad:1", 2), 550);
@@ -66,6 +66,8 @@ TEST_F(ShopStoreTest, AdRewardsPayOncePerTokenUpToTheDailyCap) {
     Advance(24 * 3600);
     EXPECT_EQ(*s.CreditAdReward(a->id, 50, "ad:3", 2), 650);
 }
+
+FINSHOT_ON_BOTH_STORES(ShopStoreTest);
 
 }  // namespace
 }  // namespace finshot::server::test

@@ -6,9 +6,9 @@
 namespace finshot::server::test {
 namespace {
 
-using TokenTest = StoreTest;
+using TokenTest = StoresTest;
 
-TEST_F(TokenTest, IssuedTokenIdentifiesTheAccountUntilItExpires) {
+TEST_P(TokenTest, IssuedTokenIdentifiesTheAccountUntilItExpires) {
     auto& store = Open();
     auto a = store.Register("henry1", "abcdef");
     ASSERT_TRUE(a);
@@ -33,7 +33,7 @@ TEST_F(TokenTest, IssuedTokenIdentifiesTheAccountUntilItExpires) {
     EXPECT_EQ(expired.error(), StoreError::TokenRefused);
 }
 
-TEST_F(TokenTest, ForgedTokensAreRefused) {
+TEST_P(TokenTest, ForgedTokensAreRefused) {
     auto& store = Open();
     auto a = store.Register("irene1", "abcdef");
     auto token = store.IssueToken(a->id);
@@ -53,7 +53,7 @@ TEST_F(TokenTest, ForgedTokensAreRefused) {
     EXPECT_EQ(*store.CheckToken(token->token), a->id);
 }
 
-TEST_F(TokenTest, RevokedTokensAreRefusedAndOthersKept) {
+TEST_P(TokenTest, RevokedTokensAreRefusedAndOthersKept) {
     auto& store = Open();
     auto a = store.Register("jacky1", "abcdef");
     auto b = store.Register("karen1", "abcdef");
@@ -71,7 +71,7 @@ TEST_F(TokenTest, RevokedTokensAreRefusedAndOthersKept) {
     EXPECT_EQ(store.IssueToken(12345).error(), StoreError::NotFound);
 }
 
-TEST_F(TokenTest, OnlyTheNewestTokensOfAnAccountStayAndExpiredOnesAreSwept) {
+TEST_P(TokenTest, OnlyTheNewestTokensOfAnAccountStayAndExpiredOnesAreSwept) {
     auto& store = Open();
     auto a = store.Register("larry1", "abcdef");
     std::vector<std::string> tokens;
@@ -88,6 +88,8 @@ TEST_F(TokenTest, OnlyTheNewestTokensOfAnAccountStayAndExpiredOnesAreSwept) {
     ASSERT_TRUE(store.IssueToken(b->id));
     EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM tokens"), "1");
 }
+
+FINSHOT_ON_BOTH_STORES(TokenTest);
 
 }  // namespace
 }  // namespace finshot::server::test

@@ -1,0 +1,1154 @@
+#include "server/store/PgStorage.h"
+
+#include "platform/log/Log.h"
+#include "server/rules/Progression.h"
+#include "server/store/PasswordHasher.h"
+#include "server/store/PgMigrations.h"
+#include "server/store/Pq.h"
+#include "server/store/Secrets.h"
+#include "server/store/ServerTime.h"
+#include "server/store/Validation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace finshot::server {
+
+namespace {
+
+// The same limits as the SQLite store: amounts beyond these are refused.
+constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;  // 1e15
+constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
+constexpr std::size_t kTokensPerAccount = 10;
+constexpr std::size_t kMaxListRows = 1000;
+constexpr std::size_t kTokenBytes = 32;
+constexpr int kPoolShards = 32;
+constexpr int kAttempts = 5;                        // runs of one change on deadlock / serialization failure
+constexpr std::int32_t kDisplayNameLocks = 0x46534e44;  // advisory lock space of display-name keys
+
+const char* kAccountColumns =
+    "SELECT id, user_name, display_name, face_id, avatar, device_hash IS NOT NULL, gem, treasure_keys, vip_points, "
+    "vip_level, created_at FROM accounts ";
+
+Account ReadAccount(const pq::Result& r) {
+    Account a;
+    a.id = r.Int(0, 0);
+    a.userName = r.Text(0, 1);
+    a.displayName = r.Text(0, 2);
+    a.faceId = r.Text(0, 3);
+    a.avatar = r.Text(0, 4);
+    a.guest = r.Bool(0, 5);
+    a.gem = r.Int(0, 6);
+    a.keys = r.Int(0, 7);
+    a.vipPoints = r.Int(0, 8);
+    a.vipLevel = static_cast<std::int32_t>(r.Int(0, 9));
+    a.createdAt = r.Int(0, 10);
+    return a;
+}
+
+std::string_view CurrencyName(Currency c) { return c == Currency::Gem ? "gem" : "key"; }
+
+// User names and gift codes compare without regard to ASCII case, as in the SQLite store.
+std::string AsciiKey(std::string_view text) {
+    std::string key(text);
+    for (char& ch : key)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return key;
+}
+
+bool TokenShape(std::string_view token) {
+    if (token.size() != kTokenBytes * 2) return false;
+    return std::all_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+static_assert(reason::kAdReward == std::string_view("ad_reward"));
+
+std::int64_t ClampLimit(std::size_t limit) {
+    return static_cast<std::int64_t>(std::clamp<std::size_t>(limit, 1, kMaxListRows));
+}
+
+std::string IdArray(std::span<const ArenaPayout> payouts) {
+    std::string out = "{";
+    for (const auto& p : payouts) {
+        if (out.size() > 1) out += ",";
+        out += std::to_string(p.account);
+    }
+    return out + "}";
+}
+
+// A unique constraint that refused a change means the change was already made (or the
+// name is someone else's); the transaction is rolled back either way.
+std::optional<StoreError> Refusal(const pq::PqError& e) {
+    if (!e.uniqueViolation()) return std::nullopt;
+    const std::string& c = e.constraintName();
+    if (c == "ledger_ref" || c == "gift_code_uses_pkey") return StoreError::AlreadyDone;
+    if (c == "accounts_user_key" || c == "gift_codes_pkey") return StoreError::NameTaken;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A fixed set of connections; a caller waits for a free one.
+class PgStorage::Pool {
+public:
+    Pool(const std::string& url, int size) {
+        for (int i = 0; i < size; ++i) {
+            auto c = std::make_unique<pq::Connection>(url);
+            // A change is answered only once it is durable, whatever the server's default.
+            if (c->Exec("SELECT current_setting('synchronous_commit')").Text() == "off") {
+                c->ExecScript("SET synchronous_commit TO on");
+            }
+            free_.push_back(c.get());
+            all_.push_back(std::move(c));
+        }
+    }
+
+    class Lease {
+    public:
+        Lease(Pool& pool, pq::Connection* c) : pool_(pool), c_(c) {}
+        ~Lease() { pool_.Release(c_); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        pq::Connection& operator*() const { return *c_; }
+        pq::Connection* operator->() const { return c_; }
+
+    private:
+        Pool& pool_;
+        pq::Connection* c_;
+    };
+
+    Lease Acquire() {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [&] { return !free_.empty(); });
+        pq::Connection* c = free_.back();
+        free_.pop_back();
+        return Lease(*this, c);
+    }
+
+private:
+    void Release(pq::Connection* c) {
+        {
+            std::lock_guard lock(mutex_);
+            free_.push_back(c);
+        }
+        available_.notify_one();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<pq::Connection*> free_;
+    std::vector<std::unique_ptr<pq::Connection>> all_;
+};
+
+// The threads of the room's hot path. Each change is its own transaction on a pooled
+// connection; the server's WAL flush serves many concurrent commits at once.
+class PgStorage::HotPath {
+public:
+    explicit HotPath(int threads) {
+        for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Loop(); });
+    }
+    // Runs what is queued, then stops.
+    ~HotPath() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : workers_) t.join();
+    }
+    void Post(std::function<void()> task) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Loop() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+PgStorage::PgStorage(PgOptions options) : options_(std::move(options)), maskedUrl_(pq::MaskUrl(options_.url)) {
+    if (options_.url.empty()) throw StorageOpenError("no database URL given");
+    if (options_.passwordIterations < 1) throw StorageOpenError("password iterations must be positive");
+    if (options_.tokenLifetimeSeconds < 1) throw StorageOpenError("token lifetime must be positive");
+    try {
+        pool_ = std::make_unique<Pool>(options_.url, std::max(1, options_.connections));
+        int version = 0;
+        {
+            auto c = pool_->Acquire();
+            pq::Transaction tx(*c);
+            version = MigratePg(*c, Now());
+            PrepareDerivedData(*c);
+            tx.Commit();
+        }
+        hot_ = std::make_unique<HotPath>(std::max(1, options_.hotPathThreads));
+        finshot::log::Info("storage: opened {} (schema version {})", maskedUrl_, version);
+    } catch (const std::exception& e) {
+        pool_.reset();
+        throw StorageOpenError("cannot open storage " + maskedUrl_ + ": " + e.what());
+    }
+}
+
+PgStorage::~PgStorage() { hot_.reset(); }
+
+std::int64_t PgStorage::Now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t PgStorage::TodayStart() const { return time::DayStart(Now(), options_.utcOffsetSeconds); }
+
+template <class F>
+auto PgStorage::Run(const char* what, F&& body) -> decltype(body(std::declval<Conn&>())) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            auto c = pool_->Acquire();
+            if (!c->Ok()) {
+                finshot::log::Warn("storage: reconnecting to {}", maskedUrl_);
+                c->Reset();
+            }
+            return body(*c);
+        } catch (const pq::PqError& e) {
+            if (e.retryable() && attempt < kAttempts) {
+                // Another transaction won the lock race; ours was rolled back whole.
+                finshot::log::Debug("storage: {} runs again: {}", what, e.what());
+                std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+                continue;
+            }
+            if (auto refused = Refusal(e)) return *refused;
+            finshot::log::Error("storage: {} failed: {}", what, e.what());
+        } catch (const std::exception& e) {
+            finshot::log::Error("storage: {} failed: {}", what, e.what());
+        }
+        return StoreError::Database;
+    }
+}
+
+void PgStorage::OnCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer) {
+    std::lock_guard lock(observerMutex_);
+    if (observer)
+        observer_ = std::make_shared<const std::function<void(std::size_t, std::chrono::microseconds)>>(std::move(observer));
+    else
+        observer_.reset();
+}
+
+template <class T, class F>
+StoreResult<T> PgStorage::Timed(const char* what, F&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    StoreResult<T> result = Run(what, std::forward<F>(body));
+    decltype(observer_) observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (observer && result.ok())
+        (*observer)(1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    return result;
+}
+
+int PgStorage::SchemaVersion() {
+    auto v = Run("schema version", [&](Conn& c) -> StoreResult<int> { return CurrentPgSchemaVersion(c); });
+    return v ? *v : 0;
+}
+
+void PgStorage::PrepareDerivedData(Conn& c) {
+    // Runs under the schema lock. The day boundary moved: count every win again into the
+    // days as they now fall.
+    if (c.Exec("SELECT value FROM store_settings WHERE key = 'utc_offset'").Int() == options_.utcOffsetSeconds) return;
+    c.ExecScript("DELETE FROM gem_won_daily");
+    c.Exec(
+        "INSERT INTO gem_won_daily(day, account_id, won) SELECT finshot_day(at, $1), account_id, SUM(delta) "
+        "FROM ledger WHERE currency = 'gem' AND delta > 0 AND reason IN ($2, $3, $4, $5) "
+        "GROUP BY finshot_day(at, $1), account_id",
+        {options_.utcOffsetSeconds, reason::kKill, reason::kJackpot, reason::kRoomPrize, reason::kArenaPrize});
+    c.Exec("UPDATE store_settings SET value = $1 WHERE key = 'utc_offset'", {options_.utcOffsetSeconds});
+    finshot::log::Info("storage: day boundary moved to UTC{:+} s; daily winnings recounted", options_.utcOffsetSeconds);
+}
+
+// ---- accounts ----
+
+StoreResult<Account> PgStorage::LoadAccount(Conn& c, AccountId id, bool forUpdate) {
+    auto r = c.Exec(std::string(kAccountColumns) + (forUpdate ? "WHERE id = $1 FOR UPDATE" : "WHERE id = $1"), {id});
+    if (r.Empty()) return StoreError::NotFound;
+    return ReadAccount(r);
+}
+
+StoreResult<Account> PgStorage::CreateAccount(Conn& c, std::string_view userName, std::string_view passwordHash,
+                                              std::string_view deviceHash) {
+    const AccountId id =
+        c.Exec("INSERT INTO accounts(user_name, user_key, display_name, display_key, password_hash, device_hash, "
+               "created_at) VALUES ($1, $2, $1, $3, $4, $5, $6) RETURNING id",
+               {userName, AsciiKey(userName), validation::NameKey(userName), pq::Param::OrNull(passwordHash),
+                pq::Param::OrNull(deviceHash), Now()})
+            .Int();
+    if (options_.startingGem > 0) {
+        auto credited = Apply(c, id, Currency::Gem, options_.startingGem, reason::kSignup, "", "");
+        if (!credited) return credited.error();
+    }
+    return LoadAccount(c, id);
+}
+
+StoreResult<Account> PgStorage::Register(std::string_view userName, std::string_view password) {
+    if (!validation::UserName(userName)) return StoreError::InvalidUserName;
+    if (!validation::Password(password)) return StoreError::InvalidPassword;
+    auto free = IsUserNameFree(userName);
+    if (!free) return free.error();
+    if (!*free) return StoreError::NameTaken;
+    std::string record;
+    try {
+        record = password::Hash(password, options_.passwordIterations);
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: password hashing failed: {}", e.what());
+        return StoreError::Database;
+    }
+    // A name registered meanwhile (on any server) is refused by accounts_user_key.
+    return Run("register", [&](Conn& c) -> StoreResult<Account> {
+        pq::Transaction tx(c);
+        auto account = CreateAccount(c, userName, record, "");
+        if (!account) return account.error();
+        tx.Commit();
+        finshot::log::Info("storage: account {} registered", account->id);
+        return account;
+    });
+}
+
+StoreResult<Account> PgStorage::SignInPassword(std::string_view userName, std::string_view password) {
+    if (!validation::UserName(userName) || password.empty() || password.size() > 4 * validation::kMaxPassword) {
+        return StoreError::WrongCredentials;
+    }
+    struct Found {
+        AccountId id = 0;
+        std::string record;
+    };
+    auto found = Run("password sign-in", [&](Conn& c) -> StoreResult<Found> {
+        auto r = c.Exec("SELECT id, password_hash FROM accounts WHERE user_key = $1", {AsciiKey(userName)});
+        if (r.Empty() || r.IsNull(0, 1)) return StoreError::WrongCredentials;
+        return Found{r.Int(0, 0), r.Text(0, 1)};
+    });
+    if (!found) {
+        // An unknown name takes as long as a wrong password, so timing tells no names.
+        if (found.error() == StoreError::WrongCredentials) {
+            try {
+                (void)password::Verify(password, password::Decoy(options_.passwordIterations));
+            } catch (const std::exception&) {
+            }
+        }
+        return found.error();
+    }
+    bool match = false;
+    try {
+        match = password::Verify(password, found->record);
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: password check failed: {}", e.what());
+        return StoreError::Database;
+    }
+    if (!match) return StoreError::WrongCredentials;
+    std::string upgraded;
+    if (password::Iterations(found->record) < options_.passwordIterations) {
+        try {
+            upgraded = password::Hash(password, options_.passwordIterations);
+        } catch (const std::exception&) {
+            upgraded.clear();
+        }
+    }
+    return Run("password sign-in", [&](Conn& c) -> StoreResult<Account> {
+        if (!upgraded.empty()) {
+            c.Exec("UPDATE accounts SET password_hash = $1 WHERE id = $2 AND password_hash = $3",
+                   {upgraded, found->id, found->record});
+        }
+        return LoadAccount(c, found->id);
+    });
+}
+
+StoreResult<SignIn> PgStorage::SignInDevice(std::string_view deviceId) {
+    if (!validation::DeviceId(deviceId)) return StoreError::InvalidDeviceId;
+    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        // Set when the insert met the same device (signed in meanwhile elsewhere) or a taken
+        // guest name: look again.
+        bool collided = false;
+        auto result = Run("device sign-in", [&](Conn& c) -> StoreResult<SignIn> {
+            auto r = c.Exec("SELECT id FROM accounts WHERE device_hash = $1", {deviceHash});
+            if (!r.Empty()) {
+                auto account = LoadAccount(c, r.Int());
+                if (!account) return account.error();
+                return SignIn{std::move(account).value(), false};
+            }
+            pq::Transaction tx(c);
+            const std::string name = "guest" + std::to_string(10'000'000 + secrets::RandomBelow(90'000'000));
+            try {
+                auto account = CreateAccount(c, name, "", deviceHash);
+                if (!account) return account.error();
+                tx.Commit();
+                finshot::log::Info("storage: guest account {} created", account->id);
+                return SignIn{std::move(account).value(), true};
+            } catch (const pq::PqError& e) {
+                if (!e.uniqueViolation()) throw;
+                collided = true;
+                return StoreError::Database;
+            }
+        });
+        if (!collided) return result;
+    }
+    finshot::log::Error("storage: no free guest name found");
+    return StoreError::Database;
+}
+
+StoreResult<bool> PgStorage::HasDeviceAccount(std::string_view deviceId) {
+    if (!validation::DeviceId(deviceId)) return false;
+    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+    return Run("device lookup", [&](Conn& c) -> StoreResult<bool> {
+        return !c.Exec("SELECT 1 FROM accounts WHERE device_hash = $1", {deviceHash}).Empty();
+    });
+}
+
+StoreResult<bool> PgStorage::IsUserNameFree(std::string_view userName) {
+    if (!validation::UserName(userName)) return false;
+    return Run("user name check", [&](Conn& c) -> StoreResult<bool> {
+        return c.Exec("SELECT 1 FROM accounts WHERE user_key = $1", {AsciiKey(userName)}).Empty();
+    });
+}
+
+StoreResult<Account> PgStorage::GetAccount(AccountId id) {
+    return Run("account read", [&](Conn& c) { return LoadAccount(c, id); });
+}
+
+StoreResult<Account> PgStorage::FindAccount(std::string_view userName) {
+    if (!validation::UserName(userName)) return StoreError::NotFound;
+    return Run("account lookup", [&](Conn& c) -> StoreResult<Account> {
+        auto r = c.Exec(std::string(kAccountColumns) + "WHERE user_key = $1", {AsciiKey(userName)});
+        if (r.Empty()) return StoreError::NotFound;
+        return ReadAccount(r);
+    });
+}
+
+StoreResult<Account> PgStorage::SetDisplayName(AccountId id, std::string_view displayName) {
+    if (!validation::DisplayName(displayName)) return StoreError::InvalidDisplayName;
+    const std::string key = validation::NameKey(displayName);
+    return Run("display name", [&](Conn& c) -> StoreResult<Account> {
+        pq::Transaction tx(c);
+        // Two servers giving one name to two accounts at once: the second waits here, then
+        // sees the first.
+        c.Exec("SELECT pg_advisory_xact_lock($1, hashtext($2))", {kDisplayNameLocks, key});
+        if (!c.Exec("SELECT 1 FROM accounts WHERE display_key = $1 AND id != $2 LIMIT 1", {key, id}).Empty())
+            return StoreError::NameTaken;
+        if (c.Exec("UPDATE accounts SET display_name = $1, display_key = $2 WHERE id = $3", {displayName, key, id})
+                .Affected() == 0)
+            return StoreError::NotFound;
+        auto account = LoadAccount(c, id);
+        tx.Commit();
+        return account;
+    });
+}
+
+StoreResult<Account> PgStorage::SetAvatar(AccountId id, std::string_view avatar) {
+    if (!validation::Text(avatar, 1, 256)) return StoreError::InvalidText;
+    return Run("avatar", [&](Conn& c) -> StoreResult<Account> {
+        auto r = c.Exec(
+            "UPDATE accounts SET avatar = $1 WHERE id = $2 RETURNING id, user_name, display_name, face_id, avatar, "
+            "device_hash IS NOT NULL, gem, treasure_keys, vip_points, vip_level, created_at",
+            {avatar, id});
+        if (r.Empty()) return StoreError::NotFound;
+        return ReadAccount(r);
+    });
+}
+
+StoreResult<Account> PgStorage::AddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
+    if (points < 0 || points > kMaxAmount) return StoreError::InvalidAmount;
+    return Run("vip points", [&](Conn& c) -> StoreResult<Account> {
+        pq::Transaction tx(c);
+        auto updated = AddVipPointsLocked(c, id, points, steps);
+        if (updated) tx.Commit();
+        return updated;
+    });
+}
+
+StoreResult<Account> PgStorage::AddVipPointsLocked(Conn& c, AccountId id, std::int64_t points,
+                                                   std::span<const VipStep> steps) {
+    auto account = LoadAccount(c, id, true);
+    if (!account) return account.error();
+    const std::int64_t total = account->vipPoints + points;
+    if (total > kMaxBalance) return StoreError::InvalidAmount;
+    std::int32_t level = account->vipLevel;
+    bool reached = false;
+    std::int32_t best = 0;
+    for (const VipStep& step : steps) {
+        if (step.requirement <= total && (!reached || step.level > best)) {
+            best = step.level;
+            reached = true;
+        }
+    }
+    if (reached) level = best;
+    c.Exec("UPDATE accounts SET vip_points = $1, vip_level = $2 WHERE id = $3", {total, level, id});
+    return LoadAccount(c, id);
+}
+
+// ---- tokens ----
+
+StoreResult<AccessToken> PgStorage::IssueToken(AccountId id) {
+    return Run("token issue", [&](Conn& c) -> StoreResult<AccessToken> {
+        pq::Transaction tx(c);
+        if (!LoadAccount(c, id)) return StoreError::NotFound;
+        const std::int64_t now = Now();
+        AccessToken token{secrets::RandomHex(kTokenBytes), now + options_.tokenLifetimeSeconds};
+        c.Exec("DELETE FROM tokens WHERE expires_at <= $1", {now});
+        c.Exec("INSERT INTO tokens(hash, account_id, expires_at, created_at) VALUES ($1, $2, $3, $4)",
+               {secrets::Sha256Hex(token.token), id, token.expiresAt, now});
+        // Only the newest few stay valid, so sign-ins in a loop do not pile up tokens.
+        c.Exec("DELETE FROM tokens WHERE account_id = $1 AND hash NOT IN "
+               "(SELECT hash FROM tokens WHERE account_id = $1 ORDER BY created_at DESC, id DESC LIMIT $2)",
+               {id, static_cast<std::int64_t>(kTokensPerAccount)});
+        tx.Commit();
+        return token;
+    });
+}
+
+StoreResult<AccountId> PgStorage::CheckToken(std::string_view token) {
+    if (!TokenShape(token)) return StoreError::TokenRefused;
+    const std::string hash = secrets::Sha256Hex(token);
+    return Run("token check", [&](Conn& c) -> StoreResult<AccountId> {
+        auto r = c.Exec("SELECT account_id, expires_at FROM tokens WHERE hash = $1", {hash});
+        if (r.Empty() || r.Int(0, 1) <= Now()) return StoreError::TokenRefused;
+        return r.Int(0, 0);
+    });
+}
+
+StoreStatus PgStorage::RevokeToken(std::string_view token) {
+    if (!TokenShape(token)) return Done{};
+    const std::string hash = secrets::Sha256Hex(token);
+    return Run("token revoke", [&](Conn& c) -> StoreStatus {
+        c.Exec("DELETE FROM tokens WHERE hash = $1", {hash});
+        return Done{};
+    });
+}
+
+StoreStatus PgStorage::RevokeAllTokens(AccountId id) {
+    return Run("token revoke", [&](Conn& c) -> StoreStatus {
+        c.Exec("DELETE FROM tokens WHERE account_id = $1", {id});
+        return Done{};
+    });
+}
+
+// ---- balances ----
+
+StoreResult<std::int64_t> PgStorage::Apply(Conn& c, AccountId id, Currency currency, std::int64_t delta,
+                                           std::string_view why, std::string_view detail, std::string_view ref) {
+    if (!validation::Text(why, 1, 32) || !validation::Text(detail, 0, 256) || !validation::Text(ref, 0, 128)) {
+        return StoreError::InvalidText;
+    }
+    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+    const bool gem = currency == Currency::Gem;
+    if (delta == 0) {  // nothing changes, so nothing is recorded
+        auto r = c.Exec(gem ? "SELECT gem FROM accounts WHERE id = $1" : "SELECT treasure_keys FROM accounts WHERE id = $1",
+                        {id});
+        if (r.Empty()) return StoreError::NotFound;
+        return r.Int();
+    }
+    // One atomic update: concurrent changes on any server each see the balance left by the
+    // one before, and a debit below zero matches no row.
+    auto updated = c.Exec(gem ? "UPDATE accounts SET gem = gem + $2 WHERE id = $1 AND gem + $2 BETWEEN 0 AND $3 "
+                                "RETURNING gem"
+                              : "UPDATE accounts SET treasure_keys = treasure_keys + $2 WHERE id = $1 "
+                                "AND treasure_keys + $2 BETWEEN 0 AND $3 RETURNING treasure_keys",
+                          {id, delta, kMaxBalance});
+    if (updated.Empty()) {
+        auto r = c.Exec(gem ? "SELECT gem FROM accounts WHERE id = $1" : "SELECT treasure_keys FROM accounts WHERE id = $1",
+                        {id});
+        if (r.Empty()) return StoreError::NotFound;
+        return r.Int() + delta < 0 ? StoreError::InsufficientBalance : StoreError::InvalidAmount;
+    }
+    const std::int64_t after = updated.Int();
+    // A reference used before refuses the change (the caller rolls the update back); two
+    // servers racing on one reference meet at the unique index.
+    if (!ref.empty() && !c.Exec("SELECT 1 FROM ledger WHERE ref = $1", {ref}).Empty()) return StoreError::AlreadyDone;
+    if (options_.midChangeHook) options_.midChangeHook();
+    c.Exec("INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, ref, at) "
+           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+           {id, CurrencyName(currency), delta, after, why, detail, pq::Param::OrNull(ref), Now()});
+    return after;
+}
+
+StoreResult<std::int64_t> PgStorage::ChangeBalance(AccountId id, const BalanceChange& change) {
+    return Run("balance change", [&](Conn& c) -> StoreResult<std::int64_t> {
+        pq::Transaction tx(c);
+        auto result = Apply(c, id, change.currency, change.delta, change.reason, change.detail, change.ref);
+        if (result) tx.Commit();
+        return result;
+    });
+}
+
+StoreResult<std::vector<std::int64_t>> PgStorage::SettleArena(std::string_view match,
+                                                             std::span<const ArenaPayout> payouts) {
+    if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
+    for (const ArenaPayout& p : payouts)
+        if (p.prize < 0) return StoreError::InvalidAmount;
+    return Run("arena settlement", [&](Conn& c) -> StoreResult<std::vector<std::int64_t>> {
+        pq::Transaction tx(c);
+        // All the players' rows at once, in one order on every server, so two settlements
+        // never wait on each other crosswise.
+        c.Exec("SELECT id FROM accounts WHERE id = ANY($1::bigint[]) ORDER BY id FOR UPDATE", {IdArray(payouts)});
+        std::vector<std::int64_t> after;
+        for (const ArenaPayout& p : payouts) {
+            const std::string ref = std::string(match) + "/" + std::to_string(p.account);
+            auto result = p.prize > 0 ? Apply(c, p.account, Currency::Gem, p.prize, reason::kArenaPrize, match, ref)
+                                      : Apply(c, p.account, Currency::Gem, 0, reason::kArenaPrize, match, {});
+            if (!result) return result.error();
+            after.push_back(*result);
+        }
+        tx.Commit();
+        return after;
+    });
+}
+
+StoreResult<std::int64_t> PgStorage::Balance(AccountId id, Currency currency) {
+    return Run("balance read", [&](Conn& c) -> StoreResult<std::int64_t> {
+        auto r = c.Exec(currency == Currency::Gem ? "SELECT gem FROM accounts WHERE id = $1"
+                                                  : "SELECT treasure_keys FROM accounts WHERE id = $1",
+                        {id});
+        if (r.Empty()) return StoreError::NotFound;
+        return r.Int();
+    });
+}
+
+StoreResult<std::vector<LedgerRow>> PgStorage::Ledger(AccountId id, std::size_t limit) {
+    return Run("ledger read", [&](Conn& c) -> StoreResult<std::vector<LedgerRow>> {
+        auto r = c.Exec("SELECT id, account_id, currency, delta, balance_after, reason, detail, COALESCE(ref, ''), at "
+                        "FROM ledger WHERE account_id = $1 ORDER BY id DESC LIMIT $2",
+                        {id, ClampLimit(limit)});
+        std::vector<LedgerRow> rows;
+        for (int i = 0; i < r.Rows(); ++i) {
+            LedgerRow row;
+            row.id = r.Int(i, 0);
+            row.account = r.Int(i, 1);
+            row.currency = r.Text(i, 2) == "gem" ? Currency::Gem : Currency::Key;
+            row.delta = r.Int(i, 3);
+            row.balanceAfter = r.Int(i, 4);
+            row.reason = r.Text(i, 5);
+            row.detail = r.Text(i, 6);
+            row.ref = r.Text(i, 7);
+            row.at = r.Int(i, 8);
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    });
+}
+
+StoreResult<std::vector<AccountId>> PgStorage::AuditLedger() {
+    return Run("ledger audit", [&](Conn& c) -> StoreResult<std::vector<AccountId>> {
+        // One snapshot for the whole comparison, so changes committing meanwhile never look
+        // like a mismatch.
+        pq::Transaction tx(c, pq::Isolation::RepeatableRead);
+        auto r = c.Exec(
+            "SELECT a.id FROM accounts a LEFT JOIN (SELECT account_id, "
+            "SUM(delta) FILTER (WHERE currency = 'gem') AS gem, SUM(delta) FILTER (WHERE currency = 'key') AS keys "
+            "FROM ledger GROUP BY account_id) l ON l.account_id = a.id "
+            "WHERE a.gem != COALESCE(l.gem, 0) OR a.treasure_keys != COALESCE(l.keys, 0) ORDER BY a.id");
+        tx.Commit();
+        std::vector<AccountId> ids;
+        for (int i = 0; i < r.Rows(); ++i) ids.push_back(r.Int(i, 0));
+        if (!ids.empty()) finshot::log::Error("storage: {} accounts do not match their ledger", ids.size());
+        return ids;
+    });
+}
+
+// ---- mail ----
+
+StoreResult<std::int64_t> PgStorage::SendMail(AccountId to, std::string_view title, std::string_view content) {
+    if (!validation::Text(title, 1, 128) || !validation::Text(content, 0, 4000, true)) return StoreError::InvalidText;
+    return Run("mail send", [&](Conn& c) -> StoreResult<std::int64_t> {
+        auto r = c.Exec("INSERT INTO mail(account_id, title, content, created_at) "
+                        "SELECT id, $2, $3, $4 FROM accounts WHERE id = $1 RETURNING id",
+                        {to, title, content, Now()});
+        if (r.Empty()) return StoreError::NotFound;
+        return r.Int();
+    });
+}
+
+StoreResult<std::vector<Mail>> PgStorage::ListMail(AccountId id) {
+    return Run("mail list", [&](Conn& c) -> StoreResult<std::vector<Mail>> {
+        auto r = c.Exec("SELECT id, title, content, created_at, state FROM mail WHERE account_id = $1 "
+                        "ORDER BY id DESC LIMIT $2",
+                        {id, static_cast<std::int64_t>(kMaxListRows)});
+        std::vector<Mail> mail;
+        for (int i = 0; i < r.Rows(); ++i)
+            mail.push_back(Mail{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3), static_cast<std::int32_t>(r.Int(i, 4))});
+        return mail;
+    });
+}
+
+StoreStatus PgStorage::ReadMail(AccountId id, std::int64_t mailId) {
+    return Run("mail read", [&](Conn& c) -> StoreStatus {
+        if (c.Exec("UPDATE mail SET state = 1 WHERE id = $1 AND account_id = $2", {mailId, id}).Affected() == 0)
+            return StoreError::NotFound;
+        return Done{};
+    });
+}
+
+// ---- missions ----
+
+StoreResult<std::vector<QuestProgress>> PgStorage::Quests(AccountId id) {
+    return Run("quest list", [&](Conn& c) -> StoreResult<std::vector<QuestProgress>> {
+        auto r = c.Exec("SELECT quest_id, CASE WHEN updated_at < $2 THEN 0 ELSE progress END, target, "
+                        "CASE WHEN updated_at < $2 THEN 0 ELSE status END FROM quests WHERE account_id = $1 "
+                        "ORDER BY quest_id COLLATE \"C\"",
+                        {id, TodayStart()});
+        std::vector<QuestProgress> quests;
+        for (int i = 0; i < r.Rows(); ++i)
+            quests.push_back(QuestProgress{r.Text(i, 0), static_cast<std::int32_t>(r.Int(i, 1)),
+                                           static_cast<std::int32_t>(r.Int(i, 2)), static_cast<std::int32_t>(r.Int(i, 3))});
+        return quests;
+    });
+}
+
+StoreResult<QuestProgress> PgStorage::ReadQuest(Conn& c, AccountId id, std::string_view questId) {
+    auto r = c.Exec("SELECT progress, target, status FROM quests WHERE account_id = $1 AND quest_id = $2", {id, questId});
+    if (r.Empty()) return StoreError::Database;
+    return QuestProgress{std::string(questId), static_cast<std::int32_t>(r.Int(0, 0)),
+                         static_cast<std::int32_t>(r.Int(0, 1)), static_cast<std::int32_t>(r.Int(0, 2))};
+}
+
+StoreResult<QuestProgress> PgStorage::UpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
+                                                  std::int32_t target) {
+    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
+    if (progress < 0 || target < 1) return StoreError::InvalidAmount;
+    return Run("quest update", [&](Conn& c) -> StoreResult<QuestProgress> {
+        if (!LoadAccount(c, id)) return StoreError::NotFound;
+        // One upsert: a row from an earlier server day starts over.
+        c.Exec("INSERT INTO quests(account_id, quest_id, progress, target, status, updated_at) "
+               "VALUES ($1, $2, LEAST($3::int, $4::int), $4::int, 0, $5) "
+               "ON CONFLICT (account_id, quest_id) DO UPDATE SET target = excluded.target, "
+               "progress = CASE WHEN quests.updated_at < $6 THEN LEAST($3::int, $4::int) "
+               "ELSE LEAST(GREATEST(quests.progress, $3::int), $4::int) END, "
+               "status = CASE WHEN quests.updated_at < $6 THEN 0 ELSE quests.status END, "
+               "updated_at = excluded.updated_at",
+               {id, questId, progress, target, Now(), TodayStart()});
+        return ReadQuest(c, id, questId);
+    });
+}
+
+StoreResult<QuestProgress> PgStorage::AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                       std::int32_t target) {
+    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
+    if (add < 1 || target < 1) return StoreError::InvalidAmount;
+    return Run("quest progress", [&](Conn& c) -> StoreResult<QuestProgress> {
+        if (!LoadAccount(c, id)) return StoreError::NotFound;
+        c.Exec("INSERT INTO quests(account_id, quest_id, progress, target, status, updated_at) "
+               "VALUES ($1, $2, LEAST($3::int, $4::int), $4::int, 0, $5) "
+               "ON CONFLICT (account_id, quest_id) DO UPDATE SET target = excluded.target, "
+               "progress = CASE WHEN quests.updated_at < $6 THEN LEAST($3::int, $4::int) "
+               "ELSE LEAST(quests.progress::bigint + $3::int, $4::int) END, "
+               "status = CASE WHEN quests.updated_at < $6 THEN 0 ELSE quests.status END, "
+               "updated_at = excluded.updated_at",
+               {id, questId, add, target, Now(), TodayStart()});
+        return ReadQuest(c, id, questId);
+    });
+}
+
+StoreResult<std::int64_t> PgStorage::ClaimQuest(AccountId id, std::string_view questId, Currency currency,
+                                                std::int64_t reward) {
+    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
+    if (reward < 0 || reward > kMaxAmount) return StoreError::InvalidAmount;
+    return Run("quest claim", [&](Conn& c) -> StoreResult<std::int64_t> {
+        pq::Transaction tx(c);
+        auto r = c.Exec("SELECT progress, target, status, updated_at FROM quests "
+                        "WHERE account_id = $1 AND quest_id = $2 FOR UPDATE",
+                        {id, questId});
+        if (r.Empty()) return StoreError::NotFound;
+        if (r.Int(0, 3) < TodayStart()) return StoreError::NotReady;  // yesterday's progress is gone
+        if (r.Int(0, 2) != 0) return StoreError::AlreadyDone;
+        if (r.Int(0, 0) < r.Int(0, 1)) return StoreError::NotReady;
+        c.Exec("UPDATE quests SET status = 1, updated_at = $3 WHERE account_id = $1 AND quest_id = $2", {id, questId, Now()});
+        auto balance = Apply(c, id, currency, reward, reason::kMission, questId, "");
+        if (balance) tx.Commit();
+        return balance;
+    });
+}
+
+// ---- check-in ----
+
+StoreResult<CheckInState> PgStorage::CheckInLocked(Conn& c, AccountId id, std::int32_t cycleDays, bool forUpdate) {
+    if (!LoadAccount(c, id, forUpdate)) return StoreError::NotFound;
+    auto r = c.Exec("SELECT last_day, last_date FROM checkins WHERE account_id = $1", {id});
+    std::optional<rules::LastCheckIn> last;
+    if (!r.Empty())
+        last = rules::LastCheckIn{static_cast<std::int32_t>(std::clamp<std::int64_t>(r.Int(0, 0), 0, 1 << 20)), r.Int(0, 1)};
+    const auto next = rules::NextCheckIn(last, time::DayNumber(Now(), options_.utcOffsetSeconds), cycleDays);
+    return CheckInState{next.day, next.checkedToday};
+}
+
+StoreResult<CheckInState> PgStorage::CheckIn(AccountId id, std::int32_t cycleDays) {
+    if (cycleDays < 1) return StoreError::InvalidAmount;
+    return Run("check-in read", [&](Conn& c) { return CheckInLocked(c, id, cycleDays, false); });
+}
+
+StoreResult<CheckInResult> PgStorage::ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) {
+    if (grants.empty() || grants.size() > 366) return StoreError::InvalidAmount;
+    for (const auto& g : grants) {
+        if (g.gem < 0 || g.keys < 0 || g.gem > kMaxAmount || g.keys > kMaxAmount) return StoreError::InvalidAmount;
+    }
+    return Run("check-in", [&](Conn& c) -> StoreResult<CheckInResult> {
+        pq::Transaction tx(c);
+        // The account row stays locked: a second claim (from any server) waits, then sees this one.
+        auto state = CheckInLocked(c, id, static_cast<std::int32_t>(grants.size()), true);
+        if (!state) return state.error();
+        if (state->checkedToday) return StoreError::AlreadyDone;
+        const CheckInGrant& grant = grants[static_cast<std::size_t>(state->day - 1)];
+        c.Exec("INSERT INTO checkins(account_id, last_day, last_date) VALUES ($1, $2, $3) "
+               "ON CONFLICT (account_id) DO UPDATE SET last_day = excluded.last_day, last_date = excluded.last_date",
+               {id, state->day, time::DayNumber(Now(), options_.utcOffsetSeconds)});
+        const std::string detail = "day " + std::to_string(state->day);
+        auto gem = Apply(c, id, Currency::Gem, grant.gem, reason::kCheckIn, detail, "");
+        if (!gem) return gem.error();
+        auto keys = Apply(c, id, Currency::Key, grant.keys, reason::kCheckIn, detail, "");
+        if (!keys) return keys.error();
+        tx.Commit();
+        return CheckInResult{state->day, grant, *gem, *keys};
+    });
+}
+
+// ---- jackpots ----
+
+std::int64_t PgStorage::PoolValue(Conn& c, std::string_view kind) {
+    return c.Exec("SELECT COALESCE(SUM(value), 0)::bigint FROM jackpot_pools WHERE kind = $1", {kind}).Int();
+}
+
+std::int64_t PgStorage::FeedPool(Conn& c, std::string_view kind, std::int64_t delta) {
+    if (delta > 0) {
+        const auto shard = static_cast<std::int64_t>(secrets::RandomBelow(kPoolShards));
+        const char* feed = "UPDATE jackpot_pools SET value = LEAST(value + $3, $4) WHERE kind = $1 AND shard = $2";
+        if (c.Exec(feed, {kind, shard, delta, kMaxBalance}).Affected() == 0) {
+            // A new pool gets all its shards at once, so a win's lock covers every shard.
+            c.Exec("INSERT INTO jackpot_pools(kind, shard, value) SELECT $1, s, 0 FROM generate_series(0, $2::int - 1) s "
+                   "ON CONFLICT (kind, shard) DO NOTHING",
+                   {kind, kPoolShards});
+            c.Exec(feed, {kind, shard, delta, kMaxBalance});
+        }
+    }
+    return PoolValue(c, kind);
+}
+
+std::int64_t PgStorage::LockPool(Conn& c, std::string_view kind) {
+    auto r = c.Exec("SELECT value FROM jackpot_pools WHERE kind = $1 ORDER BY shard FOR UPDATE", {kind});
+    std::int64_t total = 0;
+    for (int i = 0; i < r.Rows(); ++i) total += r.Int(i, 0);
+    return total;
+}
+
+void PgStorage::SetPool(Conn& c, std::string_view kind, std::int64_t value) {
+    c.Exec("INSERT INTO jackpot_pools(kind, shard, value) SELECT $1, s, 0 FROM generate_series(0, $2::int - 1) s "
+           "ON CONFLICT (kind, shard) DO NOTHING",
+           {kind, kPoolShards});
+    c.Exec("UPDATE jackpot_pools SET value = CASE WHEN shard = 0 THEN $2::bigint ELSE 0 END WHERE kind = $1", {kind, value});
+}
+
+StoreResult<std::int64_t> PgStorage::JackpotPool(std::string_view kind) {
+    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
+    return Run("jackpot read", [&](Conn& c) -> StoreResult<std::int64_t> { return PoolValue(c, kind); });
+}
+
+StoreResult<std::int64_t> PgStorage::AddToJackpotPool(std::string_view kind, std::int64_t delta) {
+    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
+    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+    return Run("jackpot change", [&](Conn& c) -> StoreResult<std::int64_t> {
+        pq::Transaction tx(c);
+        const std::int64_t after = LockPool(c, kind) + delta;
+        if (after < 0) return StoreError::InsufficientBalance;
+        if (after > kMaxBalance) return StoreError::InvalidAmount;
+        SetPool(c, kind, after);
+        tx.Commit();
+        return after;
+    });
+}
+
+StoreResult<std::int64_t> PgStorage::AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
+                                                 std::string_view room) {
+    if (!validation::Text(kind, 1, 16) || !validation::Text(room, 0, 64)) return StoreError::InvalidText;
+    if (amount < 1 || amount > kMaxAmount) return StoreError::InvalidAmount;
+    return Run("jackpot award", [&](Conn& c) -> StoreResult<std::int64_t> {
+        pq::Transaction tx(c);
+        const std::string detail = std::string(kind) + (room.empty() ? "" : " " + std::string(room));
+        auto balance = Apply(c, id, Currency::Gem, amount, reason::kJackpot, detail, "");
+        if (!balance) return balance.error();
+        c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
+               {id, kind, amount, room, Now()});
+        // The win is paid out of the pool; a pool smaller than the win empties.
+        const std::int64_t pool = LockPool(c, kind);
+        SetPool(c, kind, std::max<std::int64_t>(0, pool - amount));
+        tx.Commit();
+        return balance;
+    });
+}
+
+// ---- the room's hot path ----
+
+void PgStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
+    if (shot.cost < 1 || shot.cost > kMaxAmount || shot.poolFeed < 0 || shot.poolFeed > kMaxAmount)
+        return done(StoreError::InvalidAmount);
+    if (!validation::Text(shot.pool, 0, 16) || !validation::Text(shot.detail, 0, 256)) return done(StoreError::InvalidText);
+    hot_->Post([this, shot, done = std::move(done)] {
+        done(Timed<ShotCharged>("shot", [&](Conn& c) -> StoreResult<ShotCharged> {
+            // One statement, so one round trip and one commit: the charge, its ledger row and
+            // the feed of one shard of the pool. A pool without its shards yet, a missing
+            // account or too low a balance change nothing, and are told apart afterwards.
+            const auto shard = static_cast<std::int64_t>(secrets::RandomBelow(kPoolShards));
+            for (int pass = 0; pass < 2; ++pass) {
+                auto r = c.Exec(
+                    "WITH a AS (UPDATE accounts SET gem = gem - $2::bigint WHERE id = $1 AND gem - $2::bigint >= 0 "
+                    "  AND ($4::text = '' OR EXISTS (SELECT 1 FROM jackpot_pools WHERE kind = $4::text AND shard = $5::int)) "
+                    "  RETURNING id, gem), "
+                    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
+                    "  SELECT id, 'gem', -$2::bigint, gem, $9::text, $3::text, $8::bigint FROM a), "
+                    "p AS (UPDATE jackpot_pools SET value = LEAST(value + $6::bigint, $7::bigint) "
+                    "  WHERE kind = $4::text AND shard = $5::int AND EXISTS (SELECT 1 FROM a) RETURNING value) "
+                    "SELECT (SELECT gem FROM a), COALESCE((SELECT value FROM p), 0) + "
+                    "  COALESCE((SELECT SUM(value) FROM jackpot_pools WHERE kind = $4::text AND shard <> $5::int), 0)",
+                    {shot.account, shot.cost, shot.detail, shot.pool, shard, shot.poolFeed, kMaxBalance, Now(),
+                     reason::kShot});
+                if (!r.IsNull(0, 0)) return ShotCharged{r.Int(0, 0), shot.pool.empty() ? 0 : r.Int(0, 1)};
+                auto balance = c.Exec("SELECT gem FROM accounts WHERE id = $1", {shot.account});
+                if (balance.Empty()) return StoreError::NotFound;
+                if (balance.Int() < shot.cost) return StoreError::InsufficientBalance;
+                if (shot.pool.empty() || pass == 1) break;
+                c.Exec("INSERT INTO jackpot_pools(kind, shard, value) SELECT $1, s, 0 FROM generate_series(0, $2::int - 1) s "
+                       "ON CONFLICT (kind, shard) DO NOTHING",
+                       {shot.pool, kPoolShards});
+            }
+            return StoreError::InvalidAmount;
+        }));
+    });
+}
+
+void PgStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
+    if (!validation::Text(kill.jackpot, 0, 16) || !validation::Text(kill.room, 0, 64) ||
+        (!kill.mailTitle.empty() && !validation::Text(kill.mailTitle, 1, 128)) ||
+        !validation::Text(kill.mailContent, 0, 4000, true))
+        return done(StoreError::InvalidText);
+    if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
+    if (!validation::Text(kill.reason, 1, 32) || !validation::Text(kill.detail, 0, 256)) return done(StoreError::InvalidText);
+    hot_->Post([this, kill, done = std::move(done)] {
+        done(Timed<KillCredited>("kill credit", [&](Conn& c) -> StoreResult<KillCredited> {
+            if (kill.jackpot.empty()) {
+                // The usual kill: one statement (credit, ledger row, card mail), one commit.
+                auto r = c.Exec(
+                    "WITH a AS (UPDATE accounts SET gem = gem + $2::bigint WHERE id = $1 AND gem + $2::bigint <= $7::bigint "
+                    "  RETURNING id, gem), "
+                    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
+                    "  SELECT id, 'gem', $2::bigint, gem, $3::text, $4::text, $8::bigint FROM a), "
+                    "m AS (INSERT INTO mail(account_id, title, content, created_at) "
+                    "  SELECT id, $5::text, $6::text, $8::bigint FROM a WHERE $5::text <> '') "
+                    "SELECT gem FROM a",
+                    {kill.account, kill.win, kill.reason, kill.detail, kill.mailTitle, kill.mailContent, kMaxBalance, Now()});
+                if (!r.Empty()) return KillCredited{r.Int(), kill.win};
+                if (c.Exec("SELECT 1 FROM accounts WHERE id = $1", {kill.account}).Empty()) return StoreError::NotFound;
+                return StoreError::InvalidAmount;
+            }
+            pq::Transaction tx(c);
+            // The winner's row first, then every shard of the pool: the same order as a shot
+            // takes them, so a win and the winner's own shots never deadlock. A second winner
+            // (on any server) waits for the shards and finds them empty.
+            if (c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {kill.account}).Empty())
+                return StoreError::NotFound;
+            const std::int64_t pool = LockPool(c, kill.jackpot);
+            const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
+            auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, detail, "");
+            if (!after) return after.error();
+            if (pool > 0) {
+                c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
+                       {kill.account, kill.jackpot, pool, kill.room, Now()});
+                c.Exec("UPDATE jackpot_pools SET value = 0 WHERE kind = $1", {kill.jackpot});
+            }
+            const KillCredited credited{*after, pool};
+            if (!kill.mailTitle.empty()) {
+                c.Exec("INSERT INTO mail(account_id, title, content, created_at) VALUES ($1, $2, $3, $4)",
+                       {kill.account, kill.mailTitle, kill.mailContent, Now()});
+            }
+            tx.Commit();
+            return credited;
+        }));
+    });
+}
+
+// ---- rankings ----
+
+StoreResult<std::vector<RankRow>> PgStorage::TopGemWon(Period period, std::size_t limit) {
+    return Run("ranking", [&](Conn& c) -> StoreResult<std::vector<RankRow>> {
+        const std::int64_t now = Now();
+        const std::int64_t today = time::DayNumber(now, options_.utcOffsetSeconds);
+        const std::int64_t first =
+            period == Period::Day
+                ? today
+                : time::DayNumber(time::WeekStart(now, options_.utcOffsetSeconds), options_.utcOffsetSeconds);
+        // The per-day sums (kept by the ledger's trigger): the day's board reads its first
+        // rows straight off the index; the week's sums seven days per player.
+        auto r = period == Period::Day
+                     ? c.Exec("SELECT a.id, a.user_name, a.display_name, g.won, a.avatar, a.vip_level FROM gem_won_daily g "
+                              "JOIN accounts a ON a.id = g.account_id WHERE g.day = $1 "
+                              "ORDER BY g.won DESC, g.account_id LIMIT $2",
+                              {today, ClampLimit(limit)})
+                     : c.Exec("SELECT a.id, a.user_name, a.display_name, w.won, a.avatar, a.vip_level FROM "
+                              "(SELECT account_id, SUM(won)::bigint AS won FROM gem_won_daily WHERE day BETWEEN $1 AND $2 "
+                              "GROUP BY account_id ORDER BY won DESC, account_id LIMIT $3) w "
+                              "JOIN accounts a ON a.id = w.account_id ORDER BY w.won DESC, w.account_id",
+                              {first, today, ClampLimit(limit)});
+        std::vector<RankRow> rows;
+        for (int i = 0; i < r.Rows(); ++i)
+            rows.push_back(RankRow{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3), r.Text(i, 4),
+                                   static_cast<std::int32_t>(r.Int(i, 5))});
+        return rows;
+    });
+}
+
+StoreResult<std::vector<JackpotWin>> PgStorage::JackpotHistory(Period period, std::size_t limit) {
+    return Run("jackpot history", [&](Conn& c) -> StoreResult<std::vector<JackpotWin>> {
+        const std::int64_t now = Now();
+        const std::int64_t since = period == Period::Day ? time::DayStart(now, options_.utcOffsetSeconds)
+                                                         : time::WeekStart(now, options_.utcOffsetSeconds);
+        auto r = c.Exec("SELECT a.id, a.user_name, a.display_name, j.kind, j.amount, j.room, j.at FROM jackpot_wins j "
+                        "JOIN accounts a ON a.id = j.account_id WHERE j.at >= $1 ORDER BY j.at DESC, j.id DESC LIMIT $2",
+                        {since, ClampLimit(limit)});
+        std::vector<JackpotWin> wins;
+        for (int i = 0; i < r.Rows(); ++i)
+            wins.push_back(JackpotWin{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Text(i, 3), r.Int(i, 4), r.Text(i, 5),
+                                      r.Int(i, 6)});
+        return wins;
+    });
+}
+
+// ---- skills ----
+
+std::int32_t PgStorage::SkillUsesLocked(Conn& c, AccountId id, const SkillUses& starting) {
+    c.Exec("INSERT INTO skill_stock(account_id, skill_id, uses) VALUES ($1, $2, $3) "
+           "ON CONFLICT (account_id, skill_id) DO NOTHING",
+           {id, starting.skillId, std::max(0, starting.uses)});
+    auto r = c.Exec("SELECT uses FROM skill_stock WHERE account_id = $1 AND skill_id = $2", {id, starting.skillId});
+    return r.Empty() ? 0 : static_cast<std::int32_t>(r.Int());
+}
+
+StoreResult<std::vector<SkillUses>> PgStorage::SkillStock(AccountId id, std::span<const SkillUses> starting) {
+    for (const SkillUses& s : starting)
+        if (!validation::Text(s.skillId, 1, 64)) return StoreError::InvalidText;
+    return Run("skill stock", [&](Conn& c) -> StoreResult<std::vector<SkillUses>> {
+        pq::Transaction tx(c);
+        if (!LoadAccount(c, id)) return StoreError::NotFound;
+        std::vector<SkillUses> out;
+        for (const SkillUses& s : starting) out.push_back({s.skillId, SkillUsesLocked(c, id, s)});
+        tx.Commit();
+        return out;
+    });
+}
+
+StoreResult<std::int32_t> PgStorage::UseSkill(AccountId id, const SkillUses& starting) {
+    if (!validation::Text(starting.skillId, 1, 64)) return StoreError::InvalidText;
+    return Run("skill use", [&](Conn& c) -> StoreResult<std::int32_t> {
+        pq::Transaction tx(c);
+        if (!LoadAccount(c, id)) return StoreError::NotFound;
+        SkillUsesLocked(c, id, starting);
+        auto r = c.Exec("UPDATE skill_stock SET uses = uses - 1 WHERE account_id = $1 AND skill_id = $2 AND uses > 0 "
+                        "RETURNING uses",
+                        {id, starting.skillId});
+        if (r.Empty()) return StoreError::InsufficientBalance;
+        tx.Commit();
+        return static_cast<std::int32_t>(r.Int());
+    });
+}
+
+// ---- purchases, gift codes, ad rewards ----
+
+StoreResult<Account> PgStorage::CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                               std::string_view detail, std::int64_t vipPoints,
+                                               std::span<const VipStep> steps) {
+    if (gem <= 0 || gem > kMaxAmount || vipPoints < 0 || vipPoints > kMaxAmount) return StoreError::InvalidAmount;
+    if (!validation::Text(orderRef, 1, 128)) return StoreError::InvalidText;
+    return Run("purchase", [&](Conn& c) -> StoreResult<Account> {
+        pq::Transaction tx(c);
+        auto balance = Apply(c, id, Currency::Gem, gem, reason::kPurchase, detail, orderRef);
+        if (!balance) return balance.error();
+        auto account = AddVipPointsLocked(c, id, vipPoints, steps);
+        if (account) tx.Commit();
+        return account;
+    });
+}
+
+StoreStatus PgStorage::AddGiftCode(const GiftCode& code) {
+    if (!validation::Text(code.code, 1, 64)) return StoreError::InvalidText;
+    if (code.gem <= 0 || code.gem > kMaxAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
+    return Run("gift code add", [&](Conn& c) -> StoreStatus {
+        auto r = c.Exec("INSERT INTO gift_codes(code_key, code, gem, max_uses, expires_at, created_at) "
+                        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (code_key) DO NOTHING RETURNING code_key",
+                        {AsciiKey(code.code), code.code, code.gem, code.maxUses, code.expiresAt, Now()});
+        if (r.Empty()) return StoreError::NameTaken;
+        return Done{};
+    });
+}
+
+StoreResult<GiftRedeemed> PgStorage::RedeemGiftCode(AccountId id, std::string_view code) {
+    if (!validation::Text(code, 1, 64)) return StoreError::NotFound;
+    const std::string key = AsciiKey(code);
+    return Run("gift code redeem", [&](Conn& c) -> StoreResult<GiftRedeemed> {
+        pq::Transaction tx(c);
+        // The code's row stays locked, so its last use goes to one account only.
+        auto r = c.Exec("SELECT code, gem, max_uses, uses, expires_at FROM gift_codes WHERE code_key = $1 FOR UPDATE", {key});
+        if (r.Empty()) return StoreError::NotFound;
+        const std::string stored = r.Text(0, 0);
+        const std::int64_t gem = r.Int(0, 1), maxUses = r.Int(0, 2), uses = r.Int(0, 3), expiresAt = r.Int(0, 4);
+        if (!c.Exec("SELECT 1 FROM gift_code_uses WHERE code_key = $1 AND account_id = $2", {key, id}).Empty())
+            return StoreError::AlreadyDone;
+        if (expiresAt != 0 && Now() >= expiresAt) return StoreError::Expired;
+        if (uses >= maxUses) return StoreError::LimitReached;
+        auto balance = Apply(c, id, Currency::Gem, gem, reason::kGiftCode, stored, "");
+        if (!balance) return balance.error();
+        c.Exec("UPDATE gift_codes SET uses = uses + 1 WHERE code_key = $1", {key});
+        c.Exec("INSERT INTO gift_code_uses(code_key, account_id, at) VALUES ($1, $2, $3)", {key, id, Now()});
+        tx.Commit();
+        return GiftRedeemed{gem, *balance};
+    });
+}
+
+StoreResult<std::int64_t> PgStorage::CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                                    std::int32_t dailyCap) {
+    if (gem <= 0 || gem > kMaxAmount || dailyCap < 0) return StoreError::InvalidAmount;
+    if (!validation::Text(ref, 1, 128)) return StoreError::InvalidText;
+    return Run("ad reward", [&](Conn& c) -> StoreResult<std::int64_t> {
+        pq::Transaction tx(c);
+        // The account's row stays locked while today's views are counted.
+        c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {id});
+        if (!c.Exec("SELECT 1 FROM ledger WHERE ref = $1", {ref}).Empty()) return StoreError::AlreadyDone;
+        const std::int64_t today =
+            // The reason written out, so that the partial index of ad rows serves the count.
+            c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
+                   {id, time::DayStart(Now(), options_.utcOffsetSeconds)})
+                .Int();
+        if (today >= dailyCap) return StoreError::LimitReached;
+        auto balance = Apply(c, id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
+        if (balance) tx.Commit();
+        return balance;
+    });
+}
+
+}  // namespace finshot::server
