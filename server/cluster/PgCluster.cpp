@@ -38,6 +38,13 @@ std::string Seconds(std::chrono::milliseconds ms) { return std::to_string(static
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// A database that does not answer must not hold a reconnect (or a stop) for minutes.
+std::string WithConnectTimeout(const std::string& url) {
+    if (url.find("connect_timeout") != std::string::npos) return url;
+    if (!pq::IsUrl(url)) return url + " connect_timeout=5";
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
+}
+
 std::unique_ptr<pq::Connection> Connect(const std::string& url) {
     try {
         return std::make_unique<pq::Connection>(url);
@@ -48,7 +55,8 @@ std::unique_ptr<pq::Connection> Connect(const std::string& url) {
 
 }  // namespace
 
-PgCluster::PgCluster(const std::string& url, ClusterOptions options) : url_(url), options_(std::move(options)) {
+PgCluster::PgCluster(const std::string& url, ClusterOptions options)
+    : url_(WithConnectTimeout(url)), options_(std::move(options)) {
     nodeId_ = NewNodeId();
     writer_ = Connect(url_);
     try {
@@ -298,7 +306,7 @@ std::vector<Node> PgCluster::LiveNodes() {
 void SendTicker(const std::string& url, const std::string& message) {
     if (message.size() > kMaxTickerBytes)
         throw std::runtime_error("a ticker is at most " + std::to_string(kMaxTickerBytes) + " bytes");
-    auto c = Connect(url);
+    auto c = Connect(WithConnectTimeout(url));
     try {
         c->Notify(PgCluster::kChannel, Dump(Json{{"k", "ticker"}, {"from", "operator"}, {"m", message}}));
     } catch (const pq::PqError& e) {

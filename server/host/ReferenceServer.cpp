@@ -10,6 +10,7 @@
 #include "server/api/ApiSettings.h"
 #include "server/cluster/Directory.h"
 #include "server/cluster/LocalCluster.h"
+#include "server/cluster/PgCluster.h"
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
@@ -270,7 +271,16 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot listen for the HTTP API on " + m.apiBind + " port " +
                                  std::to_string(options.api.port) + " (--http-port, api.port): " + e.code().message());
     }
-    m.cluster = std::make_shared<cluster::LocalCluster>();
+    // On PostgreSQL other servers may share the database: they hear of each other there.
+    try {
+        if (options.storeUrl.empty())
+            m.cluster = std::make_shared<cluster::LocalCluster>();
+        else
+            m.cluster = std::make_shared<cluster::PgCluster>(options.storeUrl, options.cluster);
+    } catch (const std::exception& e) {
+        Stop();
+        throw std::runtime_error(std::string("cannot join the other servers on the database: ") + e.what());
+    }
     try {
         GameServerOptions game = options.game;
         game.cluster = m.cluster;
