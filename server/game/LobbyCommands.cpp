@@ -30,18 +30,11 @@ void GetCoin(ServerCore& core, Session& s, const Command&) {
 
 // "update_jackpot_value" -> "res_update_jackpot_value" {"jackpot_gold", "jackpot_gem"} (doubles).
 void JackpotValue(ServerCore& core, Session& s, const Command&) {
-    using Both = std::pair<StoreResult<std::int64_t>, StoreResult<std::int64_t>>;
-    core.Store(s, [](Storage& st) { return Both{st.JackpotPool("gold"), st.JackpotPool("gem")}; },
-               [](ServerCore& core, Session& s, Both b) {
-                   const auto& [gold, gem] = b;
-                   if (!gold || !gem) {
-                       log::Error("game: jackpot pools unreadable: {}", ErrorText(gold ? gem.error() : gold.error()));
-                       return;
-                   }
-                   Object p;
-                   p.PutDouble("jackpot_gold", static_cast<double>(*gold)).PutDouble("jackpot_gem", static_cast<double>(*gem));
-                   core.SendCommand(s, "res_update_jackpot_value", p);
-               });
+    core.JackpotValues(s, [](ServerCore& core, Session& s, std::int64_t gold, std::int64_t gem) {
+        Object p;
+        p.PutDouble("jackpot_gold", static_cast<double>(gold)).PutDouble("jackpot_gem", static_cast<double>(gem));
+        core.SendCommand(s, "res_update_jackpot_value", p);
+    });
 }
 
 CommandHandler Catalogue(std::string key, const std::string& (CatalogueSet::*text)() const) {

@@ -755,12 +755,29 @@ void ServerCore::SendJackpots(Session& s) {
     Store(s, ReadPools, [](ServerCore& core, Session& s, Pools pools) { SendPools(core, s, pools); });
 }
 
+void ServerCore::JackpotValues(Session& s, std::function<void(ServerCore&, Session&, std::int64_t, std::int64_t)> then) {
+    // Older values are read again; the client polls every half second.
+    constexpr auto kFresh = std::chrono::milliseconds(250);
+    if (pools_.known && std::chrono::steady_clock::now() - pools_.readAt < kFresh) return then(*this, s, pools_.gold, pools_.gem);
+    Store(s, ReadPools, [then = std::move(then)](ServerCore& core, Session& s, Pools pools) {
+        if (!core.KeepPools(pools.gold, pools.gem)) return log::Error("game: jackpot pools unreadable: {}", ErrorText(pools.gold ? pools.gem.error() : pools.gold.error()));
+        then(core, s, core.pools_.gold, core.pools_.gem);
+    });
+}
+
+bool ServerCore::KeepPools(const StoreResult<std::int64_t>& gold, const StoreResult<std::int64_t>& gem) {
+    if (!gold || !gem) return false;
+    pools_ = {*gold, *gem, std::chrono::steady_clock::now(), true};
+    return true;
+}
+
 void ServerCore::PushJackpots() {
     auto guard = asio::make_work_guard(strand_);
     asio::post(storePool_, [self = shared_from_this(), guard = std::move(guard)] {
         Pools pools = ReadPools(self->storage_);
         asio::post(self->strand_, [self, pools = std::move(pools)] {
             if (self->stopped_) return;
+            self->KeepPools(pools.gold, pools.gem);
             self->ForEachTrusted([&](Session& s) { SendPools(*self, s, pools); });
         });
     });

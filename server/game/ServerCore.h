@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -159,6 +160,11 @@ public:
 
     // Pushes of the lobby.
     void SendJackpots(Session& session);
+    // The two jackpot pools for a player's poll (two a second each): the last values read while
+    // they are fresh, else read again, so the store sees a few reads a second however many poll.
+    // `then` runs on the zone strand; it is not called when a pool is unreadable (logged).
+    void JackpotValues(Session& session,
+                       std::function<void(ServerCore&, Session&, std::int64_t gold, std::int64_t gem)> then);
     void PushJackpots();  // to every trusted session
     std::string MetricsText();
     void SendFunctions(Session& session);
@@ -210,6 +216,14 @@ private:
     platform::wire::EncodeOptions encode_;
     GameMetrics metrics_;
     Zone zone_;
+    struct PoolValues {
+        std::int64_t gold = 0, gem = 0;
+        std::chrono::steady_clock::time_point readAt{};
+        bool known = false;
+    };
+    PoolValues pools_;  // zone strand
+    // False (and nothing kept) when either is unreadable.
+    bool KeepPools(const StoreResult<std::int64_t>& gold, const StoreResult<std::int64_t>& gem);
     CommandTable commands_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;

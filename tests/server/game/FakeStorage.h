@@ -41,6 +41,10 @@ public:
         std::lock_guard lock(mutex_);
         return tokenChecks_;
     }
+    std::size_t poolReads() {
+        std::lock_guard lock(mutex_);
+        return poolReads_;
+    }
 
     StoreResult<AccountId> CheckToken(std::string_view token) override {
         std::lock_guard lock(mutex_);
@@ -63,6 +67,7 @@ public:
     }
     StoreResult<std::int64_t> JackpotPool(std::string_view kind) override {
         std::lock_guard lock(mutex_);
+        ++poolReads_;
         const auto it = pools_.find(std::string(kind));
         return it == pools_.end() ? 0 : it->second;
     }
@@ -130,6 +135,7 @@ private:
     std::map<std::string, std::int64_t> pools_;
     AccountId nextId_ = 1;
     std::size_t tokenChecks_ = 0;
+    std::size_t poolReads_ = 0;
 };
 
 }  // namespace finshot::server::testing

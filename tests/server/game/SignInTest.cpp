@@ -238,3 +238,38 @@ TEST(GameServerSignIn, NotificationsGoToTrustedPlayersOnly) {
     EXPECT_EQ(stranger.Count("Update_Function"), 0u);
     EXPECT_EQ(stranger.Count("gem"), 0u);
 }
+
+TEST(GameServerSignIn, JackpotPollsShareTheirReadsAndAnswerThePushedPools) {
+    TestServer s;
+    s.storage.SetPool("gold", 100);
+    s.storage.SetPool("gem", 200);
+    Player alice, bob;
+    ASSERT_EQ(alice.SignIn(s.tcp(), "alice01", s.storage.AddAccount("alice01", 1500))->GetInt("message_code"), 1);
+    ASSERT_EQ(bob.SignIn(s.tcp(), "bob0001", s.storage.AddAccount("bob0001", 1500))->GetInt("message_code"), 1);
+    const std::size_t before = s.storage.poolReads();
+
+    // The client polls twice a second; many players polling must not each cost two reads.
+    constexpr int kPolls = 20;
+    for (int i = 0; i < kPolls; ++i) {
+        ASSERT_TRUE(alice.SendUser("update_jackpot_value", "alice01"));
+        ASSERT_TRUE(bob.SendUser("update_jackpot_value", "bob0001"));
+    }
+    for (Player* p : {&alice, &bob})
+        for (int i = 0; i < kPolls; ++i) {
+            const auto answer = p->WaitCommand("res_update_jackpot_value");
+            ASSERT_TRUE(answer) << i;
+            EXPECT_DOUBLE_EQ(answer->GetDouble("jackpot_gold"), 100.0);
+            EXPECT_DOUBLE_EQ(answer->GetDouble("jackpot_gem"), 200.0);
+        }
+    EXPECT_LT(s.storage.poolReads() - before, static_cast<std::size_t>(kPolls));  // 80 reads without sharing
+
+    // A push (a win, another node's change) reads the pools: the next poll has the new value.
+    s.storage.SetPool("gem", 4242);
+    s.server->PushJackpots();
+    ASSERT_TRUE(alice.WaitCommand("gem"));  // the one after sign-in
+    ASSERT_TRUE(alice.WaitCommand("gem"));
+    ASSERT_TRUE(alice.SendUser("update_jackpot_value", "alice01"));
+    const auto after = alice.WaitCommand("res_update_jackpot_value");
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->GetDouble("jackpot_gem"), 4242.0);
+}
