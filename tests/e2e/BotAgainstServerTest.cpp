@@ -367,7 +367,9 @@ TEST_F(BotAgainstServer, RoomBotsFireSeeTheirShotsAndKillsAndEndWithTheServersLe
         {"coin-room", "device-coin30", {"--seconds", "30"}, {}},
         {"coin-room", "device-pair-a", {"--seconds", "15", "--value", "200"}, {}},
         {"coin-room", "device-pair-b", {"--seconds", "15", "--value", "200"}, {}},
-        {"gem-room", "device-gem", {"--seconds", "5"}, {}},
+        // A second of fire (and the way out) costs about half its 10 shots' worth: the offer
+        // that shows when the gems run out could cover the buttons at any moment of the way out.
+        {"gem-room", "device-gem", {"--seconds", "1"}, {}},
     };
     std::vector<std::thread> threads;
     for (auto& job : jobs) threads.emplace_back([&job, this] { job.run = Bot(job.script, job.device, job.more); });
