@@ -13,20 +13,23 @@ namespace finshot::bot {
 
 namespace {
 
-// Device sign-in, a room of ${value} gems, automatic fire for ${seconds} s, out again: the
-// same steps for both room kinds.
-std::string RoomScript(const std::string& kind, const std::string& defaultValue) {
-    std::string text = R"(# Device sign-in, a KIND room of ${value} gems, automatic fire for ${seconds} s, out again.
-wait QuickLoginButton 30
+// Device sign-in to the lobby, with the pop-ups that open by themselves on arrival (the news,
+// and the daily gifts while today is not claimed) closed, as they cover the lobby's buttons.
+constexpr const char* kQuickSignIn = R"(wait QuickLoginButton 30
 press QuickLoginButton
 waitevent lobby 30
 waitevent balance 30
-# The news open by themselves after sign-in; they cover the room buttons.
 waitevent news 30
 pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
-enterroom KIND ${value:-DEFAULT} 30
+)";
+
+// Device sign-in, a room of ${value} gems, automatic fire for ${seconds} s, out again: the
+// same steps for both room kinds.
+std::string RoomScript(const std::string& kind, const std::string& defaultValue) {
+    std::string text = std::string(R"(# Device sign-in, a KIND room of ${value} gems, automatic fire for ${seconds} s, out again.
+)") + kQuickSignIn + R"(enterroom KIND ${value:-DEFAULT} 30
 waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
@@ -72,16 +75,7 @@ waitevent room_left 30
 // until every use has ended.
 std::string SkillsScript() {
     return std::string(R"(# Device sign-in, a coin room of ${value} gems, ${seconds} s of fire, then each skill once, out again.
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent balance 30
-# The daily gifts open by themselves while today is not claimed: close them first.
-waitevent news 30
-pressif CloseEvent
-waitevent checkin_state 30
-pressif GIFTS_CLOSE
-enterroom coin ${value:-100} 30
+)") + kQuickSignIn + R"(enterroom coin ${value:-100} 30
 waitevent room_entered 30
 waitevent skill_list 30
 wait AutoFireButton
@@ -101,7 +95,7 @@ waitevent skill_start 30
 waitevent skill_end 30
 waitevent skill_end 30
 waitevent skill_end 30
-)") + kLeaveRoom + R"(goal
+)" + kLeaveRoom + R"(goal
 wait BackHomeButton
 press BackHomeButton
 waitevent lobby 30
@@ -111,16 +105,7 @@ waitevent lobby 30
 // A coin room, a quick phrase and an emoji to the room, then ${seconds} s of listening.
 std::string ChatScript() {
     return std::string(R"(# Device sign-in, a coin room of ${value} gems, a phrase and an emoji sent, the room's lines heard.
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent balance 30
-# The daily gifts open by themselves while today is not claimed: close them first.
-waitevent news 30
-pressif CloseEvent
-waitevent checkin_state 30
-pressif GIFTS_CLOSE
-enterroom coin ${value:-100} 30
+)") + kQuickSignIn + R"(enterroom coin ${value:-100} 30
 waitevent room_entered 30
 sleep 3
 wait ArrowButton
@@ -140,7 +125,7 @@ press ChatCloseButton
 wait AutoFireButton
 press AutoFireButton
 sleep ${seconds:-5}
-)") + kLeaveRoom + R"(goal
+)" + kLeaveRoom + R"(goal
 wait BackHomeButton
 press BackHomeButton
 waitevent lobby 30
@@ -273,17 +258,9 @@ goal
 watch ${seconds}
 )"},
         {"coin-room", RoomScript("coin", "100")},
-        {"missions", R"(# Device sign-in; a forged finished mission is refused; a coin room until a mission
+        {"missions", std::string(R"(# Device sign-in; a forged finished mission is refused; a coin room until a mission
 # completes; its claim is paid once.
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent balance 30
-waitevent news 30
-pressif CloseEvent
-waitevent checkin_state 30
-pressif GIFTS_CLOSE
-forgemission ${mission:-canho_1}
+)") + kQuickSignIn + R"(forgemission ${mission:-canho_1}
 waitmessage "not complete" 30
 pressif btnOk
 enterroom coin ${value:-100} 30
@@ -334,17 +311,8 @@ watch ${seconds:-0}
 )"},
         {"skills", SkillsScript()},
         {"chat", ChatScript()},
-        {"arena", R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent balance 30
-# The daily gifts open by themselves while today is not claimed: close them first.
-waitevent news 30
-pressif CloseEvent
-waitevent checkin_state 30
-pressif GIFTS_CLOSE
-enterroom arena ${value:-5000} 30
+        {"arena", std::string(R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
+)") + kQuickSignIn + R"(enterroom arena ${value:-5000} 30
 waitevent arena_queue 30
 wait AutoFireButton 180
 press AutoFireButton

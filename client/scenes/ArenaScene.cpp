@@ -25,22 +25,12 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 namespace ly = layout;
+using layout::PictureButton;
 
 constexpr engine::Color kDim{0, 0, 0, 0.65f};
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kRow{0.05f, 0.12f, 0.28f, 0.8f};
 constexpr int kArenaGunModels = 3;
-
-engine::ui::Button* PictureButton(GameObject* parent, const std::string& name, const std::string& caption,
-                                  const std::string& picture, Vec2 position, Vec2 size, std::function<void()> onClick,
-                                  Vec2 anchor = {0.5f, 0.5f}) {
-    auto* button = ly::Button(parent, name, caption, position, size, std::move(onClick), anchor);
-    if (auto* image = button->gameObject().GetComponent<engine::ui::Image>()) {
-        image->sprite = art::Sprite(picture);
-        image->color = engine::Color::White();
-    }
-    return button;
-}
 
 // The sea floor behind the fish; its top layer is the field the pointer fires on.
 GameObject* BuildField() {

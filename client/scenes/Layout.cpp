@@ -140,4 +140,27 @@ void DressButtons(GameObject* root, const std::string& picture) {
     for (std::size_t i = 0; i < root->childCount(); ++i) DressButtons(root->child(i), picture);
 }
 
+engine::ui::Button* PictureButton(GameObject* parent, const std::string& name, const std::string& caption,
+                                  const std::string& picture, Vec2 position, Vec2 size, std::function<void()> onClick,
+                                  Vec2 anchor) {
+    auto* button = Button(parent, name, caption, position, size, std::move(onClick), anchor);
+    Dress(&button->gameObject(), picture);
+    return button;
+}
+
+GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const std::string& title) {
+    GameObject* panel = FullScreen(parent, name);
+    panel->AddComponent<engine::ui::Image>()->color = {0, 0, 0, 0.55f};
+    GameObject* dialog = Rect(panel, "dialog", {0, 0}, size);
+    dialog->AddComponent<engine::ui::Image>()->color = {0.09f, 0.15f, 0.28f, 0.97f};
+    Dress(dialog, "UI/messageBox");
+    if (!title.empty()) {
+        auto* label = Label(dialog, "title", title, {0, size.y / 2 - 36}, {size.x - 40, 50}, 30);
+        label->bold = true;
+        label->color = {1, 0.84f, 0.3f, 1};
+    }
+    panel->SetActive(false);
+    return panel;
+}
+
 }  // namespace finshot::scenes::layout

@@ -57,5 +57,13 @@ engine::ui::Image* Ornament(engine::GameObject* parent, const std::string& name,
                             engine::Vec2 position, engine::Vec2 size, engine::Vec2 anchor = {0.5f, 0.5f});
 // Every button under root whose image still has no picture gets this one.
 void DressButtons(engine::GameObject* root, const std::string& picture);
+// A button showing the picture; without the picture it keeps its flat colour.
+engine::ui::Button* PictureButton(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                                  const std::string& picture, engine::Vec2 position, engine::Vec2 size,
+                                  std::function<void()> onClick = {}, engine::Vec2 anchor = {0.5f, 0.5f});
+// A hidden pop-up on a dimmed full screen: child 0 is its dialog (the message box's picture),
+// with the title in gold along its top unless the title is empty.
+engine::GameObject* Popup(engine::GameObject* parent, const std::string& name, engine::Vec2 size,
+                          const std::string& title);
 
 }  // namespace finshot::scenes::layout

@@ -30,14 +30,13 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ly = layout;
 
-constexpr engine::Color kDim{0, 0, 0, 0.55f};
-constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
 constexpr engine::Color kPane{0.04f, 0.09f, 0.18f, 0.85f};
 constexpr engine::Color kRow{0.16f, 0.27f, 0.45f, 1};
 constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
 constexpr engine::Color kBadge{0.85f, 0.15f, 0.15f, 1};
 
 using layout::Find;
+using layout::Popup;
 
 engine::ui::Text* Title(GameObject* parent, const std::string& text, Vec2 at, int size = 34) {
     auto* label = ly::Label(parent, "title", text, at, {700, 50}, size);
@@ -53,18 +52,6 @@ GameObject* Page(GameObject* menuPanel, const std::string& name, const std::stri
     Title(page, title, {0, 230});
     page->SetActive(false);
     return page;
-}
-
-// A pop-up: child 0 is the dialog.
-GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const std::string& title) {
-    GameObject* panel = ly::FullScreen(parent, name);
-    panel->AddComponent<engine::ui::Image>()->color = kDim;
-    GameObject* dialog = ly::Rect(panel, "dialog", {0, 0}, size);
-    dialog->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(dialog, "UI/messageBox");
-    if (!title.empty()) Title(dialog, title, {0, size.y / 2 - 36}, 30);
-    panel->SetActive(false);
-    return panel;
 }
 
 // A pane holding a list that stacks its rows.

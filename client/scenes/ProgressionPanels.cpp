@@ -26,7 +26,6 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ly = layout;
 
-constexpr engine::Color kDim{0, 0, 0, 0.55f};
 constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
 constexpr engine::Color kRow{0.06f, 0.22f, 0.40f, 0.92f};
 constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
@@ -34,19 +33,7 @@ constexpr engine::Color kTrack{0.02f, 0.06f, 0.12f, 0.9f};
 constexpr engine::Color kCover{0.0f, 0.0f, 0.05f, 0.6f};
 
 using layout::Find;
-
-GameObject* Popup(GameObject* parent, const std::string& name, Vec2 size, const std::string& title) {
-    GameObject* panel = ly::FullScreen(parent, name);
-    panel->AddComponent<engine::ui::Image>()->color = kDim;
-    GameObject* dialog = ly::Rect(panel, "dialog", {0, 0}, size);
-    dialog->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(dialog, "UI/messageBox");
-    auto* label = ly::Label(dialog, "title", title, {0, size.y / 2 - 36}, {size.x - 40, 50}, 30);
-    label->bold = true;
-    label->color = kGold;
-    panel->SetActive(false);
-    return panel;
-}
+using layout::Popup;
 
 // A bar: the track and, as its child 0, the fill.
 engine::ui::Image* Bar(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {

@@ -43,11 +43,11 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 namespace ly = layout;
+using layout::PictureButton;
 
 constexpr float kPixelsPerUnit = layout::kCanvasSize.y / (2 * kRoomCameraSize);
 constexpr engine::Color kSea{0.02f, 0.10f, 0.20f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNight{0, 0.02f, 0.08f, 0};
 constexpr int kGunModelCount = 16;  // bet guns 0-7, VIP guns 12-15
@@ -60,17 +60,6 @@ engine::ui::Image* Picture(GameObject* parent, const std::string& name, const st
     auto* image = ly::Image(parent, name, position, size, engine::Color::White(), anchor);
     image->sprite = art::Sprite(picture);
     return image;
-}
-
-engine::ui::Button* PictureButton(GameObject* parent, const std::string& name, const std::string& caption,
-                                  const std::string& picture, Vec2 position, Vec2 size,
-                                  std::function<void()> onClick = {}, Vec2 anchor = {0.5f, 0.5f}) {
-    auto* button = ly::Button(parent, name, caption, position, size, std::move(onClick), anchor);
-    if (auto* image = button->gameObject().GetComponent<engine::ui::Image>()) {
-        image->sprite = art::Sprite(picture);
-        image->color = engine::Color::White();
-    }
-    return button;
 }
 
 // A dimmed full-screen panel whose child 0 is its dialog.

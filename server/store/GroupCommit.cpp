@@ -69,11 +69,8 @@ void GroupCommit::Write(std::vector<Change>& group) {
     // Changes that ran inside the open transaction; they stand or fall with its commit.
     std::size_t first = 0;
     bool failedAny = false;
-    std::vector<bool> committed(group.size(), false);  // answered once the stats are in
-    auto fail = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) committed[i] = false;
-        failedAny = true;
-    };
+    // Answered once the stats are in; a change stays false unless its transaction commits.
+    std::vector<bool> committed(group.size(), false);
     auto begin = [&] {
         try {
             connection_.Exec("BEGIN IMMEDIATE");
@@ -86,7 +83,7 @@ void GroupCommit::Write(std::vector<Change>& group) {
     bool open = begin();
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (!open) {
-            fail(i, group.size());
+            failedAny = true;
             break;
         }
         bool kept = false;
@@ -109,7 +106,7 @@ void GroupCommit::Write(std::vector<Change>& group) {
         if (!InTransaction(connection_)) {
             // SQLite gave the whole transaction up: what ran in it is lost, this change too.
             log::Error("storage: group transaction rolled back by the database; {} changes lost", i + 1 - first);
-            fail(first, i + 1);
+            failedAny = true;
             first = i + 1;
             open = begin();
         }
@@ -124,7 +121,7 @@ void GroupCommit::Write(std::vector<Change>& group) {
                 if (InTransaction(connection_)) connection_.Exec("ROLLBACK");
             } catch (const SqliteError&) {
             }
-            fail(first, group.size());
+            failedAny = true;
         }
     }
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);

@@ -631,19 +631,24 @@ StoreResult<std::vector<AccountId>> SqliteStorage::AuditLedger() {
 
 // ---- mail ----
 
+std::int64_t SqliteStorage::StoreMail(AccountId to, std::string_view title, std::string_view content) {
+    auto& c = db_->conn;
+    c.Prepare("INSERT INTO mail(account_id, title, content, created_at) VALUES (?1, ?2, ?3, ?4)")
+        .Bind(1, to)
+        .Bind(2, title)
+        .Bind(3, content)
+        .Bind(4, Now())
+        .Run();
+    return c.LastInsertId();
+}
+
 StoreResult<std::int64_t> SqliteStorage::SendMail(AccountId to, std::string_view title, std::string_view content) {
     if (!validation::Text(title, 1, 128) || !validation::Text(content, 0, 4000, true)) return StoreError::InvalidText;
     return Locked("mail send", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         if (!LoadAccount(to)) return StoreError::NotFound;
-        c.Prepare("INSERT INTO mail(account_id, title, content, created_at) VALUES (?1, ?2, ?3, ?4)")
-            .Bind(1, to)
-            .Bind(2, title)
-            .Bind(3, content)
-            .Bind(4, Now())
-            .Run();
-        const std::int64_t id = c.LastInsertId();
+        const std::int64_t id = StoreMail(to, title, content);
         tx.Commit();
         return id;
     });
@@ -864,6 +869,23 @@ StoreResult<std::int64_t> SqliteStorage::AddToJackpotPool(std::string_view kind,
     });
 }
 
+std::string SqliteStorage::JackpotDetail(std::string_view kind, std::string_view room) {
+    return std::string(kind) + (room.empty() ? "" : " " + std::string(room));
+}
+
+void SqliteStorage::RecordJackpotWin(AccountId id, std::string_view kind, std::int64_t amount, std::string_view room) {
+    auto& c = db_->conn;
+    c.Prepare("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, id)
+        .Bind(2, kind)
+        .Bind(3, amount)
+        .Bind(4, room)
+        .Bind(5, Now())
+        .Run();
+    // The win is paid out of the pool; a pool smaller than the win empties.
+    c.Prepare("UPDATE jackpot_pools SET value = MAX(0, value - ?2) WHERE kind = ?1").Bind(1, kind).Bind(2, amount).Run();
+}
+
 StoreResult<std::int64_t> SqliteStorage::AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
                                                      std::string_view room) {
     if (!validation::Text(kind, 1, 16) || !validation::Text(room, 0, 64)) return StoreError::InvalidText;
@@ -871,18 +893,9 @@ StoreResult<std::int64_t> SqliteStorage::AwardJackpot(AccountId id, std::string_
     return Locked("jackpot award", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
-        const std::string detail = std::string(kind) + (room.empty() ? "" : " " + std::string(room));
-        auto balance = Apply(id, Currency::Gem, amount, reason::kJackpot, detail, "");
+        auto balance = Apply(id, Currency::Gem, amount, reason::kJackpot, JackpotDetail(kind, room), "");
         if (!balance) return balance.error();
-        c.Prepare("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .Bind(1, id)
-            .Bind(2, kind)
-            .Bind(3, amount)
-            .Bind(4, room)
-            .Bind(5, Now())
-            .Run();
-        // The win is paid out of the pool; a pool smaller than the win empties.
-        c.Prepare("UPDATE jackpot_pools SET value = MAX(0, value - ?2) WHERE kind = ?1").Bind(1, kind).Bind(2, amount).Run();
+        RecordJackpotWin(id, kind, amount, room);
         tx.Commit();
         return balance;
     });
@@ -926,7 +939,6 @@ void SqliteStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredite
         return done(StoreError::InvalidText);
     if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
     Queued<KillCredited>("kill credit", std::move(done), [this, kill]() -> StoreResult<KillCredited> {
-        auto& c = db_->conn;
         KillCredited credited;
         if (kill.jackpot.empty()) {
             auto after = Apply(kill.account, Currency::Gem, kill.win, kill.reason, kill.detail, "");
@@ -935,30 +947,12 @@ void SqliteStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredite
         } else {
             // The win is what the pool holds now, so two winners never share one pool.
             const std::int64_t pool = FeedPool(kill.jackpot, 0);
-            const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
-            auto after = pool > 0 ? Apply(kill.account, Currency::Gem, pool, reason::kJackpot, detail, "")
-                                  : Apply(kill.account, Currency::Gem, 0, reason::kJackpot, detail, "");
+            auto after = Apply(kill.account, Currency::Gem, pool, reason::kJackpot, JackpotDetail(kill.jackpot, kill.room), "");
             if (!after) return after.error();
-            if (pool > 0) {
-                c.Prepare("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES (?1, ?2, ?3, ?4, ?5)")
-                    .Bind(1, kill.account)
-                    .Bind(2, kill.jackpot)
-                    .Bind(3, pool)
-                    .Bind(4, kill.room)
-                    .Bind(5, Now())
-                    .Run();
-                c.Prepare("UPDATE jackpot_pools SET value = 0 WHERE kind = ?1").Bind(1, kill.jackpot).Run();
-            }
+            if (pool > 0) RecordJackpotWin(kill.account, kill.jackpot, pool, kill.room);
             credited = {*after, pool};
         }
-        if (!kill.mailTitle.empty()) {
-            c.Prepare("INSERT INTO mail(account_id, title, content, created_at) VALUES (?1, ?2, ?3, ?4)")
-                .Bind(1, kill.account)
-                .Bind(2, kill.mailTitle)
-                .Bind(3, kill.mailContent)
-                .Bind(4, Now())
-                .Run();
-        }
+        if (!kill.mailTitle.empty()) StoreMail(kill.account, kill.mailTitle, kill.mailContent);
         return credited;
     });
 }

@@ -120,6 +120,11 @@ private:
     StoreResult<Account> LoadAccount(AccountId id);
     StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
                                        std::string_view deviceHash);
+    // Inside a change: a mail row; returns its id.
+    std::int64_t StoreMail(AccountId to, std::string_view title, std::string_view content);
+    // Inside a change: the win's history row, and the pool it is paid out of.
+    void RecordJackpotWin(AccountId id, std::string_view kind, std::int64_t amount, std::string_view room);
+    static std::string JackpotDetail(std::string_view kind, std::string_view room);
     // Inside a change: adds to a pool (created on first use) and returns its value.
     std::int64_t FeedPool(std::string_view kind, std::int64_t delta);
     StoreResult<CheckInState> CheckInLocked(AccountId id, std::int32_t cycleDays);

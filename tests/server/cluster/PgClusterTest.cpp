@@ -67,6 +67,8 @@ TEST(PgCluster, AnnouncedNodesAreListedUntilTheyStopOrTheirHeartbeatIsStale) {
     EXPECT_TRUE(a.LiveNodes().empty());  // not announced yet
 
     a.Announce({"", 8082, 9933, 8080});
+    // Announcing is asynchronous: b starts only once a is listed, so a is the older.
+    ASSERT_TRUE(Eventually([&] { return a.LiveNodes().size() == 1; }));
     b.Announce({"b.example.org", 18082, 19933, 18080});
     ASSERT_TRUE(Eventually([&] { return a.LiveNodes().size() == 2; }));
     const auto nodes = b.LiveNodes();
