@@ -58,6 +58,6 @@ void BM_PgChargeShot(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * inflight);
 }
-BENCHMARK(BM_PgChargeShot)->Args({1, 1})->Args({64, 4})->Args({256, 8})->Args({256, 16})->Args({256, 32})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PgChargeShot)->Args({1, 1})->Args({256, 1})->Args({64, 4})->Args({256, 8})->Args({256, 16})->Args({256, 32})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -168,6 +168,48 @@ END
 $$;
 CREATE TRIGGER ledger_gem_won AFTER INSERT ON ledger FOR EACH ROW EXECUTE FUNCTION ledger_gem_won();
 )sql"},
+    // The room's hot path in batches: many shots and kill credits in one call (one round trip),
+    // each with its own result. Status 0 = done, 1 = no such account, 2 = balance too low,
+    // 3 = the balance would pass the maximum. Changes run in the order given.
+    {2, "hot-path batches", R"sql(
+CREATE FUNCTION finshot_hot_batch(p_changes JSONB, p_at BIGINT, p_max BIGINT)
+RETURNS TABLE(o_n INTEGER, o_status INTEGER, o_balance BIGINT)
+LANGUAGE plpgsql AS $$
+DECLARE
+    c JSONB;
+    v_account BIGINT;
+    v_amount BIGINT;
+    v_after BIGINT;
+BEGIN
+    FOR c, o_n IN SELECT e.value, e.ordinality::INTEGER FROM jsonb_array_elements(p_changes) WITH ORDINALITY e
+                  ORDER BY e.ordinality LOOP
+        v_account := (c->>'a')::BIGINT;
+        v_amount := (c->>'v')::BIGINT;
+        IF (c->>'k')::INTEGER = 0 THEN
+            UPDATE accounts SET gem = gem - v_amount WHERE id = v_account AND gem - v_amount >= 0 RETURNING gem INTO v_after;
+        ELSE
+            UPDATE accounts SET gem = gem + v_amount WHERE id = v_account AND gem + v_amount <= p_max RETURNING gem INTO v_after;
+        END IF;
+        IF NOT FOUND THEN
+            o_status := CASE WHEN NOT EXISTS (SELECT 1 FROM accounts WHERE id = v_account) THEN 1
+                             WHEN (c->>'k')::INTEGER = 0 THEN 2 ELSE 3 END;
+            o_balance := 0;
+            RETURN NEXT;
+            CONTINUE;
+        END IF;
+        INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at)
+        VALUES (v_account, 'gem', CASE WHEN (c->>'k')::INTEGER = 0 THEN -v_amount ELSE v_amount END, v_after,
+                c->>'r', COALESCE(c->>'d', ''), p_at);
+        IF COALESCE(c->>'t', '') <> '' THEN
+            INSERT INTO mail(account_id, title, content, created_at) VALUES (v_account, c->>'t', COALESCE(c->>'m', ''), p_at);
+        END IF;
+        o_status := 0;
+        o_balance := v_after;
+        RETURN NEXT;
+    END LOOP;
+END
+$$;
+)sql"},
 };
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "server/store/ServerTime.h"
 #include "server/store/Validation.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -146,14 +149,28 @@ private:
     std::vector<std::unique_ptr<pq::Connection>> all_;
 };
 
-// The threads of the room's hot path. Each change is its own transaction on a pooled
-// connection; the server's WAL flush serves many concurrent commits at once.
+// One change of the room's hot path, waiting for a hot-path thread.
+struct PgStorage::HotTask {
+    bool isShot = true;
+    ShotCharge shot;
+    KillCredit kill;
+    StoreCallback<ShotCharged> shotDone;
+    StoreCallback<KillCredited> killDone;
+    AccountId Account() const { return isShot ? shot.account : kill.account; }
+    // A jackpot win takes a whole pool's rows: it runs in a transaction of its own.
+    bool Alone() const { return !isShot && !kill.jackpot.empty(); }
+};
+
+// The threads of the room's hot path. Each takes what is waiting (up to a batch) and has it
+// served as one transaction on a pooled connection; the server's WAL flush also serves the
+// commits of several threads at once.
 class PgStorage::HotPath {
 public:
-    explicit HotPath(int threads) {
+    HotPath(int threads, std::size_t maxBatch, std::function<void(std::vector<HotTask>&)> serve)
+        : maxBatch_(std::max<std::size_t>(1, maxBatch)), serve_(std::move(serve)) {
         for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Loop(); });
     }
-    // Runs what is queued, then stops.
+    // Serves what is queued, then stops.
     ~HotPath() {
         {
             std::lock_guard lock(mutex_);
@@ -162,7 +179,7 @@ public:
         wake_.notify_all();
         for (auto& t : workers_) t.join();
     }
-    void Post(std::function<void()> task) {
+    void Post(HotTask task) {
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(task));
@@ -172,22 +189,27 @@ public:
 
 private:
     void Loop() {
+        std::vector<HotTask> batch;
         for (;;) {
-            std::function<void()> task;
+            batch.clear();
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
                 if (queue_.empty()) return;
-                task = std::move(queue_.front());
-                queue_.pop_front();
+                do {
+                    batch.push_back(std::move(queue_.front()));
+                    queue_.pop_front();
+                } while (!batch.back().Alone() && batch.size() < maxBatch_ && !queue_.empty() && !queue_.front().Alone());
             }
-            task();
+            serve_(batch);
         }
     }
 
+    const std::size_t maxBatch_;
+    std::function<void(std::vector<HotTask>&)> serve_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<HotTask> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
@@ -206,7 +228,9 @@ PgStorage::PgStorage(PgOptions options) : options_(std::move(options)), maskedUr
             PrepareDerivedData(*c);
             tx.Commit();
         }
-        hot_ = std::make_unique<HotPath>(std::max(1, options_.hotPathThreads));
+        hot_ = std::make_unique<HotPath>(std::max(1, options_.hotPathThreads),
+                                         static_cast<std::size_t>(std::max(1, options_.hotPathBatch)),
+                                         [this](std::vector<HotTask>& batch) { Serve(batch); });
         finshot::log::Info("storage: opened {} (schema version {})", maskedUrl_, version);
     } catch (const std::exception& e) {
         pool_.reset();
@@ -229,7 +253,9 @@ auto PgStorage::Run(const char* what, F&& body) -> decltype(body(std::declval<Co
     for (int attempt = 1;; ++attempt) {
         try {
             auto c = pool_->Acquire();
-            if (!c->Ok()) {
+            // A session the server ended while it sat in the pool is opened again before
+            // use, so a restart of the database costs no change.
+            if (!c->Alive()) {
                 finshot::log::Warn("storage: reconnecting to {}", maskedUrl_);
                 c->Reset();
             }
@@ -256,20 +282,6 @@ void PgStorage::OnCommit(std::function<void(std::size_t, std::chrono::microsecon
         observer_ = std::make_shared<const std::function<void(std::size_t, std::chrono::microseconds)>>(std::move(observer));
     else
         observer_.reset();
-}
-
-template <class T, class F>
-StoreResult<T> PgStorage::Timed(const char* what, F&& body) {
-    const auto start = std::chrono::steady_clock::now();
-    StoreResult<T> result = Run(what, std::forward<F>(body));
-    decltype(observer_) observer;
-    {
-        std::lock_guard lock(observerMutex_);
-        observer = observer_;
-    }
-    if (observer && result.ok())
-        (*observer)(1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
-    return result;
 }
 
 int PgStorage::SchemaVersion() {
@@ -911,37 +923,10 @@ void PgStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> do
     if (shot.cost < 1 || shot.cost > kMaxAmount || shot.poolFeed < 0 || shot.poolFeed > kMaxAmount)
         return done(StoreError::InvalidAmount);
     if (!validation::Text(shot.pool, 0, 16) || !validation::Text(shot.detail, 0, 256)) return done(StoreError::InvalidText);
-    hot_->Post([this, shot, done = std::move(done)] {
-        done(Timed<ShotCharged>("shot", [&](Conn& c) -> StoreResult<ShotCharged> {
-            // One statement, so one round trip and one commit: the charge, its ledger row and
-            // the feed of one shard of the pool. A pool without its shards yet, a missing
-            // account or too low a balance change nothing, and are told apart afterwards.
-            const auto shard = static_cast<std::int64_t>(secrets::RandomBelow(kPoolShards));
-            for (int pass = 0; pass < 2; ++pass) {
-                auto r = c.Exec(
-                    "WITH a AS (UPDATE accounts SET gem = gem - $2::bigint WHERE id = $1 AND gem - $2::bigint >= 0 "
-                    "  AND ($4::text = '' OR EXISTS (SELECT 1 FROM jackpot_pools WHERE kind = $4::text AND shard = $5::int)) "
-                    "  RETURNING id, gem), "
-                    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
-                    "  SELECT id, 'gem', -$2::bigint, gem, $9::text, $3::text, $8::bigint FROM a), "
-                    "p AS (UPDATE jackpot_pools SET value = LEAST(value + $6::bigint, $7::bigint) "
-                    "  WHERE kind = $4::text AND shard = $5::int AND EXISTS (SELECT 1 FROM a) RETURNING value) "
-                    "SELECT (SELECT gem FROM a), COALESCE((SELECT value FROM p), 0) + "
-                    "  COALESCE((SELECT SUM(value) FROM jackpot_pools WHERE kind = $4::text AND shard <> $5::int), 0)",
-                    {shot.account, shot.cost, shot.detail, shot.pool, shard, shot.poolFeed, kMaxBalance, Now(),
-                     reason::kShot});
-                if (!r.IsNull(0, 0)) return ShotCharged{r.Int(0, 0), shot.pool.empty() ? 0 : r.Int(0, 1)};
-                auto balance = c.Exec("SELECT gem FROM accounts WHERE id = $1", {shot.account});
-                if (balance.Empty()) return StoreError::NotFound;
-                if (balance.Int() < shot.cost) return StoreError::InsufficientBalance;
-                if (shot.pool.empty() || pass == 1) break;
-                c.Exec("INSERT INTO jackpot_pools(kind, shard, value) SELECT $1, s, 0 FROM generate_series(0, $2::int - 1) s "
-                       "ON CONFLICT (kind, shard) DO NOTHING",
-                       {shot.pool, kPoolShards});
-            }
-            return StoreError::InvalidAmount;
-        }));
-    });
+    HotTask task;
+    task.shot = shot;
+    task.shotDone = std::move(done);
+    hot_->Post(std::move(task));
 }
 
 void PgStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
@@ -951,47 +936,187 @@ void PgStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> d
         return done(StoreError::InvalidText);
     if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
     if (!validation::Text(kill.reason, 1, 32) || !validation::Text(kill.detail, 0, 256)) return done(StoreError::InvalidText);
-    hot_->Post([this, kill, done = std::move(done)] {
-        done(Timed<KillCredited>("kill credit", [&](Conn& c) -> StoreResult<KillCredited> {
-            if (kill.jackpot.empty()) {
-                // The usual kill: one statement (credit, ledger row, card mail), one commit.
-                auto r = c.Exec(
-                    "WITH a AS (UPDATE accounts SET gem = gem + $2::bigint WHERE id = $1 AND gem + $2::bigint <= $7::bigint "
-                    "  RETURNING id, gem), "
-                    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
-                    "  SELECT id, 'gem', $2::bigint, gem, $3::text, $4::text, $8::bigint FROM a), "
-                    "m AS (INSERT INTO mail(account_id, title, content, created_at) "
-                    "  SELECT id, $5::text, $6::text, $8::bigint FROM a WHERE $5::text <> '') "
-                    "SELECT gem FROM a",
-                    {kill.account, kill.win, kill.reason, kill.detail, kill.mailTitle, kill.mailContent, kMaxBalance, Now()});
-                if (!r.Empty()) return KillCredited{r.Int(), kill.win};
-                if (c.Exec("SELECT 1 FROM accounts WHERE id = $1", {kill.account}).Empty()) return StoreError::NotFound;
-                return StoreError::InvalidAmount;
-            }
-            pq::Transaction tx(c);
-            // The winner's row first, then every shard of the pool: the same order as a shot
-            // takes them, so a win and the winner's own shots never deadlock. A second winner
-            // (on any server) waits for the shards and finds them empty.
-            if (c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {kill.account}).Empty())
-                return StoreError::NotFound;
-            const std::int64_t pool = LockPool(c, kill.jackpot);
-            const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
-            auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, detail, "");
-            if (!after) return after.error();
-            if (pool > 0) {
-                c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
-                       {kill.account, kill.jackpot, pool, kill.room, Now()});
-                c.Exec("UPDATE jackpot_pools SET value = 0 WHERE kind = $1", {kill.jackpot});
-            }
-            const KillCredited credited{*after, pool};
-            if (!kill.mailTitle.empty()) {
-                c.Exec("INSERT INTO mail(account_id, title, content, created_at) VALUES ($1, $2, $3, $4)",
-                       {kill.account, kill.mailTitle, kill.mailContent, Now()});
-            }
-            tx.Commit();
-            return credited;
-        }));
+    HotTask task;
+    task.isShot = false;
+    task.kill = kill;
+    task.killDone = std::move(done);
+    hot_->Post(std::move(task));
+}
+
+namespace {
+
+// A kill's credit, its ledger row and its card mail.
+constexpr const char* kCreditStep =
+    "WITH a AS (UPDATE accounts SET gem = gem + $2::bigint WHERE id = $1 AND gem + $2::bigint <= $7::bigint "
+    "  RETURNING id, gem), "
+    "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
+    "  SELECT id, 'gem', $2::bigint, gem, $3::text, $4::text, $8::bigint FROM a), "
+    "m AS (INSERT INTO mail(account_id, title, content, created_at) "
+    "  SELECT id, $5::text, $6::text, $8::bigint FROM a WHERE $5::text <> '') "
+    "SELECT gem FROM a";
+
+}  // namespace
+
+StoreError PgStorage::WhyNotCharged(Conn& c, AccountId id, std::int64_t cost) {
+    auto balance = c.Exec("SELECT gem FROM accounts WHERE id = $1", {id});
+    if (balance.Empty()) return StoreError::NotFound;
+    return balance.Int() < cost ? StoreError::InsufficientBalance : StoreError::InvalidAmount;
+}
+
+StoreResult<ShotCharged> PgStorage::ShotAlone(Conn& c, const ShotCharge& shot) {
+    // One statement, so one round trip and one commit: the charge, its ledger row and the feed
+    // of one shard of the pool. A pool without its shards yet, a missing account or too low a
+    // balance change nothing, and are told apart afterwards.
+    const auto shard = static_cast<std::int64_t>(secrets::RandomBelow(kPoolShards));
+    for (int pass = 0; pass < 2; ++pass) {
+        auto r = c.Exec(
+            "WITH a AS (UPDATE accounts SET gem = gem - $2::bigint WHERE id = $1 AND gem - $2::bigint >= 0 "
+            "  AND ($4::text = '' OR EXISTS (SELECT 1 FROM jackpot_pools WHERE kind = $4::text AND shard = $5::int)) "
+            "  RETURNING id, gem), "
+            "l AS (INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) "
+            "  SELECT id, 'gem', -$2::bigint, gem, $9::text, $3::text, $8::bigint FROM a), "
+            "p AS (UPDATE jackpot_pools SET value = LEAST(value + $6::bigint, $7::bigint) "
+            "  WHERE kind = $4::text AND shard = $5::int AND EXISTS (SELECT 1 FROM a) RETURNING value) "
+            "SELECT (SELECT gem FROM a), COALESCE((SELECT value FROM p), 0) + "
+            "  COALESCE((SELECT SUM(value) FROM jackpot_pools WHERE kind = $4::text AND shard <> $5::int), 0)",
+            {shot.account, shot.cost, shot.detail, shot.pool, shard, shot.poolFeed, kMaxBalance, Now(), reason::kShot});
+        if (!r.IsNull(0, 0)) return ShotCharged{r.Int(0, 0), shot.pool.empty() ? 0 : r.Int(0, 1)};
+        const StoreError why = WhyNotCharged(c, shot.account, shot.cost);
+        if (why != StoreError::InvalidAmount || shot.pool.empty() || pass == 1) return why;
+        c.Exec("INSERT INTO jackpot_pools(kind, shard, value) SELECT $1, s, 0 FROM generate_series(0, $2::int - 1) s "
+               "ON CONFLICT (kind, shard) DO NOTHING",
+               {shot.pool, kPoolShards});
+    }
+    return StoreError::InvalidAmount;
+}
+
+StoreResult<KillCredited> PgStorage::KillAlone(Conn& c, const KillCredit& kill) {
+    if (kill.jackpot.empty()) {
+        // The usual kill: one statement (credit, ledger row, card mail), one commit.
+        auto r = c.Exec(kCreditStep, {kill.account, kill.win, kill.reason, kill.detail, kill.mailTitle, kill.mailContent,
+                                      kMaxBalance, Now()});
+        if (!r.Empty()) return KillCredited{r.Int(), kill.win};
+        if (c.Exec("SELECT 1 FROM accounts WHERE id = $1", {kill.account}).Empty()) return StoreError::NotFound;
+        return StoreError::InvalidAmount;
+    }
+    pq::Transaction tx(c);
+    // The winner's row first, then every shard of the pool: the order every change takes
+    // rows in (accounts, then pool shards), so a win and the winner's own shots never
+    // deadlock. A second winner (on any server) waits for the shards and finds them empty.
+    if (c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {kill.account}).Empty()) return StoreError::NotFound;
+    const std::int64_t pool = LockPool(c, kill.jackpot);
+    const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
+    auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, detail, "");
+    if (!after) return after.error();
+    if (pool > 0) {
+        c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
+               {kill.account, kill.jackpot, pool, kill.room, Now()});
+        c.Exec("UPDATE jackpot_pools SET value = 0 WHERE kind = $1", {kill.jackpot});
+    }
+    const KillCredited credited{*after, pool};
+    if (!kill.mailTitle.empty()) {
+        c.Exec("INSERT INTO mail(account_id, title, content, created_at) VALUES ($1, $2, $3, $4)",
+               {kill.account, kill.mailTitle, kill.mailContent, Now()});
+    }
+    tx.Commit();
+    return credited;
+}
+
+void PgStorage::Serve(std::vector<HotTask>& batch) {
+    const auto start = std::chrono::steady_clock::now();
+    auto observe = [&](std::size_t changes) {
+        decltype(observer_) observer;
+        {
+            std::lock_guard lock(observerMutex_);
+            observer = observer_;
+        }
+        if (observer)
+            (*observer)(changes, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    };
+    auto alone = [&](HotTask& t) {
+        if (t.isShot) {
+            auto r = Run("shot", [&](Conn& c) { return ShotAlone(c, t.shot); });
+            if (r) observe(1);
+            t.shotDone(std::move(r));
+        } else {
+            auto r = Run("kill credit", [&](Conn& c) { return KillAlone(c, t.kill); });
+            if (r) observe(1);
+            t.killDone(std::move(r));
+        }
+    };
+    if (batch.size() == 1) return alone(batch.front());
+
+    // Many changes, one transaction and one commit. Rows are taken in one order by every
+    // change on every server (accounts by id, then one shard per pool, pools by name), so
+    // batches never wait on each other crosswise. A refusal changes nothing and needs no
+    // undo; a failure undoes the batch, whose changes then run one by one.
+    std::vector<std::size_t> order(batch.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return batch[a].Account() < batch[b].Account();
     });
+    struct Outcome {
+        std::optional<StoreError> refused;
+        std::int64_t balance = 0;
+    };
+    std::vector<Outcome> out;
+    std::map<std::string, std::int64_t> feeds, pools;
+    bool committing = false;
+    // All of them go to the database in one call (see finshot_hot_batch), in that order.
+    nlohmann::json changes = nlohmann::json::array();
+    for (std::size_t i : order) {
+        const HotTask& t = batch[i];
+        if (t.isShot) {
+            changes.push_back({{"k", 0}, {"a", t.shot.account}, {"v", t.shot.cost}, {"r", reason::kShot}, {"d", t.shot.detail}});
+        } else {
+            changes.push_back({{"k", 1}, {"a", t.kill.account}, {"v", t.kill.win}, {"r", t.kill.reason}, {"d", t.kill.detail},
+                               {"t", t.kill.mailTitle}, {"m", t.kill.mailContent}});
+        }
+    }
+    // Texts were checked as UTF-8 on the way in; a dump never throws on a hot-path thread.
+    const std::string changesText = changes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto done = Run("hot path", [&](Conn& c) -> StoreStatus {
+        out.assign(batch.size(), Outcome{});
+        feeds.clear();
+        pools.clear();
+        committing = false;
+        pq::Transaction tx(c);
+        auto r = c.Exec("SELECT o_n, o_status, o_balance FROM finshot_hot_batch($1::jsonb, $2, $3)",
+                        {changesText, Now(), kMaxBalance});
+        if (r.Rows() != static_cast<int>(batch.size())) throw std::runtime_error("hot-path batch answered the wrong count");
+        for (int row = 0; row < r.Rows(); ++row) {
+            const std::size_t i = order.at(static_cast<std::size_t>(r.Int(row, 0) - 1));
+            switch (r.Int(row, 1)) {
+                case 0: out[i].balance = r.Int(row, 2); break;
+                case 1: out[i].refused = StoreError::NotFound; break;
+                case 2: out[i].refused = StoreError::InsufficientBalance; break;
+                default: out[i].refused = StoreError::InvalidAmount; break;
+            }
+            const HotTask& t = batch[i];
+            if (t.isShot && !out[i].refused && !t.shot.pool.empty()) feeds[t.shot.pool] += t.shot.poolFeed;
+        }
+        for (const auto& [kind, feed] : feeds) pools[kind] = FeedPool(c, kind, std::min(feed, kMaxAmount));
+        committing = true;
+        tx.Commit();
+        return Done{};
+    });
+    if (!done && !committing) {
+        for (HotTask& t : batch) alone(t);
+        return;
+    }
+    if (done) observe(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        HotTask& t = batch[i];
+        if (t.isShot) {
+            if (!done) t.shotDone(StoreError::Database);  // the commit's fate is unknown: never run twice
+            else if (out[i].refused) t.shotDone(*out[i].refused);
+            else t.shotDone(ShotCharged{out[i].balance, t.shot.pool.empty() ? 0 : pools[t.shot.pool]});
+        } else {
+            if (!done) t.killDone(StoreError::Database);
+            else if (out[i].refused) t.killDone(*out[i].refused);
+            else t.killDone(KillCredited{out[i].balance, t.kill.win});
+        }
+    }
 }
 
 // ---- rankings ----

@@ -24,6 +24,7 @@ struct PgOptions {
     std::string url;                           // postgresql://user:password@host:port/database
     int connections = 8;                       // the pool
     int hotPathThreads = 4;                    // run ChargeShot / CreditKill
+    int hotPathBatch = 256;                    // changes waiting together committed as one (1: each alone)
     std::int64_t tokenLifetimeSeconds = 24 * 3600;
     std::int32_t passwordIterations = 310000;  // PBKDF2-HMAC-SHA256; stored per account
     std::int64_t startingGem = 10000;          // credited to a new account through the ledger
@@ -44,7 +45,7 @@ public:
     PgStorage& operator=(const PgStorage&) = delete;
 
     int SchemaVersion();
-    // Called after every commit of the room's hot path (one change each, and the time it
+    // Called after every commit of the room's hot path (the changes in it and the time it
     // took), on a hot-path thread. Empty stops it.
     void OnCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer);
 
@@ -135,8 +136,12 @@ private:
     void SetPool(Conn& c, std::string_view kind, std::int64_t value);
     void PrepareDerivedData(Conn& c);
 
-    // Runs the hot-path change and tells the commit observer about it.
-    template <class T, class F> StoreResult<T> Timed(const char* what, F&& body);
+    struct HotTask;
+    // On a hot-path thread: one change alone, or several in one transaction.
+    void Serve(std::vector<HotTask>& batch);
+    StoreResult<ShotCharged> ShotAlone(Conn& c, const ShotCharge& shot);
+    StoreResult<KillCredited> KillAlone(Conn& c, const KillCredit& kill);
+    StoreError WhyNotCharged(Conn& c, AccountId id, std::int64_t cost);
 
     PgOptions options_;
     std::string maskedUrl_;

@@ -134,6 +134,17 @@ void Connection::ExecScript(const char* sql) { Result(Checked(conn_, PQexec(conn
 
 bool Connection::Ok() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
+bool Connection::Alive() {
+    // An ended session leaves its error message and then the end of the stream on the
+    // socket: read while there is something to read (an idle, healthy one has nothing).
+    for (int reads = 0; Ok() && reads < 8; ++reads) {
+        pollfd fd{Socket(), POLLIN, 0};
+        if (fd.fd < 0 || ::poll(&fd, 1, 0) <= 0) break;
+        if (PQconsumeInput(conn_) == 0) return false;
+    }
+    return Ok();
+}
+
 void Connection::Reset() {
     PQreset(conn_);
     if (!Ok()) FailConnection(conn_, "reconnect " + maskedUrl_);

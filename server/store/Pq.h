@@ -108,6 +108,9 @@ public:
 
     // False once the server is gone; Reset() tries to connect again.
     bool Ok() const;
+    // Reads what the server sent while the connection sat idle, without blocking: false when
+    // that was the end of it (the server restarted, or ended this session).
+    bool Alive();
     void Reset();
     int ServerVersion() const;
 

@@ -5,6 +5,8 @@
 #include "server/store/PgMigrations.h"
 
 #include <barrier>
+#include <condition_variable>
+#include <mutex>
 #include <future>
 #include <thread>
 #include <vector>
@@ -183,6 +185,137 @@ TEST_F(PgStoreTest, TwoNodesShootingAndWinningOnePoolStayConsistent) {
     EXPECT_EQ(total, 6 * 500 - charged.load() + credited.load() + won.load());
     EXPECT_TRUE(a.AuditLedger()->empty());
     EXPECT_GE(wins.load(), 1);
+}
+
+// The database ends every session of the store (as a restart does): the next calls, sync
+// and hot path alike, reconnect and succeed; nothing is refused for it.
+TEST_F(PgStoreTest, SessionsEndedByTheServerAreOpenedAgainBeforeUse) {
+    auto options = Node();
+    options.connections = 3;
+    options.hotPathThreads = 2;
+    PgStorage store(options);
+    const AccountId id = store.Register("survivor1", "abcdef")->id;
+    for (int round = 0; round < 2; ++round) {
+        server::pq::Connection admin(pg_->Url());
+        const auto ended = admin.Exec(
+            "SELECT COUNT(*) FILTER (WHERE pg_terminate_backend(pid, 10000)) FROM pg_stat_activity "
+            "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        // All three of the pool the first time; then those opened again since.
+        if (round == 0) {
+            EXPECT_EQ(ended.Int(), 3);
+        }
+        EXPECT_GE(ended.Int(), 1);
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(store.Balance(id, Currency::Gem)) << "round " << round << " call " << i;
+            const auto shot = Wait<ShotCharged>([&](StoreCallback<ShotCharged> done) {
+                store.ChargeShot({id, 1, "after restart", "gold", 1}, done);
+            });
+            ASSERT_TRUE(shot) << ErrorText(shot.error());
+        }
+    }
+    EXPECT_EQ(*store.Balance(id, Currency::Gem), 500 - 12);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+// Changes that wait together are committed as one transaction, each still with its own
+// result: the same results as one at a time, refusals included. The hot path is held inside
+// a first jackpot win until everything else is queued, so the rest is one batch.
+TEST_F(PgStoreTest, ChangesWaitingTogetherAreOneCommitEachWithItsOwnResult) {
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool armed = false, entered = false, open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    auto options = Node();
+    options.hotPathThreads = 1;  // one at a time, so the results are those of the order of calls
+    options.midChangeHook = [gate] {
+        std::unique_lock lock(gate->m);
+        if (!gate->armed || gate->open) return;
+        gate->entered = true;
+        gate->cv.notify_all();
+        gate->cv.wait(lock, [&] { return gate->open; });
+    };
+    PgStorage store(options);
+    std::vector<std::size_t> commits;
+    std::mutex commitsMutex;
+    store.OnCommit([&](std::size_t changes, std::chrono::microseconds) {
+        std::lock_guard lock(commitsMutex);
+        commits.push_back(changes);
+    });
+    const AccountId a = store.Register("batcher1", "abcdef")->id;
+    const AccountId b = store.Register("batcher2", "abcdef")->id;
+    ASSERT_TRUE(store.AddToJackpotPool("gem", 10));
+
+    std::vector<std::future<StoreResult<ShotCharged>>> shots;
+    std::vector<std::future<StoreResult<KillCredited>>> kills;
+    auto shoot = [&](AccountId id, std::int64_t cost) {
+        auto p = std::make_shared<std::promise<StoreResult<ShotCharged>>>();
+        shots.push_back(p->get_future());
+        store.ChargeShot({id, cost, "batch", "gem", 1}, [p](StoreResult<ShotCharged> r) { p->set_value(std::move(r)); });
+    };
+    auto credit = [&](AccountId id, std::int64_t win, bool jackpot, bool mail) {
+        KillCredit k;
+        k.account = id;
+        k.win = win;
+        k.reason = std::string(jackpot ? reason::kJackpot : reason::kKill);
+        if (jackpot) k.jackpot = "gem";
+        if (mail) k.mailTitle = "Card prize";
+        auto p = std::make_shared<std::promise<StoreResult<KillCredited>>>();
+        kills.push_back(p->get_future());
+        store.CreditKill(k, [p](StoreResult<KillCredited> r) { p->set_value(std::move(r)); });
+    };
+
+    {
+        std::lock_guard lock(gate->m);
+        gate->armed = true;
+    }
+    credit(b, 0, true, false);  // wins the 10 and holds the hot path
+    {
+        std::unique_lock lock(gate->m);
+        gate->cv.wait(lock, [&] { return gate->entered; });
+    }
+    for (int i = 0; i < 100; ++i) {
+        shoot(a, 7);                          // 71 are paid (500 gems), 29 refused
+        if (i % 10 == 0) credit(b, 5, false, i % 20 == 0);
+    }
+    shoot(a + b + 1000, 1);                   // nobody's: refused
+    credit(b, 0, true, false);                // wins the 71 fed since
+    {
+        std::lock_guard lock(gate->m);
+        gate->open = true;
+        gate->cv.notify_all();
+    }
+
+    std::int64_t expected = 500;
+    for (int i = 0; i < 100; ++i) {
+        auto r = shots[static_cast<std::size_t>(i)].get();
+        if (expected >= 7) {
+            expected -= 7;
+            ASSERT_TRUE(r) << i << ": " << ErrorText(r.error());
+            EXPECT_EQ(r->balance, expected) << i;
+        } else {
+            ASSERT_FALSE(r) << i;
+            EXPECT_EQ(r.error(), StoreError::InsufficientBalance) << i;
+        }
+    }
+    EXPECT_EQ(shots[100].get().error(), StoreError::NotFound);
+    EXPECT_EQ(kills.front().get()->won, 10);
+    std::int64_t bBalance = 510;
+    for (std::size_t k = 1; k + 1 < kills.size(); ++k) {
+        bBalance += 5;
+        EXPECT_EQ(kills[k].get()->balance, bBalance) << k;
+    }
+    const auto last = kills.back().get();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->won, 71);
+    EXPECT_EQ(last->balance, bBalance + 71);
+    EXPECT_EQ(*store.JackpotPool("gem"), 0);
+    EXPECT_EQ(store.ListMail(b)->size(), 5u);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+    store.OnCommit({});
+    std::lock_guard lock(commitsMutex);
+    EXPECT_EQ(commits, (std::vector<std::size_t>{1, 111, 1})) << "the win, the batch, the win";
 }
 
 }  // namespace
