@@ -137,6 +137,14 @@ void BotObserver::OnCommand(const std::string& cmd, const platform::typed::Objec
     } else if (cmd == "res_user_checkin" && !params.HasKey("code")) {
         Emit("checkin", {{"day", params.GetInt("id")}, {"gems", params.GetInt("gem")}});
     } else if (OnShopCommand(cmd, params)) {
+    } else if ((cmd == "gold" || cmd == "gem") && params.HasKey("asyn")) {
+        // The server's push of a jackpot figure (the lobby's own polls give "jackpot").
+        try {
+            const auto asyn = platform::typed::Object::FromJson(params.GetUtfString("asyn"));
+            Emit("jackpot_push", {{"kind", cmd}, {"value", asyn.HasKey("jackpot") ? asyn.GetInt("jackpot") : 0}});
+        } catch (const std::exception&) {
+            Emit("jackpot_push", {{"kind", cmd}, {"value", nullptr}});
+        }
     } else if (cmd == "notification") {
         Emit("ticker", {{"text", params.HasKey("message") ? params.GetUtfString("message") : std::string()}});
     } else if (cmd.find("arena") != std::string::npos || (cmd == "res_user_out_room" && !Game::Shooting.Get())) {

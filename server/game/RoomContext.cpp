@@ -4,6 +4,7 @@
 #include "server/game/ServerCore.h"
 #include "server/game/SkillPlay.h"
 
+#include "server/cluster/Cluster.h"
 #include "server/data/CatalogueSet.h"
 #include "server/rules/KillOdds.h"
 #include "server/rules/RoomRules.h"
@@ -231,15 +232,18 @@ void RoomContext::ResolveStrike(const Strike& strike) {
     const std::string fishId = strike.fishId;
     const std::int64_t cost = strike.bullet.cost;
     const bool luckyBox = out.luckyBox;
+    const bool jackpot = out.jackpot;
     core_.storage().CreditKill(
-        credit, Back<KillCredited>(shooter, [fishId, cost, luckyBox, card, type](RoomContext& r, Session& s,
-                                                                                StoreResult<KillCredited> paid) {
+        credit, Back<KillCredited>(shooter, [fishId, cost, luckyBox, card, type, jackpot](RoomContext& r, Session& s,
+                                                                                         StoreResult<KillCredited> paid) {
             r.dying_.erase(fishId);
             if (!paid) {
                 log::Error("game: {}: kill not credited: {}", s.Who(), ErrorText(paid.error()));
                 return;
             }
             r.room_->RemoveFish(fishId);
+            // A pool shared with other servers was emptied: their lobbies are told at once.
+            if (jackpot && paid->won > 0 && r.core().cluster().Shared()) r.core().cluster().PushJackpots();
             if (Seat* seat = r.Seated(s) ? r.SeatOf(s) : nullptr) {
                 seat->coin = paid->balance;
                 seat->kills += 1;

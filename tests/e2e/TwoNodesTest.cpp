@@ -15,6 +15,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -245,7 +246,6 @@ TEST_F(TwoNodes, PlayersOnBothServersShareTickersSignInsAndTheJackpot) {
     EXPECT_EQ(first->All("message").back()["text"], "Your account has signed in on another device.");
     EXPECT_EQ(first->Finish(true), 0) << first->Dump();
     EXPECT_TRUE(other->All("message").empty()) << other->Dump();
-    EXPECT_EQ(other->Finish(true), 0) << other->Dump();
 
     // Both servers' rooms fire at jackpot fish that always pay: the seeded pool goes to one
     // winner only, and every gem paid from the pools was put in by a shot or the seed.
@@ -253,6 +253,16 @@ TEST_F(TwoNodes, PlayersOnBothServersShareTickersSignInsAndTheJackpot) {
     auto shooterB = Bot(nodes[1], "coin-room", "device-shoot-b", {"--seconds", "15"});
     EXPECT_EQ(shooterA->Finish(), 0) << shooterA->Dump();
     EXPECT_EQ(shooterB->Finish(), 0) << shooterB->Dump();
+    // The player idling in the other lobby was pushed the emptied pool of a win (whichever
+    // server it happened on), besides the seeded figure after its sign-in.
+    EXPECT_EQ(other->Finish(true), 0) << other->Dump();
+    std::vector<std::int64_t> goldPushes;
+    for (const auto& e : other->All("jackpot_push"))
+        if (e["kind"] == "gold") goldPushes.push_back(e["value"].get<std::int64_t>());
+    ASSERT_FALSE(goldPushes.empty()) << other->Dump();
+    EXPECT_EQ(goldPushes.front(), kSeed);
+    EXPECT_TRUE(std::any_of(goldPushes.begin() + 1, goldPushes.end(), [&](std::int64_t v) { return v < kSeed; }))
+        << other->Dump();
     server::pq::Connection sql(db->Url());
     const auto wins = sql.Exec(
         "SELECT count(*) FILTER (WHERE amount >= $1), count(*), COALESCE(sum(amount), 0)::bigint FROM jackpot_wins "
