@@ -3,13 +3,24 @@
 #include "platform/log/Log.h"
 #include "platform/log/ThreadName.h"
 
+#include <sqlite3.h>
+
 namespace finshot::server::sqlite {
 
 GroupCommit::GroupCommit(Connection& connection, std::chrono::microseconds window)
-    : connection_(connection), window_(window), thread_([this] {
-          log::NameThisThread("ledger");
-          Loop();
-      }) {}
+    : connection_(connection), window_(window) {
+    sqlite3_wal_hook(
+        connection_.Handle(),
+        [](void* self, sqlite3*, const char*, int frames) {
+            static_cast<GroupCommit*>(self)->walFrames_ = frames;
+            return SQLITE_OK;
+        },
+        this);
+    thread_ = std::thread([this] {
+        log::NameThisThread("ledger");
+        Loop();
+    });
+}
 
 GroupCommit::~GroupCommit() {
     {
@@ -61,7 +72,17 @@ void GroupCommit::Loop() {
         }
         Write(group);
         group.clear();
+        if (walFrames_ >= kCatchUpFrames) CatchUpCheckpoint();
     }
+}
+
+void GroupCommit::CatchUpCheckpoint() {
+    // The checkpointer has copied most of the log already; what is left is copied here while
+    // nothing is appended, so the next group starts the log over.
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(connection_.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK) log::Warn("storage: checkpoint between groups failed: {}", sqlite3_errstr(rc));
+    walFrames_ = 0;
 }
 
 void GroupCommit::Write(std::vector<Change>& group) {

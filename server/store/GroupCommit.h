@@ -34,6 +34,10 @@ public:
 
     // Changes per group at most, so that one group's latency stays bounded.
     static constexpr std::size_t kMaxGroup = 4096;
+    // Write-ahead log frames after which the writer finishes the checkpoint between two
+    // groups. A checkpoint running beside a steady stream of commits never catches up, and
+    // SQLite starts the log over only after one has: without this it grows without bound.
+    static constexpr int kCatchUpFrames = 8192;
 
     // `window`: a group is started no sooner than this after the previous one began, so that
     // under load one flush carries many changes (each change waits at most this long more).
@@ -51,10 +55,12 @@ public:
 private:
     void Loop();
     void Write(std::vector<Change>& group);
+    void CatchUpCheckpoint();
 
     Connection& connection_;
     const std::chrono::microseconds window_;
     std::chrono::steady_clock::time_point lastStart_{};
+    int walFrames_ = 0;  // the log's length after the last commit (writer thread)
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Change> pending_;

@@ -81,7 +81,7 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options
         c.Exec("PRAGMA cache_size=-65536");
         const int version = Migrate(c, Now());
         c.Exec("PRAGMA wal_autocheckpoint=0");  // the checkpointer's job, off the writer's path
-        checkpointer_ = std::make_unique<sqlite::Checkpointer>(options_.path, options_.busyTimeoutMs, std::chrono::milliseconds(500));
+        checkpointer_ = std::make_unique<sqlite::Checkpointer>(options_.path, options_.busyTimeoutMs, std::chrono::milliseconds(100));
         PrepareDerivedData();
         writer_ = std::make_unique<sqlite::GroupCommit>(c, options_.commitWindow);
         finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
@@ -209,6 +210,43 @@ TEST_F(GroupCommitTest, AWindowDelaysOnlyAPartGroupAndNothingIsLeftUnansweredAtS
     }
     EXPECT_EQ(committed.load(), static_cast<int>(sqlite::GroupCommit::kMaxGroup) + 2);
     EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM t"), std::to_string(sqlite::GroupCommit::kMaxGroup + 2));
+}
+
+TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
+    // Beside a stream of commits the checkpointer never catches up; without the writer's own
+    // catch-up SQLite never starts the log over and it grows by megabytes a second.
+    auto& store = Open();
+    std::vector<AccountId> ids;
+    for (int i = 0; i < 200; ++i) ids.push_back(store.SignInDevice("wal-device-" + std::to_string(i))->account.id);
+    const auto wal = std::filesystem::path(Path() + "-wal");
+    constexpr int kShots = 40'000, kInFlight = 400;
+    std::mutex m;
+    std::condition_variable cv;
+    int inFlight = 0, done = 0;
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < kShots; ++i) {
+        {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return inFlight < kInFlight; });
+            ++inFlight;
+        }
+        store.ChargeShot({ids[static_cast<std::size_t>(i) % ids.size()], 1, "room 1", "gold", 1}, [&](StoreResult<ShotCharged>) {
+            std::lock_guard lock(m);
+            --inFlight;
+            ++done;
+            cv.notify_all();
+        });
+        if (i % 500 == 0) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(wal, ec);
+            if (!ec) largest = std::max(largest, size);
+        }
+    }
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return done == kShots; });
+    // About 9 MiB: the catch-up point (8192 frames of 1 KiB pages) and one group more.
+    EXPECT_LT(largest, std::uintmax_t{32} << 20);
+    EXPECT_GT(largest, 0u);
 }
 
 TEST_F(GroupCommitTest, KilledMidLoadKeepsEveryAcknowledgedChange) {
