@@ -1,5 +1,6 @@
 #include "server/store/PasswordHasher.h"
 
+#include "platform/log/Log.h"
 #include "server/store/Secrets.h"
 
 #include <openssl/crypto.h>
@@ -108,6 +109,31 @@ const std::string& Decoy(std::int32_t iterations) {
 std::int32_t Iterations(std::string_view record) {
     const auto parsed = Parse(record);
     return parsed ? parsed->iterations : 0;
+}
+
+SignInCheck CheckSignIn(std::string_view password, const std::string* record, std::int32_t iterations) {
+    SignInCheck check;
+    try {
+        if (!record) {
+            (void)Verify(password, Decoy(iterations));
+            return check;
+        }
+        if (!Verify(password, *record)) return check;
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: password check failed: {}", e.what());
+        check.verdict = Verdict::Failed;
+        return check;
+    }
+    check.verdict = Verdict::Match;
+    // Records made with fewer iterations than configured now are upgraded at sign-in.
+    if (Iterations(*record) < iterations) {
+        try {
+            check.upgraded = Hash(password, iterations);
+        } catch (const std::exception&) {
+            check.upgraded.clear();
+        }
+    }
+    return check;
 }
 
 }  // namespace finshot::server::password

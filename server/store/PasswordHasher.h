@@ -16,4 +16,13 @@ const std::string& Decoy(std::int32_t iterations);
 // Iterations of a record, 0 when it is not in the format above.
 std::int32_t Iterations(std::string_view record);
 
+enum class Verdict { Match, Mismatch, Failed };  // Failed: the check itself broke (logged)
+struct SignInCheck {
+    Verdict verdict = Verdict::Mismatch;
+    std::string upgraded;  // on a match: the record to keep instead (made with more iterations)
+};
+// A sign-in's password against its account's record. A null record (an unknown name) is
+// checked against a decoy of the same cost, so that timing tells no names.
+SignInCheck CheckSignIn(std::string_view password, const std::string* record, std::int32_t iterations);
+
 }  // namespace finshot::server::password

@@ -365,30 +365,14 @@ StoreResult<Account> PgStorage::SignInPassword(std::string_view userName, std::s
     });
     if (!found) {
         // An unknown name takes as long as a wrong password, so timing tells no names.
-        if (found.error() == StoreError::WrongCredentials) {
-            try {
-                (void)password::Verify(password, password::Decoy(options_.passwordIterations));
-            } catch (const std::exception&) {
-            }
-        }
+        if (found.error() == StoreError::WrongCredentials)
+            (void)password::CheckSignIn(password, nullptr, options_.passwordIterations);
         return found.error();
     }
-    bool match = false;
-    try {
-        match = password::Verify(password, found->record);
-    } catch (const std::exception& e) {
-        finshot::log::Error("storage: password check failed: {}", e.what());
-        return StoreError::Database;
-    }
-    if (!match) return StoreError::WrongCredentials;
-    std::string upgraded;
-    if (password::Iterations(found->record) < options_.passwordIterations) {
-        try {
-            upgraded = password::Hash(password, options_.passwordIterations);
-        } catch (const std::exception&) {
-            upgraded.clear();
-        }
-    }
+    const auto check = password::CheckSignIn(password, &found->record, options_.passwordIterations);
+    if (check.verdict == password::Verdict::Failed) return StoreError::Database;
+    if (check.verdict == password::Verdict::Mismatch) return StoreError::WrongCredentials;
+    const std::string& upgraded = check.upgraded;
     return Run("password sign-in", [&](Conn& c) -> StoreResult<Account> {
         if (!upgraded.empty()) {
             c.Exec("UPDATE accounts SET password_hash = $1 WHERE id = $2 AND password_hash = $3",
