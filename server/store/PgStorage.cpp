@@ -491,16 +491,7 @@ StoreResult<Account> PgStorage::AddVipPointsLocked(Conn& c, AccountId id, std::i
     if (!account) return account.error();
     const std::int64_t total = account->vipPoints + points;
     if (total > kMaxBalance) return StoreError::InvalidAmount;
-    std::int32_t level = account->vipLevel;
-    bool reached = false;
-    std::int32_t best = 0;
-    for (const VipStep& step : steps) {
-        if (step.requirement <= total && (!reached || step.level > best)) {
-            best = step.level;
-            reached = true;
-        }
-    }
-    if (reached) level = best;
+    const std::int32_t level = VipLevelReached(total, steps, account->vipLevel);
     c.Exec("UPDATE accounts SET vip_points = $1, vip_level = $2 WHERE id = $3", {total, level, id});
     return LoadAccount(c, id);
 }

@@ -185,6 +185,10 @@ struct VipStep {
     std::int64_t requirement = 0;
 };
 
+// The highest level of the steps (in any order) whose requirement `points` reach; `current`
+// when none is reached.
+std::int32_t VipLevelReached(std::int64_t points, std::span<const VipStep> steps, std::int32_t current);
+
 enum class Period { Day, Week };    // the current day / week (Monday first), server time
 
 struct RankRow {
