@@ -25,40 +25,10 @@ waitevent checkin_state 30
 pressif GIFTS_CLOSE
 )";
 
-// Device sign-in, a room of ${value} gems, automatic fire for ${seconds} s, out again: the
-// same steps for both room kinds.
-std::string RoomScript(const std::string& kind, const std::string& defaultValue) {
-    std::string text = std::string(R"(# Device sign-in, a KIND room of ${value} gems, automatic fire for ${seconds} s, out again.
-)") + kQuickSignIn + R"(enterroom KIND ${value:-DEFAULT} 30
-waitevent room_entered 30
-wait AutoFireButton
-press AutoFireButton
-sleep ${seconds}
-# Out of gems the shop offer shows and automatic fire has stopped: decline it first. Without
-# it the button is free this very frame, before another shot could find the gems short.
-pressif btnCancel
-wait AutoFireButton 5
-press AutoFireButton
-# Bullets still flying land before the player leaves.
-sleep 1
-wait OutRoomButton
-press OutRoomButton
-waitmessage "Do you want to quit?"
-wait btnOk
-press btnOk
-waitevent room_left 30
-goal
-wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-)";
-    for (auto [from, to] : {std::pair<std::string, std::string>{"KIND", kind}, {"DEFAULT", defaultValue}})
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-    return text;
-}
-
-// Out of a room: automatic fire off, the leave question answered, the summary closed.
+// Out of a room: automatic fire off, the leave question answered, the summary closed. Out
+// of gems the shop offer shows and automatic fire has stopped: it is declined first; without
+// it the button is free this very frame, before another shot could find the gems short.
+// Bullets still flying land before the player leaves.
 constexpr const char* kLeaveRoom = R"(pressif btnCancel
 wait AutoFireButton 5
 press AutoFireButton
@@ -70,6 +40,26 @@ wait btnOk
 press btnOk
 waitevent room_left 30
 )";
+
+// Device sign-in, a room of ${value} gems, automatic fire for ${seconds} s, out again: the
+// same steps for both room kinds.
+std::string RoomScript(const std::string& kind, const std::string& defaultValue) {
+    std::string text = std::string(R"(# Device sign-in, a KIND room of ${value} gems, automatic fire for ${seconds} s, out again.
+)") + kQuickSignIn + R"(enterroom KIND ${value:-DEFAULT} 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+sleep ${seconds}
+)" + kLeaveRoom + R"(goal
+wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+    for (auto [from, to] : {std::pair<std::string, std::string>{"KIND", kind}, {"DEFAULT", defaultValue}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
 
 // A coin room, every listed skill used once under automatic fire, the lock's target picked,
 // until every use has ended.
@@ -268,17 +258,7 @@ waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
 waitevent mission_complete 900
-pressif btnCancel
-wait AutoFireButton 5
-press AutoFireButton
-sleep 1
-wait OutRoomButton
-press OutRoomButton
-waitmessage "Do you want to quit?"
-wait btnOk
-press btnOk
-waitevent room_left 30
-wait BackHomeButton
+)" + kLeaveRoom + R"(wait BackHomeButton
 press BackHomeButton
 waitevent lobby 30
 wait MISSION_OPEN 30
