@@ -59,8 +59,9 @@ void GroupCommit::Loop() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
             if (pending_.empty()) return;  // stopping with nothing left
-            if (window_.count() > 0)
-                wake_.wait_until(lock, lastStart_ + window_,
+            // The first group waits for no window: none began before the writer existed.
+            if (window_.count() > 0 && lastStart_)
+                wake_.wait_until(lock, *lastStart_ + window_,
                                  [&] { return stopping_ || pending_.size() >= kMaxGroup; });
             lastStart_ = std::chrono::steady_clock::now();
             if (pending_.size() <= kMaxGroup) {

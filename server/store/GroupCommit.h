@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -59,7 +60,7 @@ private:
 
     Connection& connection_;
     const std::chrono::microseconds window_;
-    std::chrono::steady_clock::time_point lastStart_{};
+    std::optional<std::chrono::steady_clock::time_point> lastStart_;  // none before the first group
     int walFrames_ = 0;  // the log's length after the last commit (writer thread)
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -177,10 +177,9 @@ TEST_P(RoomCallsTest, AKillCreditCarriesItsCardMailAndAJackpotIsPaidOnce) {
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
-// A child process fires shots and kill credits from several threads and reports each one on
-// a pipe once it is acknowledged; it is killed at a random moment, twenty times over. Every
-// acknowledged change is in the ledger with the balance it reported, and every balance is
-// its ledger's sum.
+// A commit window delays only a group that is neither the first nor full: the first change
+// is written at once (however long the machine has been up), a full group does not wait for
+// the window, and a change still waiting for it is written and answered when the writer stops.
 TEST_F(GroupCommitTest, AWindowDelaysOnlyAPartGroupAndNothingIsLeftUnansweredAtStop) {
     // An hour's window: only a full group or the stop may start a group after the first.
     sqlite::Connection connection(Path(), 5000);
@@ -249,6 +248,10 @@ TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
     EXPECT_GT(largest, 0u);
 }
 
+// A child process fires shots and kill credits from several threads and reports each one on
+// a pipe once it is acknowledged; it is killed at a random moment, twenty times over. Every
+// acknowledged change is in the ledger with the balance it reported, and every balance is
+// its ledger's sum.
 TEST_F(GroupCommitTest, KilledMidLoadKeepsEveryAcknowledgedChange) {
     constexpr int kAccounts = 8;
     std::vector<AccountId> ids;
