@@ -71,6 +71,8 @@ void BotObserver::Awake() {
         [this](const std::string& cmd, const platform::typed::Object& params) { OnCommand(cmd, params); });
     sentHandler_ = SFSManager::OnRequestSent.Add(SFSManager::CommandHandler(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnRequestSent(cmd, params); }));
+    handledHandler_ = SFSManager::OnCommandHandled.Add(SFSManager::CommandHandler(
+        [this](const std::string& cmd, const platform::typed::Object& params) { OnCommandHandled(cmd, params); }));
     // Names the server, host and port that failed, so a log says what to check.
     postError_ = engine::Handler<>([this] {
         const auto& f = ConnectionTrouble::Last();
@@ -87,6 +89,7 @@ void BotObserver::Awake() {
 void BotObserver::OnDestroy() {
     SFSManager::RemoveCommandListener(commandHandler_);
     SFSManager::OnRequestSent.Remove(sentHandler_);
+    SFSManager::OnCommandHandled.Remove(handledHandler_);
     ConnectionTrouble::OnReport.Remove(postError_);
     if (auto* events = Game::Events.Get(); events && eventsWatched_ == events) {
         events->OnLoginSuccess.Remove(engine::Handler<>::Bind<&BotObserver::WatchSignInEvents>(this));
@@ -202,16 +205,6 @@ void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::O
         nlohmann::ordered_json uses = nlohmann::ordered_json::object();
         for (const auto& row : params.GetObjectArray("listData")) uses[row.GetUtfString("skillId")] = row.GetInt("quantity");
         Emit("skill_list", {{"uses", uses}});
-    } else if (cmd == "res_StartSkill" || cmd == "res_EndSkill") {
-        const bool start = cmd == "res_StartSkill";
-        nlohmann::ordered_json fields = {{"skill", text("skillID")}, {"user", text("username")}};
-        if (start) fields["duration"] = params.HasKey("timeInSeconds") ? params.GetLong("timeInSeconds") : 0;
-        if (params.HasKey("speedTick")) {
-            fields["speedTick"] = params.GetLong("speedTick");
-            fields["speed"] = params.GetFloat("speed");
-        }
-        if (!start) fields["fish"] = FishLines();
-        Emit(start ? "skill_start" : "skill_end", std::move(fields));
     } else if (cmd == "res_chooseTarget") {
         if (params.HasKey("message_code") && params.GetInt("message_code") != 1) return;
         Emit("target", {{"user", text("user")}, {"fish", text("fishId")}});
@@ -222,6 +215,21 @@ void BotObserver::OnRoomCommand(const std::string& cmd, const platform::typed::O
         Emit("room_left", {{"fish", number("fish")}, {"coins", number("coins")}, {"gem", Session::Gem->Value()}});
         fishTypes_.clear();
     }
+}
+
+// A skill's speed change steps the fish again: its fish lines are taken once the room has.
+void BotObserver::OnCommandHandled(const std::string& cmd, const platform::typed::Object& params) {
+    if (cmd != "res_StartSkill" && cmd != "res_EndSkill") return;
+    auto text = [&](const char* key) { return params.HasKey(key) ? params.GetUtfString(key) : std::string(); };
+    const bool start = cmd == "res_StartSkill";
+    nlohmann::ordered_json fields = {{"skill", text("skillID")}, {"user", text("username")}};
+    if (start) fields["duration"] = params.HasKey("timeInSeconds") ? params.GetLong("timeInSeconds") : 0;
+    if (params.HasKey("speedTick")) {
+        fields["speedTick"] = params.GetLong("speedTick");
+        fields["speed"] = params.GetFloat("speed");
+    }
+    if (!start) fields["fish"] = FishLines();
+    Emit(start ? "skill_start" : "skill_end", std::move(fields));
 }
 
 nlohmann::ordered_json BotObserver::FishLines() const {

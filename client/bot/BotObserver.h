@@ -29,7 +29,8 @@
 //   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the
 //                               room's fish speed from that room tick on
 //   skill_end {skill, user, speedTick, speed, fish: [...]}   ... ends; with every live fish
-//                               as the client has it then: id, path, x0, y0 (placement),
+//                               as the client has it once it took the end's speed (fish
+//                               stepped again for a late end included): id, path, x0, y0 (placement),
 //                               speed, born (room tick), frame (steps), x, y, lagMs and
 //                               shiftX/shiftY (the lag catch-up applied)
 //   target {user, fish}         a player's skill locked on a fish
@@ -85,6 +86,7 @@ private:
     void OnCommand(const std::string& cmd, const platform::typed::Object& params);
     void OnRoomCommand(const std::string& cmd, const platform::typed::Object& params);
     void OnRequestSent(const std::string& cmd, const platform::typed::Object& params);
+    void OnCommandHandled(const std::string& cmd, const platform::typed::Object& params);
     void OnArenaCommand(const std::string& cmd, const platform::typed::Object& params);
     // The shown balances of the seated players, to tell what a command credited.
     void RememberCoins();
@@ -123,6 +125,7 @@ private:
     std::int32_t arenaStake_ = 0;
     SFSManager::CommandHandler commandHandler_;
     SFSManager::CommandHandler sentHandler_;
+    SFSManager::CommandHandler handledHandler_;
     engine::Handler<> postError_;
     engine::Handler<const std::string&> loginFail_;
 };

@@ -5,7 +5,7 @@
 #include "client/account/AccountOwners.h"
 #include "client/lobby/MenuFeatures.h"
 #include "client/net/owners/ILobbyFeatures.h"
-#include "client/shooting/IRoomShop.h"
+#include "client/net/owners/IRoomShop.h"
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"

@@ -164,6 +164,7 @@ void SFSManager::OnDisconnected(const Event& e) {
 void SFSManager::OnExtensionRespone(const std::string& cmd, const platform::typed::Object& params) {
     ResponseDispatcher::Dispatch(cmd, params);
     commandListeners_.Invoke(cmd, params);
+    OnCommandHandled.Invoke(cmd, params);
 }
 
 void SFSManager::ResponseCode(const std::string& cmd, const platform::typed::Object& obj) {

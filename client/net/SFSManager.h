@@ -107,6 +107,9 @@ public:
     // Sends one extension request to `room` as it stands now; lost when not connected.
     // Every request sent is told to OnRequestSent (the bot reports its shots from it).
     static inline engine::Event<const std::string&, const platform::typed::Object&> OnRequestSent;
+    // Every command received, told once the dispatcher and every listener have handled it
+    // (the bot reports what a command changed from it).
+    static inline engine::Event<const std::string&, const platform::typed::Object&> OnCommandHandled;
     static void Send(const std::string& cmd, const platform::typed::Object& params,
                      const std::optional<platform::gameclient::Room>& room);
 

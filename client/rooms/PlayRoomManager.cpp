@@ -274,11 +274,17 @@ void PlayRoomManager::FishRemove(const TypedObject& obj) {
     const std::string& user = obj.GetUtfString("user");
     const std::string& id = obj.GetUtfString("id");
     FishMovement* fish = scene->Fish(id);
-    if (!scene->User(user) || !fish) return;
+    if (!scene->User(user)) return;
+    const std::int64_t money = UserInRoom::ReadNumber(obj, "money");
+    if (!fish) {
+        // The verdict comes after the server's ledger has the win, and the fish may have left
+        // this field by then: nothing to animate, but the shooter's balance shows what was paid.
+        if (RoomGunManager* guns = Guns()) guns->CreditSeat(user, money);
+        return;
+    }
     scene->Fishes.Remove(id);
 
     const std::string type = fish->type;
-    const std::int64_t money = UserInRoom::ReadNumber(obj, "money");
     const std::int64_t win = std::int64_t{UserInRoom::ReadNumber(obj, "bulletcost")} * fish->mutiplie;
     if (type != "jackpot" && Pool()) Pool()->INIT_COIN(fish->transform().position(), win, RoomValue());
     if (RoomKill(*fish, user, win, money, obj)) return;

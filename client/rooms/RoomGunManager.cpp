@@ -262,11 +262,15 @@ void RoomGunManager::Shoot(const std::string& username, std::int32_t coin, float
 }
 
 void RoomGunManager::FakeCoinFishDie(const std::string& id, std::int64_t coin, const std::string& typeFish) {
+    CreditSeat(id, coin);
+    if (IsOwn(id) && SaveLoadData::Instance) SaveLoadData::Instance->CountOne_Mission(typeFish);
+}
+
+void RoomGunManager::CreditSeat(const std::string& id, std::int64_t coin) {
     ShootingScene* scene = Scene();
     if (UserInRoom* user = scene ? scene->User(id) : nullptr)
         user->Coin->SetValue(static_cast<std::int32_t>(
             std::clamp<std::int64_t>(std::int64_t{user->Coin->Value()} + coin, INT32_MIN, INT32_MAX)));
-    if (IsOwn(id) && SaveLoadData::Instance) SaveLoadData::Instance->CountOne_Mission(typeFish);
 }
 
 engine::GameObject* RoomGunManager::GunUserPosition(const std::string& id) const {

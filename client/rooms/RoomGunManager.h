@@ -57,6 +57,8 @@ public:
 
     void Shoot(const std::string& username, std::int32_t coin, float angle);
     void FakeCoinFishDie(const std::string& id, std::int64_t coin, const std::string& typeFish);
+    // Adds `coin` to the seat's shown balance, clamped to what it can show.
+    void CreditSeat(const std::string& id, std::int64_t coin);
     // The gun object of the user's seat (coin flights and death animations end there).
     engine::GameObject* GunUserPosition(const std::string& id) const;
     void GunComeIn(const std::string& id);

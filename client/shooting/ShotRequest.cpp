@@ -2,7 +2,7 @@
 
 #include "client/core/Session.h"
 #include "client/net/SFSManager.h"
-#include "client/shooting/IRoomShop.h"
+#include "client/net/owners/IRoomShop.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
 #include "platform/log/Log.h"

@@ -520,11 +520,12 @@ TEST_F(SkillsAgainstServer, EverySkillIsUsedSeenByTheRoomAndKeepsTheFishWhereThe
     const std::string user = UserOf(skills);
     const auto cat = server::CatalogueSet::Load(server::CatalogueSet::DefaultDir());
 
-    // Every listed skill once; each start has its end after the listed duration.
+    // Every listed skill once; each start has its end after the listed duration, counted in
+    // the room ticks the server names (the times the client heard them vary with the load).
     const auto lists = skills.All("skill_list");
     ASSERT_FALSE(lists.empty());
     const Json first = lists.front()["uses"];
-    std::map<std::string, double> started;
+    std::map<std::string, std::int64_t> started;
     model::SpeedSchedule speeds;
     int comparedFish = 0;
     for (const Json& e : skills.events) {
@@ -533,13 +534,13 @@ TEST_F(SkillsAgainstServer, EverySkillIsUsedSeenByTheRoomAndKeepsTheFishWhereThe
             speeds.Set(e["speedTick"].get<std::int64_t>(), e["speed"].get<float>());
         if (name == "skill_start" && e["user"] == user) {
             EXPECT_FALSE(started.count(e["skill"])) << "one use of each";
-            started[e["skill"]] = e["t"].get<double>();
+            started[e["skill"]] = e["speedTick"].get<std::int64_t>();
             EXPECT_EQ(e["duration"].get<std::int64_t>(), cat->FindSkill(e["skill"].get<std::string>())->timeInSeconds);
         }
         if (name == "skill_end" && e["user"] == user) {
             const std::string skill = e["skill"];
             ASSERT_TRUE(started.count(skill)) << e.dump();
-            EXPECT_NEAR(e["t"].get<double>() - started[skill], static_cast<double>(cat->FindSkill(skill)->timeInSeconds), 0.5) << skill;
+            EXPECT_EQ(e["speedTick"].get<std::int64_t>() - started[skill], cat->FindSkill(skill)->timeInSeconds * 1000 / model::kStepMs) << skill;
             comparedFish += CheckFishAgainstTheRule(e, speeds, *cat);
         }
     }

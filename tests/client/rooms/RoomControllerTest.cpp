@@ -100,13 +100,17 @@ TEST_F(CoinRoomTest, CrabKillCreditsBulletCostTimesMultiplier) {
     EXPECT_EQ(pool->dicParentFish["cua"]->childCount(), 1u);
 }
 
-TEST_F(CoinRoomTest, KillsOfUnknownFishOrShootersDoNothing) {
+// A shooter not in the room is nothing to the field. A fish that already left the field
+// here was still paid on the server: the seat shows the pay, with nothing to animate.
+TEST_F(CoinRoomTest, KillsOfUnknownShootersDoNothingAndAFishGoneStillShowsThePay) {
     Players({Seat("alice", 3, 5000)});
     AddOne("c1", "cua", "1_1");
-    room->FishRemove(Kill("nobody", "c1", 100));
+    room->FishRemove(Kill("nobody", "c1", 100, 1500));
     EXPECT_TRUE(scene->Fishes.ContainsKey("c1"));
-    room->FishRemove(Kill("alice", "gone", 100));
-    EXPECT_EQ(scene->User("alice")->Coin->Value(), 5000);
+    room->FishRemove(Kill("alice", "gone", 100, 700));
+    EXPECT_EQ(scene->User("alice")->Coin->Value(), 5700);
+    EXPECT_TRUE(scene->Fishes.ContainsKey("c1"));
+    EXPECT_EQ(pool->coinCanvas->childCount(), 0u) << "no coin text for a fish not here";
 }
 
 TEST_F(CoinRoomTest, CardFishIsCreditedAndLeavesTheField) {

@@ -5,6 +5,7 @@
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
+#include "client/bot/BotObserver.h"
 #include "client/core/Session.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/IRoomController.h"
@@ -277,6 +278,42 @@ TEST_F(RoomSkillsTest, TheRoomsFishTakeTheAnnouncedSpeedFromItsTickAsTheRuleStep
     EXPECT_EQ(fish->transform().localPosition().x, server.posX);  // bit for bit
     EXPECT_EQ(fish->transform().localPosition().y, server.posY);
     EXPECT_EQ(FishMovement::SpeedMultiplier, 0.5f);
+}
+
+// The bot's skill_end lists the fish as the room has them once it took the end's speed: an
+// end heard after its tick reports the fish stepped again, where the rule has them.
+TEST_F(RoomSkillsTest, TheBotReportsTheFishOfALateEndOnceTheyWereSteppedAgain) {
+    std::vector<nlohmann::json> lines;
+    auto* watcher = GameObject::Create("watcher");
+    engine::DontDestroyOnLoad(watcher);
+    watcher->AddComponent<bot::BotObserver>()->sink = [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); };
+    List({{"freeze", 1}});
+    EnterRoom();
+    FishMovement* fish = Game::Shooting->Fish("f1");
+    ASSERT_NE(fish, nullptr);
+    const int now = fish->frameLife();
+    Server("res_StartSkill", Skill("freeze", "alice", now + 5, 0.3f));
+    Frames(60);
+    const int late = fish->frameLife() - 6;  // the end's tick passed six steps ago here
+    Server("res_EndSkill", Skill("freeze", "alice", late, 1.0f));
+
+    const nlohmann::json* end = nullptr;
+    for (const auto& l : lines)
+        if (l["event"] == "skill_end") end = &l;
+    ASSERT_NE(end, nullptr);
+    const nlohmann::json* line = nullptr;
+    for (const auto& f : (*end)["fish"])
+        if (f["id"] == "f1") line = &f;
+    ASSERT_NE(line, nullptr);
+    model::SpeedSchedule rule;
+    rule.Set(now + 5, 0.3f);
+    rule.Set(late, 1.0f);
+    model::FishMotion m;
+    model::PlaceFish(m, fish->fishPath, fish->posX, fish->posY, fish->speed(), 0.0f);
+    while (m.frameLife < (*line)["frame"].get<int>()) model::StepFish(m, fish->fishPath, rule.At(model::NextStepTick(0, m.frameLife)));
+    EXPECT_FLOAT_EQ((*line)["x"].get<float>(), m.posX);
+    EXPECT_FLOAT_EQ((*line)["y"].get<float>(), m.posY);
+    engine::Destroy(watcher);
 }
 
 TEST_F(RoomSkillsTest, WithoutAnAnnouncedSpeedASecondStartRemembersTheChangedSpeed) {
