@@ -201,9 +201,11 @@ TEST(ArenaPlay, AnInvitationJoinsTheInvitersGroup) {
     res = b.p.WaitCommand("res_user_join_arena");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->GetInt("message_code"), 1);
+    // The inviter hears the group grow to two (its earlier counts come first).
     bool two = false;
-    while (auto count = a.p.WaitCommand("user_join_arena", 2s))
-        if (count->GetInt("total_user") == 2) two = true;
+    while (!two)
+        if (auto count = a.p.WaitCommand("user_join_arena", 10s)) two = count->GetInt("total_user") == 2;
+        else break;
     EXPECT_TRUE(two);
 
     // Leaving the queue: the stake back, the others told.
