@@ -80,6 +80,8 @@ ApiOptions ApiOptionsFromSettings(const platform::config::Settings& settings) {
     limits.failuresPerName = Count(settings, "api.sign_in.failures_per_name", limits.failuresPerName);
     limits.failuresPerAddress = Count(settings, "api.sign_in.failures_per_address", limits.failuresPerAddress);
     limits.window = seconds("api.sign_in.window_seconds", limits.window);
+    limits.firstDelay = seconds("api.sign_in.first_delay_seconds", limits.firstDelay);
+    limits.longestDelay = seconds("api.sign_in.longest_delay_seconds", limits.longestDelay);
     limits.guestsPerAddress = Count(settings, "api.guests_per_address", limits.guestsPerAddress);
     limits.guestWindow = seconds("api.guest_window_seconds", limits.guestWindow);
     options.rankingRows = Count(settings, "api.ranking_rows", options.rankingRows);

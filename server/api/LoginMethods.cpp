@@ -22,20 +22,27 @@ Json SignedIn(Storage& storage, const Account& account) {
     return reply;
 }
 
-constexpr std::string_view kTooManyAttempts =
-    "Too many wrong passwords. Please wait a few minutes before you try again.";
 constexpr std::string_view kTooManyGuests =
     "Too many new guest accounts come from your network. Please try again later or sign in with a name.";
+constexpr std::string_view kTooManyAccounts =
+    "Too many new accounts come from your network. Please try again later.";
+
+std::string TooManyAttempts(std::chrono::seconds wait) {
+    const auto n = wait.count();
+    const std::string when = n < 120 ? std::to_string(n) + (n == 1 ? " second" : " seconds")
+                                     : std::to_string((n + 59) / 60) + " minutes";
+    return "Too many wrong passwords. Please wait " + when + " before you try again.";
+}
 
 Json Login(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     const std::string userName = TextField(call.request, "username");
     Json reply;
-    if (!limits.PasswordAllowed(userName, call.address)) {
-        log::Warn("api: sign-in attempts for a name or from {} are over their limit", call.address);
-        reply = Failure(kTooManyAttempts);
+    if (const auto wait = limits.PasswordWait(userName, call.address); wait.count() > 0) {
+        log::Warn("api: wrong passwords for a name from {}: the next try must wait {} s", call.address, wait.count());
+        reply = Failure(TooManyAttempts(wait));
     } else {
         auto account = storage.SignInPassword(userName, TextField(call.request, "password"));
-        if (account) limits.PasswordSucceeded(userName);
+        if (account) limits.PasswordSucceeded(userName, call.address);
         else if (account.error() == StoreError::WrongCredentials) limits.PasswordFailed(userName, call.address);
         reply = account ? SignedIn(storage, *account) : Failure(PlayerText(account.error()));
     }
@@ -47,7 +54,7 @@ Json Login(Storage& storage, SignInLimits& limits, const ApiCall& call) {
 Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     const std::string deviceId = TextField(call.request, "deviceid");
     // A known device signs in whatever the count; only new guests are limited.
-    if (!limits.GuestAllowed(call.address)) {
+    if (!limits.NewAccountAllowed(call.address)) {
         auto known = storage.HasDeviceAccount(deviceId);
         if (!known) return Failure(PlayerText(known.error()));
         if (!*known) {
@@ -58,7 +65,7 @@ Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     auto signIn = storage.SignInDevice(deviceId);
     if (!signIn) return Failure(PlayerText(signIn.error()));
     if (signIn->created) {
-        limits.GuestCreated(call.address);
+        limits.AccountCreated(call.address);
         log::Info("api: guest account {} created", signIn->account.id);
     }
     Json reply = SignedIn(storage, signIn->account);
@@ -66,9 +73,17 @@ Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     return reply;
 }
 
-Json Register(Storage& storage, const ApiCall& call) {
+// New names come under the same count per address as new guests: each starts with gems.
+Json Register(Storage& storage, SignInLimits& limits, const ApiCall& call) {
+    if (!limits.NewAccountAllowed(call.address)) {
+        log::Warn("api: registration from {} refused: over its limit", call.address);
+        Json reply = Failure(kTooManyAccounts);
+        reply["code"] = code::kRegisterFailed;
+        return reply;
+    }
     auto account = storage.Register(TextField(call.request, "username"), TextField(call.request, "pass"));
     if (account) {
+        limits.AccountCreated(call.address);
         log::Info("api: account {} registered", account->id);
         Json reply = Success();
         reply["code"] = code::kRegistered;
@@ -100,7 +115,8 @@ void AddLoginMethods(MethodTable& table, const MethodContext& context) {
               std::string(code::kWrongCredentials));
     table.Add("Login", "quicklogin", Access::Open,
               [&storage, &limits](const ApiCall& call) { return QuickLogin(storage, limits, call); });
-    table.Add("Login", "register", Access::Open, [&storage](const ApiCall& call) { return Register(storage, call); },
+    table.Add("Login", "register", Access::Open,
+              [&storage, &limits](const ApiCall& call) { return Register(storage, limits, call); },
               std::string(code::kRegisterFailed));
     table.SetSlow("Login", "login");
     table.SetSlow("Login", "register");

@@ -1,5 +1,6 @@
-// Password guessing and guest farming: limited per name and per address, answered the way
-// the client shows a refused sign-in; the counts forget after their window.
+// Password guessing and account farming: wrong passwords slow the name at the guessing
+// address and an address spraying names, never the owner elsewhere; new accounts are counted
+// per address. Refusals are answered the way the client shows a refused sign-in.
 #include "ApiFixture.h"
 
 #include "server/api/SignInLimits.h"
@@ -10,78 +11,135 @@ using finshot::server::SignInLimitOptions;
 using finshot::server::SignInLimits;
 using Clock = std::chrono::steady_clock;
 
-TEST(SignInLimits, CountsPerNameAndAddressAndForgetAfterTheWindow) {
+TEST(SignInLimits, TheDelayDoublesPastTheFreeFailuresUpToTheLongest) {
+    using std::chrono::seconds;
+    const struct {
+        std::size_t failures;
+        long long delay;
+    } cases[] = {{0, 0}, {5, 0}, {6, 2}, {7, 4}, {8, 8}, {12, 128}, {20, 900}, {1000, 900}};
+    for (const auto& c : cases)
+        EXPECT_EQ(finshot::server::FailureDelay(c.failures, 5, seconds(2), seconds(900)).count(), c.delay) << c.failures;
+}
+
+struct LimitsRig {
     Clock::time_point now{};
+    SignInLimits limits;
+    explicit LimitsRig(SignInLimitOptions o) : limits(o, [this] { return now; }) {}
+    void Fail(const char* name, const char* address, int times) {
+        for (int i = 0; i < times; ++i) limits.PasswordFailed(name, address);
+    }
+};
+
+SignInLimitOptions Small() {
     SignInLimitOptions o;
-    o.failuresPerName = 2;
-    o.failuresPerAddress = 3;
-    o.window = std::chrono::seconds(60);
-    o.guestsPerAddress = 1;
-    o.guestWindow = std::chrono::seconds(600);
-    SignInLimits limits(o, [&] { return now; });
+    o.failuresPerName = 3;
+    o.failuresPerAddress = 10;
+    o.firstDelay = std::chrono::seconds(4);
+    o.longestDelay = std::chrono::seconds(60);
+    o.window = std::chrono::seconds(600);
+    o.guestsPerAddress = 2;
+    o.guestWindow = std::chrono::seconds(3600);
+    o.trustedFor = std::chrono::seconds(7200);
+    return o;
+}
 
-    limits.PasswordFailed("Marlin42", "10.0.0.1");
-    EXPECT_TRUE(limits.PasswordAllowed("marlin42", "10.0.0.1"));
-    limits.PasswordFailed("MARLIN42", "10.0.0.2");
-    EXPECT_FALSE(limits.PasswordAllowed("marlin42", "10.0.0.3")) << "the name is locked from every address";
-    EXPECT_TRUE(limits.PasswordAllowed("other01", "10.0.0.1"));
+// Guesses for a name slow that name at the guessing address only: the owner, elsewhere, is
+// never kept out, and a refused try does not renew the wait.
+TEST(SignInLimits, GuessesSlowTheGuessersAddressAndNeverLockTheOwnerOut) {
+    LimitsRig rig(Small());
+    auto& limits = rig.limits;
+    rig.Fail("Marlin42", "10.0.0.66", 3);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 0) << "the free failures";
+    rig.Fail("MARLIN42", "10.0.0.66", 1);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 4);
+    rig.now += std::chrono::seconds(3);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 1);
+    rig.now += std::chrono::seconds(1);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 0) << "waited out";
+    rig.Fail("marlin42", "10.0.0.66", 1);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 8) << "doubled";
+    rig.Fail("marlin42", "10.0.0.66", 10);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 60) << "no longer than the longest";
 
-    limits.PasswordFailed("other01", "10.0.0.1");
-    limits.PasswordFailed("other02", "10.0.0.1");
-    EXPECT_FALSE(limits.PasswordAllowed("other03", "10.0.0.1")) << "the address used up its tries";
-    EXPECT_TRUE(limits.PasswordAllowed("other03", "10.0.0.9"));
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.7").count(), 0) << "the owner's address has not failed";
+    limits.PasswordSucceeded("marlin42", "10.0.0.7");
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 60) << "the owner's sign-in clears nothing of the guesser's";
 
-    now += std::chrono::seconds(60);
-    EXPECT_TRUE(limits.PasswordAllowed("marlin42", "10.0.0.1"));
+    rig.now += std::chrono::seconds(600);
+    EXPECT_EQ(limits.PasswordWait("marlin42", "10.0.0.66").count(), 0) << "forgotten after the window";
+}
 
-    limits.PasswordFailed("marlin42", "10.0.0.5");
-    limits.PasswordSucceeded("marlin42");
-    limits.PasswordFailed("marlin42", "10.0.0.6");
-    EXPECT_TRUE(limits.PasswordAllowed("marlin42", "10.0.0.7")) << "the right password clears the name";
+// An address that fails for many names is slowed for names new to it; names that signed in
+// from it before (players behind one shared address) go on at once.
+TEST(SignInLimits, AnAddressSprayingNamesIsSlowedButItsKnownPlayersAreNot) {
+    LimitsRig rig(Small());
+    auto& limits = rig.limits;
+    limits.PasswordSucceeded("grouper7", "10.0.0.1");
+    for (int i = 0; i < 11; ++i) limits.PasswordFailed("spray" + std::to_string(i), "10.0.0.1");
+    EXPECT_EQ(limits.PasswordWait("newname", "10.0.0.1").count(), 4);
+    EXPECT_EQ(limits.PasswordWait("grouper7", "10.0.0.1").count(), 0);
+    EXPECT_EQ(limits.PasswordWait("newname", "10.0.0.2").count(), 0);
+    rig.now += std::chrono::seconds(7200);
+    EXPECT_EQ(limits.PasswordWait("newname", "10.0.0.1").count(), 0);
+}
 
-    EXPECT_TRUE(limits.GuestAllowed("10.0.0.1"));
-    limits.GuestCreated("10.0.0.1");
-    EXPECT_FALSE(limits.GuestAllowed("10.0.0.1"));
-    EXPECT_TRUE(limits.GuestAllowed("10.0.0.2"));
-    now += std::chrono::seconds(600);
-    EXPECT_TRUE(limits.GuestAllowed("10.0.0.1"));
+TEST(SignInLimits, NewAccountsPerAddressCountInAFixedWindow) {
+    LimitsRig rig(Small());
+    auto& limits = rig.limits;
+    limits.AccountCreated("10.0.0.1");
+    rig.now += std::chrono::seconds(3000);
+    EXPECT_TRUE(limits.NewAccountAllowed("10.0.0.1"));
+    limits.AccountCreated("10.0.0.1");
+    EXPECT_FALSE(limits.NewAccountAllowed("10.0.0.1"));
+    EXPECT_TRUE(limits.NewAccountAllowed("10.0.0.2"));
+    rig.now += std::chrono::seconds(600);
+    EXPECT_TRUE(limits.NewAccountAllowed("10.0.0.1")) << "an hour after the first";
 }
 
 class SignInLimitsApiTest : public ApiFixture {};
 
-TEST_F(SignInLimitsApiTest, WrongPasswordsLockTheNameThenTheAddressWithTheRefusedSignInCode) {
+TEST_F(SignInLimitsApiTest, WrongPasswordsMakeTheNextTryWaitWithTheRefusedSignInCode) {
     options.signInLimits.failuresPerName = 3;
     options.signInLimits.failuresPerAddress = 5;
+    options.signInLimits.firstDelay = std::chrono::seconds(300);
     StartServer();
     RegisterAndLogin("marlin42", "reef-pass");
     RegisterAndLogin("grouper7", "deep-pass");
     auto login = [&](const std::string& name, const std::string& password) {
         return Post("Login", "login", {{"username", name}, {"password", password}});
     };
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(login("marlin42", "guess-" + std::to_string(i))["code"], "lobby_failed_024");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(login("marlin42", "guess-" + std::to_string(i))["code"], "lobby_failed_024");
 
-    const Json locked = login("marlin42", "reef-pass");
-    EXPECT_EQ(locked["message_code"], 0);
-    EXPECT_EQ(locked["code"], "lobby_failed_024");
-    EXPECT_NE(locked["message"].get<std::string>().find("Too many"), std::string::npos) << locked.dump();
+    const Json waiting = login("marlin42", "reef-pass");
+    EXPECT_EQ(waiting["message_code"], 0);
+    EXPECT_EQ(waiting["code"], "lobby_failed_024");
+    EXPECT_NE(waiting["message"].get<std::string>().find("Please wait 5 minutes"), std::string::npos) << waiting.dump();
 
-    EXPECT_EQ(login("grouper7", "deep-pass")["message_code"], 1) << "another name is not locked";
-    login("grouper7", "wrong-one");
-    login("nosuchname", "wrong-two");  // unknown names count for the address too
-    const Json fromAddress = login("grouper7", "deep-pass");
-    EXPECT_EQ(fromAddress["code"], "lobby_failed_024");
-    EXPECT_NE(fromAddress["message"].get<std::string>().find("Too many"), std::string::npos);
+    // Past five failures from the address, any name: a name that signed in from here before
+    // goes on, a name new to it waits.
+    EXPECT_EQ(login("grouper7", "deep-pass")["message_code"], 1);
+    login("nosuchname", "wrong-one");
+    login("nosuchname2", "wrong-two");
+    EXPECT_EQ(login("grouper7", "deep-pass")["message_code"], 1);
+    const Json fresh = login("newcomer1", "whatever");
+    EXPECT_EQ(fresh["code"], "lobby_failed_024");
+    EXPECT_NE(fresh["message"].get<std::string>().find("Please wait"), std::string::npos) << fresh.dump();
 }
 
-TEST_F(SignInLimitsApiTest, NewGuestsPerAddressAreLimitedWhileKnownDevicesStillSignIn) {
-    options.signInLimits.guestsPerAddress = 2;
+TEST_F(SignInLimitsApiTest, NewGuestsAndRegistrationsPerAddressAreLimitedWhileKnownDevicesStillSignIn) {
+    options.signInLimits.guestsPerAddress = 3;
     StartServer();
     QuickLogin("device-a");
     QuickLogin("device-b");
+    RegisterAndLogin("marlin42", "reef-pass");
     const Json refused = Post("Login", "quicklogin", {}, std::nullopt, "device-c");
     EXPECT_EQ(refused["message_code"], 0);
     EXPECT_NE(refused["message"].get<std::string>().find("guest"), std::string::npos) << refused.dump();
     EXPECT_FALSE(*storage_->HasDeviceAccount("device-c"));
+    const Json name = Post("Login", "register", {{"username", "grouper7"}, {"pass", "deep-pass"}});
+    EXPECT_EQ(name["message_code"], 0);
+    EXPECT_NE(name["message"].get<std::string>().find("Too many new accounts"), std::string::npos) << name.dump();
+    EXPECT_FALSE(storage_->FindAccount("grouper7"));
     EXPECT_EQ(QuickLogin("device-a").userName.empty(), false);
 }
 
