@@ -1,6 +1,7 @@
 #include "server/store/SqlStorage.h"
 
 #include "model/progression/VipRules.h"
+#include "platform/crypto/Random.h"
 #include "platform/log/Log.h"
 #include "server/rules/Progression.h"
 #include "server/store/PasswordHasher.h"
@@ -203,7 +204,7 @@ StoreResult<AccessToken> SqlStorage::IssueToken(AccountId id) {
     const std::int64_t now = Now();
     AccessToken token;
     try {
-        token = AccessToken{secrets::RandomHex(kTokenBytes), now + options_.tokenLifetimeSeconds};
+        token = AccessToken{platform::crypto::RandomHex(kTokenBytes), now + options_.tokenLifetimeSeconds};
     } catch (const std::exception& e) {
         finshot::log::Error("storage: token issue failed: {}", e.what());
         return StoreError::Database;
