@@ -3,9 +3,7 @@
 #include "platform/config/Settings.h"
 #include "server/cluster/PgCluster.h"
 #include "server/host/ReferenceServer.h"
-#include "server/store/PgStorage.h"
-#include "server/store/Pq.h"
-#include "server/store/SqliteStorage.h"
+#include "server/store/OpenStorage.h"
 
 #include <chrono>
 #include <cmath>
@@ -22,10 +20,12 @@ int AddGiftCode(const GiftCodeOptions& options) {
         return 2;
     }
     // --db names a SQLite file; without it the server's own store (store.url, else server.db).
-    const std::string url = options.db.empty() ? settings.GetString("store.url") : std::string();
-    std::string db = options.db.empty() ? settings.GetString("server.db") : options.db;
-    if (db.empty()) db = server::DefaultDatabasePath().string();
-    if (!url.empty()) db = server::pq::MaskUrl(url);
+    server::StoreSetup store;
+    store.url = options.db.empty() ? settings.GetString("store.url") : std::string();
+    store.file = options.db.empty() ? settings.GetString("server.db") : options.db;
+    store.connections = 1;
+    store.hotPathThreads = 1;
+    const std::string db = server::StoreName(store);
     server::GiftCode code{options.code, options.gems, options.uses, 0};
     if (options.days > 0) {
         const auto now = std::chrono::duration_cast<std::chrono::seconds>(
@@ -34,18 +34,7 @@ int AddGiftCode(const GiftCodeOptions& options) {
         code.expiresAt = now + static_cast<std::int64_t>(std::llround(options.days * 86400));
     }
     try {
-        std::unique_ptr<server::Storage> storage;
-        if (url.empty()) {
-            server::SqliteOptions store;
-            store.path = db;
-            storage = std::make_unique<server::SqliteStorage>(store);
-        } else {
-            server::PgOptions store;
-            store.url = url;
-            store.connections = 1;
-            store.hotPathThreads = 1;
-            storage = std::make_unique<server::PgStorage>(store);
-        }
+        const auto storage = server::OpenStorage(store);
         const auto added = storage->AddGiftCode(code);
         if (!added) {
             std::cerr << "finshot admin: gift code not added: "

@@ -1,10 +1,10 @@
 #include "platform/store/Receipt.h"
 
 #include "platform/crypto/Base64.h"
+#include "platform/store/Ed25519Key.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <memory>
 #include <vector>
@@ -13,32 +13,16 @@ namespace platform::store {
 
 namespace {
 
-struct KeyFree {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-struct BioFree {
-    void operator()(BIO* b) const { BIO_free(b); }
-};
 struct MdFree {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-
-Key ReadKey(std::string_view pem, bool isPrivate) {
-    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-    if (!bio) return nullptr;
-    Key key(isPrivate ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr)
-                      : PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
-    if (key && EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519) key.reset();
-    return key;
-}
 
 std::string ToText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 }  // namespace
 
 std::optional<std::string> SignReceipt(const ReceiptData& data, std::string_view privateKeyPem) {
-    Key key = ReadKey(privateKeyPem, true);
+    Key key = ReadEd25519(privateKeyPem, KeyPart::Private);
     if (!key) return std::nullopt;
     const std::string payload = nlohmann::ordered_json{{"store", data.store},
                                                        {"order", data.order},
@@ -63,7 +47,7 @@ std::optional<ReceiptData> VerifyReceipt(std::string_view receipt, std::string_v
     const auto payload = crypto::Base64Decode(receipt.substr(0, dot));
     const auto signature = crypto::Base64Decode(receipt.substr(dot + 1));
     if (!payload || !signature) return std::nullopt;
-    Key key = ReadKey(publicKeyPem, false);
+    Key key = ReadEd25519(publicKeyPem, KeyPart::Public);
     if (!key) return std::nullopt;
     std::unique_ptr<EVP_MD_CTX, MdFree> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||

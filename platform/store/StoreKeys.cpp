@@ -1,6 +1,7 @@
 #include "platform/store/StoreKeys.h"
 
 #include "platform/config/DataDir.h"
+#include "platform/store/Ed25519Key.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -17,26 +18,10 @@ namespace platform::store {
 
 namespace {
 
-struct KeyFree {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-struct BioFree {
-    void operator()(BIO* b) const { BIO_free(b); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using Bio = std::unique_ptr<BIO, BioFree>;
-
 std::string Drain(BIO* bio) {
     char* data = nullptr;
     const long size = BIO_get_mem_data(bio, &data);
     return size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
-}
-
-Key ReadPrivate(std::string_view pem) {
-    Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-    if (key && EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519) key.reset();
-    return key;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -59,7 +44,7 @@ std::string GeneratePrivateKeyPem() {
 }
 
 std::optional<std::string> PublicKeyPem(std::string_view privateKeyPem) {
-    Key key = ReadPrivate(privateKeyPem);
+    Key key = ReadEd25519(privateKeyPem, KeyPart::Private);
     if (!key) return std::nullopt;
     Bio bio(BIO_new(BIO_s_mem()));
     if (!bio || PEM_write_bio_PUBKEY(bio.get(), key.get()) != 1) return std::nullopt;
@@ -88,16 +73,14 @@ std::string LoadOrCreatePrivateKey(const std::filesystem::path& path) {
         }
     }
     std::string pem = ReadFile(path);
-    if (!ReadPrivate(pem)) throw std::runtime_error(path.string() + " is not an Ed25519 private key");
+    if (!ReadEd25519(pem, KeyPart::Private)) throw std::runtime_error(path.string() + " is not an Ed25519 private key");
     return pem;
 }
 
 std::string LoadPublicKey(const std::filesystem::path& path) {
     const std::string pem = ReadFile(path);
     if (auto fromPrivate = PublicKeyPem(pem)) return *fromPrivate;
-    Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-    Key key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
+    if (!ReadEd25519(pem, KeyPart::Public))
         throw std::runtime_error(path.string() + " holds no Ed25519 key");
     return pem;
 }

@@ -1,9 +1,8 @@
 #include "platform/store/TestStore.h"
 
+#include "platform/crypto/Random.h"
 #include "platform/log/Log.h"
 #include "platform/store/StoreKeys.h"
-
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,20 +19,6 @@ const char* FailureName(PurchaseFailure failure) {
     }
     return "Unknown";
 }
-
-namespace {
-std::string RandomHex(std::size_t bytes) {
-    std::vector<unsigned char> raw(bytes);
-    if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) throw std::runtime_error("no random bytes");
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : raw) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-}  // namespace
 
 void TestStore::Initialize(const std::vector<ProductDefinition>& products, StoreListener* listener) {
     listener_ = listener;
@@ -75,7 +60,7 @@ void TestStore::Answered(const std::string& productId, DialogChoice choice) {
     if (choice == DialogChoice::Decline) return listener_->OnPurchaseFailed(productId, PurchaseFailure::PaymentDeclined);
     const Product* product = FindProduct(productId);
     ReceiptData data;
-    data.order = "T-" + RandomHex(16);
+    data.order = "T-" + crypto::RandomHex(16);
     data.product = productId;
     data.price = product ? product->localizedPrice : std::string();
     data.time = clock ? clock()

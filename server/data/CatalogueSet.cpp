@@ -267,6 +267,7 @@ std::shared_ptr<const CatalogueSet> CatalogueSet::Load(const fs::path& dir) {
                 file.Fail("level " + std::to_string(set->vip_[i].Level) + " does not need more than the one below");
         }
         if (set->vip_.empty() || set->vip_.front().requirement != 0) file.Fail("the first level must need 0");
+        for (const auto& level : set->vip_) set->vipRows_.push_back({level.Level, level.requirement});
     }
 
     {
@@ -357,10 +358,7 @@ const model::ResponseCodeRow* CatalogueSet::FindResponseCode(std::string_view co
     return FindBy(codes_, code, [](const model::ResponseCodeRow& r) -> const std::string& { return r.code; });
 }
 std::int32_t CatalogueSet::VipLevelFor(std::int64_t vipGems) const {
-    std::int32_t level = 0;
-    for (const auto& row : vip_)
-        if (row.requirement <= vipGems) level = std::max(level, row.Level);
-    return level;
+    return model::VipLevelFor(vipGems, vipRows_).value_or(0);
 }
 const ProductDef* CatalogueSet::FindProduct(std::string_view key) const {
     return FindBy(products_, key, [](const ProductDef& p) -> const std::string& { return p.key; });

@@ -8,6 +8,7 @@
 #include "model/catalogue/FishInfo.h"
 #include "model/catalogue/FishPath.h"
 #include "model/catalogue/MissionInfo.h"
+#include "model/progression/VipRules.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -130,6 +131,7 @@ private:
     std::vector<QuestDef> quests_;
     std::vector<model::ResponseCodeRow> codes_;
     std::vector<VipLevelDef> vip_;
+    std::vector<model::VipRow> vipRows_;  // the same table, as the model's VIP rule reads it
     std::vector<DailyRewardDef> daily_;
     std::vector<ProductDef> products_;
     std::vector<SkillDef> skills_;

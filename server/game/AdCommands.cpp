@@ -2,15 +2,15 @@
 // of its own, for this account, old enough to have been watched, once, within a daily cap.
 #include "server/game/ShopCommands.h"
 
+#include "platform/crypto/Random.h"
 #include "platform/log/Log.h"
 
 #include <openssl/crypto.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
 
 #include <array>
+#include <span>
 #include <chrono>
-#include <stdexcept>
 
 namespace finshot::server::game {
 
@@ -20,21 +20,11 @@ std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
-
 // A key of this process: tokens do not outlive the server, which is all a view needs.
 const std::array<unsigned char, 32>& TokenKey() {
     static const std::array<unsigned char, 32> key = [] {
         std::array<unsigned char, 32> k{};
-        if (RAND_bytes(k.data(), static_cast<int>(k.size())) != 1) throw std::runtime_error("no random bytes");
+        platform::crypto::RandomBytes(k);
         return k;
     }();
     return key;
@@ -46,14 +36,12 @@ std::string Mac(AccountId account, const std::string& issued, const std::string&
     unsigned int size = sizeof mac;
     HMAC(EVP_sha256(), TokenKey().data(), static_cast<int>(TokenKey().size()),
          reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &size);
-    return Hex(mac, size);
+    return platform::crypto::Hex(std::span(mac, size));
 }
 
 // "<issued>.<nonce>.<mac>"
 std::string IssueToken(AccountId account) {
-    unsigned char raw[16];
-    if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("no random bytes");
-    const std::string issued = std::to_string(Now()), nonce = Hex(raw, sizeof raw);
+    const std::string issued = std::to_string(Now()), nonce = platform::crypto::RandomHex(16);
     return issued + "." + nonce + "." + Mac(account, issued, nonce);
 }
 

@@ -1,6 +1,5 @@
 #include "server/host/ReferenceServer.h"
 
-#include "platform/config/DataDir.h"
 #include "platform/config/ConfigError.h"
 #include "platform/config/Settings.h"
 #include "platform/crypto/CipherSettings.h"
@@ -15,9 +14,8 @@
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
 #include "server/game/Metrics.h"
-#include "server/store/PgStorage.h"
+#include "server/store/OpenStorage.h"
 #include "server/store/Pq.h"
-#include "server/store/SqliteStorage.h"
 #include "platform/store/StoreKeys.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -196,16 +194,10 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     return o;
 }
 
-std::filesystem::path DefaultDatabasePath() {
-    return platform::config::UserDataDir() / "server.db";
-}
-
 struct ReferenceServer::Impl {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
-    std::unique_ptr<Storage> storage;
-    SqliteStorage* sqlite = nullptr;  // the same object when the store is SQLite
-    PgStorage* pg = nullptr;          // ... or PostgreSQL
+    std::unique_ptr<SqlStorage> storage;
     std::shared_ptr<cluster::Cluster> cluster;
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
@@ -221,32 +213,18 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.apiBind = options.api.bindAddress;
     m.gameBind = options.game.bindAddress;
 
-    auto dbPath = options.database.empty() ? DefaultDatabasePath() : options.database;
+    StoreSetup store;
+    store.url = options.storeUrl;
+    store.file = options.database;
+    // The store and the game server keep one calendar.
+    store.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
+    store.clock = [clock = options.game.clock] { return clock.Now(); };
+    store.startingGem = options.startingGems;
+    store.commitWindow = options.commitWindow;
     // What the log may say about the database: the URL never with its password.
-    const std::string database = options.storeUrl.empty() ? dbPath.string() : pq::MaskUrl(options.storeUrl);
+    const std::string database = StoreName(store);
     try {
-        if (options.storeUrl.empty()) {
-            // Storage makes the missing folders and the file itself for the owner only.
-            SqliteOptions storeOptions;
-            storeOptions.path = dbPath.string();
-            // The store and the game server keep one calendar.
-            storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
-            storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
-            storeOptions.startingGem = options.startingGems;
-            storeOptions.commitWindow = options.commitWindow;
-            auto sqlite = std::make_unique<SqliteStorage>(storeOptions);
-            m.sqlite = sqlite.get();
-            m.storage = std::move(sqlite);
-        } else {
-            PgOptions storeOptions;
-            storeOptions.url = options.storeUrl;
-            storeOptions.utcOffsetSeconds = options.game.clock.UtcOffsetSeconds();
-            storeOptions.clock = [clock = options.game.clock] { return clock.Now(); };
-            storeOptions.startingGem = options.startingGems;
-            auto pg = std::make_unique<PgStorage>(storeOptions);
-            m.pg = pg.get();
-            m.storage = std::move(pg);
-        }
+        m.storage = OpenStorage(store);
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot open the database " + database + ": " + e.what());
     }
@@ -290,8 +268,7 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
             metrics.commitSize.Observe(static_cast<double>(changes));
             metrics.commitLatency.Observe(std::chrono::duration_cast<std::chrono::steady_clock::duration>(took));
         };
-        if (m.sqlite) m.sqlite->OnGroupCommit(observe);
-        if (m.pg) m.pg->OnCommit(observe);
+        m.storage->OnCommit(observe);
         m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
@@ -339,8 +316,7 @@ void ReferenceServer::Stop() {
     m.work.reset();
     for (auto& t : m.threads)
         if (t.joinable()) t.join();
-    if (m.sqlite) m.sqlite->OnGroupCommit({});
-    if (m.pg) m.pg->OnCommit({});
+    if (m.storage) m.storage->OnCommit({});
     if (m.api) m.api->SetMetrics({});
     if (m.api) m.api->SetDirectory({});
     m.game.reset();

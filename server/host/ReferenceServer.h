@@ -38,8 +38,6 @@ void DeclareServerSettings(platform::config::Settings& settings);
 // platform::config::ConfigError for a value out of range.
 ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& settings);
 
-// $XDG_DATA_HOME/finshot/server.db, else ~/.local/share/finshot/server.db.
-std::filesystem::path DefaultDatabasePath();
 
 class ReferenceServer {
 public:

@@ -1,5 +1,6 @@
 #include "server/store/PasswordHasher.h"
 
+#include "platform/crypto/Random.h"
 #include "platform/log/Log.h"
 #include "server/store/Secrets.h"
 
@@ -78,7 +79,7 @@ std::optional<Record> Parse(std::string_view record) {
 
 std::string Hash(std::string_view password, std::int32_t iterations) {
     if (iterations < 1 || iterations > kMaxIterations) throw std::invalid_argument("password iterations");
-    const std::string saltHex = secrets::RandomHex(kSaltBytes);
+    const std::string saltHex = platform::crypto::RandomHex(kSaltBytes);
     const auto salt = *FromHex(saltHex);
     const auto hash = Derive(password, salt, iterations, kHashBytes);
     std::string hashHex;
@@ -102,7 +103,7 @@ const std::string& Decoy(std::int32_t iterations) {
     static std::map<std::int32_t, std::string> made;
     std::lock_guard lock(mutex);
     auto it = made.find(iterations);
-    if (it == made.end()) it = made.emplace(iterations, Hash(secrets::RandomHex(32), iterations)).first;
+    if (it == made.end()) it = made.emplace(iterations, Hash(platform::crypto::RandomHex(32), iterations)).first;
     return it->second;
 }
 

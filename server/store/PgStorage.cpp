@@ -1,12 +1,9 @@
 #include "server/store/PgStorage.h"
 
 #include "platform/log/Log.h"
-#include "server/rules/Progression.h"
-#include "server/store/PasswordHasher.h"
 #include "server/store/PgMigrations.h"
 #include "server/store/Pq.h"
 #include "server/store/Secrets.h"
-#include "server/store/ServerTime.h"
 #include "server/store/Validation.h"
 
 #include <nlohmann/json.hpp>
@@ -24,12 +21,6 @@ namespace finshot::server {
 
 namespace {
 
-// The same limits as the SQLite store: amounts beyond these are refused.
-constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;  // 1e15
-constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
-constexpr std::size_t kTokensPerAccount = 10;
-constexpr std::size_t kMaxListRows = 1000;
-constexpr std::size_t kTokenBytes = 32;
 constexpr int kPoolShards = 32;
 constexpr int kAttempts = 5;                        // runs of one change on deadlock / serialization failure
 constexpr std::int32_t kDisplayNameLocks = 0x46534e44;  // advisory lock space of display-name keys
@@ -54,8 +45,6 @@ Account ReadAccount(const pq::Result& r) {
     return a;
 }
 
-std::string_view CurrencyName(Currency c) { return c == Currency::Gem ? "gem" : "key"; }
-
 // User names and gift codes compare without regard to ASCII case, as in the SQLite store.
 std::string AsciiKey(std::string_view text) {
     std::string key(text);
@@ -64,19 +53,10 @@ std::string AsciiKey(std::string_view text) {
     return key;
 }
 
-bool TokenShape(std::string_view token) {
-    if (token.size() != kTokenBytes * 2) return false;
-    return std::all_of(token.begin(), token.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 static_assert(reason::kAdReward == std::string_view("ad_reward"));
 
-std::int64_t ClampLimit(std::size_t limit) {
-    return static_cast<std::int64_t>(std::clamp<std::size_t>(limit, 1, kMaxListRows));
-}
-
-std::string IdArray(std::span<const ArenaPayout> payouts) {
+template <class Rows>
+std::string IdArray(const Rows& payouts) {
     std::string out = "{";
     for (const auto& p : payouts) {
         if (out.size() > 1) out += ",";
@@ -214,10 +194,9 @@ private:
     std::vector<std::thread> workers_;
 };
 
-PgStorage::PgStorage(PgOptions options) : options_(std::move(options)), maskedUrl_(pq::MaskUrl(options_.url)) {
+PgStorage::PgStorage(PgOptions options)
+    : SqlStorage(options), options_(std::move(options)), maskedUrl_(pq::MaskUrl(options_.url)) {
     if (options_.url.empty()) throw StorageOpenError("no database URL given");
-    if (options_.passwordIterations < 1) throw StorageOpenError("password iterations must be positive");
-    if (options_.tokenLifetimeSeconds < 1) throw StorageOpenError("token lifetime must be positive");
     try {
         pool_ = std::make_unique<Pool>(options_.url, std::max(1, options_.connections));
         int version = 0;
@@ -240,13 +219,6 @@ PgStorage::PgStorage(PgOptions options) : options_(std::move(options)), maskedUr
 
 PgStorage::~PgStorage() { hot_.reset(); }
 
-std::int64_t PgStorage::Now() const {
-    if (options_.clock) return options_.clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::int64_t PgStorage::TodayStart() const { return time::DayStart(Now(), options_.utcOffsetSeconds); }
 
 template <class F>
 auto PgStorage::Run(const char* what, F&& body) -> decltype(body(std::declval<Conn&>())) {
@@ -276,10 +248,10 @@ auto PgStorage::Run(const char* what, F&& body) -> decltype(body(std::declval<Co
     }
 }
 
-void PgStorage::OnCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer) {
+void PgStorage::OnCommit(CommitObserver observer) {
     std::lock_guard lock(observerMutex_);
     if (observer)
-        observer_ = std::make_shared<const std::function<void(std::size_t, std::chrono::microseconds)>>(std::move(observer));
+        observer_ = std::make_shared<const CommitObserver>(std::move(observer));
     else
         observer_.reset();
 }
@@ -326,108 +298,66 @@ StoreResult<Account> PgStorage::CreateAccount(Conn& c, std::string_view userName
     return LoadAccount(c, id);
 }
 
-StoreResult<Account> PgStorage::Register(std::string_view userName, std::string_view password) {
-    if (!validation::UserName(userName)) return StoreError::InvalidUserName;
-    if (!validation::Password(password)) return StoreError::InvalidPassword;
-    auto free = IsUserNameFree(userName);
-    if (!free) return free.error();
-    if (!*free) return StoreError::NameTaken;
-    std::string record;
-    try {
-        record = password::Hash(password, options_.passwordIterations);
-    } catch (const std::exception& e) {
-        finshot::log::Error("storage: password hashing failed: {}", e.what());
-        return StoreError::Database;
-    }
+StoreResult<Account> PgStorage::SqlRegister(std::string_view userName, std::string_view passwordRecord) {
     // A name registered meanwhile (on any server) is refused by accounts_user_key.
     return Run("register", [&](Conn& c) -> StoreResult<Account> {
         pq::Transaction tx(c);
-        auto account = CreateAccount(c, userName, record, "");
+        auto account = CreateAccount(c, userName, passwordRecord, "");
         if (!account) return account.error();
         tx.Commit();
-        finshot::log::Info("storage: account {} registered", account->id);
         return account;
     });
 }
 
-StoreResult<Account> PgStorage::SignInPassword(std::string_view userName, std::string_view password) {
-    if (!validation::UserName(userName) || password.empty() || password.size() > 4 * validation::kMaxPassword) {
-        return StoreError::WrongCredentials;
-    }
-    struct Found {
-        AccountId id = 0;
-        std::string record;
-    };
-    auto found = Run("password sign-in", [&](Conn& c) -> StoreResult<Found> {
+StoreResult<SqlStorage::PasswordRecord> PgStorage::SqlPasswordRecord(std::string_view userName) {
+    return Run("password sign-in", [&](Conn& c) -> StoreResult<PasswordRecord> {
         auto r = c.Exec("SELECT id, password_hash FROM accounts WHERE user_key = $1", {AsciiKey(userName)});
         if (r.Empty() || r.IsNull(0, 1)) return StoreError::WrongCredentials;
-        return Found{r.Int(0, 0), r.Text(0, 1)};
+        return PasswordRecord{r.Int(0, 0), r.Text(0, 1)};
     });
-    if (!found) {
-        // An unknown name takes as long as a wrong password, so timing tells no names.
-        if (found.error() == StoreError::WrongCredentials)
-            (void)password::CheckSignIn(password, nullptr, options_.passwordIterations);
-        return found.error();
-    }
-    const auto check = password::CheckSignIn(password, &found->record, options_.passwordIterations);
-    if (check.verdict == password::Verdict::Failed) return StoreError::Database;
-    if (check.verdict == password::Verdict::Mismatch) return StoreError::WrongCredentials;
-    const std::string& upgraded = check.upgraded;
+}
+
+StoreResult<Account> PgStorage::SqlSignedIn(const PasswordRecord& found, std::string_view upgraded) {
     return Run("password sign-in", [&](Conn& c) -> StoreResult<Account> {
         if (!upgraded.empty()) {
             c.Exec("UPDATE accounts SET password_hash = $1 WHERE id = $2 AND password_hash = $3",
-                   {upgraded, found->id, found->record});
+                   {upgraded, found.id, found.record});
         }
-        return LoadAccount(c, found->id);
+        return LoadAccount(c, found.id);
     });
 }
 
-StoreResult<SignIn> PgStorage::SignInDevice(std::string_view deviceId) {
-    if (!validation::DeviceId(deviceId)) return StoreError::InvalidDeviceId;
-    const std::string deviceHash = secrets::Sha256Hex(deviceId);
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        // Set when the insert met the same device (signed in meanwhile elsewhere) or a taken
-        // guest name: look again.
-        bool collided = false;
-        auto result = Run("device sign-in", [&](Conn& c) -> StoreResult<SignIn> {
-            auto r = c.Exec("SELECT id FROM accounts WHERE device_hash = $1", {deviceHash});
-            if (!r.Empty()) {
-                auto account = LoadAccount(c, r.Int());
-                if (!account) return account.error();
-                return SignIn{std::move(account).value(), false};
-            }
-            pq::Transaction tx(c);
-            const std::string name = "guest" + std::to_string(10'000'000 + secrets::RandomBelow(90'000'000));
-            try {
-                auto account = CreateAccount(c, name, "", deviceHash);
-                if (!account) return account.error();
-                tx.Commit();
-                finshot::log::Info("storage: guest account {} created", account->id);
-                return SignIn{std::move(account).value(), true};
-            } catch (const pq::PqError& e) {
-                if (!e.uniqueViolation()) throw;
-                collided = true;
-                return StoreError::Database;
-            }
-        });
-        if (!collided) return result;
-    }
-    finshot::log::Error("storage: no free guest name found");
-    return StoreError::Database;
+StoreResult<SignIn> PgStorage::SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) {
+    return Run("device sign-in", [&](Conn& c) -> StoreResult<SignIn> {
+        auto r = c.Exec("SELECT id FROM accounts WHERE device_hash = $1", {deviceHash});
+        if (!r.Empty()) {
+            auto account = LoadAccount(c, r.Int());
+            if (!account) return account.error();
+            return SignIn{std::move(account).value(), false};
+        }
+        pq::Transaction tx(c);
+        try {
+            auto account = CreateAccount(c, guestName, "", deviceHash);
+            if (!account) return account.error();
+            tx.Commit();
+            return SignIn{std::move(account).value(), true};
+        } catch (const pq::PqError& e) {
+            // The same device (signed in meanwhile elsewhere) or a taken guest name: look again.
+            if (!e.uniqueViolation()) throw;
+            return StoreError::NameTaken;
+        }
+    });
 }
 
-StoreResult<bool> PgStorage::HasDeviceAccount(std::string_view deviceId) {
-    if (!validation::DeviceId(deviceId)) return false;
-    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+StoreResult<bool> PgStorage::SqlHasDeviceAccount(std::string_view deviceHash) {
     return Run("device lookup", [&](Conn& c) -> StoreResult<bool> {
         return !c.Exec("SELECT 1 FROM accounts WHERE device_hash = $1", {deviceHash}).Empty();
     });
 }
 
-StoreResult<bool> PgStorage::IsUserNameFree(std::string_view userName) {
-    if (!validation::UserName(userName)) return false;
+StoreResult<bool> PgStorage::SqlUserNameExists(std::string_view userName) {
     return Run("user name check", [&](Conn& c) -> StoreResult<bool> {
-        return c.Exec("SELECT 1 FROM accounts WHERE user_key = $1", {AsciiKey(userName)}).Empty();
+        return !c.Exec("SELECT 1 FROM accounts WHERE user_key = $1", {AsciiKey(userName)}).Empty();
     });
 }
 
@@ -435,8 +365,7 @@ StoreResult<Account> PgStorage::GetAccount(AccountId id) {
     return Run("account read", [&](Conn& c) { return LoadAccount(c, id); });
 }
 
-StoreResult<Account> PgStorage::FindAccount(std::string_view userName) {
-    if (!validation::UserName(userName)) return StoreError::NotFound;
+StoreResult<Account> PgStorage::SqlFindAccount(std::string_view userName) {
     return Run("account lookup", [&](Conn& c) -> StoreResult<Account> {
         auto r = c.Exec(std::string(kAccountColumns) + "WHERE user_key = $1", {AsciiKey(userName)});
         if (r.Empty()) return StoreError::NotFound;
@@ -444,9 +373,7 @@ StoreResult<Account> PgStorage::FindAccount(std::string_view userName) {
     });
 }
 
-StoreResult<Account> PgStorage::SetDisplayName(AccountId id, std::string_view displayName) {
-    if (!validation::DisplayName(displayName)) return StoreError::InvalidDisplayName;
-    const std::string key = validation::NameKey(displayName);
+StoreResult<Account> PgStorage::SqlSetDisplayName(AccountId id, std::string_view displayName, std::string_view key) {
     return Run("display name", [&](Conn& c) -> StoreResult<Account> {
         pq::Transaction tx(c);
         // Two servers giving one name to two accounts at once: the second waits here, then
@@ -463,8 +390,7 @@ StoreResult<Account> PgStorage::SetDisplayName(AccountId id, std::string_view di
     });
 }
 
-StoreResult<Account> PgStorage::SetAvatar(AccountId id, std::string_view avatar) {
-    if (!validation::Text(avatar, 1, 256)) return StoreError::InvalidText;
+StoreResult<Account> PgStorage::SqlSetAvatar(AccountId id, std::string_view avatar) {
     return Run("avatar", [&](Conn& c) -> StoreResult<Account> {
         auto r = c.Exec(
             "UPDATE accounts SET avatar = $1 WHERE id = $2 RETURNING id, user_name, display_name, face_id, avatar, "
@@ -475,8 +401,7 @@ StoreResult<Account> PgStorage::SetAvatar(AccountId id, std::string_view avatar)
     });
 }
 
-StoreResult<Account> PgStorage::AddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
-    if (points < 0 || points > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<Account> PgStorage::SqlAddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
     return Run("vip points", [&](Conn& c) -> StoreResult<Account> {
         pq::Transaction tx(c);
         auto updated = AddVipPointsLocked(c, id, points, steps);
@@ -489,46 +414,39 @@ StoreResult<Account> PgStorage::AddVipPointsLocked(Conn& c, AccountId id, std::i
                                                    std::span<const VipStep> steps) {
     auto account = LoadAccount(c, id, true);
     if (!account) return account.error();
-    const std::int64_t total = account->vipPoints + points;
-    if (total > kMaxBalance) return StoreError::InvalidAmount;
-    const std::int32_t level = VipLevelReached(total, steps, account->vipLevel);
-    c.Exec("UPDATE accounts SET vip_points = $1, vip_level = $2 WHERE id = $3", {total, level, id});
+    const auto vip = VipAfter(*account, points, steps);
+    if (!vip) return vip.error();
+    c.Exec("UPDATE accounts SET vip_points = $1, vip_level = $2 WHERE id = $3", {vip->points, vip->level, id});
     return LoadAccount(c, id);
 }
 
 // ---- tokens ----
 
-StoreResult<AccessToken> PgStorage::IssueToken(AccountId id) {
-    return Run("token issue", [&](Conn& c) -> StoreResult<AccessToken> {
+StoreStatus PgStorage::SqlIssueToken(AccountId id, std::string_view hash, std::int64_t now, std::int64_t expiresAt) {
+    return Run("token issue", [&](Conn& c) -> StoreStatus {
         pq::Transaction tx(c);
         if (!LoadAccount(c, id)) return StoreError::NotFound;
-        const std::int64_t now = Now();
-        AccessToken token{secrets::RandomHex(kTokenBytes), now + options_.tokenLifetimeSeconds};
         c.Exec("DELETE FROM tokens WHERE expires_at <= $1", {now});
         c.Exec("INSERT INTO tokens(hash, account_id, expires_at, created_at) VALUES ($1, $2, $3, $4)",
-               {secrets::Sha256Hex(token.token), id, token.expiresAt, now});
+               {hash, id, expiresAt, now});
         // Only the newest few stay valid, so sign-ins in a loop do not pile up tokens.
         c.Exec("DELETE FROM tokens WHERE account_id = $1 AND hash NOT IN "
                "(SELECT hash FROM tokens WHERE account_id = $1 ORDER BY created_at DESC, id DESC LIMIT $2)",
                {id, static_cast<std::int64_t>(kTokensPerAccount)});
         tx.Commit();
-        return token;
+        return Done{};
     });
 }
 
-StoreResult<AccountId> PgStorage::CheckToken(std::string_view token) {
-    if (!TokenShape(token)) return StoreError::TokenRefused;
-    const std::string hash = secrets::Sha256Hex(token);
-    return Run("token check", [&](Conn& c) -> StoreResult<AccountId> {
+StoreResult<SqlStorage::TokenRow> PgStorage::SqlToken(std::string_view hash) {
+    return Run("token check", [&](Conn& c) -> StoreResult<TokenRow> {
         auto r = c.Exec("SELECT account_id, expires_at FROM tokens WHERE hash = $1", {hash});
-        if (r.Empty() || r.Int(0, 1) <= Now()) return StoreError::TokenRefused;
-        return r.Int(0, 0);
+        if (r.Empty()) return StoreError::TokenRefused;
+        return TokenRow{r.Int(0, 0), r.Int(0, 1)};
     });
 }
 
-StoreStatus PgStorage::RevokeToken(std::string_view token) {
-    if (!TokenShape(token)) return Done{};
-    const std::string hash = secrets::Sha256Hex(token);
+StoreStatus PgStorage::SqlRevokeToken(std::string_view hash) {
     return Run("token revoke", [&](Conn& c) -> StoreStatus {
         c.Exec("DELETE FROM tokens WHERE hash = $1", {hash});
         return Done{};
@@ -546,10 +464,7 @@ StoreStatus PgStorage::RevokeAllTokens(AccountId id) {
 
 StoreResult<std::int64_t> PgStorage::Apply(Conn& c, AccountId id, Currency currency, std::int64_t delta,
                                            std::string_view why, std::string_view detail, std::string_view ref) {
-    if (!validation::Text(why, 1, 32) || !validation::Text(detail, 0, 256) || !validation::Text(ref, 0, 128)) {
-        return StoreError::InvalidText;
-    }
-    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+    if (!AmountAllowed(delta)) return StoreError::InvalidAmount;
     const bool gem = currency == Currency::Gem;
     if (delta == 0) {  // nothing changes, so nothing is recorded
         auto r = c.Exec(gem ? "SELECT gem FROM accounts WHERE id = $1" : "SELECT treasure_keys FROM accounts WHERE id = $1",
@@ -581,7 +496,7 @@ StoreResult<std::int64_t> PgStorage::Apply(Conn& c, AccountId id, Currency curre
     return after;
 }
 
-StoreResult<std::int64_t> PgStorage::ChangeBalance(AccountId id, const BalanceChange& change) {
+StoreResult<std::int64_t> PgStorage::SqlChangeBalance(AccountId id, const BalanceChange& change) {
     return Run("balance change", [&](Conn& c) -> StoreResult<std::int64_t> {
         pq::Transaction tx(c);
         auto result = Apply(c, id, change.currency, change.delta, change.reason, change.detail, change.ref);
@@ -590,21 +505,16 @@ StoreResult<std::int64_t> PgStorage::ChangeBalance(AccountId id, const BalanceCh
     });
 }
 
-StoreResult<std::vector<std::int64_t>> PgStorage::SettleArena(std::string_view match,
-                                                             std::span<const ArenaPayout> payouts) {
-    if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
-    for (const ArenaPayout& p : payouts)
-        if (p.prize < 0) return StoreError::InvalidAmount;
+StoreResult<std::vector<std::int64_t>> PgStorage::SqlSettleArena(std::string_view match,
+                                                                std::span<const ArenaCredit> credits) {
     return Run("arena settlement", [&](Conn& c) -> StoreResult<std::vector<std::int64_t>> {
         pq::Transaction tx(c);
         // All the players' rows at once, in one order on every server, so two settlements
         // never wait on each other crosswise.
-        c.Exec("SELECT id FROM accounts WHERE id = ANY($1::bigint[]) ORDER BY id FOR UPDATE", {IdArray(payouts)});
+        c.Exec("SELECT id FROM accounts WHERE id = ANY($1::bigint[]) ORDER BY id FOR UPDATE", {IdArray(credits)});
         std::vector<std::int64_t> after;
-        for (const ArenaPayout& p : payouts) {
-            const std::string ref = std::string(match) + "/" + std::to_string(p.account);
-            auto result = p.prize > 0 ? Apply(c, p.account, Currency::Gem, p.prize, reason::kArenaPrize, match, ref)
-                                      : Apply(c, p.account, Currency::Gem, 0, reason::kArenaPrize, match, {});
+        for (const ArenaCredit& credit : credits) {
+            auto result = Apply(c, credit.account, Currency::Gem, credit.prize, reason::kArenaPrize, match, credit.ref);
             if (!result) return result.error();
             after.push_back(*result);
         }
@@ -623,11 +533,11 @@ StoreResult<std::int64_t> PgStorage::Balance(AccountId id, Currency currency) {
     });
 }
 
-StoreResult<std::vector<LedgerRow>> PgStorage::Ledger(AccountId id, std::size_t limit) {
+StoreResult<std::vector<LedgerRow>> PgStorage::SqlLedger(AccountId id, std::int64_t limit) {
     return Run("ledger read", [&](Conn& c) -> StoreResult<std::vector<LedgerRow>> {
         auto r = c.Exec("SELECT id, account_id, currency, delta, balance_after, reason, detail, COALESCE(ref, ''), at "
                         "FROM ledger WHERE account_id = $1 ORDER BY id DESC LIMIT $2",
-                        {id, ClampLimit(limit)});
+                        {id, limit});
         std::vector<LedgerRow> rows;
         for (int i = 0; i < r.Rows(); ++i) {
             LedgerRow row;
@@ -666,8 +576,7 @@ StoreResult<std::vector<AccountId>> PgStorage::AuditLedger() {
 
 // ---- mail ----
 
-StoreResult<std::int64_t> PgStorage::SendMail(AccountId to, std::string_view title, std::string_view content) {
-    if (!validation::Text(title, 1, 128) || !validation::Text(content, 0, 4000, true)) return StoreError::InvalidText;
+StoreResult<std::int64_t> PgStorage::SqlSendMail(AccountId to, std::string_view title, std::string_view content) {
     return Run("mail send", [&](Conn& c) -> StoreResult<std::int64_t> {
         auto r = c.Exec("INSERT INTO mail(account_id, title, content, created_at) "
                         "SELECT id, $2, $3, $4 FROM accounts WHERE id = $1 RETURNING id",
@@ -681,7 +590,7 @@ StoreResult<std::vector<Mail>> PgStorage::ListMail(AccountId id) {
     return Run("mail list", [&](Conn& c) -> StoreResult<std::vector<Mail>> {
         auto r = c.Exec("SELECT id, title, content, created_at, state FROM mail WHERE account_id = $1 "
                         "ORDER BY id DESC LIMIT $2",
-                        {id, static_cast<std::int64_t>(kMaxListRows)});
+                        {id, kMaxListRows});
         std::vector<Mail> mail;
         for (int i = 0; i < r.Rows(); ++i)
             mail.push_back(Mail{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3), static_cast<std::int32_t>(r.Int(i, 4))});
@@ -720,10 +629,8 @@ StoreResult<QuestProgress> PgStorage::ReadQuest(Conn& c, AccountId id, std::stri
                          static_cast<std::int32_t>(r.Int(0, 1)), static_cast<std::int32_t>(r.Int(0, 2))};
 }
 
-StoreResult<QuestProgress> PgStorage::UpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
-                                                  std::int32_t target) {
-    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
-    if (progress < 0 || target < 1) return StoreError::InvalidAmount;
+StoreResult<QuestProgress> PgStorage::SqlUpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
+                                                     std::int32_t target) {
     return Run("quest update", [&](Conn& c) -> StoreResult<QuestProgress> {
         if (!LoadAccount(c, id)) return StoreError::NotFound;
         // One upsert: a row from an earlier server day starts over.
@@ -739,10 +646,8 @@ StoreResult<QuestProgress> PgStorage::UpdateQuest(AccountId id, std::string_view
     });
 }
 
-StoreResult<QuestProgress> PgStorage::AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
-                                                       std::int32_t target) {
-    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
-    if (add < 1 || target < 1) return StoreError::InvalidAmount;
+StoreResult<QuestProgress> PgStorage::SqlAddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                          std::int32_t target) {
     return Run("quest progress", [&](Conn& c) -> StoreResult<QuestProgress> {
         if (!LoadAccount(c, id)) return StoreError::NotFound;
         c.Exec("INSERT INTO quests(account_id, quest_id, progress, target, status, updated_at) "
@@ -757,19 +662,15 @@ StoreResult<QuestProgress> PgStorage::AddQuestProgress(AccountId id, std::string
     });
 }
 
-StoreResult<std::int64_t> PgStorage::ClaimQuest(AccountId id, std::string_view questId, Currency currency,
-                                                std::int64_t reward) {
-    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
-    if (reward < 0 || reward > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<std::int64_t> PgStorage::SqlClaimQuest(AccountId id, std::string_view questId, Currency currency,
+                                                   std::int64_t reward) {
     return Run("quest claim", [&](Conn& c) -> StoreResult<std::int64_t> {
         pq::Transaction tx(c);
         auto r = c.Exec("SELECT progress, target, status, updated_at FROM quests "
                         "WHERE account_id = $1 AND quest_id = $2 FOR UPDATE",
                         {id, questId});
         if (r.Empty()) return StoreError::NotFound;
-        if (r.Int(0, 3) < TodayStart()) return StoreError::NotReady;  // yesterday's progress is gone
-        if (r.Int(0, 2) != 0) return StoreError::AlreadyDone;
-        if (r.Int(0, 0) < r.Int(0, 1)) return StoreError::NotReady;
+        if (auto refused = QuestClaimRefusal({r.Int(0, 0), r.Int(0, 1), r.Int(0, 2), r.Int(0, 3)})) return *refused;
         c.Exec("UPDATE quests SET status = 1, updated_at = $3 WHERE account_id = $1 AND quest_id = $2", {id, questId, Now()});
         auto balance = Apply(c, id, currency, reward, reason::kMission, questId, "");
         if (balance) tx.Commit();
@@ -782,40 +683,30 @@ StoreResult<std::int64_t> PgStorage::ClaimQuest(AccountId id, std::string_view q
 StoreResult<CheckInState> PgStorage::CheckInLocked(Conn& c, AccountId id, std::int32_t cycleDays, bool forUpdate) {
     if (!LoadAccount(c, id, forUpdate)) return StoreError::NotFound;
     auto r = c.Exec("SELECT last_day, last_date FROM checkins WHERE account_id = $1", {id});
-    std::optional<rules::LastCheckIn> last;
-    if (!r.Empty())
-        last = rules::LastCheckIn{static_cast<std::int32_t>(std::clamp<std::int64_t>(r.Int(0, 0), 0, 1 << 20)), r.Int(0, 1)};
-    const auto next = rules::NextCheckIn(last, time::DayNumber(Now(), options_.utcOffsetSeconds), cycleDays);
-    return CheckInState{next.day, next.checkedToday};
+    std::optional<std::pair<std::int64_t, std::int64_t>> last;
+    if (!r.Empty()) last.emplace(r.Int(0, 0), r.Int(0, 1));
+    return CheckInFrom(last, cycleDays);
 }
 
-StoreResult<CheckInState> PgStorage::CheckIn(AccountId id, std::int32_t cycleDays) {
-    if (cycleDays < 1) return StoreError::InvalidAmount;
+StoreResult<CheckInState> PgStorage::SqlCheckIn(AccountId id, std::int32_t cycleDays) {
     return Run("check-in read", [&](Conn& c) { return CheckInLocked(c, id, cycleDays, false); });
 }
 
-StoreResult<CheckInResult> PgStorage::ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) {
-    if (grants.empty() || grants.size() > 366) return StoreError::InvalidAmount;
-    for (const auto& g : grants) {
-        if (g.gem < 0 || g.keys < 0 || g.gem > kMaxAmount || g.keys > kMaxAmount) return StoreError::InvalidAmount;
-    }
+StoreResult<CheckInResult> PgStorage::SqlClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) {
     return Run("check-in", [&](Conn& c) -> StoreResult<CheckInResult> {
         pq::Transaction tx(c);
         // The account row stays locked: a second claim (from any server) waits, then sees this one.
         auto state = CheckInLocked(c, id, static_cast<std::int32_t>(grants.size()), true);
         if (!state) return state.error();
         if (state->checkedToday) return StoreError::AlreadyDone;
-        const CheckInGrant& grant = grants[static_cast<std::size_t>(state->day - 1)];
         c.Exec("INSERT INTO checkins(account_id, last_day, last_date) VALUES ($1, $2, $3) "
                "ON CONFLICT (account_id) DO UPDATE SET last_day = excluded.last_day, last_date = excluded.last_date",
-               {id, state->day, time::DayNumber(Now(), options_.utcOffsetSeconds)});
-        const std::string detail = "day " + std::to_string(state->day);
-        auto gem = Apply(c, id, Currency::Gem, grant.gem, reason::kCheckIn, detail, "");
-        if (!gem) return gem.error();
-        auto keys = Apply(c, id, Currency::Key, grant.keys, reason::kCheckIn, detail, "");
-        if (!keys) return keys.error();
-        tx.Commit();
-        return CheckInResult{state->day, grant, *gem, *keys};
+               {id, state->day, Today()});
+        auto paid = PayCheckIn(state->day, grants, [&](Currency currency, std::int64_t amount, std::string_view detail) {
+            return Apply(c, id, currency, amount, reason::kCheckIn, detail, "");
+        });
+        if (paid) tx.Commit();
+        return paid;
     });
 }
 
@@ -854,33 +745,26 @@ void PgStorage::SetPool(Conn& c, std::string_view kind, std::int64_t value) {
     c.Exec("UPDATE jackpot_pools SET value = CASE WHEN shard = 0 THEN $2::bigint ELSE 0 END WHERE kind = $1", {kind, value});
 }
 
-StoreResult<std::int64_t> PgStorage::JackpotPool(std::string_view kind) {
-    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
+StoreResult<std::int64_t> PgStorage::SqlJackpotPool(std::string_view kind) {
     return Run("jackpot read", [&](Conn& c) -> StoreResult<std::int64_t> { return PoolValue(c, kind); });
 }
 
-StoreResult<std::int64_t> PgStorage::AddToJackpotPool(std::string_view kind, std::int64_t delta) {
-    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
-    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<std::int64_t> PgStorage::SqlAddToJackpotPool(std::string_view kind, std::int64_t delta) {
     return Run("jackpot change", [&](Conn& c) -> StoreResult<std::int64_t> {
         pq::Transaction tx(c);
-        const std::int64_t after = LockPool(c, kind) + delta;
-        if (after < 0) return StoreError::InsufficientBalance;
-        if (after > kMaxBalance) return StoreError::InvalidAmount;
-        SetPool(c, kind, after);
+        const auto after = BalanceAfter(LockPool(c, kind), delta);
+        if (!after) return after.error();
+        SetPool(c, kind, *after);
         tx.Commit();
         return after;
     });
 }
 
-StoreResult<std::int64_t> PgStorage::AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
-                                                 std::string_view room) {
-    if (!validation::Text(kind, 1, 16) || !validation::Text(room, 0, 64)) return StoreError::InvalidText;
-    if (amount < 1 || amount > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<std::int64_t> PgStorage::SqlAwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
+                                                    std::string_view room) {
     return Run("jackpot award", [&](Conn& c) -> StoreResult<std::int64_t> {
         pq::Transaction tx(c);
-        const std::string detail = std::string(kind) + (room.empty() ? "" : " " + std::string(room));
-        auto balance = Apply(c, id, Currency::Gem, amount, reason::kJackpot, detail, "");
+        auto balance = Apply(c, id, Currency::Gem, amount, reason::kJackpot, JackpotDetail(kind, room), "");
         if (!balance) return balance.error();
         c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
                {id, kind, amount, room, Now()});
@@ -894,23 +778,14 @@ StoreResult<std::int64_t> PgStorage::AwardJackpot(AccountId id, std::string_view
 
 // ---- the room's hot path ----
 
-void PgStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
-    if (shot.cost < 1 || shot.cost > kMaxAmount || shot.poolFeed < 0 || shot.poolFeed > kMaxAmount)
-        return done(StoreError::InvalidAmount);
-    if (!validation::Text(shot.pool, 0, 16) || !validation::Text(shot.detail, 0, 256)) return done(StoreError::InvalidText);
+void PgStorage::SqlChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
     HotTask task;
     task.shot = shot;
     task.shotDone = std::move(done);
     hot_->Post(std::move(task));
 }
 
-void PgStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
-    if (!validation::Text(kill.jackpot, 0, 16) || !validation::Text(kill.room, 0, 64) ||
-        (!kill.mailTitle.empty() && !validation::Text(kill.mailTitle, 1, 128)) ||
-        !validation::Text(kill.mailContent, 0, 4000, true))
-        return done(StoreError::InvalidText);
-    if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
-    if (!validation::Text(kill.reason, 1, 32) || !validation::Text(kill.detail, 0, 256)) return done(StoreError::InvalidText);
+void PgStorage::SqlCreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
     HotTask task;
     task.isShot = false;
     task.kill = kill;
@@ -980,8 +855,7 @@ StoreResult<KillCredited> PgStorage::KillAlone(Conn& c, const KillCredit& kill) 
     // deadlock. A second winner (on any server) waits for the shards and finds them empty.
     if (c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {kill.account}).Empty()) return StoreError::NotFound;
     const std::int64_t pool = LockPool(c, kill.jackpot);
-    const std::string detail = kill.jackpot + (kill.room.empty() ? "" : " " + kill.room);
-    auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, detail, "");
+    auto after = Apply(c, kill.account, Currency::Gem, pool, reason::kJackpot, JackpotDetail(kill.jackpot, kill.room), "");
     if (!after) return after.error();
     if (pool > 0) {
         c.Exec("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES ($1, $2, $3, $4, $5)",
@@ -1096,26 +970,21 @@ void PgStorage::Serve(std::vector<HotTask>& batch) {
 
 // ---- rankings ----
 
-StoreResult<std::vector<RankRow>> PgStorage::TopGemWon(Period period, std::size_t limit) {
+StoreResult<std::vector<RankRow>> PgStorage::SqlTopGemWon(std::int64_t firstDay, std::int64_t lastDay,
+                                                         std::int64_t limit) {
     return Run("ranking", [&](Conn& c) -> StoreResult<std::vector<RankRow>> {
-        const std::int64_t now = Now();
-        const std::int64_t today = time::DayNumber(now, options_.utcOffsetSeconds);
-        const std::int64_t first =
-            period == Period::Day
-                ? today
-                : time::DayNumber(time::WeekStart(now, options_.utcOffsetSeconds), options_.utcOffsetSeconds);
         // The per-day sums (kept by the ledger's trigger): the day's board reads its first
         // rows straight off the index; the week's sums seven days per player.
-        auto r = period == Period::Day
+        auto r = firstDay == lastDay
                      ? c.Exec("SELECT a.id, a.user_name, a.display_name, g.won, a.avatar, a.vip_level FROM gem_won_daily g "
                               "JOIN accounts a ON a.id = g.account_id WHERE g.day = $1 "
                               "ORDER BY g.won DESC, g.account_id LIMIT $2",
-                              {today, ClampLimit(limit)})
+                              {lastDay, limit})
                      : c.Exec("SELECT a.id, a.user_name, a.display_name, w.won, a.avatar, a.vip_level FROM "
                               "(SELECT account_id, SUM(won)::bigint AS won FROM gem_won_daily WHERE day BETWEEN $1 AND $2 "
                               "GROUP BY account_id ORDER BY won DESC, account_id LIMIT $3) w "
                               "JOIN accounts a ON a.id = w.account_id ORDER BY w.won DESC, w.account_id",
-                              {first, today, ClampLimit(limit)});
+                              {firstDay, lastDay, limit});
         std::vector<RankRow> rows;
         for (int i = 0; i < r.Rows(); ++i)
             rows.push_back(RankRow{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3), r.Text(i, 4),
@@ -1124,14 +993,11 @@ StoreResult<std::vector<RankRow>> PgStorage::TopGemWon(Period period, std::size_
     });
 }
 
-StoreResult<std::vector<JackpotWin>> PgStorage::JackpotHistory(Period period, std::size_t limit) {
+StoreResult<std::vector<JackpotWin>> PgStorage::SqlJackpotHistory(std::int64_t since, std::int64_t limit) {
     return Run("jackpot history", [&](Conn& c) -> StoreResult<std::vector<JackpotWin>> {
-        const std::int64_t now = Now();
-        const std::int64_t since = period == Period::Day ? time::DayStart(now, options_.utcOffsetSeconds)
-                                                         : time::WeekStart(now, options_.utcOffsetSeconds);
         auto r = c.Exec("SELECT a.id, a.user_name, a.display_name, j.kind, j.amount, j.room, j.at FROM jackpot_wins j "
                         "JOIN accounts a ON a.id = j.account_id WHERE j.at >= $1 ORDER BY j.at DESC, j.id DESC LIMIT $2",
-                        {since, ClampLimit(limit)});
+                        {since, limit});
         std::vector<JackpotWin> wins;
         for (int i = 0; i < r.Rows(); ++i)
             wins.push_back(JackpotWin{r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Text(i, 3), r.Int(i, 4), r.Text(i, 5),
@@ -1150,9 +1016,7 @@ std::int32_t PgStorage::SkillUsesLocked(Conn& c, AccountId id, const SkillUses& 
     return r.Empty() ? 0 : static_cast<std::int32_t>(r.Int());
 }
 
-StoreResult<std::vector<SkillUses>> PgStorage::SkillStock(AccountId id, std::span<const SkillUses> starting) {
-    for (const SkillUses& s : starting)
-        if (!validation::Text(s.skillId, 1, 64)) return StoreError::InvalidText;
+StoreResult<std::vector<SkillUses>> PgStorage::SqlSkillStock(AccountId id, std::span<const SkillUses> starting) {
     return Run("skill stock", [&](Conn& c) -> StoreResult<std::vector<SkillUses>> {
         pq::Transaction tx(c);
         if (!LoadAccount(c, id)) return StoreError::NotFound;
@@ -1163,8 +1027,7 @@ StoreResult<std::vector<SkillUses>> PgStorage::SkillStock(AccountId id, std::spa
     });
 }
 
-StoreResult<std::int32_t> PgStorage::UseSkill(AccountId id, const SkillUses& starting) {
-    if (!validation::Text(starting.skillId, 1, 64)) return StoreError::InvalidText;
+StoreResult<std::int32_t> PgStorage::SqlUseSkill(AccountId id, const SkillUses& starting) {
     return Run("skill use", [&](Conn& c) -> StoreResult<std::int32_t> {
         pq::Transaction tx(c);
         if (!LoadAccount(c, id)) return StoreError::NotFound;
@@ -1180,11 +1043,9 @@ StoreResult<std::int32_t> PgStorage::UseSkill(AccountId id, const SkillUses& sta
 
 // ---- purchases, gift codes, ad rewards ----
 
-StoreResult<Account> PgStorage::CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
-                                               std::string_view detail, std::int64_t vipPoints,
-                                               std::span<const VipStep> steps) {
-    if (gem <= 0 || gem > kMaxAmount || vipPoints < 0 || vipPoints > kMaxAmount) return StoreError::InvalidAmount;
-    if (!validation::Text(orderRef, 1, 128)) return StoreError::InvalidText;
+StoreResult<Account> PgStorage::SqlCreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                                  std::string_view detail, std::int64_t vipPoints,
+                                                  std::span<const VipStep> steps) {
     return Run("purchase", [&](Conn& c) -> StoreResult<Account> {
         pq::Transaction tx(c);
         auto balance = Apply(c, id, Currency::Gem, gem, reason::kPurchase, detail, orderRef);
@@ -1195,9 +1056,7 @@ StoreResult<Account> PgStorage::CreditPurchase(AccountId id, std::int64_t gem, s
     });
 }
 
-StoreStatus PgStorage::AddGiftCode(const GiftCode& code) {
-    if (!validation::Text(code.code, 1, 64)) return StoreError::InvalidText;
-    if (code.gem <= 0 || code.gem > kMaxAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
+StoreStatus PgStorage::SqlAddGiftCode(const GiftCode& code) {
     return Run("gift code add", [&](Conn& c) -> StoreStatus {
         auto r = c.Exec("INSERT INTO gift_codes(code_key, code, gem, max_uses, expires_at, created_at) "
                         "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (code_key) DO NOTHING RETURNING code_key",
@@ -1207,8 +1066,7 @@ StoreStatus PgStorage::AddGiftCode(const GiftCode& code) {
     });
 }
 
-StoreResult<GiftRedeemed> PgStorage::RedeemGiftCode(AccountId id, std::string_view code) {
-    if (!validation::Text(code, 1, 64)) return StoreError::NotFound;
+StoreResult<GiftRedeemed> PgStorage::SqlRedeemGiftCode(AccountId id, std::string_view code) {
     const std::string key = AsciiKey(code);
     return Run("gift code redeem", [&](Conn& c) -> StoreResult<GiftRedeemed> {
         pq::Transaction tx(c);
@@ -1216,24 +1074,20 @@ StoreResult<GiftRedeemed> PgStorage::RedeemGiftCode(AccountId id, std::string_vi
         auto r = c.Exec("SELECT code, gem, max_uses, uses, expires_at FROM gift_codes WHERE code_key = $1 FOR UPDATE", {key});
         if (r.Empty()) return StoreError::NotFound;
         const std::string stored = r.Text(0, 0);
-        const std::int64_t gem = r.Int(0, 1), maxUses = r.Int(0, 2), uses = r.Int(0, 3), expiresAt = r.Int(0, 4);
-        if (!c.Exec("SELECT 1 FROM gift_code_uses WHERE code_key = $1 AND account_id = $2", {key, id}).Empty())
-            return StoreError::AlreadyDone;
-        if (expiresAt != 0 && Now() >= expiresAt) return StoreError::Expired;
-        if (uses >= maxUses) return StoreError::LimitReached;
-        auto balance = Apply(c, id, Currency::Gem, gem, reason::kGiftCode, stored, "");
+        const GiftCodeRow row{r.Int(0, 1), r.Int(0, 2), r.Int(0, 3), r.Int(0, 4)};
+        const bool used = !c.Exec("SELECT 1 FROM gift_code_uses WHERE code_key = $1 AND account_id = $2", {key, id}).Empty();
+        if (auto refused = GiftCodeRefusal(row, used)) return *refused;
+        auto balance = Apply(c, id, Currency::Gem, row.gem, reason::kGiftCode, stored, "");
         if (!balance) return balance.error();
         c.Exec("UPDATE gift_codes SET uses = uses + 1 WHERE code_key = $1", {key});
         c.Exec("INSERT INTO gift_code_uses(code_key, account_id, at) VALUES ($1, $2, $3)", {key, id, Now()});
         tx.Commit();
-        return GiftRedeemed{gem, *balance};
+        return GiftRedeemed{row.gem, *balance};
     });
 }
 
-StoreResult<std::int64_t> PgStorage::CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
-                                                    std::int32_t dailyCap) {
-    if (gem <= 0 || gem > kMaxAmount || dailyCap < 0) return StoreError::InvalidAmount;
-    if (!validation::Text(ref, 1, 128)) return StoreError::InvalidText;
+StoreResult<std::int64_t> PgStorage::SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                                       std::int32_t dailyCap) {
     return Run("ad reward", [&](Conn& c) -> StoreResult<std::int64_t> {
         pq::Transaction tx(c);
         // The account's row stays locked while today's views are counted.
@@ -1242,7 +1096,7 @@ StoreResult<std::int64_t> PgStorage::CreditAdReward(AccountId id, std::int64_t g
         const std::int64_t today =
             // The reason written out, so that the partial index of ad rows serves the count.
             c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
-                   {id, time::DayStart(Now(), options_.utcOffsetSeconds)})
+                   {id, TodayStart()})
                 .Int();
         if (today >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(c, id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);

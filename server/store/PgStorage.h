@@ -4,7 +4,7 @@
 // write on what was read, unlocked), retried on a deadlock or serialization failure.
 // Blocking methods may be called from any thread and take a connection of the pool; the
 // room's hot path runs on the store's own threads and answers after the commit.
-#include "server/store/Storage.h"
+#include "server/store/SqlStorage.h"
 
 #include <chrono>
 #include <functional>
@@ -20,22 +20,14 @@ class Connection;
 class PqError;
 }
 
-struct PgOptions {
+struct PgOptions : StoreOptions {
     std::string url;                           // postgresql://user:password@host:port/database
     int connections = 8;                       // the pool
     int hotPathThreads = 4;                    // run ChargeShot / CreditKill
     int hotPathBatch = 256;                    // changes waiting together committed as one (1: each alone)
-    std::int64_t tokenLifetimeSeconds = 24 * 3600;
-    std::int32_t passwordIterations = 310000;  // PBKDF2-HMAC-SHA256; stored per account
-    std::int64_t startingGem = 10000;          // credited to a new account through the ledger
-    std::int64_t utcOffsetSeconds = 0;         // where the server's day starts, for rankings and check-in
-    std::function<std::int64_t()> clock;       // unix seconds; empty = system clock
-    // Runs inside every balance change between the balance write and its ledger row.
-    // Tests use it to look from another connection; leave empty otherwise.
-    std::function<void()> midChangeHook;
 };
 
-class PgStorage final : public Storage {
+class PgStorage final : public SqlStorage {
 public:
     // Connects the pool and migrates the schema; throws StorageOpenError (the URL's
     // password masked) when it cannot.
@@ -45,75 +37,68 @@ public:
     PgStorage& operator=(const PgStorage&) = delete;
 
     int SchemaVersion();
-    // Called after every commit of the room's hot path (the changes in it and the time it
-    // took), on a hot-path thread. Empty stops it.
-    void OnCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer);
+    // After every commit of the room's hot path (the changes in it and the time it took),
+    // on a hot-path thread.
+    void OnCommit(CommitObserver observer) override;
 
-    StoreResult<Account> Register(std::string_view userName, std::string_view password) override;
-    StoreResult<Account> SignInPassword(std::string_view userName, std::string_view password) override;
-    StoreResult<SignIn> SignInDevice(std::string_view deviceId) override;
-    StoreResult<bool> HasDeviceAccount(std::string_view deviceId) override;
-    StoreResult<bool> IsUserNameFree(std::string_view userName) override;
     StoreResult<Account> GetAccount(AccountId id) override;
-    StoreResult<Account> FindAccount(std::string_view userName) override;
-    StoreResult<Account> SetDisplayName(AccountId id, std::string_view displayName) override;
-    StoreResult<Account> SetAvatar(AccountId id, std::string_view avatar) override;
-    StoreResult<Account> AddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) override;
-
-    StoreResult<AccessToken> IssueToken(AccountId id) override;
-    StoreResult<AccountId> CheckToken(std::string_view token) override;
-    StoreStatus RevokeToken(std::string_view token) override;
     StoreStatus RevokeAllTokens(AccountId id) override;
-
-    StoreResult<std::int64_t> ChangeBalance(AccountId id, const BalanceChange& change) override;
     StoreResult<std::int64_t> Balance(AccountId id, Currency currency) override;
-    StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) override;
     StoreResult<std::vector<AccountId>> AuditLedger() override;
-    StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const ArenaPayout> payouts) override;
-
-    StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title, std::string_view content) override;
     StoreResult<std::vector<Mail>> ListMail(AccountId id) override;
     StoreStatus ReadMail(AccountId id, std::int64_t mailId) override;
-
     StoreResult<std::vector<QuestProgress>> Quests(AccountId id) override;
-    StoreResult<QuestProgress> UpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
-                                           std::int32_t target) override;
-    StoreResult<QuestProgress> AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
-                                                std::int32_t target) override;
-    StoreResult<std::int64_t> ClaimQuest(AccountId id, std::string_view questId, Currency currency,
-                                         std::int64_t reward) override;
-
-    StoreResult<CheckInState> CheckIn(AccountId id, std::int32_t cycleDays) override;
-    StoreResult<CheckInResult> ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) override;
-
-    StoreResult<std::int64_t> JackpotPool(std::string_view kind) override;
-    StoreResult<std::int64_t> AddToJackpotPool(std::string_view kind, std::int64_t delta) override;
-    StoreResult<std::int64_t> AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
-                                           std::string_view room) override;
-
-    StoreResult<std::vector<RankRow>> TopGemWon(Period period, std::size_t limit) override;
-    StoreResult<std::vector<JackpotWin>> JackpotHistory(Period period, std::size_t limit) override;
-
-    void ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) override;
-    void CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) override;
-    StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override;
-    StoreResult<std::int32_t> UseSkill(AccountId id, const SkillUses& starting) override;
-
-    StoreResult<Account> CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
-                                        std::string_view detail, std::int64_t vipPoints,
-                                        std::span<const VipStep> steps) override;
-    StoreStatus AddGiftCode(const GiftCode& code) override;
-    StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override;
-    StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
-                                             std::int32_t dailyCap) override;
 
 private:
+    StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord) override;
+    StoreResult<PasswordRecord> SqlPasswordRecord(std::string_view userName) override;
+    StoreResult<Account> SqlSignedIn(const PasswordRecord& found, std::string_view upgraded) override;
+    StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) override;
+    StoreResult<bool> SqlHasDeviceAccount(std::string_view deviceHash) override;
+    StoreResult<bool> SqlUserNameExists(std::string_view userName) override;
+    StoreResult<Account> SqlFindAccount(std::string_view userName) override;
+    StoreResult<Account> SqlSetDisplayName(AccountId id, std::string_view displayName, std::string_view key) override;
+    StoreResult<Account> SqlSetAvatar(AccountId id, std::string_view avatar) override;
+    StoreResult<Account> SqlAddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) override;
+    StoreStatus SqlIssueToken(AccountId id, std::string_view hash, std::int64_t now, std::int64_t expiresAt) override;
+    StoreResult<TokenRow> SqlToken(std::string_view hash) override;
+    StoreStatus SqlRevokeToken(std::string_view hash) override;
+    StoreResult<std::int64_t> SqlChangeBalance(AccountId id, const BalanceChange& change) override;
+    StoreResult<std::vector<LedgerRow>> SqlLedger(AccountId id, std::int64_t limit) override;
+    StoreResult<std::vector<std::int64_t>> SqlSettleArena(std::string_view match,
+                                                          std::span<const ArenaCredit> credits) override;
+    StoreResult<std::int64_t> SqlSendMail(AccountId to, std::string_view title, std::string_view content) override;
+    StoreResult<QuestProgress> SqlUpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
+                                              std::int32_t target) override;
+    StoreResult<QuestProgress> SqlAddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                   std::int32_t target) override;
+    StoreResult<std::int64_t> SqlClaimQuest(AccountId id, std::string_view questId, Currency currency,
+                                            std::int64_t reward) override;
+    StoreResult<CheckInState> SqlCheckIn(AccountId id, std::int32_t cycleDays) override;
+    StoreResult<CheckInResult> SqlClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) override;
+    StoreResult<std::int64_t> SqlJackpotPool(std::string_view kind) override;
+    StoreResult<std::int64_t> SqlAddToJackpotPool(std::string_view kind, std::int64_t delta) override;
+    StoreResult<std::int64_t> SqlAwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
+                                              std::string_view room) override;
+    StoreResult<std::vector<RankRow>> SqlTopGemWon(std::int64_t firstDay, std::int64_t lastDay,
+                                                   std::int64_t limit) override;
+    StoreResult<std::vector<JackpotWin>> SqlJackpotHistory(std::int64_t since, std::int64_t limit) override;
+    void SqlChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) override;
+    void SqlCreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) override;
+    StoreResult<std::vector<SkillUses>> SqlSkillStock(AccountId id, std::span<const SkillUses> starting) override;
+    StoreResult<std::int32_t> SqlUseSkill(AccountId id, const SkillUses& starting) override;
+    StoreResult<Account> SqlCreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                           std::string_view detail, std::int64_t vipPoints,
+                                           std::span<const VipStep> steps) override;
+    StoreStatus SqlAddGiftCode(const GiftCode& code) override;
+    StoreResult<GiftRedeemed> SqlRedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                                std::int32_t dailyCap) override;
+
     class Pool;
     class HotPath;
     using Conn = pq::Connection;
 
-    std::int64_t Now() const;
-    std::int64_t TodayStart() const;
     // Runs body(connection) on a pooled connection; a deadlock or serialization failure runs
     // it again; a refusal by a known constraint becomes its StoreError, anything else Database.
     template <class F> auto Run(const char* what, F&& body) -> decltype(body(std::declval<Conn&>()));
@@ -146,7 +131,7 @@ private:
     PgOptions options_;
     std::string maskedUrl_;
     std::mutex observerMutex_;
-    std::shared_ptr<const std::function<void(std::size_t, std::chrono::microseconds)>> observer_;
+    std::shared_ptr<const CommitObserver> observer_;
     std::unique_ptr<Pool> pool_;
     std::unique_ptr<HotPath> hot_;  // declared last: stopped first
 };

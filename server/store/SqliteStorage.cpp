@@ -4,12 +4,8 @@
 #include "server/store/GroupCommit.h"
 #include "server/store/Migrations.h"
 #include "server/store/OwnerOnlyFile.h"
-#include "server/store/PasswordHasher.h"
-#include "server/store/Secrets.h"
-#include "server/store/ServerTime.h"
 #include "server/store/Sqlite.h"
 #include "server/store/Validation.h"
-#include "server/rules/Progression.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,13 +16,6 @@
 namespace finshot::server {
 
 namespace {
-
-// Amounts beyond this are refused rather than risk overflow anywhere downstream.
-constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;  // 1e15
-constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
-constexpr std::size_t kTokensPerAccount = 10;
-constexpr std::size_t kMaxListRows = 1000;
-constexpr std::size_t kTokenBytes = 32;
 
 Account ReadAccount(const sqlite::Statement& row) {
     Account a;
@@ -44,16 +33,6 @@ Account ReadAccount(const sqlite::Statement& row) {
     return a;
 }
 
-std::string_view CurrencyName(Currency c) { return c == Currency::Gem ? "gem" : "key"; }
-
-bool TokenShape(std::string_view token) {
-    if (token.size() != kTokenBytes * 2) return false;
-    return std::all_of(token.begin(), token.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-std::size_t ClampLimit(std::size_t limit) { return std::clamp<std::size_t>(limit, 1, kMaxListRows); }
-
 }  // namespace
 
 class SqliteStorage::Db {
@@ -62,10 +41,8 @@ public:
     sqlite::Connection conn;
 };
 
-SqliteStorage::SqliteStorage(SqliteOptions options) : options_(std::move(options)) {
+SqliteStorage::SqliteStorage(SqliteOptions options) : SqlStorage(options), options_(std::move(options)) {
     if (options_.path.empty()) throw StorageOpenError("no database path given");
-    if (options_.passwordIterations < 1) throw StorageOpenError("password iterations must be positive");
-    if (options_.tokenLifetimeSeconds < 1) throw StorageOpenError("token lifetime must be positive");
     try {
         files::CreateOwnerOnly(options_.path);
         db_ = std::make_unique<Db>(options_.path, options_.busyTimeoutMs);
@@ -98,15 +75,10 @@ SqliteStorage::~SqliteStorage() {
 
 sqlite::CommitStats SqliteStorage::CommitStats() const { return writer_ ? writer_->Stats() : sqlite::CommitStats{}; }
 
-void SqliteStorage::OnGroupCommit(std::function<void(std::size_t, std::chrono::microseconds)> observer) {
+void SqliteStorage::OnCommit(CommitObserver observer) {
     if (writer_) writer_->OnGroup(std::move(observer));
 }
 
-std::int64_t SqliteStorage::Now() const {
-    if (options_.clock) return options_.clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // Runs body as one change of the next group commit and waits until that group is written.
 // SQLite and other failures become Database; a refused or failed change is undone.
@@ -230,27 +202,13 @@ StoreResult<Account> SqliteStorage::CreateAccount(std::string_view userName, std
     return LoadAccount(id);
 }
 
-StoreResult<Account> SqliteStorage::Register(std::string_view userName, std::string_view password) {
-    if (!validation::UserName(userName)) return StoreError::InvalidUserName;
-    if (!validation::Password(password)) return StoreError::InvalidPassword;
-    auto free = IsUserNameFree(userName);
-    if (!free) return free.error();
-    if (!*free) return StoreError::NameTaken;
-    // Slow on purpose; done outside the lock so other callers are not held up.
-    std::string record;
-    try {
-        record = password::Hash(password, options_.passwordIterations);
-    } catch (const std::exception& e) {
-        finshot::log::Error("storage: password hashing failed: {}", e.what());
-        return StoreError::Database;
-    }
+StoreResult<Account> SqliteStorage::SqlRegister(std::string_view userName, std::string_view passwordRecord) {
     return Locked("register", [&]() -> StoreResult<Account> {
         sqlite::Transaction tx(db_->conn);
         try {
-            auto account = CreateAccount(userName, record, "");
+            auto account = CreateAccount(userName, passwordRecord, "");
             if (!account) return account.error();
             tx.Commit();
-            finshot::log::Info("storage: account {} registered", account->id);
             return account;
         } catch (const sqlite::SqliteError& e) {
             if (e.constraint()) return StoreError::NameTaken;  // registered meanwhile
@@ -259,47 +217,29 @@ StoreResult<Account> SqliteStorage::Register(std::string_view userName, std::str
     });
 }
 
-StoreResult<Account> SqliteStorage::SignInPassword(std::string_view userName, std::string_view password) {
-    // Malformed input cannot match any account; say only that the pair is wrong.
-    if (!validation::UserName(userName) || password.empty() || password.size() > 4 * validation::kMaxPassword) {
-        return StoreError::WrongCredentials;
-    }
-    struct Found {
-        AccountId id = 0;
-        std::string record;
-    };
-    auto found = Locked("password sign-in", [&]() -> StoreResult<Found> {
+StoreResult<SqlStorage::PasswordRecord> SqliteStorage::SqlPasswordRecord(std::string_view userName) {
+    return Locked("password sign-in", [&]() -> StoreResult<PasswordRecord> {
         auto row = db_->conn.Prepare("SELECT id, password_hash FROM accounts WHERE user_name = ?1");
         row.Bind(1, userName);
         if (!row.Step() || row.IsNull(1)) return StoreError::WrongCredentials;
-        return Found{row.Int(0), row.Text(1)};
+        return PasswordRecord{row.Int(0), row.Text(1)};
     });
-    if (!found) {
-        // An unknown name takes as long as a wrong password, so timing tells no names.
-        if (found.error() == StoreError::WrongCredentials)
-            (void)password::CheckSignIn(password, nullptr, options_.passwordIterations);
-        return found.error();
-    }
-    const auto check = password::CheckSignIn(password, &found->record, options_.passwordIterations);
-    if (check.verdict == password::Verdict::Failed) return StoreError::Database;
-    if (check.verdict == password::Verdict::Mismatch) return StoreError::WrongCredentials;
-    const std::string& upgraded = check.upgraded;
+}
+
+StoreResult<Account> SqliteStorage::SqlSignedIn(const PasswordRecord& found, std::string_view upgraded) {
     return Locked("password sign-in", [&]() -> StoreResult<Account> {
         if (!upgraded.empty()) {
             db_->conn.Prepare("UPDATE accounts SET password_hash = ?1 WHERE id = ?2 AND password_hash = ?3")
                 .Bind(1, upgraded)
-                .Bind(2, found->id)
-                .Bind(3, found->record)
+                .Bind(2, found.id)
+                .Bind(3, found.record)
                 .Run();
         }
-        return LoadAccount(found->id);
+        return LoadAccount(found.id);
     });
 }
 
-StoreResult<SignIn> SqliteStorage::SignInDevice(std::string_view deviceId) {
-    if (!validation::DeviceId(deviceId)) return StoreError::InvalidDeviceId;
-    // The device id is the only credential of a guest account, so only its hash is kept.
-    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+StoreResult<SignIn> SqliteStorage::SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) {
     return Locked("device sign-in", [&]() -> StoreResult<SignIn> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -313,25 +253,17 @@ StoreResult<SignIn> SqliteStorage::SignInDevice(std::string_view deviceId) {
                 return SignIn{std::move(account).value(), false};
             }
         }
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            std::string name = "guest" + std::to_string(10'000'000 + secrets::RandomBelow(90'000'000));
-            auto taken = c.Prepare("SELECT 1 FROM accounts WHERE user_name = ?1");
-            taken.Bind(1, name);
-            if (taken.Step()) continue;
-            auto account = CreateAccount(name, "", deviceHash);
-            if (!account) return account.error();
-            tx.Commit();
-            finshot::log::Info("storage: guest account {} created", account->id);
-            return SignIn{std::move(account).value(), true};
-        }
-        finshot::log::Error("storage: no free guest name found");
-        return StoreError::Database;
+        auto taken = c.Prepare("SELECT 1 FROM accounts WHERE user_name = ?1");
+        taken.Bind(1, guestName);
+        if (taken.Step()) return StoreError::NameTaken;
+        auto account = CreateAccount(guestName, "", deviceHash);
+        if (!account) return account.error();
+        tx.Commit();
+        return SignIn{std::move(account).value(), true};
     });
 }
 
-StoreResult<bool> SqliteStorage::HasDeviceAccount(std::string_view deviceId) {
-    if (!validation::DeviceId(deviceId)) return false;
-    const std::string deviceHash = secrets::Sha256Hex(deviceId);
+StoreResult<bool> SqliteStorage::SqlHasDeviceAccount(std::string_view deviceHash) {
     return Locked("device lookup", [&]() -> StoreResult<bool> {
         auto row = db_->conn.Prepare("SELECT 1 FROM accounts WHERE device_hash = ?1");
         row.Bind(1, deviceHash);
@@ -339,12 +271,11 @@ StoreResult<bool> SqliteStorage::HasDeviceAccount(std::string_view deviceId) {
     });
 }
 
-StoreResult<bool> SqliteStorage::IsUserNameFree(std::string_view userName) {
-    if (!validation::UserName(userName)) return false;
+StoreResult<bool> SqliteStorage::SqlUserNameExists(std::string_view userName) {
     return Locked("user name check", [&]() -> StoreResult<bool> {
         auto row = db_->conn.Prepare("SELECT 1 FROM accounts WHERE user_name = ?1");
         row.Bind(1, userName);
-        return !row.Step();
+        return row.Step();
     });
 }
 
@@ -352,8 +283,7 @@ StoreResult<Account> SqliteStorage::GetAccount(AccountId id) {
     return Locked("account read", [&]() { return LoadAccount(id); });
 }
 
-StoreResult<Account> SqliteStorage::FindAccount(std::string_view userName) {
-    if (!validation::UserName(userName)) return StoreError::NotFound;
+StoreResult<Account> SqliteStorage::SqlFindAccount(std::string_view userName) {
     return Locked("account lookup", [&]() -> StoreResult<Account> {
         auto row = db_->conn.Prepare("SELECT id FROM accounts WHERE user_name = ?1");
         row.Bind(1, userName);
@@ -363,18 +293,17 @@ StoreResult<Account> SqliteStorage::FindAccount(std::string_view userName) {
     });
 }
 
-StoreResult<Account> SqliteStorage::SetDisplayName(AccountId id, std::string_view displayName) {
-    if (!validation::DisplayName(displayName)) return StoreError::InvalidDisplayName;
-    const std::string key = validation::NameKey(displayName);
+StoreResult<Account> SqliteStorage::SqlSetDisplayName(AccountId id, std::string_view displayName,
+                                                     std::string_view key) {
     return Locked("display name", [&]() -> StoreResult<Account> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         auto other = c.Prepare("SELECT 1 FROM accounts WHERE display_key = ?1 AND id != ?2 LIMIT 1");
-        other.Bind(1, std::string_view(key)).Bind(2, id);
+        other.Bind(1, key).Bind(2, id);
         if (other.Step()) return StoreError::NameTaken;
         c.Prepare("UPDATE accounts SET display_name = ?1, display_key = ?2 WHERE id = ?3")
             .Bind(1, displayName)
-            .Bind(2, std::string_view(key))
+            .Bind(2, key)
             .Bind(3, id)
             .Run();
         if (c.Changes() == 0) return StoreError::NotFound;
@@ -384,8 +313,7 @@ StoreResult<Account> SqliteStorage::SetDisplayName(AccountId id, std::string_vie
     });
 }
 
-StoreResult<Account> SqliteStorage::SetAvatar(AccountId id, std::string_view avatar) {
-    if (!validation::Text(avatar, 1, 256)) return StoreError::InvalidText;
+StoreResult<Account> SqliteStorage::SqlSetAvatar(AccountId id, std::string_view avatar) {
     return Locked("avatar", [&]() -> StoreResult<Account> {
         auto& c = db_->conn;
         c.Prepare("UPDATE accounts SET avatar = ?1 WHERE id = ?2").Bind(1, avatar).Bind(2, id).Run();
@@ -394,8 +322,7 @@ StoreResult<Account> SqliteStorage::SetAvatar(AccountId id, std::string_view ava
     });
 }
 
-StoreResult<Account> SqliteStorage::AddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
-    if (points < 0 || points > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<Account> SqliteStorage::SqlAddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) {
     return Locked("vip points", [&]() -> StoreResult<Account> {
         sqlite::Transaction tx(db_->conn);
         auto updated = AddVipPointsLocked(id, points, steps);
@@ -406,36 +333,31 @@ StoreResult<Account> SqliteStorage::AddVipPoints(AccountId id, std::int64_t poin
 
 StoreResult<Account> SqliteStorage::AddVipPointsLocked(AccountId id, std::int64_t points,
                                                        std::span<const VipStep> steps) {
-    {
-        auto& c = db_->conn;
-        auto account = LoadAccount(id);
-        if (!account) return account.error();
-        const std::int64_t total = account->vipPoints + points;
-        if (total > kMaxBalance) return StoreError::InvalidAmount;
-        const std::int32_t level = VipLevelReached(total, steps, account->vipLevel);
-        c.Prepare("UPDATE accounts SET vip_points = ?1, vip_level = ?2 WHERE id = ?3")
-            .Bind(1, total)
-            .Bind(2, level)
-            .Bind(3, id)
-            .Run();
-        return LoadAccount(id);
-    }
+    auto account = LoadAccount(id);
+    if (!account) return account.error();
+    const auto vip = VipAfter(*account, points, steps);
+    if (!vip) return vip.error();
+    db_->conn.Prepare("UPDATE accounts SET vip_points = ?1, vip_level = ?2 WHERE id = ?3")
+        .Bind(1, vip->points)
+        .Bind(2, vip->level)
+        .Bind(3, id)
+        .Run();
+    return LoadAccount(id);
 }
 
 // ---- tokens ----
 
-StoreResult<AccessToken> SqliteStorage::IssueToken(AccountId id) {
-    return Locked("token issue", [&]() -> StoreResult<AccessToken> {
+StoreStatus SqliteStorage::SqlIssueToken(AccountId id, std::string_view hash, std::int64_t now,
+                                         std::int64_t expiresAt) {
+    return Locked("token issue", [&]() -> StoreStatus {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         if (!LoadAccount(id)) return StoreError::NotFound;
-        const std::int64_t now = Now();
-        AccessToken token{secrets::RandomHex(kTokenBytes), now + options_.tokenLifetimeSeconds};
         c.Prepare("DELETE FROM tokens WHERE expires_at <= ?1").Bind(1, now).Run();
         c.Prepare("INSERT INTO tokens(hash, account_id, expires_at, created_at) VALUES (?1, ?2, ?3, ?4)")
-            .Bind(1, secrets::Sha256Hex(token.token))
+            .Bind(1, hash)
             .Bind(2, id)
-            .Bind(3, token.expiresAt)
+            .Bind(3, expiresAt)
             .Bind(4, now)
             .Run();
         // Only the newest few stay valid, so sign-ins in a loop do not pile up tokens.
@@ -446,25 +368,20 @@ StoreResult<AccessToken> SqliteStorage::IssueToken(AccountId id) {
             .Bind(2, static_cast<std::int64_t>(kTokensPerAccount))
             .Run();
         tx.Commit();
-        return token;
+        return Done{};
     });
 }
 
-StoreResult<AccountId> SqliteStorage::CheckToken(std::string_view token) {
-    if (!TokenShape(token)) return StoreError::TokenRefused;
-    const std::string hash = secrets::Sha256Hex(token);
-    return Locked("token check", [&]() -> StoreResult<AccountId> {
+StoreResult<SqlStorage::TokenRow> SqliteStorage::SqlToken(std::string_view hash) {
+    return Locked("token check", [&]() -> StoreResult<TokenRow> {
         auto row = db_->conn.Prepare("SELECT account_id, expires_at FROM tokens WHERE hash = ?1");
         row.Bind(1, hash);
         if (!row.Step()) return StoreError::TokenRefused;
-        if (row.Int(1) <= Now()) return StoreError::TokenRefused;
-        return row.Int(0);
+        return TokenRow{row.Int(0), row.Int(1)};
     });
 }
 
-StoreStatus SqliteStorage::RevokeToken(std::string_view token) {
-    if (!TokenShape(token)) return Done{};
-    const std::string hash = secrets::Sha256Hex(token);
+StoreStatus SqliteStorage::SqlRevokeToken(std::string_view hash) {
     return Locked("token revoke", [&]() -> StoreStatus {
         db_->conn.Prepare("DELETE FROM tokens WHERE hash = ?1").Bind(1, hash).Run();
         return Done{};
@@ -483,10 +400,7 @@ StoreStatus SqliteStorage::RevokeAllTokens(AccountId id) {
 // Inside a transaction: one balance write and its ledger row.
 StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, std::int64_t delta,
                                               std::string_view why, std::string_view detail, std::string_view ref) {
-    if (!validation::Text(why, 1, 32) || !validation::Text(detail, 0, 256) || !validation::Text(ref, 0, 128)) {
-        return StoreError::InvalidText;
-    }
-    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+    if (!AmountAllowed(delta)) return StoreError::InvalidAmount;
     auto& c = db_->conn;
     const bool gem = currency == Currency::Gem;
     std::int64_t balance = 0;
@@ -498,16 +412,15 @@ StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, 
         balance = row.Int(0);
     }
     if (delta == 0) return balance;  // nothing changes, so nothing is recorded
-    const std::int64_t after = balance + delta;
-    if (after < 0) return StoreError::InsufficientBalance;
-    if (after > kMaxBalance) return StoreError::InvalidAmount;
+    const auto after = BalanceAfter(balance, delta);
+    if (!after) return after.error();
     if (!ref.empty()) {
         auto used = c.Prepare("SELECT 1 FROM ledger WHERE ref = ?1");
         used.Bind(1, ref);
         if (used.Step()) return StoreError::AlreadyDone;
     }
     c.Prepare(gem ? "UPDATE accounts SET gem = ?1 WHERE id = ?2" : "UPDATE accounts SET treasure_keys = ?1 WHERE id = ?2")
-        .Bind(1, after)
+        .Bind(1, *after)
         .Bind(2, id)
         .Run();
     if (options_.midChangeHook) options_.midChangeHook();
@@ -517,7 +430,7 @@ StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, 
         .Bind(1, id)
         .Bind(2, CurrencyName(currency))
         .Bind(3, delta)
-        .Bind(4, after)
+        .Bind(4, *after)
         .Bind(5, why)
         .Bind(6, detail)
         .BindOptional(7, ref)
@@ -526,7 +439,7 @@ StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, 
     return after;
 }
 
-StoreResult<std::int64_t> SqliteStorage::ChangeBalance(AccountId id, const BalanceChange& change) {
+StoreResult<std::int64_t> SqliteStorage::SqlChangeBalance(AccountId id, const BalanceChange& change) {
     return Locked("balance change", [&]() -> StoreResult<std::int64_t> {
         sqlite::Transaction tx(db_->conn);
         auto result = Apply(id, change.currency, change.delta, change.reason, change.detail, change.ref);
@@ -535,17 +448,13 @@ StoreResult<std::int64_t> SqliteStorage::ChangeBalance(AccountId id, const Balan
     });
 }
 
-StoreResult<std::vector<std::int64_t>> SqliteStorage::SettleArena(std::string_view match,
-                                                                 std::span<const ArenaPayout> payouts) {
-    if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
+StoreResult<std::vector<std::int64_t>> SqliteStorage::SqlSettleArena(std::string_view match,
+                                                                    std::span<const ArenaCredit> credits) {
     return Locked("arena settlement", [&]() -> StoreResult<std::vector<std::int64_t>> {
         sqlite::Transaction tx(db_->conn);
         std::vector<std::int64_t> after;
-        for (const ArenaPayout& p : payouts) {
-            if (p.prize < 0) return StoreError::InvalidAmount;
-            const std::string ref = std::string(match) + "/" + std::to_string(p.account);
-            auto result = p.prize > 0 ? Apply(p.account, Currency::Gem, p.prize, reason::kArenaPrize, match, ref)
-                                      : Apply(p.account, Currency::Gem, 0, reason::kArenaPrize, match, {});
+        for (const ArenaCredit& credit : credits) {
+            auto result = Apply(credit.account, Currency::Gem, credit.prize, reason::kArenaPrize, match, credit.ref);
             if (!result) return result.error();
             after.push_back(*result);
         }
@@ -564,12 +473,12 @@ StoreResult<std::int64_t> SqliteStorage::Balance(AccountId id, Currency currency
     });
 }
 
-StoreResult<std::vector<LedgerRow>> SqliteStorage::Ledger(AccountId id, std::size_t limit) {
+StoreResult<std::vector<LedgerRow>> SqliteStorage::SqlLedger(AccountId id, std::int64_t limit) {
     return Locked("ledger read", [&]() -> StoreResult<std::vector<LedgerRow>> {
         auto row = db_->conn.Prepare(
             "SELECT id, account_id, currency, delta, balance_after, reason, detail, COALESCE(ref, ''), at "
             "FROM ledger WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2");
-        row.Bind(1, id).Bind(2, static_cast<std::int64_t>(ClampLimit(limit)));
+        row.Bind(1, id).Bind(2, limit);
         std::vector<LedgerRow> rows;
         while (row.Step()) {
             LedgerRow r;
@@ -616,8 +525,7 @@ std::int64_t SqliteStorage::StoreMail(AccountId to, std::string_view title, std:
     return c.LastInsertId();
 }
 
-StoreResult<std::int64_t> SqliteStorage::SendMail(AccountId to, std::string_view title, std::string_view content) {
-    if (!validation::Text(title, 1, 128) || !validation::Text(content, 0, 4000, true)) return StoreError::InvalidText;
+StoreResult<std::int64_t> SqliteStorage::SqlSendMail(AccountId to, std::string_view title, std::string_view content) {
     return Locked("mail send", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -632,7 +540,7 @@ StoreResult<std::vector<Mail>> SqliteStorage::ListMail(AccountId id) {
     return Locked("mail list", [&]() -> StoreResult<std::vector<Mail>> {
         auto row = db_->conn.Prepare(
             "SELECT id, title, content, created_at, state FROM mail WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2");
-        row.Bind(1, id).Bind(2, static_cast<std::int64_t>(kMaxListRows));
+        row.Bind(1, id).Bind(2, kMaxListRows);
         std::vector<Mail> mail;
         while (row.Step()) {
             mail.push_back(Mail{row.Int(0), row.Text(1), row.Text(2), row.Int(3), static_cast<std::int32_t>(row.Int(4))});
@@ -651,8 +559,6 @@ StoreStatus SqliteStorage::ReadMail(AccountId id, std::int64_t mailId) {
 }
 
 // ---- missions ----
-
-std::int64_t SqliteStorage::TodayStart() const { return time::DayStart(Now(), options_.utcOffsetSeconds); }
 
 StoreResult<std::vector<QuestProgress>> SqliteStorage::Quests(AccountId id) {
     return Locked("quest list", [&]() -> StoreResult<std::vector<QuestProgress>> {
@@ -677,10 +583,8 @@ StoreResult<QuestProgress> SqliteStorage::ReadQuest(AccountId id, std::string_vi
                          static_cast<std::int32_t>(row.Int(1)), static_cast<std::int32_t>(row.Int(2))};
 }
 
-StoreResult<QuestProgress> SqliteStorage::UpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
-                                                      std::int32_t target) {
-    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
-    if (progress < 0 || target < 1) return StoreError::InvalidAmount;
+StoreResult<QuestProgress> SqliteStorage::SqlUpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
+                                                         std::int32_t target) {
     return Locked("quest update", [&]() -> StoreResult<QuestProgress> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -706,10 +610,8 @@ StoreResult<QuestProgress> SqliteStorage::UpdateQuest(AccountId id, std::string_
     });
 }
 
-StoreResult<QuestProgress> SqliteStorage::AddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
-                                                           std::int32_t target) {
-    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
-    if (add < 1 || target < 1) return StoreError::InvalidAmount;
+StoreResult<QuestProgress> SqliteStorage::SqlAddQuestProgress(AccountId id, std::string_view questId, std::int32_t add,
+                                                              std::int32_t target) {
     return Locked("quest progress", [&]() -> StoreResult<QuestProgress> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -734,10 +636,8 @@ StoreResult<QuestProgress> SqliteStorage::AddQuestProgress(AccountId id, std::st
     });
 }
 
-StoreResult<std::int64_t> SqliteStorage::ClaimQuest(AccountId id, std::string_view questId, Currency currency,
-                                                    std::int64_t reward) {
-    if (!validation::Text(questId, 1, 64)) return StoreError::InvalidText;
-    if (reward < 0 || reward > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<std::int64_t> SqliteStorage::SqlClaimQuest(AccountId id, std::string_view questId, Currency currency,
+                                                       std::int64_t reward) {
     return Locked("quest claim", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -746,9 +646,7 @@ StoreResult<std::int64_t> SqliteStorage::ClaimQuest(AccountId id, std::string_vi
                 "SELECT progress, target, status, updated_at FROM quests WHERE account_id = ?1 AND quest_id = ?2");
             row.Bind(1, id).Bind(2, questId);
             if (!row.Step()) return StoreError::NotFound;
-            if (row.Int(3) < TodayStart()) return StoreError::NotReady;  // yesterday's progress is gone
-            if (row.Int(2) != 0) return StoreError::AlreadyDone;
-            if (row.Int(0) < row.Int(1)) return StoreError::NotReady;
+            if (auto refused = QuestClaimRefusal({row.Int(0), row.Int(1), row.Int(2), row.Int(3)})) return *refused;
         }
         c.Prepare("UPDATE quests SET status = 1, updated_at = ?3 WHERE account_id = ?1 AND quest_id = ?2")
             .Bind(1, id)
@@ -767,50 +665,40 @@ StoreResult<CheckInState> SqliteStorage::CheckInLocked(AccountId id, std::int32_
     if (!LoadAccount(id)) return StoreError::NotFound;
     auto row = db_->conn.Prepare("SELECT last_day, last_date FROM checkins WHERE account_id = ?1");
     row.Bind(1, id);
-    std::optional<rules::LastCheckIn> last;
-    if (row.Step()) last = rules::LastCheckIn{static_cast<std::int32_t>(std::clamp<std::int64_t>(row.Int(0), 0, 1 << 20)), row.Int(1)};
-    const auto next = rules::NextCheckIn(last, time::DayNumber(Now(), options_.utcOffsetSeconds), cycleDays);
-    return CheckInState{next.day, next.checkedToday};
+    std::optional<std::pair<std::int64_t, std::int64_t>> last;
+    if (row.Step()) last.emplace(row.Int(0), row.Int(1));
+    return CheckInFrom(last, cycleDays);
 }
 
-StoreResult<CheckInState> SqliteStorage::CheckIn(AccountId id, std::int32_t cycleDays) {
-    if (cycleDays < 1) return StoreError::InvalidAmount;
+StoreResult<CheckInState> SqliteStorage::SqlCheckIn(AccountId id, std::int32_t cycleDays) {
     return Locked("check-in read", [&]() { return CheckInLocked(id, cycleDays); });
 }
 
-StoreResult<CheckInResult> SqliteStorage::ClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) {
-    if (grants.empty() || grants.size() > 366) return StoreError::InvalidAmount;
-    for (const auto& g : grants) {
-        if (g.gem < 0 || g.keys < 0 || g.gem > kMaxAmount || g.keys > kMaxAmount) return StoreError::InvalidAmount;
-    }
+StoreResult<CheckInResult> SqliteStorage::SqlClaimCheckIn(AccountId id, std::span<const CheckInGrant> grants) {
     return Locked("check-in", [&]() -> StoreResult<CheckInResult> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         auto state = CheckInLocked(id, static_cast<std::int32_t>(grants.size()));
         if (!state) return state.error();
         if (state->checkedToday) return StoreError::AlreadyDone;
-        const CheckInGrant& grant = grants[static_cast<std::size_t>(state->day - 1)];
         c.Prepare(
              "INSERT INTO checkins(account_id, last_day, last_date) VALUES (?1, ?2, ?3) "
              "ON CONFLICT(account_id) DO UPDATE SET last_day = excluded.last_day, last_date = excluded.last_date")
             .Bind(1, id)
             .Bind(2, state->day)
-            .Bind(3, time::DayNumber(Now(), options_.utcOffsetSeconds))
+            .Bind(3, Today())
             .Run();
-        const std::string detail = "day " + std::to_string(state->day);
-        auto gem = Apply(id, Currency::Gem, grant.gem, reason::kCheckIn, detail, "");
-        if (!gem) return gem.error();
-        auto keys = Apply(id, Currency::Key, grant.keys, reason::kCheckIn, detail, "");
-        if (!keys) return keys.error();
-        tx.Commit();
-        return CheckInResult{state->day, grant, *gem, *keys};
+        auto paid = PayCheckIn(state->day, grants, [&](Currency currency, std::int64_t amount, std::string_view detail) {
+            return Apply(id, currency, amount, reason::kCheckIn, detail, "");
+        });
+        if (paid) tx.Commit();
+        return paid;
     });
 }
 
 // ---- jackpots ----
 
-StoreResult<std::int64_t> SqliteStorage::JackpotPool(std::string_view kind) {
-    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
+StoreResult<std::int64_t> SqliteStorage::SqlJackpotPool(std::string_view kind) {
     return Locked("jackpot read", [&]() -> StoreResult<std::int64_t> {
         auto row = db_->conn.Prepare("SELECT value FROM jackpot_pools WHERE kind = ?1");
         row.Bind(1, kind);
@@ -818,9 +706,7 @@ StoreResult<std::int64_t> SqliteStorage::JackpotPool(std::string_view kind) {
     });
 }
 
-StoreResult<std::int64_t> SqliteStorage::AddToJackpotPool(std::string_view kind, std::int64_t delta) {
-    if (!validation::Text(kind, 1, 16)) return StoreError::InvalidText;
-    if (delta < -kMaxAmount || delta > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<std::int64_t> SqliteStorage::SqlAddToJackpotPool(std::string_view kind, std::int64_t delta) {
     return Locked("jackpot change", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -830,22 +716,18 @@ StoreResult<std::int64_t> SqliteStorage::AddToJackpotPool(std::string_view kind,
             row.Bind(1, kind);
             if (row.Step()) value = row.Int(0);
         }
-        const std::int64_t after = value + delta;
-        if (after < 0) return StoreError::InsufficientBalance;
-        if (after > kMaxBalance) return StoreError::InvalidAmount;
+        const auto after = BalanceAfter(value, delta);
+        if (!after) return after.error();
         c.Prepare("INSERT INTO jackpot_pools(kind, value) VALUES (?1, ?2) "
                   "ON CONFLICT(kind) DO UPDATE SET value = excluded.value")
             .Bind(1, kind)
-            .Bind(2, after)
+            .Bind(2, *after)
             .Run();
         tx.Commit();
         return after;
     });
 }
 
-std::string SqliteStorage::JackpotDetail(std::string_view kind, std::string_view room) {
-    return std::string(kind) + (room.empty() ? "" : " " + std::string(room));
-}
 
 void SqliteStorage::RecordJackpotWin(AccountId id, std::string_view kind, std::int64_t amount, std::string_view room) {
     auto& c = db_->conn;
@@ -860,10 +742,8 @@ void SqliteStorage::RecordJackpotWin(AccountId id, std::string_view kind, std::i
     c.Prepare("UPDATE jackpot_pools SET value = MAX(0, value - ?2) WHERE kind = ?1").Bind(1, kind).Bind(2, amount).Run();
 }
 
-StoreResult<std::int64_t> SqliteStorage::AwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
-                                                     std::string_view room) {
-    if (!validation::Text(kind, 1, 16) || !validation::Text(room, 0, 64)) return StoreError::InvalidText;
-    if (amount < 1 || amount > kMaxAmount) return StoreError::InvalidAmount;
+StoreResult<std::int64_t> SqliteStorage::SqlAwardJackpot(AccountId id, std::string_view kind, std::int64_t amount,
+                                                        std::string_view room) {
     return Locked("jackpot award", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -874,8 +754,6 @@ StoreResult<std::int64_t> SqliteStorage::AwardJackpot(AccountId id, std::string_
         return balance;
     });
 }
-
-// ---- rankings ----
 
 // ---- the room's hot path ----
 
@@ -893,10 +771,7 @@ std::int64_t SqliteStorage::FeedPool(std::string_view kind, std::int64_t delta) 
     return row.Step() ? row.Int(0) : 0;
 }
 
-void SqliteStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
-    if (shot.cost < 1 || shot.cost > kMaxAmount || shot.poolFeed < 0 || shot.poolFeed > kMaxAmount)
-        return done(StoreError::InvalidAmount);
-    if (!validation::Text(shot.pool, 0, 16)) return done(StoreError::InvalidText);
+void SqliteStorage::SqlChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
     Queued<ShotCharged>("shot", std::move(done), [this, shot]() -> StoreResult<ShotCharged> {
         auto after = Apply(shot.account, Currency::Gem, -shot.cost, reason::kShot, shot.detail, "");
         if (!after) return after.error();
@@ -906,12 +781,7 @@ void SqliteStorage::ChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged
     });
 }
 
-void SqliteStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
-    if (!validation::Text(kill.jackpot, 0, 16) || !validation::Text(kill.room, 0, 64) ||
-        (!kill.mailTitle.empty() && !validation::Text(kill.mailTitle, 1, 128)) ||
-        !validation::Text(kill.mailContent, 0, 4000, true))
-        return done(StoreError::InvalidText);
-    if (kill.jackpot.empty() && (kill.win < 1 || kill.win > kMaxAmount)) return done(StoreError::InvalidAmount);
+void SqliteStorage::SqlCreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
     Queued<KillCredited>("kill credit", std::move(done), [this, kill]() -> StoreResult<KillCredited> {
         KillCredited credited;
         if (kill.jackpot.empty()) {
@@ -931,25 +801,23 @@ void SqliteStorage::CreditKill(const KillCredit& kill, StoreCallback<KillCredite
     });
 }
 
-StoreResult<std::vector<RankRow>> SqliteStorage::TopGemWon(Period period, std::size_t limit) {
+// ---- rankings ----
+
+StoreResult<std::vector<RankRow>> SqliteStorage::SqlTopGemWon(std::int64_t firstDay, std::int64_t lastDay,
+                                                             std::int64_t limit) {
     return Locked("ranking", [&]() -> StoreResult<std::vector<RankRow>> {
         // The per-day sums (kept by the ledger's trigger): the day's board reads its first
         // rows straight off the index; the week's sums seven days per player.
-        const std::int64_t now = Now();
-        const std::int64_t today = time::DayNumber(now, options_.utcOffsetSeconds);
-        const std::int64_t first = period == Period::Day
-                                       ? today
-                                       : time::DayNumber(time::WeekStart(now, options_.utcOffsetSeconds), options_.utcOffsetSeconds);
         auto row = db_->conn.Prepare(
-            period == Period::Day
+            firstDay == lastDay
                 ? "SELECT a.id, a.user_name, a.display_name, g.won, a.avatar, a.vip_level FROM gem_won_daily g "
-                  "JOIN accounts a ON a.id = g.account_id WHERE g.day = ?1 "
+                  "JOIN accounts a ON a.id = g.account_id WHERE g.day = ?2 "
                   "ORDER BY g.won DESC, g.account_id LIMIT ?3"
                 : "SELECT a.id, a.user_name, a.display_name, w.won, a.avatar, a.vip_level FROM "
                   "(SELECT account_id, SUM(won) AS won FROM gem_won_daily WHERE day BETWEEN ?1 AND ?2 "
                   "GROUP BY account_id ORDER BY won DESC, account_id LIMIT ?3) w "
                   "JOIN accounts a ON a.id = w.account_id ORDER BY w.won DESC, w.account_id");
-        row.Bind(1, first).Bind(2, today).Bind(3, static_cast<std::int64_t>(ClampLimit(limit)));
+        row.Bind(1, firstDay).Bind(2, lastDay).Bind(3, limit);
         std::vector<RankRow> rows;
         while (row.Step())
             rows.push_back(RankRow{row.Int(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4),
@@ -958,15 +826,12 @@ StoreResult<std::vector<RankRow>> SqliteStorage::TopGemWon(Period period, std::s
     });
 }
 
-StoreResult<std::vector<JackpotWin>> SqliteStorage::JackpotHistory(Period period, std::size_t limit) {
+StoreResult<std::vector<JackpotWin>> SqliteStorage::SqlJackpotHistory(std::int64_t since, std::int64_t limit) {
     return Locked("jackpot history", [&]() -> StoreResult<std::vector<JackpotWin>> {
-        const std::int64_t now = Now();
-        const std::int64_t since = period == Period::Day ? time::DayStart(now, options_.utcOffsetSeconds)
-                                                         : time::WeekStart(now, options_.utcOffsetSeconds);
         auto row = db_->conn.Prepare(
             "SELECT a.id, a.user_name, a.display_name, j.kind, j.amount, j.room, j.at FROM jackpot_wins j "
             "JOIN accounts a ON a.id = j.account_id WHERE j.at >= ?1 ORDER BY j.at DESC, j.id DESC LIMIT ?2");
-        row.Bind(1, since).Bind(2, static_cast<std::int64_t>(ClampLimit(limit)));
+        row.Bind(1, since).Bind(2, limit);
         std::vector<JackpotWin> wins;
         while (row.Step()) {
             wins.push_back(JackpotWin{row.Int(0), row.Text(1), row.Text(2), row.Text(3), row.Int(4), row.Text(5),
@@ -991,9 +856,7 @@ std::int32_t SqliteStorage::SkillUsesLocked(AccountId id, const SkillUses& start
     return row.Step() ? static_cast<std::int32_t>(row.Int(0)) : 0;
 }
 
-StoreResult<std::vector<SkillUses>> SqliteStorage::SkillStock(AccountId id, std::span<const SkillUses> starting) {
-    for (const SkillUses& s : starting)
-        if (!validation::Text(s.skillId, 1, 64)) return StoreError::InvalidText;
+StoreResult<std::vector<SkillUses>> SqliteStorage::SqlSkillStock(AccountId id, std::span<const SkillUses> starting) {
     return Locked("skill stock", [&]() -> StoreResult<std::vector<SkillUses>> {
         sqlite::Transaction tx(db_->conn);
         if (!LoadAccount(id)) return StoreError::NotFound;
@@ -1004,8 +867,7 @@ StoreResult<std::vector<SkillUses>> SqliteStorage::SkillStock(AccountId id, std:
     });
 }
 
-StoreResult<std::int32_t> SqliteStorage::UseSkill(AccountId id, const SkillUses& starting) {
-    if (!validation::Text(starting.skillId, 1, 64)) return StoreError::InvalidText;
+StoreResult<std::int32_t> SqliteStorage::SqlUseSkill(AccountId id, const SkillUses& starting) {
     return Locked("skill use", [&]() -> StoreResult<std::int32_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -1023,11 +885,9 @@ StoreResult<std::int32_t> SqliteStorage::UseSkill(AccountId id, const SkillUses&
 
 // ---- purchases, gift codes, ad rewards ----
 
-StoreResult<Account> SqliteStorage::CreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
-                                                   std::string_view detail, std::int64_t vipPoints,
-                                                   std::span<const VipStep> steps) {
-    if (gem <= 0 || gem > kMaxAmount || vipPoints < 0 || vipPoints > kMaxAmount) return StoreError::InvalidAmount;
-    if (!validation::Text(orderRef, 1, 128)) return StoreError::InvalidText;
+StoreResult<Account> SqliteStorage::SqlCreditPurchase(AccountId id, std::int64_t gem, std::string_view orderRef,
+                                                      std::string_view detail, std::int64_t vipPoints,
+                                                      std::span<const VipStep> steps) {
     return Locked("purchase", [&]() -> StoreResult<Account> {
         sqlite::Transaction tx(db_->conn);
         auto balance = Apply(id, Currency::Gem, gem, reason::kPurchase, detail, orderRef);
@@ -1038,9 +898,7 @@ StoreResult<Account> SqliteStorage::CreditPurchase(AccountId id, std::int64_t ge
     });
 }
 
-StoreStatus SqliteStorage::AddGiftCode(const GiftCode& code) {
-    if (!validation::Text(code.code, 1, 64)) return StoreError::InvalidText;
-    if (code.gem <= 0 || code.gem > kMaxAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
+StoreStatus SqliteStorage::SqlAddGiftCode(const GiftCode& code) {
     return Locked("gift code add", [&]() -> StoreStatus {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -1059,48 +917,37 @@ StoreStatus SqliteStorage::AddGiftCode(const GiftCode& code) {
     });
 }
 
-StoreResult<GiftRedeemed> SqliteStorage::RedeemGiftCode(AccountId id, std::string_view code) {
-    // Anything that cannot be a stored code is simply not one.
-    if (!validation::Text(code, 1, 64)) return StoreError::NotFound;
+StoreResult<GiftRedeemed> SqliteStorage::SqlRedeemGiftCode(AccountId id, std::string_view code) {
     return Locked("gift code redeem", [&]() -> StoreResult<GiftRedeemed> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
         std::string stored;
-        std::int64_t gem = 0, maxUses = 0, uses = 0, expiresAt = 0;
+        GiftCodeRow row;
         {
-            auto row = c.Prepare("SELECT code, gem, max_uses, uses, expires_at FROM gift_codes WHERE code = ?1");
-            row.Bind(1, code);
-            if (!row.Step()) return StoreError::NotFound;
-            stored = row.Text(0);
-            gem = row.Int(1);
-            maxUses = row.Int(2);
-            uses = row.Int(3);
-            expiresAt = row.Int(4);
+            auto found = c.Prepare("SELECT code, gem, max_uses, uses, expires_at FROM gift_codes WHERE code = ?1");
+            found.Bind(1, code);
+            if (!found.Step()) return StoreError::NotFound;
+            stored = found.Text(0);
+            row = {found.Int(1), found.Int(2), found.Int(3), found.Int(4)};
         }
-        {
-            auto used = c.Prepare("SELECT 1 FROM gift_code_uses WHERE code = ?1 AND account_id = ?2");
-            used.Bind(1, stored).Bind(2, id);
-            if (used.Step()) return StoreError::AlreadyDone;
-        }
-        if (expiresAt != 0 && Now() >= expiresAt) return StoreError::Expired;
-        if (uses >= maxUses) return StoreError::LimitReached;
+        auto used = c.Prepare("SELECT 1 FROM gift_code_uses WHERE code = ?1 AND account_id = ?2");
+        used.Bind(1, stored).Bind(2, id);
+        if (auto refused = GiftCodeRefusal(row, used.Step())) return *refused;
         c.Prepare("UPDATE gift_codes SET uses = uses + 1 WHERE code = ?1").Bind(1, stored).Run();
         c.Prepare("INSERT INTO gift_code_uses(code, account_id, at) VALUES (?1, ?2, ?3)")
             .Bind(1, stored)
             .Bind(2, id)
             .Bind(3, Now())
             .Run();
-        auto balance = Apply(id, Currency::Gem, gem, reason::kGiftCode, stored, "");
+        auto balance = Apply(id, Currency::Gem, row.gem, reason::kGiftCode, stored, "");
         if (!balance) return balance.error();
         tx.Commit();
-        return GiftRedeemed{gem, *balance};
+        return GiftRedeemed{row.gem, *balance};
     });
 }
 
-StoreResult<std::int64_t> SqliteStorage::CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
-                                                        std::int32_t dailyCap) {
-    if (gem <= 0 || gem > kMaxAmount || dailyCap < 0) return StoreError::InvalidAmount;
-    if (!validation::Text(ref, 1, 128)) return StoreError::InvalidText;
+StoreResult<std::int64_t> SqliteStorage::SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
+                                                           std::int32_t dailyCap) {
     return Locked("ad reward", [&]() -> StoreResult<std::int64_t> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -1112,7 +959,7 @@ StoreResult<std::int64_t> SqliteStorage::CreditAdReward(AccountId id, std::int64
         // The reason is written out so that the partial index of ad rows serves the count.
         static_assert(reason::kAdReward == std::string_view("ad_reward"));
         auto today = c.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = 'ad_reward' AND at >= ?2");
-        today.Bind(1, id).Bind(2, time::DayStart(Now(), options_.utcOffsetSeconds));
+        today.Bind(1, id).Bind(2, TodayStart());
         if (today.Step() && today.Int(0) >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
         if (balance) tx.Commit();

@@ -59,16 +59,4 @@ void Storage::CreditKill(const KillCredit& kill, StoreCallback<KillCredited> don
     done(KillCredited{*after, won});
 }
 
-std::int32_t VipLevelReached(std::int64_t points, std::span<const VipStep> steps, std::int32_t current) {
-    bool reached = false;
-    std::int32_t best = 0;
-    for (const VipStep& step : steps) {
-        if (step.requirement <= points && (!reached || step.level > best)) {
-            best = step.level;
-            reached = true;
-        }
-    }
-    return reached ? best : current;
-}
-
 }  // namespace finshot::server

@@ -1,6 +1,8 @@
 #pragma once
 // The one storage interface of the server. Every method is safe to call from any thread;
 // each change is one transaction, so a crash keeps either all of it or none of it.
+#include "model/progression/VipRules.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -180,14 +182,8 @@ struct CheckInResult {
     std::int64_t keys = 0;
 };
 
-struct VipStep {
-    std::int32_t level = 0;
-    std::int64_t requirement = 0;
-};
-
-// The highest level of the steps (in any order) whose requirement `points` reach; `current`
-// when none is reached.
-std::int32_t VipLevelReached(std::int64_t points, std::span<const VipStep> steps, std::int32_t current);
+// A VIP level and the points it needs (the catalogue's VIP table, in any order).
+using VipStep = model::VipRow;
 
 enum class Period { Day, Week };    // the current day / week (Monday first), server time
 

@@ -159,11 +159,17 @@ TEST_P(RoomCallsTest, AKillCreditCarriesItsCardMailAndAJackpotIsPaidOnce) {
 
     ASSERT_TRUE(store.AddToJackpotPool("gem", 1000));
     KillCredit jackpot;
-    jackpot.reason = std::string(reason::kJackpot);
     jackpot.jackpot = "gem";
     jackpot.room = "gem_1000_1";
-    Answer<KillCredited> first, second;
     jackpot.account = a;
+    // A jackpot kill's reason is checked as every kill's is, on both back ends.
+    Answer<KillCredited> unnamed;
+    store.CreditKill(jackpot, unnamed.Callback());
+    EXPECT_EQ(unnamed.Get().error(), StoreError::InvalidText);
+    EXPECT_EQ(*store.JackpotPool("gem"), 1000);
+
+    jackpot.reason = std::string(reason::kJackpot);
+    Answer<KillCredited> first, second;
     store.CreditKill(jackpot, first.Callback());
     jackpot.account = b;
     store.CreditKill(jackpot, second.Callback());
