@@ -55,6 +55,8 @@ public:
     std::uint16_t WsPort() const;
     // One line per listener, for the operator.
     std::vector<std::string> Listeners() const;
+    // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER").
+    std::vector<std::string> DataLocations() const;
 
     // Closes every listener and connection and joins the threads; safe more than once.
     void Stop();

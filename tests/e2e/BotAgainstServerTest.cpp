@@ -4,6 +4,7 @@
 #include "model/motion/FishMotion.h"
 #include "model/motion/SpeedSchedule.h"
 #include "server/store/Sqlite.h"
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ std::string UniqueName(const std::string& prefix) {
 }
 
 Json ParseLine(const std::string& line) {
-    auto j = Json::parse(line, nullptr, false);
+    auto j = BotLine(line);
     EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
     return j.is_discarded() ? Json::object() : j;
 }

@@ -2,6 +2,7 @@
 // loopback, checked against what the server stored.
 #include "server/data/CatalogueSet.h"
 #include "server/store/Sqlite.h"
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
                     (dir / ("bot-" + deviceId + ".err")).string());
         BotLines run;
         for (const auto& line : bot.ReadAll(limit)) {
-            auto j = Json::parse(line, nullptr, false);
+            auto j = BotLine(line);
             if (!j.is_discarded()) run.events.push_back(std::move(j));
         }
         run.exitCode = bot.Wait(10s);
