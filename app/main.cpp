@@ -131,13 +131,25 @@ int main(int argc, char** argv) {
     giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(Positive());
     giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(Positive());
     giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(Positive());
-    giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
-    giftAdd->add_option("--config", go.config, "Settings file of the server");
+    // Every admin command finds the database the same way.
+    auto storeOptions = [](CLI::App* command, finshot::app::StoreChoice& store) {
+        command->add_option("--db", store.db, "SQLite database file (default: the server's: store.url, server.db or the user's data folder)");
+        command->add_option("--config", store.config, "Settings file of the server");
+    };
+    storeOptions(giftAdd, go.store);
+    auto* giftList = giftcode->add_subcommand("list", "List the gift codes with their uses and dates");
+    finshot::app::StoreChoice listStore;
+    storeOptions(giftList, listStore);
+    auto* giftRemove = giftcode->add_subcommand("remove", "Remove a gift code; nobody can redeem it any more");
+    std::string removeCode;
+    giftRemove->add_option("code", removeCode, "The code (compared without regard to case)")->required();
+    finshot::app::StoreChoice removeStore;
+    storeOptions(giftRemove, removeStore);
 
     finshot::app::TickerOptions to;
-    auto* ticker = admin->add_subcommand("ticker", "Show a message in the ticker of every signed-in player of every server");
+    auto* ticker = admin->add_subcommand("ticker", "Show a message in the ticker of every signed-in player of the server (every server on a shared PostgreSQL)");
     ticker->add_option("message", to.message, "The text (at most 4000 bytes)")->required();
-    ticker->add_option("--config", to.config, "Settings file of the server (store.url names the shared database)");
+    storeOptions(ticker, to.store);
 
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
@@ -201,6 +213,8 @@ int main(int argc, char** argv) {
     }
     if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
+    if (*giftList) return finshot::app::ListGiftCodes(listStore);
+    if (*giftRemove) return finshot::app::RemoveGiftCode(removeStore, removeCode);
     if (*ticker) return finshot::app::SendTicker(to);
     return 0;
 }

@@ -22,6 +22,9 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/system/system_error.hpp>
 
@@ -236,6 +239,12 @@ struct ReferenceServer::Impl {
     std::vector<std::thread> threads;
     std::string apiBind, gameBind;
     std::string databaseText;          // the file, or the URL without its password
+    // On SQLite the operator's ticker lines come through the file: polled on a strand of
+    // their own, so Stop can cancel the poll from its thread.
+    boost::asio::strand<boost::asio::io_context::executor_type> tickerStrand{io.get_executor()};
+    boost::asio::steady_timer tickerTimer{tickerStrand};
+    std::int64_t lastTicker = 0;
+    bool tickerStopped = false;  // on the strand
     std::filesystem::path dataDir;
     bool stopped = false;
 };
@@ -333,6 +342,10 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     m.cluster->Announce({options.cluster.publicHost, HttpPort(), GamePort(), WsPort()});
     m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
+    if (m.sqlite) {
+        if (auto last = m.sqlite->LastTickerId()) m.lastTicker = *last;
+        boost::asio::post(m.tickerStrand, [this] { PollTickers(); });
+    }
     const int threads = options.threads < 1 ? 1 : options.threads;
     for (int i = 0; i < threads; ++i)
         m.threads.emplace_back([&m, i] {
@@ -345,6 +358,21 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
+
+void ReferenceServer::PollTickers() {
+    auto& m = *impl_;
+    m.tickerTimer.expires_after(std::chrono::seconds(1));
+    m.tickerTimer.async_wait([this](const boost::system::error_code& error) {
+        auto& m = *impl_;
+        if (error || m.tickerStopped) return;
+        if (auto lines = m.sqlite->TickersAfter(m.lastTicker))
+            for (const auto& line : *lines) {
+                m.lastTicker = line.id;
+                if (m.game) m.game->Notify(line.message);
+            }
+        PollTickers();
+    });
+}
 
 std::uint16_t ReferenceServer::HttpPort() const { return impl_->api ? impl_->api->Port() : 0; }
 std::uint16_t ReferenceServer::GamePort() const { return impl_->game ? impl_->game->TcpPort() : 0; }
@@ -372,6 +400,10 @@ void ReferenceServer::Stop() {
     if (m.cluster) m.cluster->Stop();
     if (m.api) m.api->Stop();
     if (m.game) m.game->Stop();
+    boost::asio::post(m.tickerStrand, [&m] {
+        m.tickerStopped = true;
+        m.tickerTimer.cancel();
+    });
     m.work.reset();
     for (auto& t : m.threads)
         if (t.joinable()) t.join();

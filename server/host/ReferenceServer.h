@@ -65,6 +65,8 @@ public:
     void Notify(const std::string& message);
 
 private:
+    // Passes the operator's ticker lines of the SQLite file on to the players, once a second.
+    void PollTickers();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -104,6 +104,8 @@ public:
                                         std::span<const VipStep> steps) override;
     StoreStatus AddGiftCode(const GiftCode& code) override;
     StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() override;
+    StoreStatus RemoveGiftCode(std::string_view code) override;
     StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                              std::int32_t dailyCap) override;
 

@@ -104,6 +104,19 @@ public:
                                         std::span<const VipStep> steps) override;
     StoreStatus AddGiftCode(const GiftCode& code) override;
     StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() override;
+    StoreStatus RemoveGiftCode(std::string_view code) override;
+
+    // The operator's ticker for the servers on this file (another process may add one).
+    struct Ticker {
+        std::int64_t id = 0;
+        std::string message;
+    };
+    StoreStatus AddTicker(std::string_view message);
+    // The lines added after `id`, oldest first.
+    StoreResult<std::vector<Ticker>> TickersAfter(std::int64_t id);
+    // The newest line's id (0: none), where a server that starts begins, so old lines stay old.
+    StoreResult<std::int64_t> LastTickerId();
     StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                              std::int32_t dailyCap) override;
 
