@@ -243,6 +243,20 @@ std::vector<Json> After(const BotRun& run, const std::string& event) {
     return out;
 }
 
+TEST_F(BotAgainstServer, AnOperatorTickerReachesThePlayersOfASqliteServer) {
+    Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-ticker", {"--seconds", "60"}), (dir / "ticker.err").string());
+    const BotRun run = RunUntilGoalThen(
+        bot,
+        [&] {
+            Process admin(FINSHOT_CLI, {"admin", "ticker", "Maintenance at noon", "--db", (dir / "server.db").string()});
+            EXPECT_EQ(admin.Wait(20s), 0);
+        },
+        "ticker");
+    ASSERT_TRUE(run.First("ticker")) << run.Dump();
+    EXPECT_EQ((*run.First("ticker"))["text"], "Maintenance at noon");
+    EXPECT_EQ(run.All("ticker").size(), 1u) << "a line goes out once";
+}
+
 TEST_F(BotAgainstServer, AServerThatGoesAwaySendsTheClientBackToSignInWithTheReasonOnce) {
     Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-gone", {"--seconds", "60"}), (dir / "gone.err").string());
     const BotRun run = RunUntilGoalThen(
