@@ -5,9 +5,15 @@
 
 namespace finshot::app {
 
-struct GiftCodeOptions {
+// Which database: --db names a SQLite file; without it the server's own store from the
+// settings (store.url, else server.db, else the default file).
+struct StoreChoice {
     std::string config;  // settings file; empty: none
-    std::string db;      // empty: the settings' server.db, else the default database
+    std::string db;
+};
+
+struct GiftCodeOptions {
+    StoreChoice store;
     std::string code;
     std::int64_t gems = 0;
     std::int32_t uses = 1;
@@ -15,14 +21,19 @@ struct GiftCodeOptions {
 };
 
 int AddGiftCode(const GiftCodeOptions& options);
+int ListGiftCodes(const StoreChoice& store);
+int RemoveGiftCode(const StoreChoice& store, const std::string& code);
 
 struct TickerOptions {
-    std::string config;   // settings file; empty: none
+    StoreChoice store;
     std::string message;
 };
 
-// Shows `message` in the ticker of every signed-in player of every running server on the
-// shared PostgreSQL database (store.url).
+// Shows `message` in the ticker of every signed-in player: of every running server on the
+// shared PostgreSQL database (store.url), or of the server on the SQLite file.
 int SendTicker(const TickerOptions& options);
+
+// Unix seconds as "2026-05-01 14:30 UTC".
+std::string UtcDate(std::int64_t unixSeconds);
 
 }  // namespace finshot::app

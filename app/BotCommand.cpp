@@ -1,7 +1,6 @@
 #include "app/BotCommand.h"
 
 #include "client/bot/BotHelp.h"
-#include "engine/app/App.h"
 
 #include <csignal>
 #include <iostream>
@@ -23,9 +22,8 @@ int Bot(const bot::BotOptions& options) {
 }
 
 int ListControls(const std::string& scene) {
-    engine::App app;
     std::string error;
-    const std::string text = bot::ControlsHelp(app, scene, error);
+    const std::string text = bot::ControlsHelp(scene, error);
     if (!error.empty()) {
         std::cerr << "finshot bot: --list-controls " << scene << ": " << error << "\n";
         return 2;

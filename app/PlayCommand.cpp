@@ -15,6 +15,7 @@
 #include "server/host/ReferenceServer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -52,6 +53,14 @@ int Play(const PlayOptions& options) {
     if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty()) {
         std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames) or --script "
                      "(taken when the script ends)\n";
+        return 2;
+    }
+    if (options.frames < 0) {
+        std::cerr << "finshot play: --frames " << options.frames << ": must be 0 (until closed) or more\n";
+        return 2;
+    }
+    if (!options.screenshot.empty() && std::filesystem::path(options.screenshot).extension() != ".png") {
+        std::cerr << "finshot play: --screenshot " << options.screenshot << ": the picture is a PNG file; give a name ending in .png\n";
         return 2;
     }
     std::optional<bot::BotScript> script;
@@ -123,7 +132,10 @@ int Play(const PlayOptions& options) {
     if (options.headless)
         std::cout << "finshot play: " << ran << " frames, scene \"" << app.scenes().ActiveSceneName() << "\""
                   << (options.screenshot.empty() ? "" : ", picture in " + options.screenshot) << std::endl;
-    const bool failed = runner && runner->finished() && !runner->goalReached();
+    // A script that did not reach its goal failed, whether a step gave up or the frames ran out.
+    const bool failed = runner && !runner->goalReached();
+    if (failed && !runner->finished())
+        std::cerr << "finshot play: the frames ran out before the script reached its goal (raise --frames)\n";
     window.reset();
     if (embedded) embedded->Stop();
     return failed ? 1 : 0;

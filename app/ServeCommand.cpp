@@ -5,9 +5,26 @@
 
 #include <csignal>
 #include <iostream>
+#include <sstream>
 #include <pthread.h>
 
 namespace finshot::app {
+
+std::string SettingsList() {
+    platform::config::Settings settings;
+    server::DeclareServerSettings(settings);
+    std::ostringstream out;
+    out << "Server settings (a settings file given with --config holds NAME = VALUE lines; the variable, when set, wins "
+           "over the file; the command line's options win over both):\n";
+    for (const platform::config::Key& key : settings.Declarations()) {
+        out << "  " << key.name;
+        if (!key.environment.empty()) out << "  (" << key.environment << ")";
+        // A built-in secret is still not for the screen: the operator is to set one.
+        const std::string shown = key.secret && !key.defaultValue.empty() ? "built in, secret" : key.defaultValue;
+        out << "  default: " << (shown.empty() ? "empty" : shown) << "\n      " << key.description << "\n";
+    }
+    return out.str();
+}
 
 int Serve(const ServeOptions& options) {
     platform::config::Settings settings;
@@ -37,6 +54,7 @@ int Serve(const ServeOptions& options) {
         auto serverOptions = server::OptionsFromSettings(settings);
         server::ReferenceServer server(serverOptions, settings);
         for (const auto& line : server.Listeners()) std::cout << "listening: " << line << "\n";
+        for (const auto& line : server.DataLocations()) std::cout << line << "\n";
         std::cout << "ready (Ctrl-C stops)" << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);

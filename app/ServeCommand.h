@@ -16,4 +16,7 @@ struct ServeOptions {
 
 int Serve(const ServeOptions& options);
 
+// Every server setting: name, environment variable, default and what it does.
+std::string SettingsList();
+
 }  // namespace finshot::app

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Finshot: a fish-shooting arcade game client and its reference server"};
     app.require_subcommand(1);
     app.footer(kExitStatus);
+    app.set_version_flag("--version", std::string("finshot ") + FINSHOT_VERSION, "Print the version and exit");
 
     finshot::app::PlayOptions po;
     auto* play = app.add_subcommand("play", "Play the game in a window (starts the embedded server unless --host is given)");
@@ -80,22 +81,26 @@ int main(int argc, char** argv) {
     serve->add_option("--http-port", so.httpPort, "HTTP API port (default 8082, 0 = any)")->check(PortRange(true));
     serve->add_option("--game-port", so.gamePort, "Game server TCP port (default 9933, 0 = any)")->check(PortRange(true));
     serve->add_option("--ws-port", so.wsPort, "Game server WebSocket port (default 8080, 0 = any)")->check(PortRange(true));
-    serve->add_option("--db", so.db, "SQLite database file (default: the user's data folder)");
+    serve->add_option("--db", so.db, "SQLite database file (default: server.db in the user's data folder, printed at start)");
     serve->add_option("--data", so.data, "Folder of the game's catalogue data");
+    bool listSettings = false;
+    serve->add_flag("--list-settings", listSettings, "Print every setting (name, variable, default, what it does) and exit");
 
     finshot::bot::BotOptions bo;
     auto* bot = app.add_subcommand("bot", "Run the client headless, driven by a script of UI actions");
     std::string listControls;
     bot->add_option("--list-controls", listControls, "Print the controls a script can press in SCENE and exit")
         ->option_text("SCENE");
-    bot->add_option("--host", bo.host, "Server host (a bare name or IPv4 address); needed to run a script");
-    bot->add_option("--http-port", bo.httpPort, "HTTP API port instead of 8082")->check(PortRange(false));
-    bot->add_option("--game-port", bo.gamePort, "Game server port instead of 9933")->check(PortRange(false));
+    bool guide = false;
+    bot->add_flag("--guide", guide, "Print the script guide (docs/bot-scripts.md) in Markdown and exit");
+    bot->add_option("--host", bo.host, "Server host, a bare name or IPv4 address (default 127.0.0.1)");
+    bot->add_option("--http-port", bo.httpPort, "HTTP API port (default 8082)")->check(PortRange(false));
+    bot->add_option("--game-port", bo.gamePort, "Game server port (default 9933)")->check(PortRange(false));
     bot->add_option("--device-id", bo.deviceId, "Device id for quick sign-in (default: this machine's, marked as a bot)");
     bot->add_option("--user", bo.user, "User name for the password scripts");
     // From the environment too, so the password need not show in the process list.
     bot->add_option("--password", bo.password, "Password for the password scripts")->envname("FINSHOT_BOT_PASSWORD");
-    bot->add_option("--script", bo.script, "A built-in script (listed below) or a script file; needed to run one");
+    bot->add_option("--script", bo.script, "A built-in script (listed below) or a script file; needed to run the bot");
     bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby, or fire in a room (default 10)");
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::Range(1, 1000000000, "VALUE 1-1000000000"));
@@ -126,20 +131,33 @@ int main(int argc, char** argv) {
     giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(Positive());
     giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(Positive());
     giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(Positive());
-    giftAdd->add_option("--db", go.db, "SQLite database file (default: the server's)");
-    giftAdd->add_option("--config", go.config, "Settings file of the server");
+    // Every admin command finds the database the same way.
+    auto storeOptions = [](CLI::App* command, finshot::app::StoreChoice& store) {
+        command->add_option("--db", store.db, "SQLite database file (default: the server's: store.url, server.db or the user's data folder)");
+        command->add_option("--config", store.config, "Settings file of the server");
+    };
+    storeOptions(giftAdd, go.store);
+    auto* giftList = giftcode->add_subcommand("list", "List the gift codes with their uses and dates");
+    finshot::app::StoreChoice listStore;
+    storeOptions(giftList, listStore);
+    auto* giftRemove = giftcode->add_subcommand("remove", "Remove a gift code; nobody can redeem it any more");
+    std::string removeCode;
+    giftRemove->add_option("code", removeCode, "The code (compared without regard to case)")->required();
+    finshot::app::StoreChoice removeStore;
+    storeOptions(giftRemove, removeStore);
 
     finshot::app::TickerOptions to;
-    auto* ticker = admin->add_subcommand("ticker", "Show a message in the ticker of every signed-in player of every server");
+    auto* ticker = admin->add_subcommand("ticker", "Show a message in the ticker of every signed-in player of the server (every server on a shared PostgreSQL)");
     ticker->add_option("message", to.message, "The text (at most 4000 bytes)")->required();
-    ticker->add_option("--config", to.config, "Settings file of the server (store.url names the shared database)");
+    storeOptions(ticker, to.store);
 
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
     admin->footer(kExitStatus);
     load->footer(kExitStatus);
-    bot->footer(finshot::bot::StepsHelp() + "\n" + finshot::bot::BuiltInScriptsHelp() +
-                "\nControls a scene offers: finshot bot --list-controls SCENE. The script language: docs/bot-scripts.md.\n\n" +
+    bot->footer(finshot::bot::StepsHelp() + "\n" + finshot::bot::BuiltInScriptsHelp() + "\n" + finshot::bot::EventsHelp() +
+                "\nControls a scene offers: finshot bot --list-controls SCENE. The whole guide: docs/bot-scripts.md "
+                "(finshot bot --guide).\n\n" +
                 kExitStatus);
 
     // A first word that names no command is the commonest slip: say so, not "a subcommand is required".
@@ -153,6 +171,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::string command = "finshot";
@@ -170,20 +190,31 @@ int main(int argc, char** argv) {
     // The wrapper script names itself, so hints show the command the player typed.
     if (const char* typed = std::getenv("FINSHOT_COMMAND"); typed && *typed) po.command = typed;
     if (*play) return finshot::app::Play(po);
-    if (*serve) return finshot::app::Serve(so);
+    if (*serve) {
+        if (listSettings) {
+            std::cout << finshot::app::SettingsList();
+            return kOk;
+        }
+        return finshot::app::Serve(so);
+    }
     for (const auto& v : botVars) {
         const auto eq = v.find('=');
         if (eq == std::string::npos || eq == 0) return UsageError("finshot bot", "--var wants NAME=VALUE, not " + v);
         bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
     }
     if (*bot) {
+        if (guide) {
+            std::cout << finshot::bot::ScriptGuide();
+            return kOk;
+        }
         if (!listControls.empty()) return finshot::app::ListControls(listControls);
-        if (bo.host.empty() || bo.script.empty())
-            return UsageError("finshot bot", bo.host.empty() ? "--host is required to run a script" : "--script is required");
+        if (bo.script.empty()) return UsageError("finshot bot", "--script is required (a built-in name or a script file)");
         return finshot::app::Bot(bo);
     }
     if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
+    if (*giftList) return finshot::app::ListGiftCodes(listStore);
+    if (*giftRemove) return finshot::app::RemoveGiftCode(removeStore, removeCode);
     if (*ticker) return finshot::app::SendTicker(to);
     return 0;
 }

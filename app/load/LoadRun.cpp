@@ -112,6 +112,26 @@ public:
                                    std::to_string(Clock::now().time_since_epoch().count() % 1000000);
     }
 
+    // The address of a listener that answers, found by name or number; throws with what to
+    // check when there is none, so a run against a stopped server says so instead of
+    // printing a summary of nothing.
+    tcp::endpoint Reachable(const std::string& host, int port, const std::string& what, const std::string& option) {
+        boost::system::error_code error;
+        tcp::resolver resolver(io);
+        const auto found = resolver.resolve(host, std::to_string(port), error);
+        if (error || found.empty())
+            throw std::runtime_error("cannot find the host " + host + " (--host): " + error.message());
+        std::string why;
+        for (const auto& entry : found) {
+            tcp::socket probe(io);
+            probe.connect(entry.endpoint(), error);
+            if (!error) return entry.endpoint();
+            why = error.message();
+        }
+        throw std::runtime_error("cannot reach " + what + " at " + host + " port " + std::to_string(port) + " (" + option +
+                                 "): " + why + "; is the server running?");
+    }
+
     static platform::crypto::Cipher MakeCipher() {
         platform::config::Settings settings;  // the environment's FINSHOT_CIPHER_* or the built-in pair
         settings.Declare(platform::crypto::CipherKeys());
@@ -119,8 +139,8 @@ public:
     }
 
     std::string Go() {
-        game = tcp::endpoint(asio::ip::make_address(options.host), static_cast<std::uint16_t>(options.gamePort));
-        api = tcp::endpoint(asio::ip::make_address(options.host), static_cast<std::uint16_t>(options.httpPort));
+        game = Reachable(options.host, options.gamePort, "the game server", "--game-port");
+        api = Reachable(options.host, options.httpPort, "the HTTP API", "--http-port");
         for (int i = 0; i < options.players; ++i) players.push_back(std::make_shared<Player>(*this, i));
         setupDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.setupSeconds));
         StartSignIns();

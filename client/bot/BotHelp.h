@@ -1,25 +1,26 @@
 #pragma once
-// What `finshot bot --help` and docs/bot-scripts.md tell a script's author: the steps of the
-// script language, the built-in scripts, and (from a scene built off-screen) the controls a
-// script can press there.
+// What `finshot bot --help`, `--list-controls` and the script guide (docs/bot-scripts.md) tell
+// a script's author, all made from the same tables: the steps, the built-in scripts, the
+// controls (BotControls.h) and the events (BotEvents.h).
 #include <string>
 #include <vector>
-
-namespace engine {
-class App;
-}
 
 namespace finshot::bot {
 
 // The steps, one line each, as a help text.
 std::string StepsHelp();
-// The built-in scripts with the first comment line of each.
+// The built-in scripts with the whole comment at the top of each.
 std::string BuiltInScriptsHelp();
+// The events, one line each.
+std::string EventsHelp();
 // The scenes --list-controls knows.
 std::vector<std::string> SceneNames();
-// Builds the scene off-screen in `app` and lists its controls, one line each ("button
-// LoginButton", "(hidden)" where it is not shown yet). Empty with `error` set for an unknown
-// scene.
-std::string ControlsHelp(::engine::App& app, const std::string& scene, std::string& error);
+// The controls a script can press or type into in `scene`, one line each. Empty with
+// `error` set for an unknown scene.
+std::string ControlsHelp(const std::string& scene, std::string& error);
+// The whole script guide in Markdown (docs/bot-scripts.md is this text).
+std::string ScriptGuide();
+// The description at the top of a built-in script: its leading comment lines joined.
+std::string ScriptDescription(const std::string& name);
 
 }  // namespace finshot::bot

@@ -2,6 +2,7 @@
 
 #include "client/arena/Arena.h"
 #include "client/arena/PlayArenaManager.h"
+#include "client/bot/BotEvents.h"
 #include "client/bot/LobbyObserver.h"
 
 #include "client/core/FinshotEvents.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "model/catalogue/CatalogueParse.h"
+#include "platform/log/Log.h"
 
 #include <cmath>
 
@@ -103,7 +105,14 @@ void BotObserver::Emit(const std::string& event, nlohmann::ordered_json fields) 
     const double t = engine::App::Current().time().time;
     line["t"] = std::round(t * 1000) / 1000;
     line["event"] = event;
-    for (auto& [key, value] : fields.items()) line[key] = value;
+    std::vector<std::string> keys;
+    for (auto& [key, value] : fields.items()) {
+        keys.push_back(key);
+        line[key] = value;
+    }
+    // Script writers only learn of events from the table; say so once when one slips past it.
+    if (std::string why = Undescribed(event, keys); !why.empty() && undescribedWarned_.insert(why).second)
+        log::Warn("bot: {}", why);
     if (sink) sink(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 

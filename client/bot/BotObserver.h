@@ -1,54 +1,7 @@
 #pragma once
 // Watches the running client and prints one JSON line per notable event, each with the game
-// time "t" in seconds and the event name:
-//   scene {name}                every scene change
-//   signed_in {user}            the HTTP sign-in was accepted
-//   login_failed {text}         a sign-in was refused
-//   sign_in_panel / lobby       the sign-in panel or the menu panel became shown
-//   catalogues {bullet, fish, responsecode, path, quest}   rows, once all five arrived
-//   balance {gem}               the gem balance changed
-//   jackpot {gold, gem}         the jackpot figures changed
-//   message {title, text}       the message box showed a text
-//   ticker {text}               a notification for the ticker
-//   room_entered {room, value, seat, players, gem}   the player sits in a coin or gem room
-//   shot {angle, bullet}        the client asked to fire ("user_shoot")
-//   bullet {id, shooter, bullet, gem}   a shot of anyone in the room, echoed by the server
-//   kill {id, type, shooter, win, money}   the server's kill verdict; "win" is what the
-//                               client credited to the shooter's shown balance, "money" what
-//                               the server says it paid; "lock" {fish, inside}: the
-//                               shooter's target lock here, and whether that fish is still
-//                               well inside the field
-//   room_left {fish, coins, gem}   the own visit's summary as the result panel shows it
-//   vip {level, points}         the VIP level or VIP gems changed
-//   checkin_state {day, checked}   the check-in state of the sign-in arrived
-//   checkin {day, gems}         a check-in was granted
-//   mission {id, progress, goal}   a mission's progress changed (as the client counts it)
-//   mission_complete {id}       a mission reached its goal
-//   mission_claimed {id, gems, gem}   a claim was paid: the reward and the balance after
-//   skill_list {uses: {id: n}}  the server's list of the player's skill uses
-//   skill_start {skill, user, duration, speedTick, speed}   anyone's skill use starts; the
-//                               room's fish speed from that room tick on
-//   skill_end {skill, user, speedTick, speed, fish: [...]}   ... ends; with every live fish
-//                               as the client has it once it took the end's speed (fish
-//                               stepped again for a late end included): id, path, x0, y0 (placement),
-//                               speed, born (room tick), frame (steps), x, y, lagMs and
-//                               shiftX/shiftY (the lag catch-up applied)
-//   target {user, fish}         a player's skill locked on a fish
-//   chat {user, text, emoji}    a chat line of the room
-//   arena_queue {stake, players}   the player waits in an arena queue; players found so far
-//   arena_left {}               the player left the arena queue (the server confirmed)
-//   arena_phase {name, time}    each new arena phase ("Find_User", "Prepare", "Run")
-//   arena_score {score, rank}   the own score on the live scoreboard changed
-//   arena_result {rank, prize, players}   the result panel as shown: own place (1 = first)
-//                               and the prize on the own row
-//   shop {products}             the shop's products are on sale (the store is ready)
-//   store_dialog {product, price}   the test store's purchase dialog came up
-//   purchase {product, gems}    the server paid a purchase; purchase_refused {message}
-//   giftcode {result, message, gems}   the server's answer to a code: "ok" or "refused"
-//   ad_shown {kind}             an ad's countdown came up ("rewarded", "interstitial")
-//   ad_reward {gems}            the server paid a rewarded view; ad_refused {message}
-//   error {reason}              see BotRunner; also every failed HTTP request
-//   news, mail, rank, profile   the lobby's panels, see LobbyObserver
+// time "t" in seconds and the event name. Every event and its fields are in the table of
+// BotEvents.cpp, from which the help and the script guide are made.
 #include "client/net/SFSManager.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -58,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +57,7 @@ private:
     bool adShown_ = false;
 
     std::map<std::string, int> counts_;
+    std::set<std::string> undescribedWarned_;
     std::vector<std::string> messages_;
     std::string scene_;
     engine::Ref<engine::GameObject> sceneRoot_;

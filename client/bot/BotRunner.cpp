@@ -9,12 +9,14 @@
 #include "client/net/SFSManager.h"
 #include "client/world/SaveLoadData.h"
 #include "client/shooting/ShootingScene.h"
+#include "client/ui/MessageBox.h"
 #include "client/world/FishMovement.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 
@@ -166,10 +168,15 @@ bool BotRunner::RunStep(const BotStep& step) {
         case BotStep::Kind::WaitMessage: {
             if (observer) {
                 const auto& messages = observer->messages();
-                while (messagesSeen_ < messages.size())
-                    if (messages[messagesSeen_++].find(step.target) != std::string::npos) return true;
+                while (!messageMatched_ && messagesSeen_ < messages.size())
+                    messageMatched_ = messages[messagesSeen_++].find(step.target) != std::string::npos;
             }
-            return waitFor(false, "the message \"" + step.target + "\"");
+            if (!messageMatched_) return waitFor(false, "the message \"" + step.target + "\"");
+            // A box still opening covers its own buttons: the next step may press them at once.
+            if (const char* button = ShownButtonOf(step.target))
+                if (!waitFor(ReadyAndSettled(ui, button), "the message box's " + std::string(button) + " to be ready")) return false;
+            messageMatched_ = false;
+            return true;
         }
         case BotStep::Kind::Sleep:
         case BotStep::Kind::Watch:
@@ -209,6 +216,14 @@ bool BotRunner::RunStep(const BotStep& step) {
             return true;
     }
     return true;
+}
+
+const char* BotRunner::ShownButtonOf(const std::string& text) const {
+    const MessageBox* box = MessageBox::instance;
+    if (!box || !box->IsShowing() || !box->content || box->content->text().find(text) == std::string::npos) return nullptr;
+    if (box->btnOk && box->btnOk->activeSelf()) return "btnOk";
+    if (box->btnCancel && box->btnCancel->activeSelf()) return "btnCancel";
+    return nullptr;
 }
 
 bool BotRunner::ReadyAndSettled(UiActions& ui, const std::string& name) {

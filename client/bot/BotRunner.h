@@ -31,6 +31,8 @@ private:
     // Ready, and where it was a frame ago: a control still sliding or growing in (a box
     // opening) would be missed by a tap aimed at where it is now.
     bool ReadyAndSettled(UiActions& ui, const std::string& name);
+    // The message box's first shown button while it shows a text containing `text`; else null.
+    const char* ShownButtonOf(const std::string& text) const;
 
     std::size_t next_ = 0;
     double stepStarted_ = -1;
@@ -40,6 +42,7 @@ private:
     bool checkedGoal_ = false;
     std::map<std::string, int> consumed_;  // waitevent: event lines already waited for
     std::size_t messagesSeen_ = 0;         // waitmessage: texts already looked at
+    bool messageMatched_ = false;          // waitmessage: the text came; the box may still be opening
     std::vector<float> lastRect_;          // the waited-for control's rectangle a frame ago
     double lastPickTap_ = -1;              // pickfish: game time of the last tap of this step
 };

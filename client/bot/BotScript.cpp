@@ -36,7 +36,6 @@ sleep 1
 wait OutRoomButton
 press OutRoomButton
 waitmessage "Do you want to quit?"
-wait btnOk
 press btnOk
 waitevent room_left 30
 )";
@@ -142,7 +141,6 @@ sleep 1
 wait OutRoomButton
 press OutRoomButton
 waitmessage "Do you want to quit?"
-wait btnOk
 press btnOk
 waitevent room_left 30
 wait BackHomeButton
@@ -214,14 +212,12 @@ wait DisplayNameField 10
 type DisplayNameField Short
 press SET_DISPLAYNAME
 waitmessage "at least 6 characters"
-wait btnOk 10
 press btnOk
 type DisplayNameField ${user}
 wait SET_DISPLAYNAME 10
 press SET_DISPLAYNAME
 waitevent profile 15
 waitmessage "Your display name is now"
-wait btnOk 10
 press btnOk
 waittext ${user} 10
 wait INFO_PLAYER_OPEN 10

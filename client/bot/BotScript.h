@@ -1,34 +1,6 @@
 #pragma once
-// A bot's script: UI actions and waits, one per line.
-//
-//   press NAME                  tap (or click) the button or toggle called NAME
-//   type NAME TEXT              type TEXT into the field called NAME and end the edit
-//   wait NAME [SECONDS]         until NAME is shown (a control: also pressable)
-//   waittext TEXT [SECONDS]     until a shown label contains TEXT
-//   waitevent EVENT [SECONDS]   until one more EVENT line has been printed (see BotObserver)
-//   waitmessage TEXT [SECONDS]  until the message box has shown a text containing TEXT
-//   sleep SECONDS               let the game run
-//   goal                        the script has done what it is for (exit code 0 from here)
-//   watch SECONDS               keep reporting for that long
-//   pressif NAME [SECONDS]      when NAME is shown, press it once it is ready; else go on
-//   enterroom coin|gem VALUE [SECONDS]   once the lobby's room button of that kind can be
-//                               pressed, ask for a room of that entry value, as the button
-//                               does for its own value
-//   claim ID|last               ask the server to pay mission ID (last: the one claimed last,
-//                               else the one completed last), as a client that skips the
-//                               claim button's checks would
-//   forgemission ID             a forged client: upload mission ID as finished, then claim it
-//   checkin                     send the daily check-in, whether or not its button may be pressed
-//   pickfish [SECONDS]          once the room asks for a skill's target, tap the fish
-//                               nearest the middle of the field
-//   enterroom arena STAKE [SECONDS]      open the arena page, pick the tab of that stake and
-//                               join its queue
-//
-// NAME may also be PARENT/CHILD, or PARENT/@N for the Nth shown child of PARENT counted from
-// 0 (the rows of a list, which are named at run time). Tokens with spaces are written in double quotes; ${user}, ${password}, ${seconds} and
-// ${value} are replaced by the bot's options, ${name:-text} falls back to the text when the
-// option is not given; '#' starts a comment. Waits give up after 15 s of game time unless
-// told otherwise.
+// A bot's script: UI actions and waits, one per line. The steps and the language are
+// described in the table of BotHelp.cpp, from which the help and the script guide are made.
 #include <map>
 #include <optional>
 #include <string>

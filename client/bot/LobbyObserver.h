@@ -1,11 +1,6 @@
 #pragma once
-// The lobby half of the bot's report, beside its observer:
-//   news {entries}              the news panel was filled from a push
-//   mail {count, unread}        the mailbox was rebuilt or recounted
-//   rank {table, rows, top}     a rankings list was drawn ("gemday", "jackpotweek" ...); top:
-//                               [name, amount as shown] of its first rows
-//   profile {what, value}       the server accepted a display name or an avatar
-//   player {name, avatar}       another player sat down in the room, as the room shows them
+// The lobby half of the bot's report, beside its observer: the news, mail, rank, profile and
+// player events (BotEvents.cpp).
 // It also closes the news panel that opens by itself after sign-in (it covers the lobby),
 // unless the script deals with the news itself (names "news", "CloseEvent" or "EventPanel"),
 // and likewise the daily gifts that open while today is not claimed (unless it names

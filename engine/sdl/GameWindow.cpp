@@ -121,6 +121,7 @@ bool GameWindow::PumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshOutputSize();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) backend_->Invalidate();
             // Events come in window points, which differ from drawn pixels on high-density screens.
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
@@ -134,10 +135,16 @@ std::uint64_t GameWindow::Run(std::uint64_t maxFrames, bool paced) {
     using Clock = std::chrono::steady_clock;
     const double dt = 1.0 / (app_.targetFrameRate > 0 ? app_.targetFrameRate : 60);
     auto next = Clock::now();
-    std::uint64_t ran = 0;
+    auto reported = next;
+    std::uint64_t ran = 0, reportedFrames = 0;
     while ((maxFrames == 0 || ran < maxFrames) && PumpEvents()) {
         app_.Step(dt);
         ++ran;
+        if (const auto now = Clock::now(); now - reported >= std::chrono::seconds(5)) {
+            finshot::log::Debug("window: {:.1f} frames a second", double(ran - reportedFrames) / std::chrono::duration<double>(now - reported).count());
+            reported = now;
+            reportedFrames = ran;
+        }
         if (paced) {
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
             auto now = Clock::now();

@@ -54,7 +54,10 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
 }
 
-void SdlRenderBackend::SetOutputSize(Vec2 pixels) { box_ = Letterbox::Fit(box_.logical, pixels); }
+void SdlRenderBackend::SetOutputSize(Vec2 pixels) {
+    box_ = Letterbox::Fit(box_.logical, pixels);
+    stale_ = true;
+}
 
 SDL_Texture* SdlRenderBackend::TextureOf(const SpritePtr& sprite) {
     if (!sprite || !sprite->rgba || sprite->width <= 0 || sprite->height <= 0) return nullptr;
@@ -255,7 +258,55 @@ void SdlRenderBackend::DrawText(const render::DrawItem& item) {
     }
 }
 
+namespace {
+
+// What a frame would show: equal prints draw the same picture.
+std::size_t Fingerprint(const render::DrawList& list, const Letterbox& box) {
+    std::size_t h = 0;
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    auto real = [&mix](float f) { mix(std::hash<float>{}(f)); };
+    auto colour = [&real](const Color& c) {
+        real(c.r);
+        real(c.g);
+        real(c.b);
+        real(c.a);
+    };
+    colour(list.clearColor);
+    real(box.scale);
+    real(box.offset.x);
+    real(box.offset.y);
+    for (const render::DrawItem& item : list.items) {
+        mix(static_cast<std::size_t>(item.kind));
+        for (const Vec2& c : item.corners) {
+            real(c.x);
+            real(c.y);
+        }
+        colour(item.color);
+        mix(std::hash<const void*>{}(item.sprite.get()));
+        real(item.fillAmount);
+        mix(static_cast<std::size_t>(item.fillMethod) * 31 + static_cast<std::size_t>(item.fillOrigin) * 7 + item.fillClockwise);
+        if (item.kind != render::DrawItem::Kind::Text) continue;
+        mix(std::hash<std::string>{}(item.text));
+        real(item.fontSize);
+        mix(static_cast<std::size_t>(item.alignment) * 4 + item.bold * 2 + item.fitOneLine);
+    }
+    return h;
+}
+
+}  // namespace
+
 void SdlRenderBackend::Present(const render::DrawList& list) {
+    // A window keeps what it shows: a picture like the last one is not drawn again, which
+    // leaves a still screen nearly idle where drawing is done on the CPU.
+    if (show_) {
+        const std::size_t print = Fingerprint(list, box_);
+        if (!stale_ && print == shownPrint_) {
+            if (afterFrame_) afterFrame_();
+            return;
+        }
+        shownPrint_ = print;
+        stale_ = false;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Color clear = ToSdl(list.clearColor);

@@ -39,6 +39,8 @@ public:
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
     std::uint64_t framesPresented() const { return frames_; }
+    // The window lost what it showed (uncovered, resized): the next frame is drawn whole.
+    void Invalidate() { stale_ = true; }
     SDL_Renderer* renderer() const { return renderer_; }
 
     // The frame on the output as a PNG file; false with the reason when that fails.
@@ -63,6 +65,8 @@ private:
     std::function<SpritePtr(const std::string&)> lookup_;
     std::function<void()> afterFrame_;
     std::uint64_t frames_ = 0;
+    std::size_t shownPrint_ = 0;  // what the window shows
+    bool stale_ = true;
 };
 
 }  // namespace engine::sdl

@@ -161,6 +161,12 @@ std::string Settings::Printable(std::string_view name, std::string_view value) c
     return "\"" + std::string(value) + "\"";
 }
 
+std::vector<Key> Settings::Declarations() const {
+    std::vector<Key> keys;
+    for (const auto& [name, key] : declared_) keys.push_back(key);
+    return keys;
+}
+
 std::vector<std::string> Settings::Describe() const {
     std::map<std::string, bool, std::less<>> names;
     for (const auto& [name, key] : declared_) names.emplace(name, true);

@@ -38,6 +38,8 @@ public:
     void Declare(std::span<const Key> keys);
     bool IsDeclared(std::string_view name) const;
     const Key* Declaration(std::string_view name) const;
+    // Every declared key, by name.
+    std::vector<Key> Declarations() const;
 
     // Reads a settings file. A missing file is not an error (returns false, defaults apply);
     // malformed lines are logged with their line number and skipped.

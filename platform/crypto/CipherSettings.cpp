@@ -9,8 +9,10 @@ namespace platform::crypto {
 namespace {
 
 const config::Key kKeys[] = {
-    {std::string(kCipherKeySetting), "FINSHOT_CIPHER_KEY", "Hq7vRt2LmW9xKc4NpB6sJd8FgT3yZa5E", true},
-    {std::string(kCipherIvSetting), "FINSHOT_CIPHER_IV", "6f1c2a9e4b7d3058a1e6c9f2d4b8e073", true},
+    {std::string(kCipherKeySetting), "FINSHOT_CIPHER_KEY", "Hq7vRt2LmW9xKc4NpB6sJd8FgT3yZa5E", true,
+     "the request cipher's key, 32 Base64 characters shared with the clients; the built-in one is for development"},
+    {std::string(kCipherIvSetting), "FINSHOT_CIPHER_IV", "6f1c2a9e4b7d3058a1e6c9f2d4b8e073", true,
+     "the request cipher's IV, 32 hex digits shared with the clients; the built-in one is for development"},
 };
 
 int HexValue(char c) {

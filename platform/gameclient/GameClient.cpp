@@ -90,7 +90,11 @@ struct GameClient::Impl {
         if (debug) finshot::log::Info("gameclient -> {}", Describe(m));
         std::string error;
         if (connection.Send(m, error)) return true;
-        finshot::log::Warn("gameclient: {} not sent: {}", what, error);
+        // After the link dropped (or while the app shuts down) a request left behind is expected.
+        if (!connection.IsConnected())
+            finshot::log::Debug("gameclient: {} not sent: {}", what, error);
+        else
+            finshot::log::Warn("gameclient: {} not sent: {}", what, error);
         return false;
     }
 

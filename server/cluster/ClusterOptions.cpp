@@ -6,9 +6,9 @@ namespace finshot::server::cluster {
 namespace {
 
 const platform::config::Key kKeys[] = {
-    {"cluster.public_host", "FINSHOT_PUBLIC_HOST", "", false},
-    {"cluster.heartbeat_ms", "", "3000", false},
-    {"cluster.node_timeout_ms", "", "10000", false},
+    {"cluster.public_host", "FINSHOT_PUBLIC_HOST", "", false, "the host name players reach this server by, when it is not the one they asked (several servers)"},
+    {"cluster.heartbeat_ms", "", "3000", false, "milliseconds between this server's heartbeats in the shared database"},
+    {"cluster.node_timeout_ms", "", "10000", false, "milliseconds without a heartbeat after which a server counts as gone"},
 };
 
 // A bare host name or address, as the client's directory takes it.

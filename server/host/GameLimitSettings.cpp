@@ -8,13 +8,13 @@ namespace {
 const GameServerOptions kDefaults;
 
 const platform::config::Key kKeys[] = {
-    {"game.token_timeout_ms", "", std::to_string(kDefaults.tokenTimeout.count()), false},
-    {"game.packet_timeout_ms", "", std::to_string(kDefaults.packetTimeout.count()), false},
-    {"game.idle_timeout_ms", "", std::to_string(kDefaults.idleTimeout.count()), false},
-    {"game.untrusted_message_bytes", "", std::to_string(kDefaults.untrustedMessageSize), false},
-    {"game.max_connections", "", std::to_string(kDefaults.maxConnections), false},
-    {"game.max_connections_per_address", "", std::to_string(kDefaults.maxConnectionsPerAddress), false},
-    {"game.memory_budget_mb", "", std::to_string(kDefaults.memoryBudgetBytes / (1024 * 1024)), false},
+    {"game.token_timeout_ms", "", std::to_string(kDefaults.tokenTimeout.count()), false, "milliseconds a new game connection has to present its access token"},
+    {"game.packet_timeout_ms", "", std::to_string(kDefaults.packetTimeout.count()), false, "milliseconds a started packet may take to arrive whole"},
+    {"game.idle_timeout_ms", "", std::to_string(kDefaults.idleTimeout.count()), false, "milliseconds a game connection may stay silent before it is closed"},
+    {"game.untrusted_message_bytes", "", std::to_string(kDefaults.untrustedMessageSize), false, "largest message before sign-in, in bytes"},
+    {"game.max_connections", "", std::to_string(kDefaults.maxConnections), false, "game connections at once"},
+    {"game.max_connections_per_address", "", std::to_string(kDefaults.maxConnectionsPerAddress), false, "game connections at once from one address"},
+    {"game.memory_budget_mb", "", std::to_string(kDefaults.memoryBudgetBytes / (1024 * 1024)), false, "megabytes the game server may use for queued output before it sheds slow connections"},
 };
 
 std::size_t Positive(const platform::config::Settings& settings, std::string_view name, std::size_t fallback) {

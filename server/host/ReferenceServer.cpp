@@ -15,10 +15,15 @@
 #include "server/host/GameLimitSettings.h"
 #include "server/game/Metrics.h"
 #include "server/store/OpenStorage.h"
+#include "server/store/SqliteStorage.h"
 #include "server/store/Pq.h"
 #include "platform/store/StoreKeys.h"
 
 #include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/system/system_error.hpp>
 
@@ -33,41 +38,41 @@ namespace finshot::server {
 namespace {
 
 const platform::config::Key kServerKeys[] = {
-    {"game.bind", "FINSHOT_GAME_BIND", "127.0.0.1", false},
-    {"game.port", "FINSHOT_GAME_PORT", "9933", false},
-    {"game.ws_port", "FINSHOT_WS_PORT", "8080", false},
-    {"game.return_to_player", "FINSHOT_RETURN_TO_PLAYER", "0.96", false},
-    {"game.jackpot_share", "", "0.01", false},
-    {"arena.find_seconds", "FINSHOT_ARENA_FIND_SECONDS", "20", false},
-    {"arena.prepare_seconds", "FINSHOT_ARENA_PREPARE_SECONDS", "5", false},
-    {"arena.run_seconds", "FINSHOT_ARENA_RUN_SECONDS", "60", false},
-    {"arena.bullets", "FINSHOT_ARENA_BULLETS", "200", false},
-    {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false},
-    {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false},
-    {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false},
+    {"game.bind", "FINSHOT_GAME_BIND", "127.0.0.1", false, "address the game server listens on (0.0.0.0: every interface)"},
+    {"game.port", "FINSHOT_GAME_PORT", "9933", false, "game server TCP port (0: any free port)"},
+    {"game.ws_port", "FINSHOT_WS_PORT", "8080", false, "game server WebSocket port (0: any free port)"},
+    {"game.return_to_player", "FINSHOT_RETURN_TO_PLAYER", "0.96", false, "share of all bets paid back over time, 0 to 1"},
+    {"game.jackpot_share", "", "0.01", false, "share of every bet that feeds the jackpot pools, 0 to game.return_to_player"},
+    {"arena.find_seconds", "FINSHOT_ARENA_FIND_SECONDS", "20", false, "seconds the arena looks for players before a match, 1 to 3600"},
+    {"arena.prepare_seconds", "FINSHOT_ARENA_PREPARE_SECONDS", "5", false, "seconds between finding the players and the start, 1 to 3600"},
+    {"arena.run_seconds", "FINSHOT_ARENA_RUN_SECONDS", "60", false, "seconds of an arena match, 1 to 3600"},
+    {"arena.bullets", "FINSHOT_ARENA_BULLETS", "200", false, "bullets each arena player gets, 1 to 3600"},
+    {"arena.invite", "FINSHOT_ARENA_INVITE", "1", false, "1: players in the lobby are invited to a filling arena; 0: no invitations"},
+    {"game.skill_start_uses", "FINSHOT_SKILL_START_USES", "", false, "uses of each skill a new account starts with; empty: the skill catalogue's"},
+    {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false, "chance of a fast school of fish, 0 to 1; empty: the built-in chance"},
     // Chance that a strike on the jackpot fish wins the pool; test servers raise it.
-    {"game.jackpot_kill_chance", "", "0.005", false},
-    {"game.threads", "FINSHOT_GAME_THREADS", "2", false},
-    {"game.rooms_by_thread", "", "0", false},
-    {"game.max_output_bytes", "", "4194304", false},
-    {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false},
-    {"server.db", "FINSHOT_DB", "", false},
+    {"game.jackpot_kill_chance", "", "0.005", false, "chance that a strike on the jackpot fish wins the pool, 0 to 1"},
+    {"game.threads", "FINSHOT_GAME_THREADS", "2", false, "threads that run the rooms, 1 to 256"},
+    {"game.rooms_by_thread", "", "0", false, "1: each room stays on one thread (steadier timing, less spread)"},
+    {"game.max_output_bytes", "", "4194304", false, "bytes queued for one slow connection before it is dropped, 4096 to 4294967296"},
+    {"server.starting_gems", "FINSHOT_STARTING_GEMS", "10000", false, "gems of a new account"},
+    {"server.db", "FINSHOT_DB", "", false, "the SQLite database file; empty: server.db in the user's data folder"},
     // Empty: the embedded SQLite file (server.db). postgresql://user:password@host:port/db: a
     // PostgreSQL database, which several servers may share. Secret: it may hold a password.
-    {"store.url", "FINSHOT_STORE_URL", "", true},
+    {"store.url", "FINSHOT_STORE_URL", "", true, "empty: the SQLite file; postgresql://USER:PASSWORD@HOST:PORT/DB: a PostgreSQL database several servers may share (never logged)"},
     // Microseconds the ledger waits after a group commit began before it starts the next one:
     // more changes per disk flush under load, at most this much more latency for each.
-    {"store.commit_window_us", "", "0", false},
-    {"server.data", "FINSHOT_DATA", "", false},
+    {"store.commit_window_us", "", "0", false, "microseconds the ledger gathers changes before a disk flush, 0 to 100000"},
+    {"server.data", "FINSHOT_DATA", "", false, "folder of the game's catalogue data; empty: the shipped data"},
     // When the server day begins, as HH:MM in UTC: check-ins, daily missions and rankings.
-    {"server.day_start", "FINSHOT_DAY_START", "00:00", false},
+    {"server.day_start", "FINSHOT_DAY_START", "00:00", false, "when the server day begins (check-ins, daily missions, rankings), HH:MM in UTC"},
     // Seconds the server clock runs ahead of the system clock; for tests only.
-    {"server.clock_shift", "FINSHOT_CLOCK_SHIFT", "0", false},
+    {"server.clock_shift", "FINSHOT_CLOCK_SHIFT", "0", false, "seconds the server clock runs ahead of the system clock; for tests only"},
     // Test servers: VIP points every account is raised to at sign-in (0 = none).
-    {"game.test_vip_points", "FINSHOT_TEST_VIP_POINTS", "0", false},
+    {"game.test_vip_points", "FINSHOT_TEST_VIP_POINTS", "0", false, "test servers: VIP points every account is raised to at sign-in; 0: none"},
     // The test store's public key (or its key pair) as a PEM file; empty: the development pair.
-    {"store.public_key", "FINSHOT_STORE_PUBLIC_KEY", "", false},
-    {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false},
+    {"store.public_key", "FINSHOT_STORE_PUBLIC_KEY", "", false, "PEM file of the test store's public key that receipts are checked with; empty: the development pair"},
+    {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false, "rewarded ad views paid per account and day, 0 to 1000"},
 };
 
 std::uint16_t Port(const platform::config::Settings& settings, std::string_view name, std::uint16_t fallback) {
@@ -110,6 +115,28 @@ std::int64_t DayStart(const platform::config::Settings& settings) {
         m > 59 || text.size() != 5)
         throw platform::config::ConfigError("setting server.day_start must be a time of day HH:MM (UTC)");
     return h * 3600 + m * 60;
+}
+
+// Whether a listener could be opened on the address and port right now.
+bool CanListen(const std::string& address, std::uint16_t port) {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(io);
+    boost::system::error_code error;
+    const auto ip = boost::asio::ip::make_address(address, error);
+    if (error) return false;
+    const boost::asio::ip::tcp::endpoint endpoint(ip, port);
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    return !error;
+}
+
+// Loopback only: nobody else can reach a server bound there.
+bool IsLoopback(const std::string& address) {
+    boost::system::error_code error;
+    const auto ip = boost::asio::ip::make_address(address, error);
+    return !error && ip.is_loopback();
 }
 
 }  // namespace
@@ -198,12 +225,21 @@ struct ReferenceServer::Impl {
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
     std::unique_ptr<SqlStorage> storage;
+    SqliteStorage* sqlite = nullptr;  // the same store on SQLite (its ticker table)
     std::shared_ptr<cluster::Cluster> cluster;
     std::shared_ptr<const CatalogueSet> catalogues;
     std::unique_ptr<ApiServer> api;
     std::unique_ptr<GameServer> game;
     std::vector<std::thread> threads;
     std::string apiBind, gameBind;
+    std::string databaseText;          // the file, or the URL without its password
+    // On SQLite the operator's ticker lines come through the file: polled on a strand of
+    // their own, so Stop can cancel the poll from its thread.
+    boost::asio::strand<boost::asio::io_context::executor_type> tickerStrand{io.get_executor()};
+    boost::asio::steady_timer tickerTimer{tickerStrand};
+    std::int64_t lastTicker = 0;
+    bool tickerStopped = false;  // on the strand
+    std::filesystem::path dataDir;
     bool stopped = false;
 };
 
@@ -236,7 +272,8 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         throw std::runtime_error("cannot load the game data from " + dataDir.string() + ": " + e.what());
     }
 
-    if (platform::crypto::UsesBuiltInCipherKey(settings))
+    // Only a server others can reach is at risk; the game's own embedded server is not.
+    if (platform::crypto::UsesBuiltInCipherKey(settings) && !(IsLoopback(m.apiBind) && IsLoopback(m.gameBind)))
         log::Warn("server: running with the built-in development cipher key and IV; anyone with the client can read "
                   "and forge requests. Set cipher.key and cipher.iv (FINSHOT_CIPHER_KEY, FINSHOT_CIPHER_IV) for any "
                   "real use");
@@ -272,28 +309,59 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         m.api->SetMetrics([game = m.game.get()] { return game->MetricsText(); });
     } catch (const boost::system::system_error& e) {
         Stop();
-        throw std::runtime_error("cannot listen for the game server on " + m.gameBind + " TCP port " +
-                                 std::to_string(options.game.tcpPort) + " (--game-port, game.port) or WebSocket port " +
-                                 std::to_string(options.game.wsPort) + " (--ws-port, game.ws_port): " + e.code().message());
+        // Name the one port that failed: the TCP port is opened first, so if it binds now the
+        // WebSocket port was the one taken.
+        const bool tcpFailed = !CanListen(m.gameBind, options.game.tcpPort);
+        throw std::runtime_error("cannot listen for the game server on " + m.gameBind +
+                                 (tcpFailed ? " TCP port " + std::to_string(options.game.tcpPort) + " (--game-port, game.port)"
+                                            : " WebSocket port " + std::to_string(options.game.wsPort) + " (--ws-port, game.ws_port)") +
+                                 ": " + e.code().message());
     }
 
     m.cluster->Announce({options.cluster.publicHost, HttpPort(), GamePort(), WsPort()});
     m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
+    // An operator's ticker reaches a server on a SQLite file through the file itself.
+    m.sqlite = dynamic_cast<SqliteStorage*>(m.storage.get());
+    if (m.sqlite) {
+        if (auto last = m.sqlite->LastTickerId()) m.lastTicker = *last;
+        boost::asio::post(m.tickerStrand, [this] { PollTickers(); });
+    }
     const int threads = options.threads < 1 ? 1 : options.threads;
     for (int i = 0; i < threads; ++i)
         m.threads.emplace_back([&m, i] {
             finshot::log::NameThisThread("server-" + std::to_string(i));
             m.io.run();
         });
+    m.databaseText = options.storeUrl.empty() ? database + " (SQLite)" : database + " (PostgreSQL)";
+    m.dataDir = dataDir;
     finshot::log::Info("reference server up: database {}, game data {}", database, dataDir.string());
 }
 
 ReferenceServer::~ReferenceServer() { Stop(); }
 
+void ReferenceServer::PollTickers() {
+    auto& m = *impl_;
+    m.tickerTimer.expires_after(std::chrono::seconds(1));
+    m.tickerTimer.async_wait([this](const boost::system::error_code& error) {
+        auto& m = *impl_;
+        if (error || m.tickerStopped) return;
+        if (auto lines = m.sqlite->TickersAfter(m.lastTicker))
+            for (const auto& line : *lines) {
+                m.lastTicker = line.id;
+                if (m.game) m.game->Notify(line.message);
+            }
+        PollTickers();
+    });
+}
+
 std::uint16_t ReferenceServer::HttpPort() const { return impl_->api ? impl_->api->Port() : 0; }
 std::uint16_t ReferenceServer::GamePort() const { return impl_->game ? impl_->game->TcpPort() : 0; }
 std::uint16_t ReferenceServer::WsPort() const { return impl_->game ? impl_->game->WsPort() : 0; }
+
+std::vector<std::string> ReferenceServer::DataLocations() const {
+    return {"database: " + impl_->databaseText, "game data: " + impl_->dataDir.string()};
+}
 
 std::vector<std::string> ReferenceServer::Listeners() const {
     const std::string& a = impl_->apiBind;
@@ -313,6 +381,10 @@ void ReferenceServer::Stop() {
     if (m.cluster) m.cluster->Stop();
     if (m.api) m.api->Stop();
     if (m.game) m.game->Stop();
+    boost::asio::post(m.tickerStrand, [&m] {
+        m.tickerStopped = true;
+        m.tickerTimer.cancel();
+    });
     m.work.reset();
     for (auto& t : m.threads)
         if (t.joinable()) t.join();

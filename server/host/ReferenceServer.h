@@ -53,6 +53,8 @@ public:
     std::uint16_t WsPort() const;
     // One line per listener, for the operator.
     std::vector<std::string> Listeners() const;
+    // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER").
+    std::vector<std::string> DataLocations() const;
 
     // Closes every listener and connection and joins the threads; safe more than once.
     void Stop();
@@ -61,6 +63,8 @@ public:
     void Notify(const std::string& message);
 
 private:
+    // Passes the operator's ticker lines of the SQLite file on to the players, once a second.
+    void PollTickers();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

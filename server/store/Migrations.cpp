@@ -156,6 +156,14 @@ CREATE INDEX ledger_account_reason ON ledger(account_id, reason, at);
 DROP INDEX ledger_account_reason;
 CREATE INDEX ledger_ad_rewards ON ledger(account_id, at) WHERE reason = 'ad_reward';
 )sql"},
+    // The operator's ticker lines for a server on this file, which polls for new ones.
+    {8, "operator tickers", R"sql(
+CREATE TABLE operator_tickers (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    message TEXT NOT NULL,
+    at      INTEGER NOT NULL
+);
+)sql"},
 };
 
 }  // namespace

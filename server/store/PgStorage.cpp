@@ -1066,6 +1066,29 @@ StoreStatus PgStorage::SqlAddGiftCode(const GiftCode& code) {
     });
 }
 
+StoreResult<std::vector<GiftCodeInfo>> PgStorage::ListGiftCodes() {
+    return Run("gift code list", [&](Conn& c) -> StoreResult<std::vector<GiftCodeInfo>> {
+        auto r = c.Exec("SELECT code, gem, max_uses, uses, expires_at, created_at FROM gift_codes ORDER BY created_at, code", {});
+        std::vector<GiftCodeInfo> codes;
+        for (int i = 0; i < r.Rows(); ++i)
+            codes.push_back({{r.Text(i, 0), r.Int(i, 1), static_cast<std::int32_t>(r.Int(i, 2)), r.Int(i, 4)},
+                             static_cast<std::int32_t>(r.Int(i, 3)),
+                             r.Int(i, 5)});
+        return codes;
+    });
+}
+
+StoreStatus PgStorage::SqlRemoveGiftCode(std::string_view code) {
+    const std::string key = AsciiKey(code);
+    return Run("gift code remove", [&](Conn& c) -> StoreStatus {
+        pq::Transaction tx(c);
+        c.Exec("DELETE FROM gift_code_uses WHERE code_key = $1", {key});
+        if (c.Exec("DELETE FROM gift_codes WHERE code_key = $1 RETURNING code_key", {key}).Empty()) return StoreError::NotFound;
+        tx.Commit();
+        return Done{};
+    });
+}
+
 StoreResult<GiftRedeemed> PgStorage::SqlRedeemGiftCode(AccountId id, std::string_view code) {
     const std::string key = AsciiKey(code);
     return Run("gift code redeem", [&](Conn& c) -> StoreResult<GiftRedeemed> {

@@ -48,6 +48,7 @@ public:
     StoreResult<std::vector<Mail>> ListMail(AccountId id) override;
     StoreStatus ReadMail(AccountId id, std::int64_t mailId) override;
     StoreResult<std::vector<QuestProgress>> Quests(AccountId id) override;
+    StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() override;
 
 private:
     StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord) override;
@@ -92,6 +93,7 @@ private:
                                            std::span<const VipStep> steps) override;
     StoreStatus SqlAddGiftCode(const GiftCode& code) override;
     StoreResult<GiftRedeemed> SqlRedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreStatus SqlRemoveGiftCode(std::string_view code) override;
     StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                 std::int32_t dailyCap) override;
 

@@ -389,6 +389,11 @@ StoreResult<GiftRedeemed> SqlStorage::RedeemGiftCode(AccountId id, std::string_v
     return SqlRedeemGiftCode(id, code);
 }
 
+StoreStatus SqlStorage::RemoveGiftCode(std::string_view code) {
+    if (!validation::Text(code, 1, 64)) return StoreError::NotFound;
+    return SqlRemoveGiftCode(code);
+}
+
 StoreResult<std::int64_t> SqlStorage::CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                      std::int32_t dailyCap) {
     if (gem <= 0 || gem > kMaxAmount || dailyCap < 0) return StoreError::InvalidAmount;

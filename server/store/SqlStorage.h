@@ -82,6 +82,7 @@ public:
                                         std::span<const VipStep> steps) final;
     StoreStatus AddGiftCode(const GiftCode& code) final;
     StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) final;
+    StoreStatus RemoveGiftCode(std::string_view code) final;
     StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                              std::int32_t dailyCap) final;
 
@@ -194,6 +195,7 @@ protected:
     // NameTaken when the code exists in any case.
     virtual StoreStatus SqlAddGiftCode(const GiftCode& code) = 0;
     virtual StoreResult<GiftRedeemed> SqlRedeemGiftCode(AccountId id, std::string_view code) = 0;
+    virtual StoreStatus SqlRemoveGiftCode(std::string_view code) = 0;  // NotFound when there is none
     virtual StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                         std::int32_t dailyCap) = 0;
 

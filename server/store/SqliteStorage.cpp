@@ -917,6 +917,57 @@ StoreStatus SqliteStorage::SqlAddGiftCode(const GiftCode& code) {
     });
 }
 
+StoreResult<std::vector<GiftCodeInfo>> SqliteStorage::ListGiftCodes() {
+    return Locked("gift code list", [&]() -> StoreResult<std::vector<GiftCodeInfo>> {
+        std::vector<GiftCodeInfo> codes;
+        auto row = db_->conn.Prepare("SELECT code, gem, max_uses, uses, expires_at, created_at FROM gift_codes ORDER BY created_at, code");
+        while (row.Step())
+            codes.push_back({{row.Text(0), row.Int(1), static_cast<std::int32_t>(row.Int(2)), row.Int(4)},
+                             static_cast<std::int32_t>(row.Int(3)),
+                             row.Int(5)});
+        return codes;
+    });
+}
+
+StoreStatus SqliteStorage::AddTicker(std::string_view message) {
+    if (message.empty() || message.size() > 4000) return StoreError::InvalidText;
+    return Locked("ticker add", [&]() -> StoreStatus {
+        db_->conn.Prepare("INSERT INTO operator_tickers(message, at) VALUES (?1, ?2)").Bind(1, message).Bind(2, Now()).Run();
+        return Done{};
+    });
+}
+
+StoreResult<std::vector<SqliteStorage::Ticker>> SqliteStorage::TickersAfter(std::int64_t id) {
+    return Locked("ticker poll", [&]() -> StoreResult<std::vector<Ticker>> {
+        std::vector<Ticker> lines;
+        auto row = db_->conn.Prepare("SELECT id, message FROM operator_tickers WHERE id > ?1 ORDER BY id");
+        row.Bind(1, id);
+        while (row.Step()) lines.push_back({row.Int(0), row.Text(1)});
+        return lines;
+    });
+}
+
+StoreResult<std::int64_t> SqliteStorage::LastTickerId() {
+    return Locked("ticker poll", [&]() -> StoreResult<std::int64_t> {
+        auto row = db_->conn.Prepare("SELECT COALESCE(MAX(id), 0) FROM operator_tickers");
+        return row.Step() ? row.Int(0) : 0;
+    });
+}
+
+StoreStatus SqliteStorage::SqlRemoveGiftCode(std::string_view code) {
+    return Locked("gift code remove", [&]() -> StoreStatus {
+        auto& c = db_->conn;
+        sqlite::Transaction tx(c);
+        auto existing = c.Prepare("SELECT 1 FROM gift_codes WHERE code = ?1");
+        existing.Bind(1, code);
+        if (!existing.Step()) return StoreError::NotFound;
+        c.Prepare("DELETE FROM gift_code_uses WHERE code = ?1").Bind(1, code).Run();
+        c.Prepare("DELETE FROM gift_codes WHERE code = ?1").Bind(1, code).Run();
+        tx.Commit();
+        return Done{};
+    });
+}
+
 StoreResult<GiftRedeemed> SqliteStorage::SqlRedeemGiftCode(AccountId id, std::string_view code) {
     return Locked("gift code redeem", [&]() -> StoreResult<GiftRedeemed> {
         auto& c = db_->conn;

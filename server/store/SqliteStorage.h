@@ -45,6 +45,18 @@ public:
     StoreResult<std::vector<Mail>> ListMail(AccountId id) override;
     StoreStatus ReadMail(AccountId id, std::int64_t mailId) override;
     StoreResult<std::vector<QuestProgress>> Quests(AccountId id) override;
+    StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() override;
+
+    // The operator's ticker for the servers on this file (another process may add one).
+    struct Ticker {
+        std::int64_t id = 0;
+        std::string message;
+    };
+    StoreStatus AddTicker(std::string_view message);
+    // The lines added after `id`, oldest first.
+    StoreResult<std::vector<Ticker>> TickersAfter(std::int64_t id);
+    // The newest line's id (0: none), where a server that starts begins, so old lines stay old.
+    StoreResult<std::int64_t> LastTickerId();
 
 private:
     StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord) override;
@@ -89,6 +101,7 @@ private:
                                            std::span<const VipStep> steps) override;
     StoreStatus SqlAddGiftCode(const GiftCode& code) override;
     StoreResult<GiftRedeemed> SqlRedeemGiftCode(AccountId id, std::string_view code) override;
+    StoreStatus SqlRemoveGiftCode(std::string_view code) override;
     StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                 std::int32_t dailyCap) override;
 

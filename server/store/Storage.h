@@ -255,6 +255,13 @@ struct GiftCode {
     std::int64_t expiresAt = 0;     // unix seconds; 0 = never
 };
 
+// A stored gift code as the operator lists it.
+struct GiftCodeInfo {
+    GiftCode code;
+    std::int32_t uses = 0;          // accounts that redeemed it
+    std::int64_t createdAt = 0;     // unix seconds
+};
+
 struct GiftRedeemed {
     std::int64_t gem = 0;           // granted
     std::int64_t balance = 0;       // after
@@ -370,6 +377,11 @@ public:
     // LimitReached when every use is taken.
     virtual StoreStatus AddGiftCode(const GiftCode& code) = 0;
     virtual StoreResult<GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) = 0;
+    // Every code, oldest first.
+    virtual StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() = 0;
+    // Removes the code and the record of who redeemed it (the gems paid stay in the ledger);
+    // NotFound when there is no such code.
+    virtual StoreStatus RemoveGiftCode(std::string_view code) = 0;
 
     // A rewarded ad view: pays `gem` once per ref (AlreadyDone after), at most `dailyCap`
     // times per account and server day (LimitReached). Returns the balance after.

@@ -19,11 +19,33 @@ expect 2 '--http-port: Value 70000' bot --host h --script quick-login --http-por
 expect 2 '--value: Value 0 not in range 1 to 1000000000' bot --host h --script quick-login --value 0
 expect 2 '--http-port requires --host' play --http-port 8000
 expect 2 'no scene "Nope"' bot --list-controls Nope
+expect 2 '--frames -5: must be 0' play --headless --frames -5
+expect 2 'ending in .png' play --headless --frames 2 --screenshot x.jpg
+expect 2 '--script is required' bot
+expect 1 'is the server running' load --host 127.0.0.1 --http-port 1 --game-port 1 --players 1 --seconds 1
+# A host name is looked up, not refused as "Invalid argument".
+expect 1 'cannot reach the game server at localhost port 1' load --host localhost --http-port 1 --game-port 1 --players 1 --seconds 1
+version=$("$finshot" --version) && grep -Eq '^finshot [0-9]+\.[0-9]+' <<<"$version" || { echo "--version: $version"; fail=1; }
+settings=$("$finshot" serve --list-settings)
+for name in store.url FINSHOT_STORE_URL api.port cipher.key game.ad_daily_cap; do
+  grep -q -- "$name" <<<"$settings" || { echo "serve --list-settings misses $name"; fail=1; }
+done
+grep -q 'Hq7v' <<<"$settings" && { echo "serve --list-settings shows the built-in key"; fail=1; }
+# The frames of a scripted game running out before its goal is a failure.
+"$finshot" play --headless --frames 3 --script quick-login >/dev/null 2>"${TMPDIR:-/tmp}/finshot-play-$$.err"; status=$?
+grep -q 'frames ran out' "${TMPDIR:-/tmp}/finshot-play-$$.err" && [ "$status" = 1 ] || { echo "play out of frames: status $status"; fail=1; }
+rm -f "${TMPDIR:-/tmp}/finshot-play-$$.err"
 # Read whole before matching: grep -q leaving early would break the pipe under pipefail.
 help=$("$finshot" --help)
 grep -q 'Exit status: 0' <<<"$help" || { echo "--help does not explain the exit status"; fail=1; }
 help=$("$finshot" bot --help)
 grep -q 'waitmessage TEXT' <<<"$help" || { echo "bot --help does not list the steps"; fail=1; }
-controls=$("$finshot" bot --list-controls Menu 2>/dev/null)
-grep -q 'QuickLoginButton' <<<"$controls" || { echo "--list-controls Menu misses QuickLoginButton"; fail=1; }
+controls=$("$finshot" bot --list-controls Menu 2>"${TMPDIR:-/tmp}/finshot-controls-$$.err")
+for name in QuickLoginButton btnOk 'BuyItem<N>' PRESS_QuyenLoi btnStoreBuy; do
+  grep -qF -- "$name" <<<"$controls" || { echo "--list-controls Menu misses $name"; fail=1; }
+done
+[ -s "${TMPDIR:-/tmp}/finshot-controls-$$.err" ] && { echo "--list-controls is not quiet:"; cat "${TMPDIR:-/tmp}/finshot-controls-$$.err"; fail=1; }
+rm -f "${TMPDIR:-/tmp}/finshot-controls-$$.err"
+grep -q 'Skill_<id>' <<<"$("$finshot" bot --list-controls PlayCoin)" || { echo "--list-controls PlayCoin misses the skills"; fail=1; }
+grep -q 'arena_phase {name, time}' <<<"$help" || { echo "bot --help does not list the events"; fail=1; }
 exit $fail

@@ -1,5 +1,6 @@
 // The arena end to end: `finshot bot` processes against `finshot serve` on loopback, with
 // short phases, each run checked against the server's ledger.
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
 #include "server/store/Sqlite.h"
@@ -80,7 +81,7 @@ protected:
     BotRun Bot(const std::string& script, const std::string& device) {
         Process bot(FINSHOT_CLI, Args(script, device), (dir / ("bot-" + device + ".err")).string());
         BotRun run;
-        for (const auto& line : bot.ReadAll(90s)) run.events.push_back(Json::parse(line, nullptr, false));
+        for (const auto& line : bot.ReadAll(90s)) run.events.push_back(BotLine(line));
         run.exitCode = bot.Wait(10s);
         return run;
     }
@@ -175,7 +176,7 @@ TEST_F(ArenaBots, ABotKilledInTheMatchStopsNothingAndItsStakeIsSettled) {
     std::thread b([&] { others[1] = Bot("arena", "stay1"); });
     std::string victimUser;
     while (auto line = victim.ReadLine(60s)) {
-        const Json e = Json::parse(*line, nullptr, false);
+        const Json e = BotLine(*line);
         if (e.value("event", "") == "signed_in") victimUser = e.value("user", "");
         if (e.value("event", "") == "arena_phase" && e.value("name", "") == "BotRun") break;
     }

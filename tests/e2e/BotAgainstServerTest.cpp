@@ -4,6 +4,7 @@
 #include "model/motion/FishMotion.h"
 #include "model/motion/SpeedSchedule.h"
 #include "server/store/Sqlite.h"
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ std::string UniqueName(const std::string& prefix) {
 }
 
 Json ParseLine(const std::string& line) {
-    auto j = Json::parse(line, nullptr, false);
+    auto j = BotLine(line);
     EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
     return j.is_discarded() ? Json::object() : j;
 }
@@ -240,6 +241,20 @@ std::vector<Json> After(const BotRun& run, const std::string& event) {
         if (e.value("event", "") == event) seen = true;
     }
     return out;
+}
+
+TEST_F(BotAgainstServer, AnOperatorTickerReachesThePlayersOfASqliteServer) {
+    Process bot(FINSHOT_CLI, BotArgs("quick-login", "device-ticker", {"--seconds", "60"}), (dir / "ticker.err").string());
+    const BotRun run = RunUntilGoalThen(
+        bot,
+        [&] {
+            Process admin(FINSHOT_CLI, {"admin", "ticker", "Maintenance at noon", "--db", (dir / "server.db").string()});
+            EXPECT_EQ(admin.Wait(20s), 0);
+        },
+        "ticker");
+    ASSERT_TRUE(run.First("ticker")) << run.Dump();
+    EXPECT_EQ((*run.First("ticker"))["text"], "Maintenance at noon");
+    EXPECT_EQ(run.All("ticker").size(), 1u) << "a line goes out once";
 }
 
 TEST_F(BotAgainstServer, AServerThatGoesAwaySendsTheClientBackToSignInWithTheReasonOnce) {

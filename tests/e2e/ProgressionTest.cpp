@@ -2,6 +2,7 @@
 // loopback, checked against what the server stored.
 #include "server/data/CatalogueSet.h"
 #include "server/store/Sqlite.h"
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
                     (dir / ("bot-" + deviceId + ".err")).string());
         BotLines run;
         for (const auto& line : bot.ReadAll(limit)) {
-            auto j = Json::parse(line, nullptr, false);
+            auto j = BotLine(line);
             if (!j.is_discarded()) run.events.push_back(std::move(j));
         }
         run.exitCode = bot.Wait(10s);
@@ -121,7 +122,8 @@ protected:
 };
 
 TEST_F(ProgressionEndToEnd, AKillMissionIsCountedByTheServerClaimedOnceAndNotByAForgedUpload) {
-    // The shipped catalogue with short missions of the commonest coin-room fish.
+    // The shipped catalogue with short missions of the commonest coin-room fish, and gems
+    // enough that the room's fire never stops before one of them is caught twice.
     const auto data = dir / "data";
     std::filesystem::create_directories(data);
     std::filesystem::copy(server::CatalogueSet::DefaultDir(), data, std::filesystem::copy_options::recursive);
@@ -129,9 +131,12 @@ TEST_F(ProgressionEndToEnd, AKillMissionIsCountedByTheServerClaimedOnceAndNotByA
  {"id": "canho_1", "content": "Catch 2 Minnows", "requiment": "canho_2", "reward": 2000, "reward_type": "gem"},
  {"id": "cavangnho_1", "content": "Catch 2 Goldfish", "requiment": "cavangnho_2", "reward": 2500, "reward_type": "gem"},
  {"id": "cachuon_1", "content": "Catch 2 Flying Fish", "requiment": "cachuon_2", "reward": 3000, "reward_type": "gem"},
+ {"id": "caxanh_1", "content": "Catch 2 Blue Tangs", "requiment": "caxanh_2", "reward": 2000, "reward_type": "gem"},
+ {"id": "canoc_1", "content": "Catch 2 Pufferfish", "requiment": "canoc_2", "reward": 2000, "reward_type": "gem"},
+ {"id": "saobien_1", "content": "Catch 2 Starfish", "requiment": "saobien_2", "reward": 2000, "reward_type": "gem"},
  {"id": "quest", "content": "Complete 3 other missions", "requiment": "quest_3", "reward": 8000, "reward_type": "gem"}
 ]})";
-    StartServer("", data);
+    StartServer("server.starting_gems = 10000000\n", data);
     const BotLines run = Bot("missions", "device-missions", 180s);
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     const std::string user = run.User();

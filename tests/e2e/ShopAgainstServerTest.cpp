@@ -10,6 +10,7 @@
 #include "platform/store/StoreKeys.h"
 #include "server/host/ReferenceServer.h"
 #include "server/store/Sqlite.h"
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ protected:
         args.insert(args.end(), more.begin(), more.end());
         Process bot(FINSHOT_CLI, args, (dir / ("bot-" + device + ".err")).string());
         Lines run;
-        for (const auto& line : bot.ReadAll(60s)) run.events.push_back(Json::parse(line));
+        for (const auto& line : bot.ReadAll(60s)) run.events.push_back(BotLine(line));
         run.exitCode = bot.Wait(10s);
         return run;
     }
@@ -292,7 +293,7 @@ protected:
         // Paced: the server believes an ad only after the wall-clock time of a view.
         Lines run;
         run.exitCode = bot::RunBot(options, [&](const std::string& line) {
-            run.events.push_back(Json::parse(line));
+            run.events.push_back(BotLine(line));
             onEvent(run.events.back());
         });
         host.Stop();

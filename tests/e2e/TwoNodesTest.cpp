@@ -4,6 +4,7 @@
 // the shared jackpot pool is paid once while both servers' rooms fire at it.
 #include "server/store/PgStorage.h"
 #include "server/store/Pq.h"
+#include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SourceTree.h"
@@ -64,7 +65,7 @@ public:
                 if (ended_) return false;
                 continue;
             }
-            const auto j = Json::parse(*line, nullptr, false);
+            const auto j = BotLine(*line);
             if (j.is_discarded()) continue;
             events.push_back(j);
             checked_ = events.size();
@@ -81,7 +82,7 @@ public:
     int Finish(bool interrupt = false) {
         if (interrupt) process_.Signal(SIGINT);
         for (const auto& line : process_.ReadAll(30s)) {
-            const auto j = Json::parse(line, nullptr, false);
+            const auto j = BotLine(line);
             if (!j.is_discarded()) events.push_back(j);
         }
         ended_ = true;

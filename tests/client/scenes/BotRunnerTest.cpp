@@ -150,3 +150,19 @@ TEST_F(BotRunnerTest, AnAnswerWaitsUntilTheOpeningBoxHasSettledAndReachesTheCall
 
 }  // namespace
 }  // namespace finshot::test
+
+namespace finshot::test {
+namespace {
+
+TEST_F(BotRunnerTest, AWaitedMessageLeavesTheBoxReadyForTheNextPress) {
+    std::vector<MessageBoxCallBack> answers;
+    // The question comes up as the script starts, as a leave button's does: the box is still growing in.
+    MessageBox::instance->Show("Quit", "Do you want to quit?", MessageBoxType::OK_CANCEL,
+                               [&](MessageBoxCallBack b) { answers.push_back(b); });
+    Run("waitmessage \"want to quit\" 1\npress btnOk\ngoal\nsleep 0.2\n");
+    EXPECT_TRUE(runner->goalReached()) << (Events("error").empty() ? "" : Events("error")[0].dump());
+    EXPECT_EQ(answers, std::vector<MessageBoxCallBack>{MessageBoxCallBack::OK});
+}
+
+}  // namespace
+}  // namespace finshot::test

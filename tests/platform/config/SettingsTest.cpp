@@ -27,9 +27,9 @@ struct FakeEnvironment {
 };
 
 const Key kKeys[] = {
-    {"server.host", "FINSHOT_HOST", "127.0.0.1", false},
-    {"server.port", "", "8082", false},
-    {"cipher.key", "FINSHOT_CIPHER_KEY", "built-in-key", true},
+    {"server.host", "FINSHOT_HOST", "127.0.0.1", false, "the host"},
+    {"server.port", "", "8082", false, "the port"},
+    {"cipher.key", "FINSHOT_CIPHER_KEY", "built-in-key", true, "the key"},
 };
 
 }  // namespace
@@ -151,7 +151,7 @@ TEST(Settings, FilesOnDisk) {
     const auto dir = std::filesystem::temp_directory_path() / ("finshot-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Settings settings([](const std::string&) { return std::nullopt; });
-    settings.Declare(Key{"server.port", "", "8082", false});
+    settings.Declare(Key{"server.port", "", "8082", false, "the port"});
 
     EXPECT_FALSE(settings.LoadFile(dir / "absent.conf"));
     EXPECT_EQ(settings.GetInt("server.port"), 8082);
@@ -169,7 +169,7 @@ TEST(Settings, FilesOnDisk) {
 TEST(Settings, ProcessEnvironmentIsTheDefaultSource) {
     ::setenv("FINSHOT_TEST_SETTING_PROBE", "from-process", 1);
     Settings settings;
-    settings.Declare(Key{"probe", "FINSHOT_TEST_SETTING_PROBE", "default", false});
+    settings.Declare(Key{"probe", "FINSHOT_TEST_SETTING_PROBE", "default", false, "a probe"});
     EXPECT_EQ(settings.GetString("probe"), "from-process");
     ::unsetenv("FINSHOT_TEST_SETTING_PROBE");
     EXPECT_EQ(settings.GetString("probe"), "default");

@@ -210,6 +210,14 @@ public:
         if (Fails("AddGiftCode")) return StoreError::Database;
         return inner_.AddGiftCode(code);
     }
+    StoreResult<std::vector<finshot::server::GiftCodeInfo>> ListGiftCodes() override {
+        if (Fails("ListGiftCodes")) return StoreError::Database;
+        return inner_.ListGiftCodes();
+    }
+    finshot::server::StoreStatus RemoveGiftCode(std::string_view code) override {
+        if (Fails("RemoveGiftCode")) return StoreError::Database;
+        return inner_.RemoveGiftCode(code);
+    }
     StoreResult<finshot::server::GiftRedeemed> RedeemGiftCode(AccountId id, std::string_view code) override {
         if (Fails("RedeemGiftCode")) return StoreError::Database;
         return inner_.RedeemGiftCode(id, code);

@@ -108,6 +108,8 @@ public:
                                         std::span<const VipStep>) override { return StoreError::Database; }
     StoreStatus AddGiftCode(const GiftCode&) override { return StoreError::Database; }
     StoreResult<GiftRedeemed> RedeemGiftCode(AccountId, std::string_view) override { return StoreError::Database; }
+    StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() override { return StoreError::Database; }
+    StoreStatus RemoveGiftCode(std::string_view) override { return StoreError::Database; }
     StoreResult<std::int64_t> CreditAdReward(AccountId, std::int64_t, std::string_view, std::int32_t) override {
         return StoreError::Database;
     }

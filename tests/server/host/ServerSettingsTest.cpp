@@ -35,16 +35,20 @@ TEST(ServerSettings, GameLimitsComeFromTheSettingsAndBadValuesKeepTheDefaults) {
     EXPECT_EQ(o.game.maxConnections, defaults.maxConnections);
 }
 
-TEST(ServerSettings, TheBuiltInCipherKeyIsWarnedAboutAtStartUp) {
+TEST(ServerSettings, TheBuiltInCipherKeyIsWarnedAboutWhereOthersCanReachTheServer) {
+    const std::string everyone = "api.bind = 0.0.0.0\ngame.bind = 0.0.0.0\n";
     const struct {
         const char* what;
         std::string settings;
         bool warned;
     } cases[] = {
-        {"built-in key and IV", "", true},
-        {"own key, built-in IV", "cipher.key = AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=\n", true},
-        {"own key and IV",
-         "cipher.key = AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=\ncipher.iv = 00112233445566778899aabbccddeeff\n", false},
+        {"built-in key and IV, reachable", everyone, true},
+        {"own key, built-in IV, reachable", everyone + "cipher.key = AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=\n", true},
+        {"own key and IV, reachable",
+         everyone + "cipher.key = AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=\ncipher.iv = 00112233445566778899aabbccddeeff\n", false},
+        // Only this machine reaches it (the game's embedded server, a developer's serve).
+        {"built-in key and IV, loopback", "", false},
+        {"built-in key, game server reachable", "game.bind = 0.0.0.0\n", true},
     };
     const auto dir = std::filesystem::temp_directory_path() / ("finshot-host-settings-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
