@@ -14,6 +14,8 @@
 #include "platform/config/Settings.h"
 #include "server/host/ReferenceServer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -59,9 +61,14 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: --frames " << options.frames << ": must be 0 (until closed) or more\n";
         return 2;
     }
-    if (!options.screenshot.empty() && std::filesystem::path(options.screenshot).extension() != ".png") {
-        std::cerr << "finshot play: --screenshot " << options.screenshot << ": the picture is a PNG file; give a name ending in .png\n";
-        return 2;
+    if (!options.screenshot.empty()) {
+        std::string ext = std::filesystem::path(options.screenshot).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") {
+            std::cerr << "finshot play: --screenshot " << options.screenshot
+                      << ": give a name ending in .png, or .jpg for a JPEG picture\n";
+            return 2;
+        }
     }
     std::optional<bot::BotScript> script;
     if (!options.script.empty()) {

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         ->needs(playHost);
     play->add_flag("--headless", po.headless, "Run without a window, drawing off-screen");
     play->add_option("--frames", po.frames, "Stop after this many frames (0 = run until closed)");
-    play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this PNG file");
+    play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this file (.png, or .jpg for JPEG)");
     play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
     play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
 

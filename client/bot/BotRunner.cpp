@@ -5,6 +5,7 @@
 #include "client/bot/UiActions.h"
 #include "client/core/Game.h"
 #include "client/lobby/UIMenu.h"
+#include "client/net/ConnectionTrouble.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
 #include "client/world/SaveLoadData.h"
@@ -65,8 +66,20 @@ const char* VerbOf(BotStep::Kind kind) {
 
 }  // namespace
 
+void BotRunner::Awake() {
+    onTrouble_ = engine::Handler<>([this] { unreachable_ = true; });
+    ConnectionTrouble::OnReport.Add(onTrouble_);
+}
+
+void BotRunner::OnDestroy() { ConnectionTrouble::OnReport.Remove(onTrouble_); }
+
 void BotRunner::Update() {
     if (finished_) return;
+    // The observer's "error" line has said which server and why.
+    if (unreachable_ && !goalReached_) {
+        Finish();
+        return;
+    }
     if (StopFlag().load()) {
         if (observer && !goalReached_)
             observer->Emit("error", {{"reason", "stopped by a signal before the goal"}, {"script", script.name}});

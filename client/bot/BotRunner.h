@@ -1,9 +1,12 @@
 #pragma once
 // Runs a bot script against the live client, one step after another, frame by frame, and
 // quits the app when the script ends or a step cannot be done ("error" line with the reason).
+// A server that cannot be reached before the goal ends the script at once: nothing the
+// script waits for would come.
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotScript.h"
 #include "client/bot/UiActions.h"
+#include "engine/core/Event.h"
 #include "engine/object/Component.h"
 
 #include <map>
@@ -17,6 +20,8 @@ public:
     BotScript script;
     BotObserver* observer = nullptr;
 
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     bool finished() const { return finished_; }
@@ -45,6 +50,8 @@ private:
     bool messageMatched_ = false;          // waitmessage: the text came; the box may still be opening
     std::vector<float> lastRect_;          // the waited-for control's rectangle a frame ago
     double lastPickTap_ = -1;              // pickfish: game time of the last tap of this step
+    bool unreachable_ = false;             // a server could not be reached
+    engine::Handler<> onTrouble_;
 };
 
 }  // namespace finshot::bot

@@ -10,6 +10,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cmath>
 
 namespace engine::sdl {
@@ -341,7 +343,10 @@ bool SdlRenderBackend::SavePng(const std::string& path, std::string& error) cons
     }
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (!ok) error = std::string("reading the frame failed: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+    if (ok && (jpeg ? IMG_SaveJPG(shot, path.c_str(), 90) : IMG_SavePNG(shot, path.c_str())) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
         ok = false;
     }

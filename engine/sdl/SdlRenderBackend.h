@@ -43,7 +43,8 @@ public:
     void Invalidate() { stale_ = true; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-    // The frame on the output as a PNG file; false with the reason when that fails.
+    // The frame on the output as a picture file: JPEG for a name ending in .jpg or .jpeg, PNG
+    // otherwise; false with the reason when that fails.
     bool SavePng(const std::string& path, std::string& error) const;
 
 private:

@@ -20,7 +20,14 @@ expect 2 '--value: Value 0 not in range 1 to 1000000000' bot --host h --script q
 expect 2 '--http-port requires --host' play --http-port 8000
 expect 2 'no scene "Nope"' bot --list-controls Nope
 expect 2 '--frames -5: must be 0' play --headless --frames -5
-expect 2 'ending in .png' play --headless --frames 2 --screenshot x.jpg
+expect 2 'ending in .png' play --headless --frames 2 --screenshot x.gif
+# A .jpg name gets JPEG data, a .png name PNG data.
+pictures=$(mktemp -d)
+"$finshot" play --headless --frames 2 --screenshot "$pictures/x.jpg" >/dev/null 2>&1 &&
+  [ "$(head -c 3 "$pictures/x.jpg" | od -An -tx1 | tr -d ' ')" = ffd8ff ] || { echo "--screenshot x.jpg: no JPEG data"; fail=1; }
+"$finshot" play --headless --frames 2 --screenshot "$pictures/x.png" >/dev/null 2>&1 &&
+  [ "$(head -c 4 "$pictures/x.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || { echo "--screenshot x.png: no PNG data"; fail=1; }
+rm -rf "$pictures"
 expect 2 '--script is required' bot
 expect 1 'is the server running' load --host 127.0.0.1 --http-port 1 --game-port 1 --players 1 --seconds 1
 # A host name is looked up, not refused as "Invalid argument".

@@ -458,6 +458,32 @@ TEST_F(BotAgainstServer, RoomBotsFireSeeTheirShotsAndKillsAndEndWithTheServersLe
     EXPECT_FALSE(seenByBoth.empty()) << a.Dump() << b.Dump();
 }
 
+// A bot whose server stops while it waits ends at once with the unreachable server as its
+// reason (its wait had two minutes to go).
+TEST_F(BotAgainstServer, ABotWhoseServerStopsEndsAtOnceSayingWhichServer) {
+    const auto script = ScriptFile("stranded.bot", R"(wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent kill 120
+goal
+)");
+    Process bot(FINSHOT_CLI, BotArgs(script, "device-stranded"), (dir / "bot-stranded.err").string());
+    std::vector<Json> lines;
+    while (auto line = bot.ReadLine(30s)) {
+        lines.push_back(ParseLine(*line));
+        if (lines.back().value("event", "") == "lobby") break;
+    }
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines.back().value("event", ""), "lobby");
+    server->Signal(SIGTERM);
+    ASSERT_EQ(server->Wait(30s), 0);
+    for (const auto& line : bot.ReadAll(60s)) lines.push_back(ParseLine(line));
+    EXPECT_EQ(bot.Wait(10s), 1);
+    const auto error = std::find_if(lines.begin(), lines.end(), [](const Json& l) { return l.value("event", "") == "error"; });
+    ASSERT_NE(error, lines.end());
+    EXPECT_NE(error->value("reason", "").find("cannot be reached"), std::string::npos) << error->dump();
+}
+
 TEST_F(BotAgainstServer, ARoomTooDearForTheBalanceIsRefusedWithTheLobbysMessage) {
     const auto script = ScriptFile("dear.bot", R"(wait QuickLoginButton 30
 press QuickLoginButton
