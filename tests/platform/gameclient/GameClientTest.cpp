@@ -67,13 +67,17 @@ struct Session {
 
 TEST(GameClient, FullSessionOnLoopback) {
     Session s;
+    // The peer holds its handshake reply: until it comes the client is not connected.
+    s.peer.SetHandler([](const wire::Message&) { return std::vector<wire::Message>{}; });
     s.client.Connect("127.0.0.1", s.peer.port());
-    EXPECT_FALSE(s.client.IsConnected());  // only the handshake reply makes it connected
+    const auto hello = s.peer.Received(1).at(0);
+    EXPECT_FALSE(s.client.IsConnected());
+    s.peer.SetHandler(TestPeer::DefaultAnswer);
+    for (const auto& reply : TestPeer::DefaultAnswer(hello)) s.peer.Push(reply);
     const auto connected = PumpUntil(s.client, s.rec, EventType::Connection);
     ASSERT_TRUE(connected);
     EXPECT_TRUE(connected->success);
     EXPECT_TRUE(s.client.IsConnected());
-    const auto hello = s.peer.Received(1).at(0);
     EXPECT_EQ(hello.action, 0);
     EXPECT_EQ(hello.params.GetUtfString("api"), "1.8.6");
 

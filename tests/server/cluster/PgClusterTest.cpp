@@ -116,6 +116,9 @@ TEST(PgCluster, TickersAndJackpotPushesReachEveryNodeTheSenderIncluded) {
 
     ASSERT_TRUE(a.Ticker("Server restarts at midnight \xE2\x80\x94 \"soon\""));
     b.PushJackpots();
+    // The node's ticker goes out from its own connection: the operator's, sent once every
+    // node has heard it, comes after it everywhere.
+    for (Heard* h : {&onA, &onB}) ASSERT_TRUE(h->WaitFor([&] { return h->tickers.size() == 1 && h->jackpots == 1; }));
     SendTicker(db.Url(), "from the operator");
     for (Heard* h : {&onA, &onB}) {
         ASSERT_TRUE(h->WaitFor([&] { return h->tickers.size() == 2 && h->jackpots == 1; }));
