@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ struct DrawItem {
     // its corners swapped, so a back end maps texture corners onto these in this order).
     std::array<Vec2, 4> corners{};
     Color color = Color::White();
+    // Screen rectangle a mask cuts the item to (a scroll view's viewport).
+    std::optional<ui::Rect> clip;
 
     // Quads. No sprite: a plain rectangle of the colour.
     SpritePtr sprite;

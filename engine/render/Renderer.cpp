@@ -71,6 +71,11 @@ void AddGraphic(DrawList& list, const ui::GraphicEntry& e) {
         return;
     }
     item.corners = ScreenCorners(go.transform(), r);
+    item.clip = e.clip;
+    if (item.clip) {
+        const ui::Rect seen = ui::Intersect(item.bounds(), *item.clip);
+        if (seen.width <= 0 || seen.height <= 0) return;
+    }
     list.items.push_back(std::move(item));
 }
 
