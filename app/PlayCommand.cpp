@@ -4,6 +4,7 @@
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
+#include "client/bot/LayoutProbe.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/scenes/GameScenes.h"
 #include "client/ui/Immortal.h"
@@ -54,6 +55,10 @@ int Play(const PlayOptions& options) {
                      "(taken when the script ends)\n";
         return 2;
     }
+    if (options.checkLayout && options.script.empty()) {
+        std::cerr << "finshot play: --check-layout judges the screen after each step of a --script\n";
+        return 2;
+    }
     std::optional<bot::BotScript> script;
     if (!options.script.empty()) {
         std::string error;
@@ -100,6 +105,8 @@ int Play(const PlayOptions& options) {
     // The bot's runner presses and types as a player would, and quits the game when the
     // script ends.
     bot::BotRunner* runner = nullptr;
+    std::unique_ptr<bot::LayoutProbe> layout;
+    if (script && options.checkLayout) layout = std::make_unique<bot::LayoutProbe>();
     if (script) {
         // A script steps through screens: an interstitial over the room it enters would stop it.
         platform::ads::LocalAdOptions ads;
@@ -112,6 +119,7 @@ int Play(const PlayOptions& options) {
         runner = driver->AddComponent<bot::BotRunner>();
         runner->script = std::move(*script);
         runner->observer = observer;
+        runner->layout = layout.get();
     }
 
     app.scenes().LoadScene("Start");
@@ -123,7 +131,7 @@ int Play(const PlayOptions& options) {
     if (options.headless)
         std::cout << "finshot play: " << ran << " frames, scene \"" << app.scenes().ActiveSceneName() << "\""
                   << (options.screenshot.empty() ? "" : ", picture in " + options.screenshot) << std::endl;
-    const bool failed = runner && runner->finished() && !runner->goalReached();
+    const bool failed = (runner && runner->finished() && !runner->goalReached()) || (layout && layout->findings() > 0);
     window.reset();
     if (embedded) embedded->Stop();
     return failed ? 1 : 0;

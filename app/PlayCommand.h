@@ -16,6 +16,8 @@ struct PlayOptions {
     // ends with the script. Its event lines go to stdout.
     std::string script;
     double seconds = 10;  // ${seconds} of the script
+    // With a script: judge the screen after every step; any finding fails the run.
+    bool checkLayout = false;
     std::string command = "finshot";  // as the player typed it, for hints
 };
 

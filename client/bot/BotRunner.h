@@ -3,6 +3,7 @@
 // quits the app when the script ends or a step cannot be done ("error" line with the reason).
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotScript.h"
+#include "client/bot/LayoutProbe.h"
 #include "client/bot/UiActions.h"
 #include "engine/object/Component.h"
 
@@ -16,6 +17,8 @@ class BotRunner : public engine::Component {
 public:
     BotScript script;
     BotObserver* observer = nullptr;
+    // Set: the screen is checked after every step (--check-layout).
+    LayoutProbe* layout = nullptr;
 
     void Update() override;
 

@@ -64,6 +64,7 @@ engine::ui::Text* ShadedLabel(GameObject* parent, const std::string& name, const
     shadow->bold = true;
     shadow->color = kShade;
     shadow->raycastTarget = false;
+    shadow->ornament = true;
     auto* label = ly::Label(parent, name, text, position, size, fontSize, anchor);
     label->bold = true;
     label->color = color;

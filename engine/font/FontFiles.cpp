@@ -16,7 +16,8 @@ constexpr int kMaxPixels = 256;
 }  // namespace
 
 FontFiles::FontFiles() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // TTF_Init counts, so each set of fonts (a window's, the layout check's) holds its own.
+    if (TTF_Init() != 0) {
         finshot::log::Warn("text drawing unavailable: {}", TTF_GetError());
         return;
     }
@@ -26,7 +27,6 @@ FontFiles::FontFiles() {
 FontFiles::~FontFiles() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
-    // TTF_Init counts; each successful init is matched here.
     if (ttfReady_) TTF_Quit();
 }
 

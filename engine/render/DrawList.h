@@ -30,6 +30,7 @@ struct DrawItem {
     Color color = Color::White();
     // Screen rectangle a mask cuts the item to (a scroll view's viewport).
     std::optional<ui::Rect> clip;
+    bool ornament = false;  // see Graphic::ornament
 
     // Quads. No sprite: a plain rectangle of the colour.
     SpritePtr sprite;

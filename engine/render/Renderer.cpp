@@ -72,6 +72,7 @@ void AddGraphic(DrawList& list, const ui::GraphicEntry& e) {
     }
     item.corners = ScreenCorners(go.transform(), r);
     item.clip = e.clip;
+    item.ornament = e.graphic->ornament;
     if (item.clip) {
         const ui::Rect seen = ui::Intersect(item.bounds(), *item.clip);
         if (seen.width <= 0 || seen.height <= 0) return;
