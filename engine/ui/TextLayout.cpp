@@ -12,7 +12,11 @@ namespace {
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
 
-int Pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+// A shrunk text rounds down, so that it stays inside the room it was shrunk to.
+int Pixels(float size, float fit) {
+    const float px = size * fit;
+    return std::max(1, static_cast<int>(fit < 1 ? std::floor(px + 1e-3f) : std::lround(px)));
+}
 
 class Builder {
 public:
@@ -43,10 +47,10 @@ public:
 
     void Build(const std::vector<TextRun>& runs, const TextStyle& style, float wrapWidth, float fit) {
         lines.assign(1, {});
-        const int base = Pixels(style.fontSize * fit);
+        const int base = Pixels(style.fontSize, fit);
         for (const TextRun& run : runs) {
             LaidOutSegment seg;
-            seg.pixels = run.size > 0 ? Pixels(static_cast<float>(run.size) * style.markupScale * fit) : base;
+            seg.pixels = run.size > 0 ? Pixels(static_cast<float>(run.size) * style.markupScale, fit) : base;
             seg.bold = style.bold || run.bold;
             seg.italic = run.italic;
             seg.color = style.color;
