@@ -54,13 +54,9 @@ GameObject* Page(GameObject* menuPanel, const std::string& name, const std::stri
     return page;
 }
 
-// A pane holding a list that stacks its rows.
+// A pane holding a list that stacks its rows and scrolls.
 GameObject* ListPane(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject* pane = ly::Rect(parent, name + "Pane", at, size);
-    pane->AddComponent<engine::ui::Image>()->color = kPane;
-    GameObject* list = ly::FullScreen(pane, name);
-    list->AddComponent<engine::ui::ListLayout>();
-    return list;
+    return ly::ScrollList(parent, name, at, size, kPane);
 }
 
 // A red count badge; child 0 carries the count.
@@ -112,7 +108,7 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     item->mailImg->raycastTarget = false;
     item->closeMail = ly::Picture("Others/gem");
     item->openMail = ly::Picture("Others/coin");
-    auto* title = ly::Label(row, "title", "", {-20, 0}, {360, 50}, 22);
+    auto* title = ly::DataLabel(row, "title", "", {-20, 0}, {360, 50}, 22);
     title->alignment = engine::ui::TextAnchor::MiddleLeft;
     auto* date = ly::Label(row, "date", "", {200, 0}, {130, 50}, 16);
     date->color = {0.8f, 0.85f, 0.9f, 1};
@@ -166,9 +162,9 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     GameObject* row = ly::Rect(Templates(page), "topItem", {0, 0}, {880, 54});
     row->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Label(row, "first", "", {-380, 0}, {140, 50}, 24)->bold = true;
-    auto* name = ly::Label(row, "name", "", {-40, 0}, {300, 50}, 24);
+    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {300, 50}, 24);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* amount = ly::Label(row, "amount", "", {330, 0}, {200, 50}, 24);
+    auto* amount = ly::DataLabel(row, "amount", "", {330, 0}, {200, 50}, 24);
     amount->color = kGold;
     amount->bold = true;
     auto* avatar = ly::Image(row, "avatar", {-240, 0}, {100, 100}, engine::Color::White());
