@@ -144,8 +144,8 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     for (std::size_t i = 0; i < subs.size(); ++i) {
         auto* sub = ly::Button(page, subNames[i], subs[i], {-110 + 220.0f * i, 110}, {200, 46});
         ranks->listTabChilBtn[i] = sub->GetComponent<engine::ui::Image>();
-        ranks->spriteTabChilDefault[i] = ly::Picture("UI/buttonGrey");
-        ranks->spriteTabChilActive[i] = ly::Picture("UI/buttonGreen");
+        ranks->spriteTabChilDefault[i] = ly::Picture("UI/tabGrey");
+        ranks->spriteTabChilActive[i] = ly::Picture("UI/tabGreen");
     }
     GameObject* header = ly::Rect(page, "header", {0, 64}, {900, 36});
     ranks->columnHeader = ly::Label(header, "columnHeader", Tr("RANK"), {-380, 0}, {140, 36}, 20);

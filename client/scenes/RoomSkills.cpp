@@ -48,7 +48,8 @@ constexpr engine::Color kBolt{0.55f, 0.85f, 1, 0.95f};
 // Where the n-th skill button stands: a column at the right edge, two above the automatic
 // fire button and two below it.
 Vec2 SkillSlot(std::size_t n) {
-    static const float ys[] = {95, 180, -95, -180};
+    // 105 apart: a button (76) and its name under it (20) with room between the slots.
+    static const float ys[] = {100, 205, -100, -205};
     return {-58 - 90.0f * static_cast<float>(n / 4), ys[n % 4]};
 }
 
