@@ -220,9 +220,9 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<f
     GameObject* lines = ly::ScrollList(area, "lines", {0, 0}, {500, 200}, {0, 0, 0, 0.25f});
     lines->GetComponent<engine::ui::ListLayout>()->spacing = 2;
     chat->textArea = lines;
-    // A line holds a name of up to 24 wide characters and a phrase of 80 in two lines.
+    // A line holds a name of up to 24 wide characters and a phrase of 80: three lines of text.
     for (const char* name : {"plainText", "emoText"}) {
-        auto* line = ly::Label(body, name, "", {0, 0}, {480, name[0] == 'p' ? 50.0f : 44.0f}, 18);
+        auto* line = ly::Label(body, name, "", {0, 0}, {480, name[0] == 'p' ? 68.0f : 44.0f}, 18);
         line->alignment = engine::ui::TextAnchor::MiddleLeft;
         line->gameObject().SetActive(false);
         (name[0] == 'p' ? chat->plainText : chat->emoText) = &line->gameObject();
