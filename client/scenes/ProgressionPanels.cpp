@@ -52,10 +52,8 @@ void BuildMissions(GameObject* menuPanel, GameObject* keeper) {
     if (!page) return;
     // On the keeper: the saved progress arrives at sign-in, before the page was ever opened.
     auto* manager = keeper->AddComponent<MissionManager>();
-    GameObject* list = ly::Rect(page, "missionList", {0, 0}, {960, 380});
-    auto* stack = list->AddComponent<StackChildren>();
-    stack->first = {0, 130};
-    stack->spacing = {0, -56};
+    // Every mission, however many the catalogue holds: the list scrolls.
+    GameObject* list = ly::ScrollList(page, "missionList", {0, 0}, {960, 380}, engine::Color::Clear());
     manager->missionContainer = list;
 
     // The item template: 0 -> 0 bar with its text, 1 content, 2 claim, 3 reward icon with amount.
