@@ -306,7 +306,8 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
         auto* multiplier = ly::Label(entry, "multiplier", "", {0, -45}, {118, 30}, 22);
         multiplier->bold = true;
         multiplier->color = kGold;
-        ly::Label(entry, "name", looks[i].type, {0, -68}, {118, 26}, 15);
+        // One line over the multiplier below it: a long name shrinks rather than wraps.
+        ly::Label(entry, "name", looks[i].type, {0, -68}, {118, 26}, 15)->fitOneLine = true;
     }
 }
 

@@ -46,6 +46,7 @@ struct DrawItem {
     ui::TextAnchor alignment = ui::TextAnchor::UpperLeft;
     bool bold = false;
     bool fitOneLine = false;      // shrink to the label's width instead of wrapping
+    bool bestFit = false;         // wrap, and shrink until the lines fit the label's height
 
     // The axis-aligned box around the corners.
     ui::Rect bounds() const;

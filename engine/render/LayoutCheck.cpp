@@ -89,6 +89,7 @@ private:
         style.bold = item.bold;
         style.alignment = item.alignment;
         style.fitOneLine = item.fitOneLine;
+        style.bestFit = item.bestFit;
         const Rect b = item.bounds();
         return ui::LayOutText(item.runs, style, b.size(), metrics_, sprites_);
     }

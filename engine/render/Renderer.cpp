@@ -67,6 +67,7 @@ void AddGraphic(DrawList& list, const ui::GraphicEntry& e) {
         item.alignment = text->alignment;
         item.bold = text->bold;
         item.fitOneLine = text->fitOneLine;
+        item.bestFit = text->bestFit;
     } else {
         return;
     }

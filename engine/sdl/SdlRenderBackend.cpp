@@ -133,6 +133,7 @@ void SdlRenderBackend::DrawText(const render::DrawItem& item) {
     style.color = item.color;
     style.alignment = item.alignment;
     style.fitOneLine = item.fitOneLine;
+    style.bestFit = item.bestFit;
     style.markupScale = scale;
     const ui::TextLayout layout = ui::LayOutText(item.runs, style, {r.width * scale, r.height * scale}, *fonts_, lookup_);
     for (const ui::LaidOutLine& line : layout.lines) {

@@ -133,6 +133,10 @@ private:
     const SpriteLookup& sprites_;
 };
 
+float MinFitScale(float fontSize) {
+    return fontSize > 0 ? std::min(1.0f, std::max(kMinFitScale, kMinFitPixels / fontSize)) : 1;
+}
+
 }  // namespace
 
 TextLayout LayOutText(const std::vector<TextRun>& runs, const TextStyle& style, Vec2 box, FontMetrics& metrics,
@@ -144,7 +148,7 @@ TextLayout LayOutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         builder.Build(runs, style, 0, 1);
         const float whole = builder.lines.front().w;
         if (whole > room) {
-            const float floor = style.fontSize > 0 ? std::min(1.0f, std::max(kMinFitScale, kMinFitPixels / style.fontSize)) : 1;
+            const float floor = MinFitScale(style.fontSize);
             out.scale = std::max(floor, room / whole);
             builder.Build(runs, style, 0, out.scale);
             if (builder.lines.front().w > room + 0.5f) {
@@ -154,6 +158,17 @@ TextLayout LayOutText(const std::vector<TextRun>& runs, const TextStyle& style, 
         }
     } else {
         builder.Build(runs, style, box.x, 1);
+        // Best fit: a little smaller at a time (narrower text also wraps into fewer lines).
+        auto tall = [&] {
+            float h = 0;
+            for (const LaidOutLine& l : builder.lines) h += l.h;
+            return h - builder.lines.back().h + static_cast<float>(builder.lines.back().pixels) > box.y + 0.5f;
+        };
+        const float floor = MinFitScale(style.fontSize);
+        while (style.bestFit && box.y > 0 && out.scale > floor && tall()) {
+            out.scale = std::max(floor, out.scale - 0.05f);
+            builder.Build(runs, style, box.x, out.scale);
+        }
     }
     out.lines = std::move(builder.lines);
     for (const LaidOutLine& l : out.lines) {

@@ -31,6 +31,7 @@ struct TextStyle {
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool fitOneLine = false;
+    bool bestFit = false;   // wrapping text: shrink until the lines fit the box's height
     float markupScale = 1;  // pixels per unit of a <size=N> in the markup
 };
 

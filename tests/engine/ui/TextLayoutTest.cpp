@@ -73,6 +73,22 @@ TEST(TextLayout, SmallTextIsNotShrunkBelowTheReadableSize) {
     EXPECT_TRUE(t.cut);
 }
 
+TEST(TextLayout, BestFitShrinksAWrappingTextUntilItsLinesFit) {
+    uitest::FakeMetrics metrics;
+    TextStyle style;
+    style.fontSize = 20;
+    style.bestFit = true;
+    const auto runs = ParseRichText("one two three four five six");
+    // At 20 px it takes four lines (92 high); 60 is room for a little less.
+    const TextLayout t = LayOutText(runs, style, {100, 60}, metrics);
+    EXPECT_LT(t.scale, 1);
+    EXPECT_LE(t.inkHeight(), 60.5f);
+    // Too much even at the floor: drawn at the floor, and seen not to fit.
+    const TextLayout floor = LayOutText(runs, style, {100, 20}, metrics);
+    EXPECT_FLOAT_EQ(floor.scale, kMinFitScale);
+    EXPECT_GT(floor.inkHeight(), 20);
+}
+
 TEST(TextLayout, AlignmentPlacesTheLinesInTheBox) {
     const TextLayout t = Lay("ab", {100, 100}, false, 20, TextAnchor::MiddleCenter);
     ASSERT_EQ(t.lines.size(), 1u);
