@@ -16,6 +16,7 @@
 #include "server/host/ReferenceServer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ int Play(const PlayOptions& options) {
     if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty()) {
         std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames) or --script "
                      "(taken when the script ends)\n";
+        return 2;
+    }
+    if (!options.pictures.empty() && !options.checkLayout) {
+        std::cerr << "finshot play: --pictures saves the stops that --check-layout judges\n";
         return 2;
     }
     if (options.checkLayout && options.script.empty()) {
@@ -120,6 +125,18 @@ int Play(const PlayOptions& options) {
         runner->script = std::move(*script);
         runner->observer = observer;
         runner->layout = layout.get();
+    }
+    if (layout && !options.pictures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.pictures, ec);
+        auto* shooter = window.get();
+        layout->afterCheck = [shooter, dir = std::filesystem::path(options.pictures)](int stop, const std::string& screen) {
+            char name[32];
+            std::snprintf(name, sizeof name, "stop%03d-", stop);
+            std::string why;
+            if (!shooter->SaveScreenshot((dir / (name + screen + ".png")).string(), why))
+                std::cerr << "finshot play: no picture of stop " << stop << ": " << why << "\n";
+        };
     }
 
     app.scenes().LoadScene("Start");

@@ -18,6 +18,8 @@ struct PlayOptions {
     double seconds = 10;  // ${seconds} of the script
     // With a script: judge the screen after every step; any finding fails the run.
     bool checkLayout = false;
+    // With --check-layout: a PNG of each checked stop in this folder.
+    std::string pictures;
     std::string command = "finshot";  // as the player typed it, for hints
 };
 

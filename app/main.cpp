@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
     play->add_flag("--check-layout", po.checkLayout,
                    "With --script: after each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
+    play->add_option("--pictures", po.pictures, "With --check-layout: save a PNG of every checked stop in this folder");
 
     finshot::app::ServeOptions so;
     auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");

@@ -68,6 +68,7 @@ void LayoutProbe::Check(engine::App& app, BotObserver* observer) {
         if (!seen_.insert({screen, f.path, f.kind}).second) continue;
         if (observer) observer->Emit("layout", {{"screen", screen}, {"path", f.path}, {"kind", f.kind}, {"detail", f.detail}});
     }
+    if (afterCheck) afterCheck(++stops_, screen);
 }
 
 }  // namespace finshot::bot

@@ -4,6 +4,7 @@
 // with the screen (the loaded scene), the object's path and the kind.
 #include "client/bot/BotObserver.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,8 @@ public:
     int findings() const { return static_cast<int>(seen_.size()); }
     // False when no font could be opened: texts cannot be measured.
     bool ready();
+    // Called after each check with its number (from 1) and the screen: a picture of each stop.
+    std::function<void(int stop, const std::string& screen)> afterCheck;
 
 private:
     void Check(engine::App& app, BotObserver* observer);
@@ -40,6 +43,7 @@ private:
     bool armed_ = false;
     double armedAt_ = 0;
     int stillFrames_ = 0;
+    int stops_ = 0;
     std::vector<float> last_;
     std::set<std::tuple<std::string, std::string, std::string>> seen_;
 };
