@@ -179,7 +179,7 @@ press emo_smile
 wait ChatCloseButton
 press ChatCloseButton
 sleep 1
-)" + kLeaveRoom + R"(goal
+goal
 )";
 }
 
