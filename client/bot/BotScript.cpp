@@ -25,6 +25,23 @@ waitevent checkin_state 30
 pressif GIFTS_CLOSE
 )";
 
+// In a room: the side menu's chat box, a quick phrase and an emoji sent, the box closed.
+constexpr const char* kChatSteps = R"(wait ArrowButton
+press ArrowButton
+wait ChatButton
+press ChatButton
+wait QuickChatButton
+press QuickChatButton
+wait quickChat1
+press quickChat1
+wait EmoButton
+press EmoButton
+wait emo_smile
+press emo_smile
+wait ChatCloseButton
+press ChatCloseButton
+)";
+
 // Out of a room: automatic fire off, the leave question answered, the summary closed. Out
 // of gems the shop offer shows and automatic fire has stopped: it is declined first; without
 // it the button is free this very frame, before another shot could find the gems short.
@@ -164,21 +181,7 @@ press ARENA_CLOSE
 enterroom coin ${value:-100} 30
 waitevent room_entered 30
 sleep 2
-wait ArrowButton
-press ArrowButton
-wait ChatButton
-press ChatButton
-wait QuickChatButton
-press QuickChatButton
-wait quickChat1
-press quickChat1
-wait EmoButton
-press EmoButton
-wait emo_smile
-press emo_smile
-wait ChatCloseButton
-press ChatCloseButton
-sleep 1
+)" + kChatSteps + R"(sleep 1
 goal
 )";
 }
@@ -189,21 +192,7 @@ std::string ChatScript() {
 )") + kQuickSignIn + R"(enterroom coin ${value:-100} 30
 waitevent room_entered 30
 sleep 3
-wait ArrowButton
-press ArrowButton
-wait ChatButton
-press ChatButton
-wait QuickChatButton
-press QuickChatButton
-wait quickChat1
-press quickChat1
-wait EmoButton
-press EmoButton
-wait emo_smile
-press emo_smile
-wait ChatCloseButton
-press ChatCloseButton
-wait AutoFireButton
+)" + kChatSteps + R"(wait AutoFireButton
 press AutoFireButton
 sleep ${seconds:-5}
 )" + kLeaveRoom + R"(goal
