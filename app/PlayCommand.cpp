@@ -111,7 +111,13 @@ int Play(const PlayOptions& options) {
     // script ends.
     bot::BotRunner* runner = nullptr;
     std::unique_ptr<bot::LayoutProbe> layout;
-    if (script && options.checkLayout) layout = std::make_unique<bot::LayoutProbe>();
+    if (script && options.checkLayout) {
+        layout = std::make_unique<bot::LayoutProbe>();
+        if (!layout->ready()) {
+            std::cerr << "finshot play: --check-layout needs the DejaVu fonts to measure texts (fonts-dejavu-core, or FINSHOT_FONT_DIR)\n";
+            return 2;
+        }
+    }
     if (script) {
         // A script steps through screens: an interstitial over the room it enters would stop it.
         platform::ads::LocalAdOptions ads;

@@ -92,6 +92,11 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     inbox->mailPanel = page;
     inbox->firstMenu = menu->mainMenu;
     inbox->mailContainer = ListPane(page, "mailContainer", {-300, -10}, {560, 400});
+    auto* empty = ly::Label(inbox->mailContainer->parent(), "mailEmpty", Tr("No mail yet."), {0, 0}, {500, 40}, 24);
+    empty->alignment = engine::ui::TextAnchor::MiddleCenter;
+    empty->color = {0.8f, 0.85f, 0.9f, 1};
+    empty->gameObject().SetActive(false);
+    inbox->emptyNote = &empty->gameObject();
     GameObject* pane = ly::Rect(page, "mailContent", {300, -10}, {560, 400});
     pane->AddComponent<engine::ui::Image>()->color = kPane;
     inbox->contentText = ly::Label(pane, "contentText", "", {0, 0}, {520, 360}, 24);
