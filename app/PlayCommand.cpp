@@ -4,6 +4,7 @@
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
+#include "client/bot/LayoutProbe.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/scenes/GameScenes.h"
 #include "client/ui/Immortal.h"
@@ -70,6 +71,14 @@ int Play(const PlayOptions& options) {
             return 2;
         }
     }
+    if (!options.pictures.empty() && !options.checkLayout) {
+        std::cerr << "finshot play: --pictures saves the stops that --check-layout judges\n";
+        return 2;
+    }
+    if (options.checkLayout && options.script.empty()) {
+        std::cerr << "finshot play: --check-layout judges the screen after each step of a --script\n";
+        return 2;
+    }
     std::optional<bot::BotScript> script;
     if (!options.script.empty()) {
         std::string error;
@@ -116,6 +125,14 @@ int Play(const PlayOptions& options) {
     // The bot's runner presses and types as a player would, and quits the game when the
     // script ends.
     bot::BotRunner* runner = nullptr;
+    std::unique_ptr<bot::LayoutProbe> layout;
+    if (script && options.checkLayout) {
+        layout = std::make_unique<bot::LayoutProbe>();
+        if (!layout->ready()) {
+            std::cerr << "finshot play: --check-layout needs the DejaVu fonts to measure texts (fonts-dejavu-core, or FINSHOT_FONT_DIR)\n";
+            return 2;
+        }
+    }
     if (script) {
         // A script steps through screens: an interstitial over the room it enters would stop it.
         platform::ads::LocalAdOptions ads;
@@ -128,6 +145,19 @@ int Play(const PlayOptions& options) {
         runner = driver->AddComponent<bot::BotRunner>();
         runner->script = std::move(*script);
         runner->observer = observer;
+        runner->layout = layout.get();
+    }
+    if (layout && !options.pictures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.pictures, ec);
+        auto* shooter = window.get();
+        layout->afterCheck = [shooter, dir = std::filesystem::path(options.pictures)](int stop, const std::string& screen) {
+            char name[32];
+            std::snprintf(name, sizeof name, "stop%03d-", stop);
+            std::string why;
+            if (!shooter->SaveScreenshot((dir / (name + screen + ".png")).string(), why))
+                std::cerr << "finshot play: no picture of stop " << stop << ": " << why << "\n";
+        };
     }
 
     app.scenes().LoadScene("Start");
@@ -140,9 +170,10 @@ int Play(const PlayOptions& options) {
         std::cout << "finshot play: " << ran << " frames, scene \"" << app.scenes().ActiveSceneName() << "\""
                   << (options.screenshot.empty() ? "" : ", picture in " + options.screenshot) << std::endl;
     // A script that did not reach its goal failed, whether a step gave up or the frames ran out.
-    const bool failed = runner && !runner->goalReached();
-    if (failed && !runner->finished())
+    const bool unfinished = runner && !runner->goalReached();
+    if (unfinished && !runner->finished())
         std::cerr << "finshot play: the frames ran out before the script reached its goal (raise --frames)\n";
+    const bool failed = unfinished || (layout && layout->findings() > 0);
     window.reset();
     if (embedded) embedded->Stop();
     return failed ? 1 : 0;

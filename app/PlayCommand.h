@@ -16,6 +16,10 @@ struct PlayOptions {
     // ends with the script. Its event lines go to stdout.
     std::string script;
     double seconds = 10;  // ${seconds} of the script
+    // With a script: judge the screen after every step; any finding fails the run.
+    bool checkLayout = false;
+    // With --check-layout: a PNG of each checked stop in this folder.
+    std::string pictures;
     std::string command = "finshot";  // as the player typed it, for hints
 };
 

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this file (.png, or .jpg for JPEG)");
     play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
     play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
+    play->add_flag("--check-layout", po.checkLayout,
+                   "With --script: after each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
+    play->add_option("--pictures", po.pictures, "With --check-layout: save a PNG of every checked stop in this folder");
 
     finshot::app::ServeOptions so;
     auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
     bot->add_option("--seconds", bo.seconds, "How long the scripts watch the lobby, or fire in a room (default 10)");
     bot->add_option("--value", bo.value, "Entry value of the room the room scripts enter (default: coin 100, gem 1000)")
         ->check(CLI::Range(1, 1000000000, "VALUE 1-1000000000"));
+    bot->add_flag("--check-layout", bo.checkLayout,
+                  "After each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
     std::vector<std::string> botVars;
     bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");

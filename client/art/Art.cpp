@@ -118,6 +118,9 @@ private:
         Put("UI/buttonRed", [] { return PaintButton(240, 72, Rgba::Hex(0xd04040)); });
         Put("UI/buttonBlue", [] { return PaintButton(240, 72, Rgba::Hex(0x2f8fe0)); });
         Put("UI/buttonGrey", [] { return PaintButton(240, 72, Rgba::Hex(0x7a8494)); });
+        // Sub-tabs are shown at their pictures' own size: painted at the size they have on screen.
+        Put("UI/tabGreen", [] { return PaintButton(200, 46, Rgba::Hex(0x30b050)); });
+        Put("UI/tabGrey", [] { return PaintButton(200, 46, Rgba::Hex(0x7a8494)); });
         // Long bars keep their corners round: painted at the shape they are shown in.
         Put("UI/topBar", [] { return PaintPanel(640, 68, Rgba::Hex(0x0c2848, 0.92f), Rgba::Hex(0x5ac8ff), 14); });
         Put("UI/bottomBar", [] { return PaintPanel(640, 56, Rgba::Hex(0x0c2848, 0.92f), Rgba::Hex(0x5ac8ff), 14); });

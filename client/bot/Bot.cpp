@@ -1,6 +1,8 @@
 #include "client/bot/Bot.h"
 
+#include "client/art/Art.h"
 #include "client/bot/BotRunner.h"
+#include "client/bot/LayoutProbe.h"
 #include "client/bot/StopFlag.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/DeviceIdentifier.h"
@@ -81,6 +83,16 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
     UseBotServices(options, settingsFile);
 
     engine::App app;
+    std::unique_ptr<LayoutProbe> layout;
+    if (options.checkLayout) {
+        layout = std::make_unique<LayoutProbe>();
+        if (!layout->ready()) {
+            EmitError(sink, "--check-layout needs the DejaVu fonts to measure texts (fonts-dejavu-core, or FINSHOT_FONT_DIR)");
+            return kBotBadScript;
+        }
+        // Judged as the player sees it: with the game's pictures.
+        art::RegisterAll(app.resources());
+    }
     scenes::StartSceneOptions start;
     start.host = options.host;
     start.httpPort = options.httpPort;
@@ -95,6 +107,7 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
     auto* runner = driverObject->AddComponent<BotRunner>();
     runner->script = std::move(*script);
     runner->observer = observer;
+    runner->layout = layout.get();
 
     app.scenes().LoadScene("Start");
     engine::HeadlessDriver driver(app);
@@ -104,6 +117,10 @@ int RunBot(const BotOptions& options, const EventSink& sink) {
     const bool reached = runner->goalReached();
     if (!reached && !runner->finished()) observer->Emit("error", {{"reason", "the client stopped before the script ended"}});
     log::Info("bot script {} ended: {}", runner->script.name, reached ? "goal reached" : "goal not reached");
+    if (layout && layout->findings() > 0) {
+        log::Info("bot script {}: {} layout findings", runner->script.name, layout->findings());
+        return kBotFailed;
+    }
     return reached ? kBotGoalReached : kBotFailed;
 }
 

@@ -26,6 +26,8 @@ struct BotOptions {
     // The test store's private key (PEM); empty: the development pair in the user's data folder.
     std::filesystem::path storeKey;
     bool paced = true;           // false: frames as fast as they run (tests with a local server)
+    // After every step, judge what is on the screen; any finding fails the run.
+    bool checkLayout = false;
 };
 
 // Exit codes.

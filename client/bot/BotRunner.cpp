@@ -90,14 +90,21 @@ void BotRunner::Update() {
         checkedGoal_ = true;
         for (const auto& s : script.steps) hasGoal_ = hasGoal_ || s.kind == BotStep::Kind::Goal;
     }
+    auto& app = engine::App::Current();
+    if (layout && !layout->Poll(app, app.time().time, observer)) return;
     // Instant steps run back to back; a wait or a sleep ends the frame's work.
     while (!finished_ && next_ < script.steps.size()) {
         const BotStep& step = script.steps[next_];
-        if (stepStarted_ < 0) stepStarted_ = engine::App::Current().time().time;
+        if (stepStarted_ < 0) stepStarted_ = app.time().time;
         if (!RunStep(step)) return;
         ++next_;
         stepStarted_ = -1;
         lastRect_.clear();
+        if (layout) {
+            // What the step left on the screen is judged once it stops moving.
+            layout->Arm(app.time().time);
+            return;
+        }
     }
     if (!finished_) {
         if (!hasGoal_) goalReached_ = true;

@@ -5,6 +5,7 @@
 // script waits for would come.
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotScript.h"
+#include "client/bot/LayoutProbe.h"
 #include "client/bot/UiActions.h"
 #include "engine/core/Event.h"
 #include "engine/object/Component.h"
@@ -19,6 +20,8 @@ class BotRunner : public engine::Component {
 public:
     BotScript script;
     BotObserver* observer = nullptr;
+    // Set: the screen is checked after every step (--check-layout).
+    LayoutProbe* layout = nullptr;
 
     void Awake() override;
     void OnDestroy() override;

@@ -25,6 +25,23 @@ waitevent checkin_state 30
 pressif GIFTS_CLOSE
 )";
 
+// In a room: the side menu's chat box, a quick phrase and an emoji sent, the box closed.
+constexpr const char* kChatSteps = R"(wait ArrowButton
+press ArrowButton
+wait ChatButton
+press ChatButton
+wait QuickChatButton
+press QuickChatButton
+wait quickChat1
+press quickChat1
+wait EmoButton
+press EmoButton
+wait emo_smile
+press emo_smile
+wait ChatCloseButton
+press ChatCloseButton
+)";
+
 // Out of a room: automatic fire off, the leave question answered, the summary closed. Out
 // of gems the shop offer shows and automatic fire has stopped: it is declined first; without
 // it the button is free this very frame, before another shot could find the gems short.
@@ -91,27 +108,90 @@ waitevent lobby 30
 )";
 }
 
+// Every page and dialog of the lobby, then a coin room with its chat and skills, and the
+// arena page: what `--check-layout` judges and the screenshots show.
+std::string TourScript() {
+    return std::string(R"(# The sign-in and registration panels, every lobby page and dialog, a coin room with its chat and skills, the arena page.
+wait OpenRegisterButton 30
+press OpenRegisterButton
+wait BackToSignInButton
+press BackToSignInButton
+)") + kQuickSignIn + R"(wait INFO_PLAYER_OPEN
+press INFO_PLAYER_OPEN
+wait INFO_PLAYER_CLOSE
+press INFO_PLAYER_CLOSE
+wait SETTING_OPEN
+press SETTING_OPEN
+wait GUIDE_OPEN
+press GUIDE_OPEN
+wait CloseGuide
+press CloseGuide
+pressif SETTING_CLOSE
+wait GIFTS_OPEN
+press GIFTS_OPEN
+wait GIFTS_CLOSE
+press GIFTS_CLOSE
+wait VIP_OPEN
+press VIP_OPEN
+wait VIP_CLOSE
+press VIP_CLOSE
+wait GIFTCODE_OPEN
+press GIFTCODE_OPEN
+wait GIFTCODE_CLOSE
+press GIFTCODE_CLOSE
+wait OpenMail
+press OpenMail
+wait CloseMail
+press CloseMail
+wait OpenEvent
+press OpenEvent
+wait CloseEvent
+press CloseEvent
+wait MISSION_OPEN
+press MISSION_OPEN
+wait MISSION_CLOSE
+press MISSION_CLOSE
+wait RANK_OPEN
+press RANK_OPEN
+wait RankTab_gold
+press RankTab_gold
+wait RankTab_jackpot
+press RankTab_jackpot
+wait RankTab_arena
+press RankTab_arena
+wait RankTab_gem
+press RankTab_gem
+wait RankWeek
+press RankWeek
+wait CloseRank
+press CloseRank
+wait OpenShop
+press OpenShop
+wait CloseShop
+press CloseShop
+wait ARENA_OPEN
+press ARENA_OPEN
+wait OPEN_Rules
+press OPEN_Rules
+sleep 1
+pressif btnOk
+wait ARENA_CLOSE
+press ARENA_CLOSE
+enterroom coin ${value:-100} 30
+waitevent room_entered 30
+sleep 2
+)" + kChatSteps + R"(sleep 1
+goal
+)";
+}
+
 // A coin room, a quick phrase and an emoji to the room, then ${seconds} s of listening.
 std::string ChatScript() {
     return std::string(R"(# Device sign-in, a coin room of ${value} gems, a phrase and an emoji sent, the room's lines heard.
 )") + kQuickSignIn + R"(enterroom coin ${value:-100} 30
 waitevent room_entered 30
 sleep 3
-wait ArrowButton
-press ArrowButton
-wait ChatButton
-press ChatButton
-wait QuickChatButton
-press QuickChatButton
-wait quickChat1
-press quickChat1
-wait EmoButton
-press EmoButton
-wait emo_smile
-press emo_smile
-wait ChatCloseButton
-press ChatCloseButton
-wait AutoFireButton
+)" + kChatSteps + R"(wait AutoFireButton
 press AutoFireButton
 sleep ${seconds:-5}
 )" + kLeaveRoom + R"(goal
@@ -287,6 +367,7 @@ watch ${seconds:-0}
 )"},
         {"skills", SkillsScript()},
         {"chat", ChatScript()},
+        {"tour", TourScript()},
         {"arena", std::string(R"(# Device sign-in, the arena queue at a stake of ${value} gems, the match with automatic fire, the result.
 )") + kQuickSignIn + R"(enterroom arena ${value:-5000} 30
 waitevent arena_queue 30

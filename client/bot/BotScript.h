@@ -31,7 +31,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
                                      const std::map<std::string, std::string>& variables, std::string& error);
 
 // "quick-login", "password-login", "register", "coin-room", "gem-room", "arena", "skills",
-// "chat", "mail", "read-mail", "rank", "profile", "missions", "daily"; nothing for another name.
+// "chat", "mail", "read-mail", "rank", "profile", "missions", "daily", "tour"; nothing for another name.
 std::optional<std::string> BuiltInScriptText(const std::string& name);
 std::vector<std::string> BuiltInScriptNames();
 

@@ -83,6 +83,8 @@ void Inbox::GetMail(const platform::typed::Array& arr) {
         }
         if (mail.GetInt("state") == 0) ++unread;
     }
+    // An empty list says so rather than showing two bare panes.
+    if (emptyNote) emptyNote->SetActive(arr.Size() == 0);
     ShowCount(unread);
 }
 

@@ -32,6 +32,7 @@ public:
     engine::GameObject* firstMenu = nullptr;
     engine::ui::Text* contentText = nullptr;
     engine::ui::Text* readMailNum = nullptr;
+    engine::GameObject* emptyNote = nullptr;     // shown in the list while there is no mail
     engine::GameObject* notiMail = nullptr;        // badges; child 0 carries the count text
     engine::GameObject* NotiMailNumber = nullptr;
     engine::Color clickOn{1, 0.85f, 0.4f, 1};      // row tint of the selected mail

@@ -71,7 +71,7 @@ GameObject* BuildPanel(GameObject* canvas, int index) {
                               {270, 68}, {0, 0});
     GameObject* frame = ly::FullScreen(go, "frame");
     frame->AddComponent<engine::ui::Image>()->sprite = art::Sprite("UI/panel");
-    auto* name = ly::Label(frame, "name", "", {35, 14}, {180, 28}, 20);
+    auto* name = ly::DataLabel(frame, "name", "", {35, 14}, {180, 28}, 20);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
     auto* bullets = ly::Label(frame, "bullets", "0", {65, -14}, {150, 28}, 20);
     bullets->alignment = engine::ui::TextAnchor::MiddleLeft;
@@ -90,7 +90,7 @@ void BuildScoreboard(GameObject* canvas, PlayArenaManager* match) {
         GameObject* row = ly::Rect(board, "rank" + std::to_string(i + 1), {0, 51.0f - 34 * i}, {260, 30});
         row->AddComponent<engine::ui::Image>()->color = kRow;
         ly::Label(row, "place", std::to_string(i + 1), {-110, 0}, {30, 28}, 18)->color = kGold;
-        auto* name = ly::Label(row, "name", "", {-10, 0}, {160, 28}, 18);
+        auto* name = ly::DataLabel(row, "name", "", {-10, 0}, {160, 28}, 18);
         name->alignment = engine::ui::TextAnchor::MiddleLeft;
         auto* score = ly::Label(row, "score", "0", {95, 0}, {70, 28}, 18);
         score->alignment = engine::ui::TextAnchor::MiddleRight;
@@ -114,7 +114,7 @@ void BuildResult(GameObject* canvas, PlayArenaManager* match) {
     ly::Rect(frame, "rows", {0, 10}, {540, 240});
     GameObject* row = ly::Rect(frame, "rowTemplate", {0, 0}, {540, 52});
     row->AddComponent<engine::ui::Image>()->color = kRow;
-    auto* name = ly::Label(row, "name", "", {-40, 0}, {300, 44}, 24);
+    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {300, 44}, 24);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
     auto* prize = ly::Label(row, "prize", "0", {190, 0}, {140, 44}, 24);
     prize->alignment = engine::ui::TextAnchor::MiddleRight;

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ListLayout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -20,7 +22,36 @@ constexpr engine::Color kButton{0.16f, 0.42f, 0.70f, 1};
 constexpr engine::Color kField{1, 1, 1, 0.92f};
 constexpr engine::Color kInk{0.08f, 0.08f, 0.12f, 1};
 constexpr float kFieldPadding = 16;
+constexpr engine::Color kTrack{1, 1, 1, 0.12f};
+constexpr engine::Color kHandle{1, 1, 1, 0.55f};
+constexpr float kBarWidth = 6;
 }  // namespace
+
+GameObject* ScrollList(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, engine::Color color) {
+    GameObject* pane = Rect(parent, name + "Pane", position, size);
+    pane->AddComponent<engine::ui::Image>()->color = color;
+    auto* view = pane->AddComponent<engine::ui::ScrollView>();
+    GameObject* list = FullScreen(pane, name);
+    list->AddComponent<engine::ui::ListLayout>();
+    view->content = list->GetComponent<engine::ui::RectTransform>();
+    // The bar's track along the right edge, drawn after the rows but beside them.
+    auto* track = Rect(pane, "scrollbar", {-(kBarWidth / 2 + 1), 0}, {kBarWidth, size.y - 12}, {1, 0.5f});
+    track->AddComponent<engine::ui::Image>()->color = kTrack;
+    track->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    auto* handle = Image(track, "handle", {0, 0}, {kBarWidth, 40}, kHandle);
+    handle->raycastTarget = false;
+    view->handle = handle->GetComponent<engine::ui::RectTransform>();
+    track->SetActive(false);
+    return list;
+}
+
+engine::ui::Text* DataLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 position,
+                            Vec2 size, int fontSize, Vec2 anchor) {
+    auto* label = Label(parent, name, text, position, size, fontSize, anchor);
+    label->fitOneLine = true;
+    label->richText = false;
+    return label;
+}
 
 GameObject* Canvas(const std::string& name, int sortingOrder) {
     GameObject* go = GameObject::Create(name);

@@ -46,6 +46,17 @@ engine::ui::InputField* InputField(engine::GameObject* parent, const std::string
                                    const std::string& placeholder, engine::Vec2 position, engine::Vec2 size,
                                    bool password = false);
 
+// A pane of this colour whose rows scroll (drag, wheel, a bar at its right edge): the pane
+// is "<name>Pane", the returned object `name` stacks the rows from the top. Rows are kept
+// 8 units narrower than the pane on each side, where the bar runs.
+engine::GameObject* ScrollList(engine::GameObject* parent, const std::string& name, engine::Vec2 position,
+                               engine::Vec2 size, engine::Color color);
+// A label for one line of data (a name, an amount, a title): shrinks to fit down to a
+// readable size, then ends in an ellipsis; never markup, so what a player typed shows as typed.
+engine::ui::Text* DataLabel(engine::GameObject* parent, const std::string& name, const std::string& text,
+                            engine::Vec2 position, engine::Vec2 size, int fontSize = 24,
+                            engine::Vec2 anchor = {0.5f, 0.5f});
+
 // The game's picture at name, or null where the art is not registered (screens built
 // without pictures keep their flat colours; no log line).
 engine::SpritePtr Picture(const std::string& name);

@@ -54,13 +54,9 @@ GameObject* Page(GameObject* menuPanel, const std::string& name, const std::stri
     return page;
 }
 
-// A pane holding a list that stacks its rows.
+// A pane holding a list that stacks its rows and scrolls.
 GameObject* ListPane(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject* pane = ly::Rect(parent, name + "Pane", at, size);
-    pane->AddComponent<engine::ui::Image>()->color = kPane;
-    GameObject* list = ly::FullScreen(pane, name);
-    list->AddComponent<engine::ui::ListLayout>();
-    return list;
+    return ly::ScrollList(parent, name, at, size, kPane);
 }
 
 // A red count badge; child 0 carries the count.
@@ -96,6 +92,11 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     inbox->mailPanel = page;
     inbox->firstMenu = menu->mainMenu;
     inbox->mailContainer = ListPane(page, "mailContainer", {-300, -10}, {560, 400});
+    auto* empty = ly::Label(inbox->mailContainer->parent(), "mailEmpty", Tr("No mail yet."), {0, 0}, {500, 40}, 24);
+    empty->alignment = engine::ui::TextAnchor::MiddleCenter;
+    empty->color = {0.8f, 0.85f, 0.9f, 1};
+    empty->gameObject().SetActive(false);
+    inbox->emptyNote = &empty->gameObject();
     GameObject* pane = ly::Rect(page, "mailContent", {300, -10}, {560, 400});
     pane->AddComponent<engine::ui::Image>()->color = kPane;
     inbox->contentText = ly::Label(pane, "contentText", "", {0, 0}, {520, 360}, 24);
@@ -112,7 +113,7 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     item->mailImg->raycastTarget = false;
     item->closeMail = ly::Picture("Others/gem");
     item->openMail = ly::Picture("Others/coin");
-    auto* title = ly::Label(row, "title", "", {-20, 0}, {360, 50}, 22);
+    auto* title = ly::DataLabel(row, "title", "", {-20, 0}, {360, 50}, 22);
     title->alignment = engine::ui::TextAnchor::MiddleLeft;
     auto* date = ly::Label(row, "date", "", {200, 0}, {130, 50}, 16);
     date->color = {0.8f, 0.85f, 0.9f, 1};
@@ -148,8 +149,8 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     for (std::size_t i = 0; i < subs.size(); ++i) {
         auto* sub = ly::Button(page, subNames[i], subs[i], {-110 + 220.0f * i, 110}, {200, 46});
         ranks->listTabChilBtn[i] = sub->GetComponent<engine::ui::Image>();
-        ranks->spriteTabChilDefault[i] = ly::Picture("UI/buttonGrey");
-        ranks->spriteTabChilActive[i] = ly::Picture("UI/buttonGreen");
+        ranks->spriteTabChilDefault[i] = ly::Picture("UI/tabGrey");
+        ranks->spriteTabChilActive[i] = ly::Picture("UI/tabGreen");
     }
     GameObject* header = ly::Rect(page, "header", {0, 64}, {900, 36});
     ranks->columnHeader = ly::Label(header, "columnHeader", Tr("RANK"), {-380, 0}, {140, 36}, 20);
@@ -166,9 +167,9 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     GameObject* row = ly::Rect(Templates(page), "topItem", {0, 0}, {880, 54});
     row->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Label(row, "first", "", {-380, 0}, {140, 50}, 24)->bold = true;
-    auto* name = ly::Label(row, "name", "", {-40, 0}, {300, 50}, 24);
+    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {300, 50}, 24);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* amount = ly::Label(row, "amount", "", {330, 0}, {200, 50}, 24);
+    auto* amount = ly::DataLabel(row, "amount", "", {330, 0}, {200, 50}, 24);
     amount->color = kGold;
     amount->bold = true;
     auto* avatar = ly::Image(row, "avatar", {-240, 0}, {100, 100}, engine::Color::White());
@@ -310,7 +311,8 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
         auto* multiplier = ly::Label(entry, "multiplier", "", {0, -45}, {118, 30}, 22);
         multiplier->bold = true;
         multiplier->color = kGold;
-        ly::Label(entry, "name", looks[i].type, {0, -68}, {118, 26}, 15);
+        // One line over the multiplier below it: a long name shrinks rather than wraps.
+        ly::Label(entry, "name", looks[i].type, {0, -68}, {118, 26}, 15)->fitOneLine = true;
     }
 }
 

@@ -64,6 +64,7 @@ engine::ui::Text* ShadedLabel(GameObject* parent, const std::string& name, const
     shadow->bold = true;
     shadow->color = kShade;
     shadow->raycastTarget = false;
+    shadow->ornament = true;
     auto* label = ly::Label(parent, name, text, position, size, fontSize, anchor);
     label->bold = true;
     label->color = color;
@@ -243,13 +244,13 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Dress(top, "UI/topBar");
     menu->topPanel = top->GetComponent<engine::ui::RectTransform>();
     menu->playerinfo = PlayerInfo(top, menu);
-    menu->displayNameMenu = ly::Label(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
+    menu->displayNameMenu = ly::DataLabel(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
     menu->displayNameMenu->bold = true;
     menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
     menu->LevelLabel->color = kGold;
     ly::Ornament(top, "gemIcon", "Others/gem", {-395, -62}, {40, 40}, {1, 1});
     ly::Label(top, "labelGem", Tr("Gems"), {-470, -30}, {200, 30}, 20, {1, 1});
-    auto* gem = ly::Label(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
+    auto* gem = ly::DataLabel(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
     gem->bold = true;
     gem->color = kGold;
     auto* gemBinding = gem->gameObject().AddComponent<BoundedTextInt>();
@@ -350,9 +351,9 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     GameObject* container = info->child(0);
     ly::Label(container, "userNameLabel", Tr("User name"), {-150, 90}, {200, 40}, 22);
     ly::Label(container, "displayNameLabel", Tr("Name"), {-150, 30}, {200, 40}, 22);
-    ly::Label(container, "userName", "", {100, 90}, {300, 40}, 24);  // child 3
+    ly::DataLabel(container, "userName", "", {100, 90}, {300, 40}, 24);  // child 3
     menu->infoContainer = &container->transform();
-    menu->displayName = ly::Label(container, "displayName", "", {100, 30}, {300, 40}, 24);
+    menu->displayName = ly::DataLabel(container, "displayName", "", {100, 30}, {300, 40}, 24);
     ly::Button(container, "LogOutButton", Tr("Sign out"), {-110, -140}, {200, 56}, [menu] { menu->LogOutButton(); });
     ly::Button(container, "INFO_PLAYER_CLOSE", Tr("Close"), {110, -140}, {200, 56}, [menu] { menu->INFO_PLAYER_CLOSE(); });
     menu->InfoPlayerPanel = info;

@@ -52,10 +52,8 @@ void BuildMissions(GameObject* menuPanel, GameObject* keeper) {
     if (!page) return;
     // On the keeper: the saved progress arrives at sign-in, before the page was ever opened.
     auto* manager = keeper->AddComponent<MissionManager>();
-    GameObject* list = ly::Rect(page, "missionList", {0, 0}, {960, 380});
-    auto* stack = list->AddComponent<StackChildren>();
-    stack->first = {0, 130};
-    stack->spacing = {0, -56};
+    // Every mission, however many the catalogue holds: the list scrolls.
+    GameObject* list = ly::ScrollList(page, "missionList", {0, 0}, {960, 380}, engine::Color::Clear());
     manager->missionContainer = list;
 
     // The item template: 0 -> 0 bar with its text, 1 content, 2 claim, 3 reward icon with amount.
@@ -104,8 +102,13 @@ GameObject* BuildGifts(GameObject* menuPanel, GameObject* keeper, UIMenu* menu) 
     ly::Ornament(day, "gem", "Others/gem", {0, 10}, {60, 60});
     item->RewardText = ly::Label(day, "RewardText", "", {0, -50}, {124, 34}, 22);
     item->RewardText->color = kGold;
-    item->UnreachedOverlay = &ly::Image(day, "UnreachedOverlay", {0, 0}, {132, 200}, kCover)->gameObject();
-    item->ClaimedOverlay = &ly::Image(day, "ClaimedOverlay", {0, 0}, {132, 200}, {0.1f, 0.5f, 0.2f, 0.45f})->gameObject();
+    // Veils over the whole day: the day's texts are meant to show through them.
+    auto* unreached = ly::Image(day, "UnreachedOverlay", {0, 0}, {132, 200}, kCover);
+    unreached->ornament = true;
+    item->UnreachedOverlay = &unreached->gameObject();
+    auto* claimed = ly::Image(day, "ClaimedOverlay", {0, 0}, {132, 200}, {0.1f, 0.5f, 0.2f, 0.45f});
+    claimed->ornament = true;
+    item->ClaimedOverlay = &claimed->gameObject();
     item->TickMark = &ly::Ornament(day, "TickMark", "Images/vip/equip", {46, 30}, {36, 36})->gameObject();
     day->SetActive(false);
     free->LoginRewardItem = day;

@@ -172,10 +172,10 @@ ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
     auto* panel = go->AddComponent<ShootingUserPanel>();
     GameObject* body = ly::FullScreen(go, "body");
     panel->PanelImage = Picture(body, "panel", "UI/panel", {0, 0}, {280, 68});
-    auto* name = ly::Label(body, "name", "", {35, 14}, {190, 28}, 20);
+    auto* name = ly::DataLabel(body, "name", "", {35, 14}, {190, 28}, 20);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
     panel->DisplayNameText = name->gameObject().AddComponent<BoundedTextString>();
-    auto* gem = ly::Label(body, "gem", "0", {35, -14}, {190, 28}, 20);
+    auto* gem = ly::DataLabel(body, "gem", "0", {35, -14}, {190, 28}, 20);
     gem->alignment = engine::ui::TextAnchor::MiddleLeft;
     gem->color = kGold;
     panel->UserGemText = gem->gameObject().AddComponent<BoundedTextInt>();
@@ -316,7 +316,7 @@ void BuildResult(Room& r) {
     ly::Label(body, "coinCaption", r.gem() ? Tr("Gems won") : Tr("Coins won"), {-20, -20}, {220, 40}, 22);
     auto* fish = ly::Label(body, "fishValue", "0", {170, 50}, {160, 40}, 26);
     fish->color = kGold;
-    auto* coins = ly::Label(body, "coinValue", "0", {170, -20}, {160, 40}, 26);
+    auto* coins = ly::DataLabel(body, "coinValue", "0", {170, -20}, {160, 40}, 26);
     coins->color = kGold;
     PictureButton(body, "BackHomeButton", Tr("OK"), "UI/buttonGreen", {0, -115}, {200, 60});
     panel->SetActive(false);

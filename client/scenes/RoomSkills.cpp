@@ -25,6 +25,7 @@
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ListLayout.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -47,7 +48,8 @@ constexpr engine::Color kBolt{0.55f, 0.85f, 1, 0.95f};
 // Where the n-th skill button stands: a column at the right edge, two above the automatic
 // fire button and two below it.
 Vec2 SkillSlot(std::size_t n) {
-    static const float ys[] = {95, 180, -95, -180};
+    // 105 apart: a button (76) and its name under it (20) with room between the slots.
+    static const float ys[] = {100, 205, -100, -205};
     return {-58 - 90.0f * static_cast<float>(n / 4), ys[n % 4]};
 }
 
@@ -56,12 +58,18 @@ Vec2 SkillSlot(std::size_t n) {
 class StackChildren : public engine::Component {
 public:
     Vec2 first{0, 0}, step{0, -44};
+    // With perRow > 0 the children fill rows of that many, each row `rowStep` below the last.
+    int perRow = 0;
+    Vec2 rowStep{0, -70};
     void LateUpdate() override {
         std::size_t n = 0;
         for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
             GameObject* c = gameObject().child(i);
             if (!c->activeSelf()) continue;
-            if (auto* rect = engine::ui::RectOf(c)) rect->SetAnchoredPosition(first + step * static_cast<float>(n));
+            const std::size_t row = perRow > 0 ? n / static_cast<std::size_t>(perRow) : 0;
+            const std::size_t col = perRow > 0 ? n % static_cast<std::size_t>(perRow) : n;
+            if (auto* rect = engine::ui::RectOf(c))
+                rect->SetAnchoredPosition(first + step * static_cast<float>(col) + rowStep * static_cast<float>(row));
             ++n;
         }
     }
@@ -204,14 +212,17 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<f
             if (c) (c.Get()->*op)();
         };
     };
-    ly::Button(body, "ChatCloseButton", "X", {255, 185}, {44, 44}, call(&MessageController::CloseButton));
+    ly::Dress(&ly::Button(body, "ChatCloseButton", "X", {255, 185}, {44, 44}, call(&MessageController::CloseButton))->gameObject(),
+              "UI/buttonRed");
 
+    // The room's lines, newest at the bottom, scrolling back through what was said.
     GameObject* area = ly::Rect(body, "textArea", {0, 40}, {500, 200});
-    ly::Image(area, "shade", {0, 0}, {500, 200}, {0, 0, 0, 0.25f})->raycastTarget = false;
-    GameObject* lines = ly::Rect(area, "lines", {0, -100}, {500, 0}, {0.5f, 0});
+    GameObject* lines = ly::ScrollList(area, "lines", {0, 0}, {500, 200}, {0, 0, 0, 0.25f});
+    lines->GetComponent<engine::ui::ListLayout>()->spacing = 2;
     chat->textArea = lines;
+    // A line holds a name of up to 24 wide characters and a phrase of 80: three lines of text.
     for (const char* name : {"plainText", "emoText"}) {
-        auto* line = ly::Label(body, name, "", {0, 0}, {480, 30}, 20);
+        auto* line = ly::Label(body, name, "", {0, 0}, {480, name[0] == 'p' ? 68.0f : 44.0f}, 18);
         line->alignment = engine::ui::TextAnchor::MiddleLeft;
         line->gameObject().SetActive(false);
         (name[0] == 'p' ? chat->plainText : chat->emoText) = &line->gameObject();
@@ -223,31 +234,39 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<f
     ly::Button(body, "QuickChatButton", Tr("Phrases"), {-120, -170}, {180, 46}, call(&MessageController::QuickChatButton));
     ly::Button(body, "EmoButton", Tr("Emoji"), {120, -170}, {180, 46}, call(&MessageController::EmoButton));
 
-    // The pickers open above the box's buttons.
-    GameObject* quick = ly::Rect(body, "quickChatPanel", {-120, 20}, {300, 240});
-    ly::Image(quick, "back", {0, 0}, {300, 240}, {0.05f, 0.1f, 0.2f, 0.97f});
-    GameObject* quickList = ly::Rect(quick, "list", {0, 0}, {300, 240});
+    // The pickers open in the place of the lines, between the title and the input.
+    constexpr Vec2 kPickerAt{0, 40}, kPicker{500, 236};
+    GameObject* quick = ly::Rect(body, "quickChatPanel", kPickerAt, kPicker);
+    ly::Image(quick, "back", {0, 0}, kPicker, {0.05f, 0.1f, 0.2f, 0.97f});
+    GameObject* quickList = ly::Rect(quick, "list", {0, 0}, kPicker);
     auto* quickStack = quickList->AddComponent<StackChildren>();
     quickStack->first = {0, 92};
     chat->quickChatContainer = quickList;
-    chat->quickChatEntry = &ly::Button(quick, "quickChatEntry", "", {0, 0}, {280, 40})->gameObject();
+    // A caption to be replaced by the phrase: a button made without one has no label for it.
+    chat->quickChatEntry = &ly::Button(quick, "quickChatEntry", "...", {0, 0}, {280, 40})->gameObject();
     if (GameObject* t = chat->quickChatEntry->Find("Text")) t->SetSiblingIndex(0);  // the phrase goes in child 0
     chat->quickChatEntry->SetActive(false);
     quick->SetActive(false);
     chat->quickChatPanel = quick;
 
-    GameObject* emo = ly::Rect(body, "emoPanel", {120, 20}, {300, 240});
-    ly::Image(emo, "back", {0, 0}, {300, 240}, {0.05f, 0.1f, 0.2f, 0.97f});
-    GameObject* emoGrid = ly::Rect(emo, "grid", {0, 0}, {300, 240});
+    GameObject* emo = ly::Rect(body, "emoPanel", kPickerAt, kPicker);
+    ly::Image(emo, "back", {0, 0}, kPicker, {0.05f, 0.1f, 0.2f, 0.97f});
+    GameObject* emoGrid = ly::Rect(emo, "grid", {0, 0}, kPicker);
+    // Eight emoji in two rows of four, inside the picker.
     auto* emoStack = emoGrid->AddComponent<StackChildren>();
-    emoStack->first = {-105, 80};
+    emoStack->first = {-105, 40};
     emoStack->step = {70, 0};
+    emoStack->perRow = 4;
+    emoStack->rowStep = {0, -80};
     chat->emoContainer = emoGrid;
-    chat->emoEntry = &ly::Button(emo, "emoEntry", "", {0, 0}, {60, 60})->gameObject();
+    auto* emoEntry = ly::Button(emo, "emoEntry", "", {0, 0}, {60, 60});
+    emoEntry->iconOnly = true;
+    chat->emoEntry = &emoEntry->gameObject();
     if (GameObject* t = chat->emoEntry->Find("Text")) t->SetActive(false);
     chat->emoEntry->SetActive(false);
     emo->SetActive(false);
     chat->emoPanel = emo;
+    ly::DressButtons(body, "UI/buttonBlue");
     panel->SetActive(false);
     room.chatBox = panel;
 
@@ -257,13 +276,18 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<f
     for (std::size_t s = 0; s < 4; ++s) {
         const bool top = s < 2;
         const Vec2 at{seatCanvas[2 * s], seatCanvas[2 * s + 1] + (top ? -130.0f : 130.0f)};
+        // The background is the bubble's own picture, so its one child, the text (where the
+        // controller shows the line), is drawn over it.
         GameObject* bubble = ly::Rect(canvas, "ChatBubble" + std::to_string(s + 1), at, {300, 48}, {0, 0});
-        ly::Image(bubble, "back", {0, 0}, {300, 48}, {1, 1, 1, 0.9f})->raycastTarget = false;
+        auto* back = bubble->AddComponent<engine::ui::Image>();
+        back->color = {1, 1, 1, 0.9f};
+        back->raycastTarget = false;
         auto* text = ly::Label(bubble, "text", "", {0, 0}, {290, 44}, 22);
         text->color = {0.1f, 0.15f, 0.3f, 1};
         text->alignment = engine::ui::TextAnchor::MiddleCenter;
-        // The text first: the controller shows the line in child 0.
-        text->gameObject().SetSiblingIndex(0);
+        text->fitOneLine = true;
+        // Under the chat box: an open box and its dim cover the bubbles, not the other way.
+        bubble->SetSiblingIndex(0);
         bubble->SetActive(false);
         over->Bubbles[s] = bubble;
     }

@@ -63,7 +63,7 @@ void BuildShop(GameObject* canvas) {
     // Identity box: child 0 frame (child 0 name), child 1 mask (child 0 avatar, child 1 VIP badge).
     GameObject* info = ly::Rect(dialog, "playerinfo", {-400, 250}, {220, 80});
     auto* frame = ly::Image(info, "frame", {0, 0}, {220, 80}, {1, 1, 1, 0.15f});
-    ly::Label(&frame->gameObject(), "displayName", "", {40, 0}, {140, 40}, 20);
+    ly::DataLabel(&frame->gameObject(), "displayName", "", {40, 0}, {140, 40}, 20);
     GameObject* mask = &ly::Image(info, "mask", {-70, 0}, {64, 64}, engine::Color::Clear())->gameObject();
     ly::Dress(&ly::Image(mask, "avatar", {0, 0}, {60, 60}, {0.8f, 0.8f, 0.85f, 1})->gameObject(), "avatar/caduoi");
     GameObject* badge = ly::Rect(mask, "vipBadge", {22, -22}, {26, 26});

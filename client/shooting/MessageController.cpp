@@ -76,6 +76,7 @@ void MessageController::SetEmotions() {
         if (auto* button = copy->GetComponent<engine::ui::Button>())
             button->onClick.Add([this, name] {
                 Hide(emoPanel.Get());
+                FollowPickers();
                 ChooseQuickChat("<sprite name=\"" + name + "\">", "true");
             });
     }
@@ -93,6 +94,7 @@ void MessageController::SetQuickChat() {
         if (auto* button = copy->GetComponent<engine::ui::Button>())
             button->onClick.Add([this, phrase] {
                 Hide(quickChatPanel.Get());
+                FollowPickers();
                 ChooseQuickChat(phrase, "false");
             });
     }
@@ -107,11 +109,20 @@ void MessageController::CloseButton() { Hide(chatBox.Get()); }
 void MessageController::QuickChatButton() {
     Hide(emoPanel.Get());
     Toggle(quickChatPanel.Get());
+    FollowPickers();
 }
 
 void MessageController::EmoButton() {
     Toggle(emoPanel.Get());
     Hide(quickChatPanel.Get());
+    FollowPickers();
+}
+
+void MessageController::FollowPickers() {
+    // A picker opens where the lines are: the lines step aside while it is shown.
+    engine::GameObject* pane = textArea ? textArea->parent() : nullptr;
+    const bool picking = (quickChatPanel && quickChatPanel->activeSelf()) || (emoPanel && emoPanel->activeSelf());
+    if (pane) pane->SetActive(!picking);
 }
 
 void MessageController::SendButton() {
@@ -130,8 +141,9 @@ engine::GameObject* MessageController::showLobbyMessage(const std::string& uname
     engine::GameObject* copy = engine::Instantiate(*entry, textArea.Get());
     Place(copy);
     const std::string name = EscapeChatMarkup(uname);
-    const std::string line = emo ? "<size=40><color=" + colorCodes[0] + ">" + name + ":</color><size=100>" + message + "</size></size>"
-                                 : "<size=40><color=" + colorCodes[0] + ">" + name + ":</color>" + EscapeChatMarkup(message) + "</size>";
+    // In the line's own size: larger markup would not fit the line. The emoji is one of ours.
+    const std::string line = emo ? "<color=" + colorCodes[0] + ">" + name + ":</color> <size=36>" + message + "</size>"
+                                 : "<color=" + colorCodes[0] + ">" + name + ":</color> " + EscapeChatMarkup(message);
     if (auto* text = copy->GetComponent<engine::ui::Text>()) text->SetText(line);
     return copy;
 }

@@ -44,6 +44,8 @@ public:
     void QuickChatButton();
     void EmoButton();
     void SendButton();
+    // Shows the lines unless a picker is open over them.
+    void FollowPickers();
     void ChooseQuickChat(const std::string& mess, const std::string& isEmo);
     // One received line in the chat area: the name in colour, then the text (a text line
     // shows its markup as typed) or the picture.

@@ -4,6 +4,7 @@
 #include "client/shooting/ShootingScene.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 
 #include <vector>
 
@@ -27,9 +28,9 @@ void ShowChatOverSeat::OnCommand(const platform::typed::Object& params) {
             engine::Destroy(lines.front());
             lines.erase(lines.begin());
         }
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (auto* rect = engine::ui::RectOf(lines[i]))
-                rect->SetAnchoredPosition({0, 20.0f + 30.0f * static_cast<float>(lines.size() - 1 - i)});
+        // The list stacks the lines; the newest is brought into view.
+        if (auto* view = area && area->parent() ? area->parent()->GetComponent<engine::ui::ScrollView>() : nullptr)
+            view->SetOffset(view->contentHeight());
     }
     ShootingScene* scene = Game::Shooting.Get();
     const UserInRoom* speaker = scene ? scene->User(user) : nullptr;

@@ -114,6 +114,8 @@ void MessageBox::BuildDefaultLayout() {
     title = Label("title", panel, {0, 135}, {600, 50}, 32);
     title->bold = true;
     content = Label("content", panel, {0, 20}, {580, 170}, 26);
+    // Long texts (the arena's rules) shrink to stay between the title and the buttons.
+    content->bestFit = true;
     ok = PushButton("btnOk", panel, {-110, -120}, Tr("OK"));
     btnOk = &ok->gameObject();
     cancel = PushButton("btnCancel", panel, {110, -120}, Tr("Cancel"));

@@ -37,6 +37,10 @@ void Input::QueueTap(Vec2 screen, int pointerId) {
     QueuePointerDown(screen, pointerId);
     QueuePointerUp(screen, pointerId);
 }
+void Input::QueueScroll(Vec2 screen, Vec2 notches) {
+    Push(Queued::Type::Scroll, screen);
+    queue_.back().delta = notches;
+}
 void Input::QueueKeyDown(Key key) { Push(Queued::Type::KeyDown, {}, 0, key); }
 void Input::QueueKeyUp(Key key) { Push(Queued::Type::KeyUp, {}, 0, key); }
 void Input::QueueKeyPress(Key key) {
@@ -132,6 +136,7 @@ void Input::ProcessFrame() {
                 router_->Up(e.pointerId, e.position, dragThreshold);
                 break;
             }
+            case Queued::Type::Scroll: router_->Scroll(e.position, e.delta); break;
             case Queued::Type::KeyDown: HandleKeyDown(e.key); break;
             case Queued::Type::KeyUp: HandleKeyUp(e.key); break;
             case Queued::Type::Text:

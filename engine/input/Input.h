@@ -55,6 +55,8 @@ public:
     void QueueKeyUp(Key key);
     void QueueKeyPress(Key key);
     void QueueText(std::string utf8);
+    // A wheel turn of `notches` (y > 0: away from the player) with the pointer at screen.
+    void QueueScroll(Vec2 screen, Vec2 notches);
 
     // This frame.
     bool GetKeyDown(Key key) const;
@@ -84,12 +86,13 @@ public:
 
 private:
     struct Queued {
-        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
+        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Scroll };
         Type type = Type::PointerDown;
         Vec2 position;
         int pointerId = 0;
         Key key = Key::None;
         std::string text;
+        Vec2 delta;  // wheel notches
     };
     struct PointerFrame {
         bool held = false, down = false, up = false;

@@ -5,6 +5,7 @@
 //   down -> OnPointerDown; moved past the drag threshold -> OnBeginDrag, then OnDrag on every
 //   move; release -> OnPointerUp on the pressed element, OnPointerClick when released over
 //   the same element it pressed, OnEndDrag when a drag was running.
+//   a wheel turned over an element -> OnScroll on the nearest that handles it.
 // A drag taken over by another element than the pressed one cancels the press (that element
 // gets OnPointerUp at once and no click follows).
 #include "engine/core/Math.h"
@@ -33,6 +34,8 @@ struct PointerEventData {
     Ref<render::Camera> pressEventCamera;
     // The pointer in world units through the main camera (z at the camera), when there is one.
     Vec3 worldPosition;
+    // Wheel turn of a scroll event: notches, y positive away from the player (content up).
+    Vec2 scrollDelta;
 };
 
 class IPointerDownHandler {
@@ -69,6 +72,12 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
 };
 
 }  // namespace engine::input

@@ -54,6 +54,7 @@ PointerHit PointerRouter::Raycast(Vec2 screen) const {
     auto hitUi = [&](bool behindWorld) {
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
             if (it->behindWorld != behindWorld || !it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+            if (it->clip && !it->clip->Contains(screen)) continue;
             if (it->rect->ContainsScreenPoint(screen)) {
                 hit.object = &it->graphic->gameObject();
                 return true;
@@ -103,6 +104,16 @@ void PointerRouter::Down(int id, Vec2 screen, float dragThreshold, const BeforeP
     if (!pressed) pressed = HandlerAbove<IPointerClickHandler>(hit.object);
     d.pointerPress = pressed;
     d.pointerDrag = HandlerAbove<IDragHandler>(hit.object);
+}
+
+void PointerRouter::Scroll(Vec2 screen, Vec2 notches) {
+    PointerEventData d;
+    d.position = d.pressPosition = screen;
+    d.scrollDelta = notches;
+    const PointerHit hit = Raycast(screen);
+    Fill(d, hit);
+    if (GameObject* target = HandlerAbove<IScrollHandler>(hit.object))
+        Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 void PointerRouter::Move(int id, Vec2 screen, float dragThreshold) {

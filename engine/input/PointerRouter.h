@@ -29,6 +29,7 @@ public:
     void Down(int id, Vec2 screen, float dragThreshold, const BeforePress& beforePress = {});
     void Move(int id, Vec2 screen, float dragThreshold);
     void Up(int id, Vec2 screen, float dragThreshold);
+    void Scroll(Vec2 screen, Vec2 notches);
 
 private:
     struct Pointer {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ struct DrawItem {
     // its corners swapped, so a back end maps texture corners onto these in this order).
     std::array<Vec2, 4> corners{};
     Color color = Color::White();
+    // Screen rectangle a mask cuts the item to (a scroll view's viewport).
+    std::optional<ui::Rect> clip;
+    bool ornament = false;  // see Graphic::ornament
 
     // Quads. No sprite: a plain rectangle of the colour.
     SpritePtr sprite;
@@ -42,6 +46,7 @@ struct DrawItem {
     ui::TextAnchor alignment = ui::TextAnchor::UpperLeft;
     bool bold = false;
     bool fitOneLine = false;      // shrink to the label's width instead of wrapping
+    bool bestFit = false;         // wrap, and shrink until the lines fit the label's height
 
     // The axis-aligned box around the corners.
     ui::Rect bounds() const;

@@ -67,10 +67,17 @@ void AddGraphic(DrawList& list, const ui::GraphicEntry& e) {
         item.alignment = text->alignment;
         item.bold = text->bold;
         item.fitOneLine = text->fitOneLine;
+        item.bestFit = text->bestFit;
     } else {
         return;
     }
     item.corners = ScreenCorners(go.transform(), r);
+    item.clip = e.clip;
+    item.ornament = e.graphic->ornament;
+    if (item.clip) {
+        const ui::Rect seen = ui::Intersect(item.bounds(), *item.clip);
+        if (seen.width <= 0 || seen.height <= 0) return;
+    }
     list.items.push_back(std::move(item));
 }
 

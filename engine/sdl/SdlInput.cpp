@@ -60,6 +60,13 @@ bool SdlInput::Handle(const SDL_Event& e, const Letterbox& box) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             in.QueuePointerMove(box.ToEngine({float(e.motion.x), float(e.motion.y)}), 0);
             return true;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            in.QueueScroll(box.ToEngine({float(mx), float(my)}), Vec2{float(e.wheel.x), float(e.wheel.y)} * flip);
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

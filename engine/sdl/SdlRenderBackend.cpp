@@ -4,6 +4,7 @@
 #include "engine/sdl/FontSet.h"
 #include "engine/sdl/QuadGeometry.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
@@ -20,23 +21,6 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-
-struct Segment {
-    std::string text;
-    SpritePtr sprite;
-    int pixels = 0;
-    bool bold = false, italic = false;
-    Color color;
-    float w = 0, h = 0;
-};
-
-struct Line {
-    std::vector<Segment> segments;
-    float w = 0, h = 0;
-};
-
-int Column(ui::TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(ui::TextAnchor a) { return static_cast<int>(a) / 3; }
 
 }  // namespace
 
@@ -148,94 +132,19 @@ void SdlRenderBackend::DrawText(const render::DrawItem& item) {
     const float scale = box_.scale;
     const ui::Rect r = item.bounds();
     const Vec2 topLeft = box_.ToWindow({r.xMin(), r.yMax()});
-    const float width = r.width * scale, height = r.height * scale;
-    // A one-line label shrinks its text to its width (a little inside it) and never wraps.
-    float fit = 1;
-    if (item.fitOneLine && width > 0) {
-        float whole = 0;
-        const int pixels = std::max(1, static_cast<int>(std::lround(item.fontSize * scale)));
-        for (const ui::TextRun& run : item.runs)
-            if (run.sprite.empty()) whole += static_cast<float>(fonts_->Measure(run.text, pixels, item.bold || run.bold, run.italic).first);
-        const float room = width * 0.9f;
-        if (whole > room) fit = room / whole;
-    }
-    const float wrapWidth = item.fitOneLine ? 0 : width;
-    const int base = std::max(1, static_cast<int>(std::lround(item.fontSize * scale * fit)));
-
-    std::vector<Line> lines(1);
-    auto measure = [&](Segment& s) {
-        if (s.sprite) {
-            s.h = static_cast<float>(s.pixels);
-            s.w = s.sprite->height > 0 ? s.h * s.sprite->width / s.sprite->height : s.h;
-        } else {
-            auto [w, h] = fonts_->Measure(s.text, s.pixels, s.bold, s.italic);
-            s.w = static_cast<float>(w);
-            s.h = static_cast<float>(h);
-        }
-    };
-    auto close = [&](Segment& s) {
-        if (s.text.empty() && !s.sprite) return;
-        measure(s);
-        Line& line = lines.back();
-        line.w += s.w;
-        line.h = std::max(line.h, s.h);
-        line.segments.push_back(s);
-        s.text.clear();
-    };
-    for (const ui::TextRun& run : item.runs) {
-        Segment seg;
-        seg.pixels = run.size > 0 ? std::max(1, static_cast<int>(std::lround(run.size * scale * fit))) : base;
-        seg.bold = item.bold || run.bold;
-        seg.italic = run.italic;
-        seg.color = item.color;
-        if (run.color) seg.color = {run.color->r, run.color->g, run.color->b, run.color->a * item.color.a};
-        if (!run.sprite.empty()) {
-            seg.sprite = lookup_ ? lookup_(run.sprite) : nullptr;
-            if (seg.sprite) close(seg);
-            continue;
-        }
-        // Greedy word wrap inside the label's width; '\n' always breaks.
-        std::size_t pos = 0;
-        const std::string& t = run.text;
-        while (pos <= t.size()) {
-            std::size_t nl = t.find('\n', pos);
-            std::string piece = t.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-            std::size_t wpos = 0;
-            while (wpos <= piece.size()) {
-                std::size_t sp = piece.find(' ', wpos);
-                std::string word = piece.substr(wpos, sp == std::string::npos ? std::string::npos : sp - wpos + 1);
-                std::string tried = seg.text + word;
-                float already = lines.back().w;
-                float w = static_cast<float>(fonts_->Measure(tried, seg.pixels, seg.bold, seg.italic).first);
-                if (wrapWidth > 0 && already + w > wrapWidth + 0.5f && (!seg.text.empty() || already > 0)) {
-                    close(seg);
-                    lines.emplace_back();
-                    seg.text = word;
-                } else {
-                    seg.text = std::move(tried);
-                }
-                if (sp == std::string::npos) break;
-                wpos = sp + 1;
-            }
-            if (nl == std::string::npos) break;
-            close(seg);
-            if (lines.back().h <= 0) lines.back().h = static_cast<float>(fonts_->Measure("", seg.pixels, false, false).second);
-            lines.emplace_back();
-            pos = nl + 1;
-        }
-        close(seg);
-    }
-
-    float total = 0;
-    for (const Line& l : lines) total += l.h;
-    float y = topLeft.y;
-    if (Row(item.alignment) == 1) y += (height - total) / 2;
-    else if (Row(item.alignment) == 2) y += height - total;
-    for (const Line& line : lines) {
-        float x = topLeft.x;
-        if (Column(item.alignment) == 1) x += (width - line.w) / 2;
-        else if (Column(item.alignment) == 2) x += width - line.w;
-        for (const Segment& s : line.segments) {
+    ui::TextStyle style;
+    style.fontSize = item.fontSize * scale;
+    style.bold = item.bold;
+    style.color = item.color;
+    style.alignment = item.alignment;
+    style.fitOneLine = item.fitOneLine;
+    style.bestFit = item.bestFit;
+    style.markupScale = scale;
+    const ui::TextLayout layout = ui::LayOutText(item.runs, style, {r.width * scale, r.height * scale}, *fonts_, lookup_);
+    for (const ui::LaidOutLine& line : layout.lines) {
+        float x = topLeft.x + line.x;
+        const float y = topLeft.y + line.top;
+        for (const ui::LaidOutSegment& s : line.segments) {
             SDL_FRect dst{x, y + line.h - s.h, s.w, s.h};
             SDL_Color c = ToSdl(s.color);
             if (s.sprite) {
@@ -256,7 +165,6 @@ void SdlRenderBackend::DrawText(const render::DrawItem& item) {
             }
             x += s.w;
         }
-        y += line.h;
     }
 }
 
@@ -319,7 +227,22 @@ void SdlRenderBackend::Present(const render::DrawList& list) {
     SDL_Rect clip{static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)),
                   static_cast<int>(std::ceil(screen.w)), static_cast<int>(std::ceil(screen.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
+    bool masked = false;
     for (const render::DrawItem& item : list.items) {
+        // Items inside a mask (a scroll view's viewport) are cut to it.
+        if (item.clip) {
+            const Vec2 tl = box_.ToWindow({item.clip->xMin(), item.clip->yMax()});
+            const Vec2 br = box_.ToWindow({item.clip->xMax(), item.clip->yMin()});
+            SDL_Rect cut{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
+                         static_cast<int>(std::ceil(br.x - tl.x)), static_cast<int>(std::ceil(br.y - tl.y))};
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&cut, &clip, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+            masked = true;
+        } else if (masked) {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            masked = false;
+        }
         if (item.kind == render::DrawItem::Kind::Text) DrawText(item);
         else DrawQuad(item);
     }

@@ -8,6 +8,9 @@ namespace engine::ui {
 class Button : public Selectable, public input::IPointerClickHandler {
 public:
     Event<> onClick;
+    // Shows a picture instead of a caption (a close cross, an emoji): the layout check does
+    // not ask it for a text.
+    bool iconOnly = false;
 
     // Runs onClick as if the player pressed the button; does nothing (false) while the button
     // is not interactable or not active.

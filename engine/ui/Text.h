@@ -29,6 +29,9 @@ public:
     // One line that never wraps: a text wider than the label is drawn smaller until it fits
     // (captions of buttons, whose words must not break or touch the edges).
     bool fitOneLine = false;
+    // A wrapping text taller than the label is drawn smaller, down to the same floor as a
+    // one-line fit, until its lines fit (a message of any length in a box of fixed size).
+    bool bestFit = false;
 
 private:
     std::string text_;

@@ -25,6 +25,7 @@ protected:
         inbox->mailContainer = make("rows", inbox->mailPanel);
         inbox->contentText = make("content", root)->AddComponent<engine::ui::Text>();
         inbox->readMailNum = make("readMailNum", root)->AddComponent<engine::ui::Text>();
+        inbox->emptyNote = make("empty", inbox->mailPanel);
         for (auto** badge : {&inbox->notiMail, &inbox->NotiMailNumber}) {
             *badge = make("badge", root);
             make("count", *badge)->AddComponent<engine::ui::Text>();
@@ -96,6 +97,7 @@ TEST_F(Mailbox, AListBecomesRowsAndTheUnreadCountReachesBothBadges) {
         EXPECT_EQ(Badge(badge), "2");
     }
     EXPECT_EQ(inbox->readMailNum->text(), "UnRead: 2");
+    EXPECT_FALSE(inbox->emptyNote->activeSelf());
 
     // Every list replaces the last; an empty one hides the badges.
     inbox->contentText->SetText("old");
@@ -107,6 +109,7 @@ TEST_F(Mailbox, AListBecomesRowsAndTheUnreadCountReachesBothBadges) {
     EXPECT_FALSE(inbox->NotiMailNumber->activeSelf());
     EXPECT_EQ(inbox->readMailNum->text(), "UnRead: 0");
     EXPECT_EQ(inbox->contentText->text(), "");
+    EXPECT_TRUE(inbox->emptyNote->activeSelf());
 }
 
 TEST_F(Mailbox, ReadingTellsTheServerOnceAndTheLastUnreadMailHidesTheBadges) {

@@ -64,7 +64,7 @@ TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {
     ASSERT_EQ(BuiltInScriptNames(),
               (std::vector<std::string>{"ads", "arena", "chat", "coin-room", "daily", "gem-room", "giftcode", "mail", "missions",
                                          "password-login", "profile", "quick-login", "rank", "read-mail", "register", "shop",
-                                         "skills"}));
+                                         "skills", "tour"}));
     for (const auto& name : BuiltInScriptNames()) {
         std::string error;
         const auto script =

@@ -13,6 +13,9 @@
 #include "client/scenes/PlayCoinScene.h"
 #include "client/core/Game.h"
 #include "client/shooting/MessageController.h"
+#include "engine/font/FontFiles.h"
+#include "engine/render/LayoutCheck.h"
+#include "engine/render/Renderer.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/shooting/SkillCommandListeners.h"
 #include "client/rooms/PlayCoinManager.h"
@@ -396,6 +399,49 @@ TEST_F(RoomSkillsTest, TheChatBoxSendsPhrasesEmojiAndTypedLinesAndShowsLinesOver
     Server("res_public_chat", line);  // a second line of the seat shows too
     Frames(2);
     EXPECT_TRUE(bubble->activeSelf());
+}
+
+// What the chat puts on the screen, judged as drawn: captions on the phrases, the emoji
+// inside their picker, full-length lines from a long name that fit and do not overlap, a
+// bubble's text over its background.
+TEST_F(RoomSkillsTest, TheChatAsDrawnShowsEveryCaptionAndLineInItsPlace) {
+    engine::font::FontFiles fonts;
+    if (!fonts.available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
+    EnterRoom();
+    MessageController* chat = MessageController::instance.Get();
+    ASSERT_NE(chat, nullptr);
+    auto findings = [&] {
+        Frames(2);
+        std::vector<std::string> out;
+        auto& app = engine::App::Current();
+        for (const auto& f : engine::render::CheckLayout(app, engine::render::Renderer::Of(app).Build(), fonts))
+            if (f.path.find("chatBox") != std::string::npos || f.path.find("ChatBubble") != std::string::npos)
+                out.push_back(f.kind + " " + f.path + " " + f.detail);
+        return out;
+    };
+    PlayCoinManager::Instance->Button_CHAT();
+    chat->QuickChatButton();
+    EXPECT_EQ(findings(), std::vector<std::string>{});
+    chat->EmoButton();
+    EXPECT_EQ(findings(), std::vector<std::string>{});
+    chat->EmoButton();
+
+    std::string name, phrase;
+    for (int i = 0; i < 24; ++i) name += "\u00c6";    // wide letters
+    while (phrase.size() < 80) phrase += "Wide words, mostly ";
+    phrase.resize(80);
+    // Lines from a long name; the last one from a seated player, over the seat too.
+    for (const std::string& content : {phrase, phrase, std::string("<sprite name=\"emo_wink\">"), std::string("gg all")}) {
+        TypedObject line;
+        line.PutInt("message_code", 1).PutUtfString("uname", content == "gg all" ? "bob" : name).PutUtfString("content", content)
+            .PutUtfString("displayname", content[0] == '<' ? "true" : "false");
+        Server("res_public_chat", line);
+    }
+    EXPECT_EQ(findings(), std::vector<std::string>{});
+    PlayCoinManager::Instance->Button_CHAT();  // the box closed, the bubble alone
+    chat->CloseButton();
+    EXPECT_TRUE(Named("ChatBubble1")->activeSelf());
+    EXPECT_EQ(findings(), std::vector<std::string>{});
 }
 
 }  // namespace
