@@ -4,7 +4,7 @@
 // match on a GameRoom of its own with a 20 ms tick; the stakes held on the ledger when a
 // player queues, given back when they leave the queue or nobody else came, and the match
 // settled in one transaction. Everything here runs on the server's strand.
-#include "server/game/GameRoom.h"
+#include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
 
 #include "platform/typed/Object.h"
@@ -59,9 +59,8 @@ private:
         Phase phase = Phase::Find;
         std::int32_t clock = 0;  // seconds left in the phase
         std::vector<Member> members;
-        std::unique_ptr<GameRoom> play;
-        std::unique_ptr<boost::asio::steady_timer> second, tick;
-        std::chrono::steady_clock::time_point nextTick;
+        std::shared_ptr<RoomLoop> loop;  // from Prepare on
+        std::unique_ptr<boost::asio::steady_timer> second;
     };
 
     // work(Storage&) on the storage pool, then then(ServerCore&, result) on the zone strand,
@@ -82,8 +81,7 @@ private:
     std::string Board(const Match& m) const;
     void ArmSecond(std::int32_t roomId);
     void OnSecond(std::int32_t roomId);
-    void ArmTick(std::int32_t roomId);
-    void OnTick(std::int32_t roomId);
+    void Ticked(std::int32_t roomId, const TickResult& r);
     void StartPrepare(Match& m);
     void StartRun(Match& m);
     void Finish(Match& m);

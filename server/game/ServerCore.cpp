@@ -595,12 +595,15 @@ void ServerCore::Extension(Session& s, const Object& p) {
         log::Info("game: {}: unknown command \"{}\" ignored", s.Who(), command.name);
         return;
     }
-    if (!it->second.handler) {
+    const Room* room = zone_.RoomOf(s.userId);
+    const CommandEntry& entry = it->second;
+    const CommandHandler& handler = room && room->kind == RoomKind::Arena && entry.arena ? entry.arena : entry.handler;
+    if (!handler) {
         log::Info("game: {}: \"{}\" outside a room ignored", s.Who(), command.name);
         return;
     }
     log::Debug("game: {} sends \"{}\"", s.Who(), command.name);
-    it->second.handler(*this, s, command);
+    handler(*this, s, command);
 }
 
 Packet ServerCore::Encode(const wire::Message& message) const {

@@ -8,6 +8,7 @@
 #include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
+#include "server/game/StoreTrip.h"
 #include "server/game/Zone.h"
 
 #include "platform/log/Log.h"
@@ -51,14 +52,16 @@ using CommandHandler = std::function<void(ServerCore&, Session&, const Command&)
 // Runs on the thread of the room the session is seated in.
 using RoomHandler = std::function<void(RoomContext&, Session&, const Command&)>;
 
+// A command's handlers by the kind of room the sender is in.
 struct CommandEntry {
     CommandEntry() = default;
     CommandEntry(CommandHandler h, bool before = false) : handler(std::move(h)), beforeToken(before) {}
     CommandEntry(RoomHandler r) : room(std::move(r)) {}
 
-    CommandHandler handler;
+    CommandHandler handler;    // on the zone strand, where no other handler below applies
     bool beforeToken = false;  // allowed on a session whose token is not checked yet
-    RoomHandler room;          // set: a room command, sent to the sender's room (not `handler`)
+    RoomHandler room;          // seated in a coin or gem room: run on that room's thread
+    CommandHandler arena;      // in an arena room: on the zone strand instead of `handler`
 };
 using CommandTable = std::unordered_map<std::string, CommandEntry>;
 
@@ -76,7 +79,6 @@ void CountKillForMissions(ServerCore& core, AccountId account, const std::string
 void AddShopCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
-// After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
 void AddArenaCommands(CommandTable& table);
 void AddProfileCommands(CommandTable& table);
 
@@ -255,21 +257,16 @@ private:
 
 template <class Work, class Then>
 void ServerCore::Store(Session& session, Work work, Then then) {
-    auto guard = boost::asio::make_work_guard(strand_);
-    boost::asio::post(storePool_, [self = shared_from_this(), s = session.shared_from_this(), hold = CurrentHold(),
-                                   guard = std::move(guard), work = std::move(work), then = std::move(then)]() mutable {
-        auto result = work(self->storage());
-        boost::asio::post(self->strand_, [self, s, hold = std::move(hold), result = std::move(result),
-                                          then = std::move(then)]() mutable {
-            if (s->ended || self->stopped_) return;
-            HoldScope scope(std::move(hold));
-            try {
-                then(*self, *s, std::move(result));
-            } catch (const std::exception& e) {
-                log::Error("game: {}: reply after storage failed: {}", s->Who(), e.what());
-            }
-        });
-    });
+    using Result = decltype(work(storage_));
+    StoreTrip(storePool_, storage_, strand_, std::move(work),
+              [self = shared_from_this(), s = session.shared_from_this(), then = std::move(then)](Result result) mutable {
+                  if (s->ended || self->stopped_) return;
+                  try {
+                      then(*self, *s, std::move(result));
+                  } catch (const std::exception& e) {
+                      log::Error("game: {}: reply after storage failed: {}", s->Who(), e.what());
+                  }
+              });
 }
 
 template <class F>
@@ -278,15 +275,6 @@ void ServerCore::PostToZone(F f) {
         if (self->stopped_) return;
         HoldScope scope(std::move(hold));
         f(*self);
-    });
-}
-
-template <class Work, class Then>
-void RoomContext::Store(Session& s, Work work, Then then) {
-    using Result = decltype(work(std::declval<Storage&>()));
-    auto back = Back<typename Result::value_type>(s, std::move(then));
-    boost::asio::post(core_.storePool(), [self = shared_from_this(), work = std::move(work), back = std::move(back)]() mutable {
-        back(work(self->core_.storage()));
     });
 }
 

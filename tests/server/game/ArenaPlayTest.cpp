@@ -143,6 +143,11 @@ TEST(ArenaPlay, ShotsOnlyInTheRunAndNoMoreThanTheBullets) {
         ASSERT_TRUE(phase);
         if (phase->GetUtfString("name") == "Run") break;
     }
+    // The match's fish come as a room's do: with the room tick they were spawned at.
+    const auto opening = a.p.WaitCommand("add_fish");
+    ASSERT_TRUE(opening);
+    ASSERT_TRUE(opening->HasKey("tick"));
+    EXPECT_EQ(opening->GetLong("tick"), 0);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(a.ToArena("user_shoot", shot));
     for (int left : {2, 1, 0}) {
         const auto echo = a.p.WaitCommand("res_user_shoot");
