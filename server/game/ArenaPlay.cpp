@@ -41,7 +41,6 @@ std::string NewRef(std::uint64_t n) {
 }  // namespace
 
 ArenaPlay::ArenaPlay(ServerCore& core) : core_(core) {}
-ArenaPlay::~ArenaPlay() = default;
 
 ArenaPlay::Match* ArenaPlay::MatchOf(std::int32_t userId) {
     for (auto& [id, m] : matches_)

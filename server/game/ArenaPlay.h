@@ -1,20 +1,15 @@
 #pragma once
 // The arena (private to this folder): one forming group per stake, each group an arena room
 // of the zone; its phases Find_User, Prepare, Run and Result on a one-second clock; the
-// match on a GameRoom of its own with a 20 ms tick; the stakes held on the ledger when a
+// match the handler of a RoomLoop of its own; the stakes held on the ledger when a
 // player queues, given back when they leave the queue or nobody else came, and the match
 // settled in one transaction. Everything here runs on the server's strand.
 #include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
 
-#include "platform/typed/Object.h"
-
 #include <boost/asio/steady_timer.hpp>
 
-#include <chrono>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +20,6 @@ class ServerCore;
 class ArenaPlay {
 public:
     explicit ArenaPlay(ServerCore& core);
-    ~ArenaPlay();
 
     // "user_request_arena" and an accepted invitation ("valid_request_arena" names the room).
     void Request(Session& s, std::int32_t stake, const std::string& roomName = {});
