@@ -109,14 +109,6 @@ Object VipObject(const Account& account) {
 
 }  // namespace
 
-void SendVip(ServerCore& core, Session& s) {
-    core.Store(s, [a = *s.account](Storage& st) { return st.GetAccount(a); },
-               [](ServerCore& core, Session& s, StoreResult<Account> account) {
-                   if (!account) return log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
-                   core.SendCommand(s, "update_vip", VipObject(*account));
-               });
-}
-
 void SendProgression(ServerCore& core, Session& s) {
     Array rows;
     std::vector<VipStep> steps;

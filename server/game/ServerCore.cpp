@@ -100,6 +100,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);
+    lobby_ = std::make_unique<LobbyPushes>(*this);
     cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
@@ -165,7 +166,7 @@ void ServerCore::SubscribeToCluster() {
             core.BroadcastCommand("notification", p);
         });
     };
-    events.jackpots = [toZone] { toZone([](ServerCore& core) { core.PushJackpots(); }); };
+    events.jackpots = [toZone] { toZone([](ServerCore& core) { core.lobby().PushJackpots(); }); };
     events.signedInElsewhere = [toZone](std::int64_t account, std::int64_t order) {
         toZone([account, order](ServerCore& core) { core.SignedInElsewhere(account, order); });
     };
@@ -284,6 +285,13 @@ void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::st
 
 void ServerCore::Stop() {
     if (stopped_) return;
+    StopNow();
+    std::lock_guard lock(stopMutex_);
+    stopDone_ = true;
+    stopSignal_.notify_all();
+}
+
+void ServerCore::StopNow() {
     stopped_ = true;
     boost::system::error_code ignored;
     tcpAcceptor_.close(ignored);
@@ -301,9 +309,6 @@ void ServerCore::Stop() {
     // The shards end once their connections are closed.
     for (auto& shard : shards_) shard->work.reset();
     log::Info("game: stopped");
-    std::lock_guard lock(stopMutex_);
-    stopDone_ = true;
-    stopSignal_.notify_all();
 }
 
 void ServerCore::Shutdown() {
@@ -314,14 +319,9 @@ void ServerCore::Shutdown() {
         // The zone's io_context may have stopped running before it got to the posted Stop.
         while (!stopDone_ && !io_.stopped()) stopSignal_.wait_for(lock, std::chrono::milliseconds(20));
     }
+    // Then nothing runs on the strand any more: the stop is done here.
     if (!stopDone_) {
-        boost::system::error_code ignored;
-        stopped_ = true;
-        tcpAcceptor_.close(ignored);
-        wsAcceptor_.close(ignored);
-        for (auto& [id, session] : sessions_) session->transport->Close(std::chrono::milliseconds(0));
-        play_->StopAll();
-        for (auto& shard : shards_) shard->work.reset();
+        StopNow();
         stopDone_ = true;
     }
     for (auto& shard : shards_)
@@ -731,61 +731,6 @@ void ServerCore::Drop(Session& s, const std::string& reason) {
     s.transport->Close(options_.kickGrace);
 }
 
-namespace {
-struct Pools {
-    StoreResult<std::int64_t> gold = StoreError::Database;
-    StoreResult<std::int64_t> gem = StoreError::Database;
-};
-
-Pools ReadPools(Storage& st) { return {st.JackpotPool("gold"), st.JackpotPool("gem")}; }
-
-void SendPools(ServerCore& core, Session& s, const Pools& pools) {
-    for (const auto& [kind, pool] : {std::pair{"gold", &pools.gold}, std::pair{"gem", &pools.gem}}) {
-        if (!*pool) {
-            log::Error("game: jackpot pool \"{}\" unreadable: {}", kind, ErrorText(pool->error()));
-            continue;
-        }
-        Object asyn;
-        asyn.PutInt("jackpot", static_cast<std::int32_t>(std::clamp<std::int64_t>(**pool, 0, INT32_MAX)));
-        Object p;
-        p.PutUtfString("asyn", asyn.ToJson());
-        core.SendCommand(s, kind, p);
-    }
-}
-}  // namespace
-
-void ServerCore::SendJackpots(Session& s) {
-    Store(s, ReadPools, [](ServerCore& core, Session& s, Pools pools) { SendPools(core, s, pools); });
-}
-
-void ServerCore::JackpotValues(Session& s, std::function<void(ServerCore&, Session&, std::int64_t, std::int64_t)> then) {
-    // Older values are read again; the client polls every half second.
-    constexpr auto kFresh = std::chrono::milliseconds(250);
-    if (pools_.known && std::chrono::steady_clock::now() - pools_.readAt < kFresh) return then(*this, s, pools_.gold, pools_.gem);
-    Store(s, ReadPools, [then = std::move(then)](ServerCore& core, Session& s, Pools pools) {
-        if (!core.KeepPools(pools.gold, pools.gem)) return log::Error("game: jackpot pools unreadable: {}", ErrorText(pools.gold ? pools.gem.error() : pools.gold.error()));
-        then(core, s, core.pools_.gold, core.pools_.gem);
-    });
-}
-
-bool ServerCore::KeepPools(const StoreResult<std::int64_t>& gold, const StoreResult<std::int64_t>& gem) {
-    if (!gold || !gem) return false;
-    pools_ = {*gold, *gem, std::chrono::steady_clock::now(), true};
-    return true;
-}
-
-void ServerCore::PushJackpots() {
-    auto guard = asio::make_work_guard(strand_);
-    asio::post(storePool_, [self = shared_from_this(), guard = std::move(guard)] {
-        Pools pools = ReadPools(self->storage_);
-        asio::post(self->strand_, [self, pools = std::move(pools)] {
-            if (self->stopped_) return;
-            self->KeepPools(pools.gold, pools.gem);
-            self->ForEachTrusted([&](Session& s) { SendPools(*self, s, pools); });
-        });
-    });
-}
-
 std::string ServerCore::MetricsText() {
     // The connections are listed on the strand; their queue sizes are read here.
     struct Listing {
@@ -809,20 +754,6 @@ std::string ServerCore::MetricsText() {
         metrics_.outputBytesMax = largest;
     }
     return metrics_.Text();
-}
-
-void ServerCore::SendFunctions(Session& s) {
-    if (options_.functions.empty()) return;
-    Object p;
-    p.PutUtfString("func", options_.functions);
-    SendCommand(s, "Update_Function", p);
-}
-
-void ServerCore::SetFunctions(std::string functions) {
-    options_.functions = std::move(functions);
-    Object p;
-    p.PutUtfString("func", options_.functions);
-    BroadcastCommand("Update_Function", p);
 }
 
 platform::wire::UserData ServerCore::UserOf(const Session& s) const {

@@ -3,6 +3,7 @@
 // zone, and the command table that the command files fill. Zone state lives on `strand`;
 // connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
+#include "server/game/LobbyPushes.h"
 #include "server/game/MemoryBudget.h"
 #include "server/game/ArenaPlay.h"
 #include "server/game/Metrics.h"
@@ -71,9 +72,8 @@ void AddRoomCommands(CommandTable& table);
 void AddProgressionCommands(CommandTable& table);
 
 // VIP and missions (ProgressionCommands.cpp), zone strand: the level table and the VIP state
-// after the token check; SendVip again whenever the points change (purchases).
+// after the token check.
 void SendProgression(ServerCore& core, Session& session);
-void SendVip(ServerCore& core, Session& session);
 // Any thread: the counting itself runs on the storage pool.
 void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType);
 void AddShopCommands(CommandTable& table);
@@ -81,12 +81,6 @@ void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
 void AddArenaCommands(CommandTable& table);
 void AddProfileCommands(CommandTable& table);
-
-// Lobby pushes of the mailbox and the news (LobbyPushes.cpp).
-// "res_mail" {"haveNewMail": true} to the account's session when it is online.
-void NotifyNewMail(ServerCore& core, AccountId account);
-// "res_news_and_events" {"events"}: the news shown now.
-void SendNews(ServerCore& core, Session& session);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:
@@ -112,6 +106,7 @@ public:
     cluster::Cluster& cluster() { return *cluster_; }
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
+    bool stopped() const { return stopped_; }
 
     // Runs work(Storage&) on the storage pool, then then(ServerCore&, Session&, result) on the
     // zone strand, unless the session has ended by then. The session's next message waits.
@@ -160,24 +155,18 @@ public:
     // "Drop_User" with `reason`, then the kick event, then the socket closes after a grace period.
     void Drop(Session& session, const std::string& reason);
 
-    // Pushes of the lobby.
-    void SendJackpots(Session& session);
-    // The two jackpot pools for a player's poll (two a second each): the last values read while
-    // they are fresh, else read again, so the store sees a few reads a second however many poll.
-    // `then` runs on the zone strand; it is not called when a pool is unreadable (logged).
-    void JackpotValues(Session& session,
-                       std::function<void(ServerCore&, Session&, std::int64_t gold, std::int64_t gem)> then);
-    void PushJackpots();  // to every trusted session
+    LobbyPushes& lobby() { return *lobby_; }
+    // Prometheus text of the counters; any thread but the zone strand.
     std::string MetricsText();
-    void SendFunctions(Session& session);
-    void SetFunctions(std::string functions);
 
 private:
+    // The one stop: listeners, connections, rooms and arena matches, the shards' work. On the
+    // strand, or on the owner's thread once nothing runs there.
+    void StopNow();
     void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
     // On the strand: false, with a log line now and then, when a connection cap is reached.
     bool Admit(const std::string& address);
     void Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard);
-    void OnMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
     void OnClosed(const std::shared_ptr<Session>& session, const std::string& reason);
     // Leaves the room and the zone; the connection itself is the caller's business.
     void SignOut(Session& session);
@@ -218,14 +207,7 @@ private:
     platform::wire::EncodeOptions encode_;
     GameMetrics metrics_;
     Zone zone_;
-    struct PoolValues {
-        std::int64_t gold = 0, gem = 0;
-        std::chrono::steady_clock::time_point readAt{};
-        bool known = false;
-    };
-    PoolValues pools_;  // zone strand
-    // False (and nothing kept) when either is unreadable.
-    bool KeepPools(const StoreResult<std::int64_t>& gold, const StoreResult<std::int64_t>& gem);
+    std::unique_ptr<LobbyPushes> lobby_;
     CommandTable commands_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;
