@@ -12,6 +12,11 @@ namespace finshot::server::game {
 
 class ServerCore;
 
+// "res_mail" {"haveNewMail": true} to the account's session when it is online.
+void NotifyNewMail(ServerCore& core, AccountId account);
+// "res_news_and_events" {"events"}: the news shown now.
+void SendNews(ServerCore& core, Session& session);
+
 class LobbyPushes {
 public:
     explicit LobbyPushes(ServerCore& core);
@@ -41,10 +46,5 @@ private:
     PoolValues pools_;
     std::string functions_;
 };
-
-// "res_mail" {"haveNewMail": true} to the account's session when it is online.
-void NotifyNewMail(ServerCore& core, AccountId account);
-// "res_news_and_events" {"events"}: the news shown now.
-void SendNews(ServerCore& core, Session& session);
 
 }  // namespace finshot::server::game

@@ -2,6 +2,8 @@
 
 #include "server/game/TcpTransport.h"
 #include "server/game/WsTransport.h"
+#include "server/game/ClientText.h"
+#include "server/game/CommandRouter.h"
 
 #include "server/cluster/LocalCluster.h"
 
@@ -28,7 +30,6 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::size_t kMaxUserName = 64;     // bytes; account names are far shorter
-constexpr std::size_t kMaxCommandName = 64;
 
 std::string FreshToken() {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -41,21 +42,7 @@ std::string FreshToken() {
     return t;
 }
 
-bool HasControl(std::string_view text) {
-    for (unsigned char ch : text)
-        if (ch < 0x20 || ch == 0x7F) return true;
-    return false;
-}
-
 bool PlainName(const std::string& name) { return name.size() <= kMaxUserName && !HasControl(name); }
-
-// Client text for a log line: short, and no line breaks to forge lines with.
-std::string LogSafe(std::string_view text) {
-    std::string out(text.substr(0, 64));
-    for (char& ch : out)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-    return out;
-}
 
 }  // namespace
 
@@ -63,16 +50,6 @@ Hold& CurrentHold() {
     static thread_local Hold hold;
     return hold;
 }
-
-namespace {
-// Lets the connection take its next message once the last copy of the hold is gone.
-struct ServedHold {
-    std::weak_ptr<Transport> transport;
-    ~ServedHold() {
-        if (auto t = transport.lock()) t->Resume();
-    }
-};
-}  // namespace
 
 ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
                        GameServerOptions options)
@@ -89,18 +66,10 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     if (!catalogues_) throw std::invalid_argument("game server started without catalogues");
     encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
-    AddTokenCommands(commands_);
-    AddLobbyCommands(commands_);
-    AddRoomCommands(commands_);
-    AddProgressionCommands(commands_);
-    AddSkillCommands(commands_);
-    AddChatCommands(commands_);
-    AddArenaCommands(commands_);
-    AddProfileCommands(commands_);
-    AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);
     lobby_ = std::make_unique<LobbyPushes>(*this);
+    router_ = std::make_unique<CommandRouter>(*this);
     cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
@@ -254,16 +223,7 @@ void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address,
 
     Transport::Handlers handlers;
     // On the connection's thread: room commands go straight to the room, the rest to the zone.
-    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) {
-        auto served = std::make_shared<ServedHold>();
-        served->transport = session->transport;
-        Hold hold = std::move(served);
-        if (self->ToRoomDirect(session, m, hold)) return;
-        asio::post(self->strand_, [self, session, hold = std::move(hold), m = std::move(m)]() mutable {
-            HoldScope scope(std::move(hold));
-            self->OnZoneMessage(session, std::move(m));
-        });
-    };
+    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) { self->router_->Route(session, std::move(m)); };
     handlers.onClosed = [self = shared_from_this(), session](const std::string& reason) {
         asio::post(self->strand_, [self, session, reason] { self->OnClosed(session, reason); });
     };
@@ -328,70 +288,6 @@ void ServerCore::Shutdown() {
         if (shard->thread.joinable()) shard->thread.join();
     storePool_.join();
     joined_ = true;
-}
-
-bool ServerCore::ToRoomDirect(const std::shared_ptr<Session>& session, const wire::Message& message, const Hold& hold) {
-    if (message.controller != wire::controller::kExtension) return false;
-    const Object& p = message.params;
-    if (p.TypeOf("c") != Type::UtfString) return false;
-    const auto it = commands_.find(p.GetUtfString("c"));
-    if (it == commands_.end() || !it->second.room) return false;
-    auto room = session->PlayRoom();
-    if (!room || session->ended) return false;  // the zone logs and ignores it
-    Command command;
-    command.name = p.GetUtfString("c");
-    if (p.HasKey("r")) command.roomId = p.GetInt("r");
-    if (p.TypeOf("p") == Type::Object) command.params = p.GetObject("p");
-    if (command.roomId && *command.roomId >= 0 && *command.roomId != room->id()) {
-        log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", session->Who(), command.name,
-                  *command.roomId);
-        return true;
-    }
-    if (command.roomId && *command.roomId < 0) command.roomId.reset();
-    const RoomHandler& handler = it->second.room;
-    asio::post(room->shard(), [room, session, hold, &handler, command = std::move(command)] {
-        HoldScope scope(hold);
-        if (!room->SeatOf(*session) || session->ended) {
-            log::Info("game: {}: \"{}\" outside a seat ignored", session->Who(), command.name);
-            return;
-        }
-        try {
-            handler(*room, *session, command);
-        } catch (const std::exception& e) {
-            log::Error("game: {}: \"{}\" failed: {}", session->Who(), command.name, e.what());
-        }
-    });
-    return true;
-}
-
-void ServerCore::OnZoneMessage(const std::shared_ptr<Session>& session, wire::Message message) {
-    Session& s = *session;
-    if (s.ended || stopped_) return;
-    try {
-        if (!s.handshaken && !(message.controller == wire::controller::kSystem && message.action == wire::action::kHandshake)) {
-            log::Warn("game: closing {}: request (controller {}, action {}) before the handshake", s.Who(),
-                      message.controller, message.action);
-            s.ended = true;
-            s.transport->Close(std::chrono::milliseconds(0));
-            return;
-        }
-        if (message.controller == wire::controller::kExtension) return Extension(s, message.params);
-        switch (message.action) {
-            case wire::action::kHandshake: return Handshake(s, message.params);
-            case wire::action::kLogin: return Login(s, message.params);
-            case wire::action::kLogout: return Logout(s);
-            case wire::action::kJoinRoom: return JoinRoom(s, message.params);
-            case wire::action::kLeaveRoom: return LeaveRoom(s, message.params);
-            case wire::action::kPingPong: return Send(s, wire::PingPong());
-            default:
-                log::Info("game: {}: system request {} is not supported; ignored", s.Who(), message.action);
-                return;
-        }
-    } catch (const std::exception& e) {
-        // A fault in one request must not take the server down; the session stays as it was.
-        log::Error("game: {}: request (controller {}, action {}) failed: {}", s.Who(), message.controller,
-                   message.action, e.what());
-    }
 }
 
 void ServerCore::Handshake(Session& s, const Object& p) {
@@ -558,52 +454,6 @@ void ServerCore::FinishLeave(Session& s, std::int32_t id, bool tellLeaver) {
     if (tellLeaver) Send(s, exit);
     if (room->kind != RoomKind::Lobby) SendToRoom(*room, exit);
     if (zone_.RemoveIfEmpty(id)) play_->Close(id);
-}
-
-void ServerCore::Extension(Session& s, const Object& p) {
-    if (!s.loggedIn) {
-        log::Info("game: {}: extension request before login ignored", s.Who());
-        return;
-    }
-    if (p.TypeOf("c") != Type::UtfString || p.GetUtfString("c").empty() || p.GetUtfString("c").size() > kMaxCommandName ||
-        HasControl(p.GetUtfString("c"))) {
-        log::Warn("game: {}: extension request without a usable command name ignored", s.Who());
-        return;
-    }
-    Command command;
-    command.name = p.GetUtfString("c");
-    const std::int32_t roomId = p.HasKey("r") ? p.GetInt("r") : -1;
-    if (roomId >= 0) {
-        const Room* room = zone_.RoomOf(s.userId);
-        const bool lobbyToCome = s.awaitsLobby && roomId == zone_.Lobby().id;  // the token check itself
-        // A player waiting for or playing an arena keeps sending lobby requests to the lobby.
-        const bool lobbyFromArena = room && room->kind == RoomKind::Arena && roomId == zone_.Lobby().id;
-        if (!lobbyToCome && (!room || (room->id != roomId && !lobbyFromArena))) {
-            log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", s.Who(), command.name, roomId);
-            return;
-        }
-        command.roomId = roomId;
-    }
-    if (p.TypeOf("p") == Type::Object) command.params = p.GetObject("p");
-
-    const auto it = commands_.find(command.name);
-    if (!s.Trusted() && (it == commands_.end() || !it->second.beforeToken)) {
-        log::Warn("game: {}: \"{}\" refused before the token check", s.Who(), command.name);
-        return;
-    }
-    if (it == commands_.end()) {
-        log::Info("game: {}: unknown command \"{}\" ignored", s.Who(), command.name);
-        return;
-    }
-    const Room* room = zone_.RoomOf(s.userId);
-    const CommandEntry& entry = it->second;
-    const CommandHandler& handler = room && room->kind == RoomKind::Arena && entry.arena ? entry.arena : entry.handler;
-    if (!handler) {
-        log::Info("game: {}: \"{}\" outside a room ignored", s.Who(), command.name);
-        return;
-    }
-    log::Debug("game: {} sends \"{}\"", s.Who(), command.name);
-    handler(*this, s, command);
 }
 
 Packet ServerCore::Encode(const wire::Message& message) const {

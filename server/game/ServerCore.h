@@ -48,6 +48,7 @@ struct Command {
 
 class ServerCore;
 class RoomContext;
+class CommandRouter;
 // Runs on the zone strand.
 using CommandHandler = std::function<void(ServerCore&, Session&, const Command&)>;
 // Runs on the thread of the room the session is seated in.
@@ -156,6 +157,13 @@ public:
     void Drop(Session& session, const std::string& reason);
 
     LobbyPushes& lobby() { return *lobby_; }
+
+    // The system requests, as the router hands them over.
+    void Handshake(Session& session, const platform::typed::Object& p);
+    void Login(Session& session, const platform::typed::Object& p);
+    void Logout(Session& session);
+    void JoinRoom(Session& session, const platform::typed::Object& p);
+    void LeaveRoom(Session& session, const platform::typed::Object& p);
     // Prometheus text of the counters; any thread but the zone strand.
     std::string MetricsText();
 
@@ -171,16 +179,7 @@ private:
     // Leaves the room and the zone; the connection itself is the caller's business.
     void SignOut(Session& session);
 
-    void Handshake(Session& session, const platform::typed::Object& p);
-    void Login(Session& session, const platform::typed::Object& p);
-    void Logout(Session& session);
-    void JoinRoom(Session& session, const platform::typed::Object& p);
-    void LeaveRoom(Session& session, const platform::typed::Object& p);
-    void Extension(Session& session, const platform::typed::Object& p);
     void FinishLeave(Session& session, std::int32_t roomId, bool tellLeaver);
-    void OnZoneMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
-    // On the connection's thread: a room command straight to the room; true when sent.
-    bool ToRoomDirect(const std::shared_ptr<Session>& session, const platform::wire::Message& message, const Hold& hold);
 
     void SubscribeToCluster();
     // The order of the session's sign-in came back from the cluster.
@@ -208,7 +207,7 @@ private:
     GameMetrics metrics_;
     Zone zone_;
     std::unique_ptr<LobbyPushes> lobby_;
-    CommandTable commands_;
+    std::unique_ptr<CommandRouter> router_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;
     std::shared_ptr<cluster::Cluster> cluster_;
