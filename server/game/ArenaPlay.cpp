@@ -72,7 +72,7 @@ void ArenaPlay::Refuse(Session& s, const char* code, std::int32_t stake) {
 void ArenaPlay::ToMembers(Match& m, const std::string& cmd, const Object& p) {
     for (const Member& mem : m.members)
         if (mem.present)
-            if (Session* s = core_.FindUser(mem.userId)) core_.SendCommand(*s, cmd, p, m.roomId);
+            if (Session* s = core_.sessions().FindUser(mem.userId)) core_.SendCommand(*s, cmd, p, m.roomId);
 }
 
 void ArenaPlay::Count(Match& m) {
@@ -212,7 +212,7 @@ void ArenaPlay::Invite(const Match& m, const Session& from) {
         .PutText("room", m.roomName)
         .PutInt("bet", m.stake);
     const std::int32_t lobby = core_.zone().Lobby().id;
-    core_.ForEachTrusted([&](Session& other) {
+    core_.sessions().ForEachTrusted([&](Session& other) {
         const Room* room = core_.zone().RoomOf(other.userId);
         if (other.userId != from.userId && room && room->id == lobby && !InArena(other))
             core_.SendCommand(other, "invite_user_arena", p);
@@ -229,7 +229,7 @@ void ArenaPlay::RefundHold(AccountId account, std::int32_t userId, std::int32_t 
                    log::Error("game: arena stake of account {} not given back: {}", account, ErrorText(after.error()));
                    return;
                }
-               if (Session* s = core.FindUser(userId); s && s->account == account) {
+               if (Session* s = core.sessions().FindUser(userId); s && s->account == account) {
                    Object coin;
                    coin.PutInt("gem", ToInt(*after));
                    core.SendCommand(*s, "update_coin", coin);
@@ -238,7 +238,7 @@ void ArenaPlay::RefundHold(AccountId account, std::int32_t userId, std::int32_t 
 }
 
 void ArenaPlay::ToLobby(std::int32_t userId) {
-    if (Session* s = core_.FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby().id);
+    if (Session* s = core_.sessions().FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby().id);
 }
 
 void ArenaPlay::Out(Session& s) {
@@ -312,7 +312,7 @@ void ArenaPlay::OnSecond(std::int32_t roomId) {
                 // Nobody else came: the stake goes back.
                 for (const Member& mem : m.members) {
                     Refund(mem, m);
-                    if (Session* s = core_.FindUser(mem.userId)) {
+                    if (Session* s = core_.sessions().FindUser(mem.userId)) {
                         Object ok;
                         ok.PutInt("message_code", 1);
                         core_.SendCommand(*s, "res_user_out_room", ok, roomId);
@@ -455,7 +455,7 @@ void ArenaPlay::Settled(std::int32_t roomId, const std::vector<std::int64_t>& pr
     PutJsonText(p, "result", nlohmann::json{{"list", std::move(winners)}}.dump());
     ToMembers(m, "phase_arena", p);
     for (std::size_t i = 0; i < m.members.size(); ++i)
-        if (Session* s = m.members[i].present ? core_.FindUser(m.members[i].userId) : nullptr; s && balances) {
+        if (Session* s = m.members[i].present ? core_.sessions().FindUser(m.members[i].userId) : nullptr; s && balances) {
             Object coin;
             coin.PutInt("gem", ToInt((*balances)[i]));
             core_.SendCommand(*s, "update_coin", coin);

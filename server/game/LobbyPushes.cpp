@@ -61,7 +61,7 @@ void LobbyPushes::PushJackpots() {
     StoreTrip(core_.storePool(), core_.storage(), core_.strand(), ReadPools, [core = core_.shared_from_this()](Pools pools) {
         if (core->stopped()) return;
         core->lobby().KeepPools(pools.gold, pools.gem);
-        core->ForEachTrusted([&](Session& s) { SendPools(*core, s, pools); });
+        core->sessions().ForEachTrusted([&](Session& s) { SendPools(*core, s, pools); });
     });
 }
 
@@ -82,7 +82,7 @@ void LobbyPushes::SetFunctions(std::string functions) {
 
 void NotifyNewMail(ServerCore& core, AccountId account) {
     bool told = false;
-    core.ForEachTrusted([&](Session& s) {
+    core.sessions().ForEachTrusted([&](Session& s) {
         if (told || !s.account || *s.account != account) return;
         Object p;
         p.PutBool("haveNewMail", true);

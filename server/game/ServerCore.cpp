@@ -60,6 +60,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
       catalogues_(std::move(catalogues)),
       options_(std::move(options)),
       zone_(options_.lobbyCapacity),
+      directory_(metrics_),
       tcpAcceptor_(strand_),
       wsAcceptor_(strand_),
       budget_(std::make_shared<MemoryBudget>(options_.memoryBudgetBytes)) {
@@ -264,8 +265,7 @@ void ServerCore::StopNow() {
     }
     play_->StopAll();
     arena_->StopAll();
-    users_.clear();
-    accounts_.clear();
+    directory_.Clear();
     // The shards end once their connections are closed.
     for (auto& shard : shards_) shard->work.reset();
     log::Info("game: stopped");
@@ -323,14 +323,13 @@ void ServerCore::Login(Session& s, const Object& p) {
         log::Info("game: {}: login with an unusable user name refused", s.Who());
         return Send(s, wire::ErrorReply(wire::action::kLogin, 2, {name.substr(0, kMaxUserName)}));
     }
-    const std::int32_t id = nextUserId_++;
+    const std::int32_t id = directory_.LogIn(s);
     if (name.empty()) name = "Guest#" + std::to_string(id);
     // The name is only a claim until the token check binds the session to an account; the
     // password field is not used for that (accounts keep no password the hash could use).
     s.loggedIn = true;
     s.userId = id;
     s.userName = name;
-    users_[id] = &s;
     log::Info("game: {} logged into \"{}\" as user {}", s.Who(), kZoneName, id);
     Send(s, wire::LoginReply(kZoneName, UserOf(s), {zone_.Lobby().Data()}));
 }
@@ -348,15 +347,7 @@ void ServerCore::Logout(Session& s) {
 void ServerCore::SignOut(Session& s) {
     if (!s.loggedIn) return;
     LeaveCurrentRoom(s, false);
-    users_.erase(s.userId);
-    if (s.account) {
-        const auto it = accounts_.find(*s.account);
-        if (it != accounts_.end() && it->second == &s) {
-            accounts_.erase(it);
-            metrics_.players -= 1;
-        }
-    }
-    s.account.reset();
+    directory_.Remove(s);
     s.loggedIn = false;
 }
 
@@ -477,15 +468,14 @@ void ServerCore::SendCommand(Session& s, const std::string& command, const Objec
 void ServerCore::BroadcastCommand(const std::string& command, const Object& params) {
     const Packet packet = Encode(wire::ExtensionResponse(command, params));
     if (!packet) return;
-    for (auto& [account, session] : accounts_)
-        if (!session->ended) session->transport->Send(packet);
+    directory_.ForEachTrusted([&](Session& s) { s.transport->Send(packet); });
 }
 
 void ServerCore::SendToRoom(const Room& room, const wire::Message& message, std::int32_t exceptUser) {
     Packet packet;
     for (std::int32_t uid : room.users) {
         if (uid == exceptUser) continue;
-        Session* other = FindUser(uid);
+        Session* other = directory_.FindUser(uid);
         if (!other || other->ended) continue;
         if (!packet) packet = Encode(message);
         if (!packet) return;
@@ -493,21 +483,12 @@ void ServerCore::SendToRoom(const Room& room, const wire::Message& message, std:
     }
 }
 
-Session* ServerCore::FindUser(std::int32_t userId) {
-    const auto it = users_.find(userId);
-    return it == users_.end() ? nullptr : it->second;
-}
-
 void ServerCore::BindAccount(Session& s, AccountId account) {
-    const auto it = accounts_.find(account);
-    if (it != accounts_.end() && it->second != &s) {
-        Session& older = *it->second;
-        log::Info("game: account {} signed in again from {}; dropping {}", account, s.Who(), older.Who());
-        Drop(older, options_.replacedReason);
+    if (Session* older = directory_.Bound(account); older && older != &s) {
+        log::Info("game: account {} signed in again from {}; dropping {}", account, s.Who(), older->Who());
+        Drop(*older, options_.replacedReason);
     }
-    if (accounts_.find(account) == accounts_.end()) metrics_.players += 1;
-    accounts_[account] = &s;
-    s.account = account;
+    directory_.Bind(s, account);
     if (cluster_->Shared()) {
         // The other nodes drop their sessions of the account; which of two sign-ins is the
         // later one is settled by the order the database gives each.
@@ -534,37 +515,14 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
 }
 
 void ServerCore::SignedInElsewhere(AccountId account, std::int64_t order) {
-    const auto it = accounts_.find(account);
-    if (it == accounts_.end()) return;
-    Session& s = *it->second;
-    if (s.clusterOrder == 0) {
-        // Ours is not placed yet: settled when it is.
-        auto& seen = ordersElsewhere_[account];
-        seen = std::max(seen, order);
-        return;
+    if (Session* s = directory_.SignedInElsewhere(account, order)) {
+        log::Info("game: account {} signed in on another node; dropping {}", account, s->Who());
+        Drop(*s, options_.replacedReason);
     }
-    if (s.clusterOrder >= order) return;  // the other node drops its own, older one
-    log::Info("game: account {} signed in on another node; dropping {}", account, s.Who());
-    Drop(s, options_.replacedReason);
 }
 
 void ServerCore::SignInOrdered(const std::shared_ptr<Session>& session, AccountId account, std::int64_t order) {
-    const auto bound = accounts_.find(account);
-    if (bound == accounts_.end() || bound->second != session.get()) {
-        // Signed out (or replaced here) meanwhile; the replacement settles its own.
-        if (bound == accounts_.end()) ordersElsewhere_.erase(account);
-        return;
-    }
-    std::int64_t elsewhere = 0;
-    if (auto seen = ordersElsewhere_.find(account); seen != ordersElsewhere_.end()) {
-        elsewhere = seen->second;
-        ordersElsewhere_.erase(seen);
-    }
-    if (session->ended) return;
-    // Not placed (the database was out of reach): the other nodes never heard of it, so any
-    // sign-in seen there, meanwhile or later, is taken as the later one.
-    session->clusterOrder = order > 0 ? order : 1;
-    if (elsewhere > 0 && (order == 0 || elsewhere > order)) {
+    if (directory_.Ordered(*session, account, order)) {
         log::Info("game: account {} signed in on another node meanwhile; dropping {}", account, session->Who());
         Drop(*session, options_.replacedReason);
     }
@@ -617,7 +575,7 @@ std::vector<platform::wire::UserData> ServerCore::UsersOf(const Room& room) {
     std::vector<wire::UserData> list;
     list.reserve(room.users.size());
     for (std::int32_t uid : room.users)
-        if (const Session* s = FindUser(uid)) list.push_back(UserOf(*s));
+        if (const Session* s = directory_.FindUser(uid)) list.push_back(UserOf(*s));
     return list;
 }
 

@@ -9,6 +9,7 @@
 #include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
+#include "server/game/SessionDirectory.h"
 #include "server/game/StoreTrip.h"
 #include "server/game/Zone.h"
 
@@ -143,11 +144,7 @@ public:
     // Out of its room (the room's seat first), then `then`.
     void LeaveCurrentRoom(Session& session, bool tellLeaver, std::function<void(ServerCore&, Session&)> then = {});
 
-    Session* FindUser(std::int32_t userId);
-    template <class F> void ForEachTrusted(F&& f) {
-        for (auto& [account, session] : accounts_)
-            if (!session->ended) f(*session);
-    }
+    SessionDirectory& sessions() { return directory_; }
     // Binds a checked account to the session; an older session of the same account is dropped.
     void BindAccount(Session& session, AccountId account);
     // Another node bound `account` with this sign-in order: a session of it here that signed
@@ -206,14 +203,12 @@ private:
     platform::wire::EncodeOptions encode_;
     GameMetrics metrics_;
     Zone zone_;
+    SessionDirectory directory_;
     std::unique_ptr<LobbyPushes> lobby_;
     std::unique_ptr<CommandRouter> router_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;
     std::shared_ptr<cluster::Cluster> cluster_;
-    // Sign-ins on other nodes seen while the order of this node's sign-in of the same
-    // account was not known yet: the highest order each.
-    std::unordered_map<AccountId, std::int64_t> ordersElsewhere_;
 
     boost::asio::ip::tcp::acceptor tcpAcceptor_;
     boost::asio::ip::tcp::acceptor wsAcceptor_;
@@ -230,10 +225,7 @@ private:
     std::chrono::steady_clock::time_point lastCapLog_{};
     std::size_t capRefusals_ = 0;
     std::shared_ptr<MemoryBudget> budget_;
-    std::unordered_map<std::int32_t, Session*> users_;          // logged-in sessions by user id
-    std::unordered_map<AccountId, Session*> accounts_;          // trusted sessions by account
     std::uint64_t nextSessionId_ = 1;
-    std::int32_t nextUserId_ = 1;
 };
 
 template <class Work, class Then>
