@@ -1,9 +1,8 @@
 #include "server/game/ServerCore.h"
 
-#include "server/game/TcpTransport.h"
-#include "server/game/WsTransport.h"
 #include "server/game/ClientText.h"
 #include "server/game/CommandRouter.h"
+#include "server/game/Listener.h"
 
 #include "server/cluster/LocalCluster.h"
 
@@ -16,7 +15,6 @@
 #include "platform/wire/WireError.h"
 
 #include <future>
-#include <random>
 #include <stdexcept>
 
 namespace finshot::server::game {
@@ -25,22 +23,10 @@ namespace asio = boost::asio;
 namespace wire = platform::wire;
 using platform::typed::Object;
 using platform::typed::Type;
-using tcp = asio::ip::tcp;
 
 namespace {
 
 constexpr std::size_t kMaxUserName = 64;     // bytes; account names are far shorter
-
-std::string FreshToken() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string t(32, '0');
-    for (std::size_t i = 0; i < t.size(); i += 16) {
-        std::uint64_t bits = rng();
-        for (std::size_t j = 0; j < 16; ++j, bits >>= 4) t[i + j] = kHex[bits & 0xF];
-    }
-    return t;
-}
 
 bool PlainName(const std::string& name) { return name.size() <= kMaxUserName && !HasControl(name); }
 
@@ -60,10 +46,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
       catalogues_(std::move(catalogues)),
       options_(std::move(options)),
       zone_(options_.lobbyCapacity),
-      directory_(metrics_),
-      tcpAcceptor_(strand_),
-      wsAcceptor_(strand_),
-      budget_(std::make_shared<MemoryBudget>(options_.memoryBudgetBytes)) {
+      directory_(metrics_) {
     if (!catalogues_) throw std::invalid_argument("game server started without catalogues");
     encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
@@ -71,6 +54,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     arena_ = std::make_unique<ArenaPlay>(*this);
     lobby_ = std::make_unique<LobbyPushes>(*this);
     router_ = std::make_unique<CommandRouter>(*this);
+    listener_ = std::make_unique<Listener>(*this);
     cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
@@ -84,6 +68,9 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
 }
 
 ServerCore::~ServerCore() { Shutdown(); }
+
+std::uint16_t ServerCore::tcpPort() const { return listener_->tcpPort(); }
+std::uint16_t ServerCore::wsPort() const { return listener_->wsPort(); }
 
 std::size_t ServerCore::NextShard() { return nextShard_++ % shards_.size(); }
 
@@ -101,21 +88,7 @@ void ServerCore::RoomMoved(asio::io_context& shard, int delta) {
 }
 
 void ServerCore::Listen() {
-    const auto address = asio::ip::make_address(options_.bindAddress);
-    auto open = [&](tcp::acceptor& acceptor, std::uint16_t port) {
-        const tcp::endpoint endpoint(address, port);
-        acceptor.open(endpoint.protocol());
-        acceptor.set_option(tcp::acceptor::reuse_address(true));
-        acceptor.bind(endpoint);
-        acceptor.listen(asio::socket_base::max_listen_connections);
-        return acceptor.local_endpoint().port();
-    };
-    tcpPort_ = open(tcpAcceptor_, options_.tcpPort);
-    wsPort_ = open(wsAcceptor_, options_.wsPort);
-    log::Info("game: zone \"{}\" listening on tcp {}:{}", kZoneName, options_.bindAddress, tcpPort_);
-    log::Info("game: zone \"{}\" listening on ws://{}:{}{}", kZoneName, options_.bindAddress, wsPort_, kWebSocketPath);
-    Accept(tcpAcceptor_, false);
-    Accept(wsAcceptor_, true);
+    listener_->Listen();
     SubscribeToCluster();
 }
 
@@ -143,107 +116,6 @@ void ServerCore::SubscribeToCluster() {
     cluster_->Subscribe(std::move(events));
 }
 
-void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
-    // The socket belongs to a shard from the start: its reads and writes never touch the zone.
-    const std::size_t shard = NextShard();
-    acceptor.async_accept(ShardAt(shard), [self = shared_from_this(), &acceptor, websocket, shard](boost::system::error_code ec, tcp::socket socket) {
-        if (self->stopped_ || ec == asio::error::operation_aborted) return;
-        if (ec) {
-            // Out of descriptors and the like: wait a little instead of spinning.
-            log::Warn("game: accept failed: {}", ec.message());
-            auto timer = std::make_shared<asio::steady_timer>(self->strand_, std::chrono::milliseconds(200));
-            timer->async_wait([self, timer, &acceptor, websocket](boost::system::error_code) {
-                if (!self->stopped_) self->Accept(acceptor, websocket);
-            });
-            return;
-        }
-        boost::system::error_code peerError;
-        const auto peer = socket.remote_endpoint(peerError);
-        std::string address = peerError ? std::string("?") : peer.address().to_string();
-        if (!self->Admit(address)) {
-            socket.close(peerError);
-            return self->Accept(acceptor, websocket);
-        }
-        TransportLimits limits;
-        // Small packets only until the token check: an unknown client costs next to nothing.
-        limits.maxMessageSize = std::min(self->options_.untrustedMessageSize, self->options_.maxMessageSize);
-        limits.maxQueuedBytes = self->options_.maxOutputBytes;
-        limits.packetTimeout = self->options_.packetTimeout;
-        limits.idleTimeout = self->options_.idleTimeout;
-        limits.budget = self->budget_;
-        std::shared_ptr<Transport> transport;
-        if (websocket)
-            transport = std::make_shared<WsTransport>(std::move(socket), limits);
-        else
-            transport = std::make_shared<TcpTransport>(std::move(socket), limits);
-        self->Open(std::move(transport), std::move(address), shard);
-        self->Accept(acceptor, websocket);
-    });
-}
-
-bool ServerCore::Admit(const std::string& address) {
-    const auto it = perAddress_.find(address);
-    const bool addressFull = it != perAddress_.end() && it->second >= options_.maxConnectionsPerAddress;
-    const bool allFull = sessions_.size() >= options_.maxConnections;
-    if (!addressFull && !allFull) return true;
-    ++capRefusals_;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastCapLog_ >= std::chrono::seconds(5)) {
-        if (addressFull)
-            log::Warn("game: connection cap reached: {} open from {} (game.max_connections_per_address); new ones "
-                      "refused ({} since the last such line)", it->second, address, capRefusals_);
-        else
-            log::Warn("game: connection cap reached: {} open in all (game.max_connections); new ones refused ({} since "
-                      "the last such line)", sessions_.size(), capRefusals_);
-        lastCapLog_ = now;
-        capRefusals_ = 0;
-    }
-    return false;
-}
-
-void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard) {
-    auto session = std::make_shared<Session>();
-    session->id = nextSessionId_++;
-    session->shard = static_cast<std::int32_t>(shard);
-    session->address = std::move(address);
-    ++perAddress_[session->address];
-    session->transport = transport;
-    session->handshakeToken = FreshToken();
-    sessions_[session->id] = session;
-    metrics_.connections += 1;
-    log::Info("game: {} connected", session->Who());
-
-    session->handshakeTimer = std::make_unique<asio::steady_timer>(strand_, options_.handshakeTimeout);
-    session->handshakeTimer->async_wait([self = shared_from_this(), weak = std::weak_ptr<Session>(session)](boost::system::error_code ec) {
-        auto s = weak.lock();
-        if (ec || !s || s->handshaken || s->ended) return;
-        log::Warn("game: closing {}: no handshake within {} ms", s->Who(), self->options_.handshakeTimeout.count());
-        s->ended = true;
-        s->transport->Close(std::chrono::milliseconds(0));
-    });
-
-    Transport::Handlers handlers;
-    // On the connection's thread: room commands go straight to the room, the rest to the zone.
-    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) { self->router_->Route(session, std::move(m)); };
-    handlers.onClosed = [self = shared_from_this(), session](const std::string& reason) {
-        asio::post(self->strand_, [self, session, reason] { self->OnClosed(session, reason); });
-    };
-    transport->Start(std::move(handlers));
-}
-
-void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::string& reason) {
-    log::Info("game: {} disconnected: {}", session->Who(), reason);
-    if (reason == "output queue full" || reason == "memory budget full") metrics_.drops += 1;
-    if (session->handshakeTimer) session->handshakeTimer->cancel();
-    SignOut(*session);
-    session->ended = true;
-    if (sessions_.erase(session->id)) {
-        metrics_.connections -= 1;
-        if (const auto it = perAddress_.find(session->address); it != perAddress_.end() && --it->second == 0)
-            perAddress_.erase(it);
-    }
-}
-
 void ServerCore::Stop() {
     if (stopped_) return;
     StopNow();
@@ -254,15 +126,7 @@ void ServerCore::Stop() {
 
 void ServerCore::StopNow() {
     stopped_ = true;
-    boost::system::error_code ignored;
-    tcpAcceptor_.close(ignored);
-    wsAcceptor_.close(ignored);
-    for (auto& [id, session] : sessions_) {
-        if (session->handshakeTimer) session->handshakeTimer->cancel();
-        session->ended = true;
-        session->SetPlayRoom(nullptr);
-        session->transport->Close(std::chrono::milliseconds(0));
-    }
+    listener_->Close();
     play_->StopAll();
     arena_->StopAll();
     directory_.Clear();
@@ -548,7 +412,7 @@ std::string ServerCore::MetricsText() {
     auto listing = std::make_shared<Listing>();
     auto done = listing->listed.get_future();
     asio::post(strand_, [self = shared_from_this(), listing] {
-        for (auto& [id, session] : self->sessions_) listing->transports.push_back(session->transport);
+        listing->transports = self->listener_->Transports();
         listing->listed.set_value();
     });
     if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {

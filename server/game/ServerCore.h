@@ -4,7 +4,6 @@
 // connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
 #include "server/game/LobbyPushes.h"
-#include "server/game/MemoryBudget.h"
 #include "server/game/ArenaPlay.h"
 #include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
@@ -50,6 +49,7 @@ struct Command {
 class ServerCore;
 class RoomContext;
 class CommandRouter;
+class Listener;
 // Runs on the zone strand.
 using CommandHandler = std::function<void(ServerCore&, Session&, const Command&)>;
 // Runs on the thread of the room the session is seated in.
@@ -106,8 +106,8 @@ public:
     RoomPlay& play() { return *play_; }
     ArenaPlay& arena() { return *arena_; }
     cluster::Cluster& cluster() { return *cluster_; }
-    std::uint16_t tcpPort() const { return tcpPort_; }
-    std::uint16_t wsPort() const { return wsPort_; }
+    std::uint16_t tcpPort() const;
+    std::uint16_t wsPort() const;
     bool stopped() const { return stopped_; }
 
     // Runs work(Storage&) on the storage pool, then then(ServerCore&, Session&, result) on the
@@ -154,6 +154,9 @@ public:
     void Drop(Session& session, const std::string& reason);
 
     LobbyPushes& lobby() { return *lobby_; }
+    CommandRouter& router() { return *router_; }
+    // Leaves the room and the zone; the connection itself is the caller's business.
+    void SignOut(Session& session);
 
     // The system requests, as the router hands them over.
     void Handshake(Session& session, const platform::typed::Object& p);
@@ -168,13 +171,6 @@ private:
     // The one stop: listeners, connections, rooms and arena matches, the shards' work. On the
     // strand, or on the owner's thread once nothing runs there.
     void StopNow();
-    void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
-    // On the strand: false, with a log line now and then, when a connection cap is reached.
-    bool Admit(const std::string& address);
-    void Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard);
-    void OnClosed(const std::shared_ptr<Session>& session, const std::string& reason);
-    // Leaves the room and the zone; the connection itself is the caller's business.
-    void SignOut(Session& session);
 
     void FinishLeave(Session& session, std::int32_t roomId, bool tellLeaver);
 
@@ -206,26 +202,17 @@ private:
     SessionDirectory directory_;
     std::unique_ptr<LobbyPushes> lobby_;
     std::unique_ptr<CommandRouter> router_;
+    std::unique_ptr<Listener> listener_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;
     std::shared_ptr<cluster::Cluster> cluster_;
 
-    boost::asio::ip::tcp::acceptor tcpAcceptor_;
-    boost::asio::ip::tcp::acceptor wsAcceptor_;
-    std::uint16_t tcpPort_ = 0;
-    std::uint16_t wsPort_ = 0;
     std::atomic<bool> stopped_{false};
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopDone_ = false;
     bool joined_ = false;
 
-    std::map<std::uint64_t, std::shared_ptr<Session>> sessions_;
-    std::unordered_map<std::string, std::size_t> perAddress_;  // open connections by peer address
-    std::chrono::steady_clock::time_point lastCapLog_{};
-    std::size_t capRefusals_ = 0;
-    std::shared_ptr<MemoryBudget> budget_;
-    std::uint64_t nextSessionId_ = 1;
 };
 
 template <class Work, class Then>
