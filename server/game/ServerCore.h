@@ -1,6 +1,9 @@
 #pragma once
-// The game server's state and plumbing (private to this folder): listeners, sessions, the
-// zone, and the command table that the command files fill. Zone state lives on `strand`;
+// The game server's core (private to this folder): the zone and its rooms, the threads, the
+// system requests, and sending. It owns the pieces with a job of their own: the listeners and
+// connections (Listener), who is signed in (SessionDirectory), where messages go
+// (CommandRouter, with the table the command files fill), the lobby pushes (LobbyPushes),
+// the rooms in play (RoomPlay) and the arena (ArenaPlay). Zone state lives on `strand`;
 // connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
 #include "server/game/LobbyPushes.h"
