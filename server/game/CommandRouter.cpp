@@ -55,30 +55,29 @@ void CommandRouter::Route(const std::shared_ptr<Session>& session, wire::Message
     auto served = std::make_shared<ServedHold>();
     served->transport = session->transport;
     Hold hold = std::move(served);
-    std::optional<Command> command;
-    if (message.controller == wire::controller::kExtension) {
-        command = ReadCommand(message.params);
-        if (command && ToRoomDirect(session, *command, hold)) return;
-    }
-    asio::post(core_.strand(), [this, self = core_.shared_from_this(), session, hold = std::move(hold),
-                                message = std::move(message), command = std::move(command)]() mutable {
+    if (ToRoomDirect(session, message, hold)) return;
+    asio::post(core_.strand(), [self = core_.shared_from_this(), session, hold = std::move(hold), message = std::move(message)]() mutable {
         HoldScope scope(std::move(hold));
-        OnZoneMessage(session, message, command);
+        self->router().OnZoneMessage(session, message);
     });
 }
 
-bool CommandRouter::ToRoomDirect(const std::shared_ptr<Session>& session, const Command& command, const Hold& hold) {
-    const auto it = commands_.find(command.name);
+bool CommandRouter::ToRoomDirect(const std::shared_ptr<Session>& session, const wire::Message& message, const Hold& hold) {
+    // Looked up before it is read: what goes to the zone is read there.
+    if (message.controller != wire::controller::kExtension || message.params.TypeOf("c") != Type::UtfString) return false;
+    const auto it = commands_.find(message.params.GetUtfString("c"));
     if (it == commands_.end() || !it->second.room) return false;
     auto room = session->PlayRoom();
     if (!room || session->ended) return false;  // the zone logs and ignores it
-    if (command.roomId && *command.roomId != room->id()) {
-        log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", session->Who(), command.name,
-                  *command.roomId);
+    std::optional<Command> command = ReadCommand(message.params);
+    if (!command) return false;
+    if (command->roomId && *command->roomId != room->id()) {
+        log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", session->Who(), command->name,
+                  *command->roomId);
         return true;
     }
     const RoomHandler& handler = it->second.room;
-    asio::post(room->shard(), [room, session, hold, &handler, command] {
+    asio::post(room->shard(), [room, session, hold, &handler, command = std::move(*command)] {
         HoldScope scope(hold);
         if (!room->SeatOf(*session) || session->ended) {
             log::Info("game: {}: \"{}\" outside a seat ignored", session->Who(), command.name);
@@ -93,8 +92,7 @@ bool CommandRouter::ToRoomDirect(const std::shared_ptr<Session>& session, const 
     return true;
 }
 
-void CommandRouter::OnZoneMessage(const std::shared_ptr<Session>& session, const wire::Message& message,
-                                  const std::optional<Command>& command) {
+void CommandRouter::OnZoneMessage(const std::shared_ptr<Session>& session, const wire::Message& message) {
     Session& s = *session;
     if (s.ended || core_.stopped()) return;
     try {
@@ -105,7 +103,7 @@ void CommandRouter::OnZoneMessage(const std::shared_ptr<Session>& session, const
             s.transport->Close(std::chrono::milliseconds(0));
             return;
         }
-        if (message.controller == wire::controller::kExtension) return Extension(s, command);
+        if (message.controller == wire::controller::kExtension) return Extension(s, ReadCommand(message.params));
         switch (message.action) {
             case wire::action::kHandshake: return core_.Handshake(s, message.params);
             case wire::action::kLogin: return core_.Login(s, message.params);

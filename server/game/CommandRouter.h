@@ -1,9 +1,9 @@
 #pragma once
-// Where a client's message goes (private to this folder). Each extension request is read
-// once, on the connection's thread: a room command of a session seated in a coin or gem
-// room goes straight to that room's thread; everything else goes to the zone strand, system
-// requests to the zone's own handlers and extension requests to the command table's handler
-// for the kind of room the sender is in.
+// Where a client's message goes (private to this folder). A room command of a session seated
+// in a coin or gem room goes from the connection's thread straight to that room's thread;
+// everything else goes to the zone strand, system requests to the zone's own handlers and
+// extension requests to the command table's handler for the kind of room the sender is in.
+// Both roads read an extension request with the one ReadCommand.
 #include "server/game/ServerCore.h"
 
 #include <memory>
@@ -20,9 +20,8 @@ public:
 
 private:
     // A room command straight to the session's room; true when it went (or was refused there).
-    bool ToRoomDirect(const std::shared_ptr<Session>& session, const Command& command, const Hold& hold);
-    void OnZoneMessage(const std::shared_ptr<Session>& session, const platform::wire::Message& message,
-                       const std::optional<Command>& command);
+    bool ToRoomDirect(const std::shared_ptr<Session>& session, const platform::wire::Message& message, const Hold& hold);
+    void OnZoneMessage(const std::shared_ptr<Session>& session, const platform::wire::Message& message);
     void Extension(Session& s, const std::optional<Command>& command);
 
     ServerCore& core_;
