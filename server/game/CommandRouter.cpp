@@ -11,7 +11,6 @@ namespace finshot::server::game {
 
 namespace asio = boost::asio;
 namespace wire = platform::wire;
-using platform::typed::Object;
 using platform::typed::Type;
 
 namespace {
@@ -28,7 +27,7 @@ struct ServedHold {
 
 }  // namespace
 
-std::optional<Command> ReadCommand(const Object& p) {
+std::optional<Command> ReadCommand(const platform::typed::Object& p) {
     if (p.TypeOf("c") != Type::UtfString) return std::nullopt;
     const std::string& name = p.GetUtfString("c");
     if (name.empty() || name.size() > kMaxCommandName || HasControl(name)) return std::nullopt;
