@@ -40,7 +40,8 @@ void ShowMessage(const std::string& text) {
         log::Warn("no message box for: {}", text);
 }
 
-void ToLobby(const std::string& cmd, const TypedObject& params = {}) { SFSManager::Send(cmd, params, LobbyRoom()); }
+// The room joined last: the lobby, or the coin or gem room once one is entered.
+void ToCurrentRoom(const std::string& cmd, const TypedObject& params = {}) { SFSManager::Send(cmd, params, LobbyRoom()); }
 
 // Secrets stay out of the log.
 std::string ForLog(const TypedObject& params) {
@@ -79,7 +80,7 @@ void SFSManager::PlayCoin(int value) {
     roomValue = value;
 }
 
-void SFSManager::Play(int value) { ToLobby("user_join_room_gold", JoinRoomRequest(value)); }
+void SFSManager::Play(int value) { ToCurrentRoom("user_join_room_gold", JoinRoomRequest(value)); }
 
 void SFSManager::PlayGem(int _value) {
     ShowOverlay();
@@ -87,15 +88,15 @@ void SFSManager::PlayGem(int _value) {
     roomValue = _value;
 }
 
-void SFSManager::JoinGem(int value) { ToLobby("user_join_room_gem", JoinRoomRequest(value)); }
+void SFSManager::JoinGem(int value) { ToCurrentRoom("user_join_room_gem", JoinRoomRequest(value)); }
 
-void SFSManager::GetAllFish() { ToLobby("get_all_fish"); }
-void SFSManager::GetAllUserRoomGold() { ToLobby("get_all_user_room_gold", UserOnly()); }
-void SFSManager::GetAllUserRoomGem() { ToLobby("get_all_user_room_gem", UserOnly()); }
+void SFSManager::GetAllFish() { ToCurrentRoom("get_all_fish"); }
+void SFSManager::GetAllUserRoomGold() { ToCurrentRoom("get_all_user_room_gold", UserOnly()); }
+void SFSManager::GetAllUserRoomGem() { ToCurrentRoom("get_all_user_room_gem", UserOnly()); }
 
 void SFSManager::USER_OUT_ROOM() {
     ShowOverlay();
-    ToLobby("user_out_room");
+    ToCurrentRoom("user_out_room");
 }
 
 void SFSManager::USER_OUT_ROOM_ARENA() {
@@ -112,27 +113,27 @@ void SFSManager::USER_REQUEST_ARENA() {
     ShowOverlay();
     TypedObject o;
     o.PutInt("bet", ICatalogueStore::Instance->betArena);
-    ToLobby("user_request_arena", o);
+    ToCurrentRoom("user_request_arena", o);
 }
 
 void SFSManager::VALID_REQUEST_ARENA(const std::string& _roomName, int _bet) {
     TypedObject o;
     o.PutUtfString("Room_Name", _roomName).PutInt("bet", _bet);
-    ToLobby("valid_request_arena", o);
+    ToCurrentRoom("valid_request_arena", o);
     ShowOverlay();
 }
 
 void SFSManager::USER_CHANGE_GUN(int gunCurrent, int _gunType) {
     TypedObject o;
     o.PutInt("bullettype", gunCurrent).PutInt("guntype", _gunType).PutUtfString("username", User());
-    ToLobby("user_change_gun", o);
+    ToCurrentRoom("user_change_gun", o);
     ShowOverlay();
 }
 
 void SFSManager::USER_SHOOT(float z, const std::string& bulletCurrent) {
     TypedObject o;
     o.PutFloat("angle", z).PutUtfString("bullettype", bulletCurrent).PutUtfString("username", User());
-    ToLobby("user_shoot", o);
+    ToCurrentRoom("user_shoot", o);
 }
 
 void SFSManager::USER_SHOOT_ARENA(float z, const std::string& bulletCurrent) {
@@ -145,7 +146,7 @@ void SFSManager::SET_DISPLAYNAME(const std::string& _displayname) {
     ShowOverlay();
     TypedObject o;
     o.PutText("displayname", _displayname);
-    ToLobby("set_displayname", o);
+    ToCurrentRoom("set_displayname", o);
 }
 
 void SFSManager::SendSentToken() {
@@ -153,19 +154,19 @@ void SFSManager::SendSentToken() {
     o.PutUtfString("user_name", User())
         .PutUtfString("token", Token())
         .PutUtfString("avatar", UserManager::AvatarLink.value_or(""));
-    ToLobby("sent_token", o);
+    ToCurrentRoom("sent_token", o);
 }
 
 void SFSManager::pushData() {
     TypedObject o;
     o.PutUtfString("username", User()).PutUtfString("client", client);
-    ToLobby("add_gem", o);
+    ToCurrentRoom("add_gem", o);
 }
 
-void SFSManager::Bullet() { ToLobby("version_bullet"); }
-void SFSManager::Fish() { ToLobby("version_fish"); }
-void SFSManager::Responsecode() { ToLobby("version_responsecode"); }
-void SFSManager::Path() { ToLobby("version_path"); }
+void SFSManager::Bullet() { ToCurrentRoom("version_bullet"); }
+void SFSManager::Fish() { ToCurrentRoom("version_fish"); }
+void SFSManager::Responsecode() { ToCurrentRoom("version_responsecode"); }
+void SFSManager::Path() { ToCurrentRoom("version_path"); }
 
 void SFSManager::Quest() {
     const std::time_t now = std::time(nullptr);
@@ -173,21 +174,21 @@ void SFSManager::Quest() {
     localtime_r(&now, &local);
     TypedObject o;
     o.PutInt("date", local.tm_wday + 1);  // Sunday = 1
-    ToLobby("version_quest", o);
+    ToCurrentRoom("version_quest", o);
 }
 
 void SFSManager::SentUserFinishQuest(const std::string& _questId) {
     ShowOverlay();
     TypedObject o;
     o.PutUtfString("username", User()).PutUtfString("questid", _questId);
-    ToLobby("user_finish_quest", o);
+    ToCurrentRoom("user_finish_quest", o);
 }
 
 void SFSManager::SentUserCheckIn() {
     ShowOverlay();
     TypedObject o;
     o.PutText("token", Token());
-    ToLobby("user_checkin_7day", o);
+    ToCurrentRoom("user_checkin_7day", o);
 }
 
 void SFSManager::SentExchangeGem(int _gem) {
@@ -202,16 +203,16 @@ void SFSManager::SentExchangeGem(int _gem) {
     ShowOverlay();
     TypedObject o;
     o.PutInt("gem", _gem);
-    ToLobby("exchange_money", o);
+    ToCurrentRoom("exchange_money", o);
 }
 
 void SFSManager::SendPublicChat(const std::string& _content, const std::string& _emo) {
     TypedObject o;
     o.PutUtfString("content", _content).PutUtfString("displayname", _emo).PutUtfString("uname", User());
-    ToLobby("public_chat", o);
+    ToCurrentRoom("public_chat", o);
 }
 
-void SFSManager::SendShareFB() { ToLobby("share_facebook"); }
+void SFSManager::SendShareFB() { ToCurrentRoom("share_facebook"); }
 
 void SFSManager::IAP(const std::string& inAppID, const std::string& cost, const std::string& orderid,
                      const std::string& cpname, const std::string& googleResponse) {
@@ -224,7 +225,7 @@ void SFSManager::IAP(const std::string& inAppID, const std::string& cost, const 
         .PutUtfString("orderid", orderid)
         .PutUtfString("cpname", cpname)
         .PutUtfString("googleresponse", googleResponse);
-    ToLobby("iap_purchase", o);
+    ToCurrentRoom("iap_purchase", o);
     ShowOverlay();
 }
 
@@ -233,17 +234,17 @@ void SFSManager::SendSetFunction() {
     for (const auto& f : Session::Functions) joined += (joined.empty() ? "" : ",") + f;
     TypedObject o;
     o.PutUtfString("uid", User()).PutUtfString("func", joined);
-    ToLobby("set_function", o);
+    ToCurrentRoom("set_function", o);
 }
 
-void SFSManager::GetGemJackPot() { ToLobby("update_jackpot_value", UserOnly()); }
-void SFSManager::SlotPing() { ToLobby("get_ping", UserOnly()); }
-void SFSManager::UpdateGem() { ToLobby("get_coin", UserOnly()); }
+void SFSManager::GetGemJackPot() { ToCurrentRoom("update_jackpot_value", UserOnly()); }
+void SFSManager::SlotPing() { ToCurrentRoom("get_ping", UserOnly()); }
+void SFSManager::UpdateGem() { ToCurrentRoom("get_coin", UserOnly()); }
 
 void SFSManager::SendGiftCode(const std::string& code) {
     TypedObject o;
     o.PutUtfString("username", User()).PutUtfString("code", code).PutUtfString("client", client);
-    ToLobby("giftcode", o);
+    ToCurrentRoom("giftcode", o);
 }
 
 }  // namespace finshot

@@ -21,19 +21,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kTick = 20ms;
 constexpr const char* kNeedGems = "arena_failed_603";
 constexpr const char* kFull = "arena_failed_605";
 constexpr const char* kNoStake = "arena_failed_607";
 constexpr const char* kBusy = "arena_failed_608";
 constexpr const char* kInvite = "arena_invite_601";
-
-std::string MessageOf(ServerCore& core, const char* code) {
-    const auto* row = core.catalogues().FindResponseCode(code);
-    if (!row) return {};
-    const auto it = row->fields.find("message");
-    return it == row->fields.end() ? std::string() : it->second;
-}
 
 void Replace(std::string& text, const std::string& word, const std::string& by) {
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size())) text.replace(at, word.size(), by);
@@ -49,7 +41,6 @@ std::string NewRef(std::uint64_t n) {
 }  // namespace
 
 ArenaPlay::ArenaPlay(ServerCore& core) : core_(core) {}
-ArenaPlay::~ArenaPlay() = default;
 
 ArenaPlay::Match* ArenaPlay::MatchOf(std::int32_t userId) {
     for (auto& [id, m] : matches_)
@@ -71,17 +62,17 @@ bool ArenaPlay::InArena(const Session& s) const {
 }
 
 void ArenaPlay::Refuse(Session& s, const char* code, std::int32_t stake) {
-    std::string message = MessageOf(core_, code);
+    Object p = Refusal(core_.catalogues(), code);
+    std::string message = p.GetUtfString("message");
     Replace(message, "bet", std::to_string(stake));
-    Object p;
-    p.PutInt("message_code", 0).PutText("code", code).PutUtfString("message", message).PutInt("bet", stake);
+    p.PutUtfString("message", message).PutInt("bet", stake);
     core_.SendCommand(s, "res_user_join_arena", p);
 }
 
 void ArenaPlay::ToMembers(Match& m, const std::string& cmd, const Object& p) {
     for (const Member& mem : m.members)
         if (mem.present)
-            if (Session* s = core_.FindUser(mem.userId)) core_.SendCommand(*s, cmd, p, m.roomId);
+            if (Session* s = core_.sessions().FindUser(mem.userId)) core_.SendCommand(*s, cmd, p, m.roomId);
 }
 
 void ArenaPlay::Count(Match& m) {
@@ -107,15 +98,9 @@ void ArenaPlay::SendPhase(Match& m) {
 
 template <class Work, class Then>
 void ArenaPlay::Ledger(Work work, Then then) {
-    auto core = core_.shared_from_this();
-    boost::asio::post(core_.storePool(), [core, hold = CurrentHold(), guard = boost::asio::make_work_guard(core_.strand()),
-                                          work = std::move(work), then = std::move(then)]() mutable {
-        auto result = work(core->storage());
-        boost::asio::post(core->strand(), [core, hold = std::move(hold), result = std::move(result), then = std::move(then)]() mutable {
-            HoldScope scope(std::move(hold));
-            then(*core, std::move(result));
-        });
-    });
+    using Result = decltype(work(core_.storage()));
+    StoreTrip(core_.storePool(), core_.storage(), core_.strand(), std::move(work),
+              [core = core_.shared_from_this(), then = std::move(then)](Result result) mutable { then(*core, std::move(result)); });
 }
 
 ArenaPlay::Match* ArenaPlay::Forming(std::int32_t stake, const std::string& roomName) {
@@ -190,7 +175,6 @@ void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, c
         m.stake = stake;
         m.clock = std::max(1, o.findSeconds);
         m.second = std::make_unique<boost::asio::steady_timer>(core_.strand());
-        m.tick = std::make_unique<boost::asio::steady_timer>(core_.strand());
         target = &m;
     }
     Match& m = *target;
@@ -228,7 +212,7 @@ void ArenaPlay::Invite(const Match& m, const Session& from) {
         .PutText("room", m.roomName)
         .PutInt("bet", m.stake);
     const std::int32_t lobby = core_.zone().Lobby().id;
-    core_.ForEachTrusted([&](Session& other) {
+    core_.sessions().ForEachTrusted([&](Session& other) {
         const Room* room = core_.zone().RoomOf(other.userId);
         if (other.userId != from.userId && room && room->id == lobby && !InArena(other))
             core_.SendCommand(other, "invite_user_arena", p);
@@ -245,7 +229,7 @@ void ArenaPlay::RefundHold(AccountId account, std::int32_t userId, std::int32_t 
                    log::Error("game: arena stake of account {} not given back: {}", account, ErrorText(after.error()));
                    return;
                }
-               if (Session* s = core.FindUser(userId); s && s->account == account) {
+               if (Session* s = core.sessions().FindUser(userId); s && s->account == account) {
                    Object coin;
                    coin.PutInt("gem", ToInt(*after));
                    core.SendCommand(*s, "update_coin", coin);
@@ -254,7 +238,7 @@ void ArenaPlay::RefundHold(AccountId account, std::int32_t userId, std::int32_t 
 }
 
 void ArenaPlay::ToLobby(std::int32_t userId) {
-    if (Session* s = core_.FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby().id);
+    if (Session* s = core_.sessions().FindUser(userId); s && !s->ended) core_.EnterRoom(*s, core_.zone().Lobby().id);
 }
 
 void ArenaPlay::Out(Session& s) {
@@ -328,7 +312,7 @@ void ArenaPlay::OnSecond(std::int32_t roomId) {
                 // Nobody else came: the stake goes back.
                 for (const Member& mem : m.members) {
                     Refund(mem, m);
-                    if (Session* s = core_.FindUser(mem.userId)) {
+                    if (Session* s = core_.sessions().FindUser(mem.userId)) {
                         Object ok;
                         ok.PutInt("message_code", 1);
                         core_.SendCommand(*s, "res_user_out_room", ok, roomId);
@@ -351,7 +335,9 @@ void ArenaPlay::StartPrepare(Match& m) {
     m.phase = Phase::Prepare;
     m.clock = std::max(1, core_.options().arena.prepareSeconds);
     m.second->cancel();
-    m.play = std::make_unique<GameRoom>(RoomKind::Arena, m.stake, core_.catalogues(), core_.options().rooms);
+    m.loop = std::make_shared<RoomLoop>(core_, core_.strand(),
+                                        std::make_unique<GameRoom>(RoomKind::Arena, m.stake, core_.catalogues(), core_.options().rooms),
+                                        [this, roomId = m.roomId](const TickResult& r) { Ticked(roomId, r); });
     const std::int64_t bullets = core_.options().arena.bullets;
     nlohmann::json list = nlohmann::json::array();
     for (Member& mem : m.members) {
@@ -363,7 +349,7 @@ void ArenaPlay::StartPrepare(Match& m) {
         seat.avatar = mem.avatar;
         seat.vip = mem.vip;
         seat.coin = bullets * 100;
-        if (const Seat* sat = m.play->Sit(seat)) mem.position = sat->position;
+        if (const Seat* sat = m.loop->room().Sit(seat)) mem.position = sat->position;
         list.push_back({{"username", mem.userName}, {"displayname", mem.displayName}, {"coin", bullets * 100},
                         {"position", mem.position}, {"bullettype", 0}, {"avatar", mem.avatar}, {"vip", mem.vip}});
     }
@@ -379,67 +365,35 @@ void ArenaPlay::StartRun(Match& m) {
     m.phase = Phase::Run;
     m.clock = std::max(1, core_.options().arena.runSeconds);
     for (int i = 0; i < 4; ++i)
-        if (auto group = m.play->SpawnGroup()) {
-            Object p;
-            p.PutUtfString("type", group->type).PutUtfString("color", group->color).PutUtfString("path", group->path)
-                .PutFloat("speedbonus", group->speedbonus).PutFloat("speed", group->speed)
-                .PutUtfStringArray("id", group->ids).PutUtfStringArray("init", group->inits);
-            ToMembers(m, "add_fish", p);
-        }
+        if (auto group = m.loop->room().SpawnGroup()) ToMembers(m, "add_fish", m.loop->AddFish(*group));
     SendPhase(m);
-    m.nextTick = std::chrono::steady_clock::now();
-    ArmTick(m.roomId);
+    m.loop->Start(nullptr);  // the match lives in matches_ until its loop stops
     ArmSecond(m.roomId);
 }
 
-void ArenaPlay::ArmTick(std::int32_t roomId) {
-    auto it = matches_.find(roomId);
-    if (it == matches_.end()) return;
-    Match& m = it->second;
-    m.nextTick += kTick;
-    m.tick->expires_at(m.nextTick);
-    m.tick->async_wait([core = core_.shared_from_this(), roomId](boost::system::error_code ec) {
-        if (!ec) core->arena().OnTick(roomId);
-    });
-}
-
-void ArenaPlay::OnTick(std::int32_t roomId) {
+void ArenaPlay::Ticked(std::int32_t roomId, const TickResult& r) {
     auto it = matches_.find(roomId);
     if (it == matches_.end() || it->second.phase != Phase::Run) return;
     Match& m = it->second;
-    // A late timer catches up a few ticks, as the rooms do; a longer stall is dropped.
-    const auto now = std::chrono::steady_clock::now();
-    for (int n = 0; n < std::max(1, core_.options().rooms.maxCatchUpTicks); ++n) {
-        TickResult r = m.play->Tick();
-        for (const FishGroup& g : r.spawned) {
-            Object p;
-            p.PutUtfString("type", g.type).PutUtfString("color", g.color).PutUtfString("path", g.path)
-                .PutFloat("speedbonus", g.speedbonus).PutFloat("speed", g.speed)
-                .PutUtfStringArray("id", g.ids).PutUtfStringArray("init", g.inits);
-            ToMembers(m, "add_fish", p);
-        }
-        for (const Strike& strike : r.strikes) {
-            Member* mem = MemberOf(m, strike.bullet.userId);
-            if (!mem || !strike.kind) continue;
-            const auto& fish = m.play->fish();
-            if (std::none_of(fish.begin(), fish.end(), [&](const LiveFish& f) { return f.id == strike.fishId; })) continue;
-            rules::StrikeInput in;
-            in.multiplier = strike.kind->info.Mutiplie;
-            in.bet = strike.bullet.cost;
-            const double u1 = m.play->Random(), u2 = m.play->Random();
-            if (!rules::ResolveStrike(core_.options().rooms.odds, in, u1, u2).killed) continue;
-            m.play->RemoveFish(strike.fishId);
-            mem->score += strike.bullet.cost * strike.kind->info.Mutiplie;
-            Object p;
-            p.PutInt("bulletcost", ToInt(strike.bullet.cost)).PutUtfString("id", strike.fishId)
-                .PutUtfString("user", mem->userName).PutInt("money", 0);
-            ToMembers(m, "fish_die", p);
-        }
-        if (m.nextTick + kTick > now) break;
-        m.nextTick += kTick;
+    GameRoom& play = m.loop->room();
+    for (const FishGroup& g : r.spawned) ToMembers(m, "add_fish", m.loop->AddFish(g));
+    for (const Strike& strike : r.strikes) {
+        Member* mem = MemberOf(m, strike.bullet.userId);
+        if (!mem || !strike.kind) continue;
+        const auto& fish = play.fish();
+        if (std::none_of(fish.begin(), fish.end(), [&](const LiveFish& f) { return f.id == strike.fishId; })) continue;
+        rules::StrikeInput in;
+        in.multiplier = strike.kind->info.Mutiplie;
+        in.bet = strike.bullet.cost;
+        const double u1 = play.Random(), u2 = play.Random();
+        if (!rules::ResolveStrike(core_.options().rooms.odds, in, u1, u2).killed) continue;
+        play.RemoveFish(strike.fishId);
+        mem->score += strike.bullet.cost * strike.kind->info.Mutiplie;
+        Object p;
+        p.PutInt("bulletcost", ToInt(strike.bullet.cost)).PutUtfString("id", strike.fishId)
+            .PutUtfString("user", mem->userName).PutInt("money", 0);
+        ToMembers(m, "fish_die", p);
     }
-    if (m.nextTick + kTick <= now) m.nextTick = now - kTick;
-    ArmTick(roomId);
 }
 
 void ArenaPlay::Shoot(Session& s, const Object& params) {
@@ -447,7 +401,7 @@ void ArenaPlay::Shoot(Session& s, const Object& params) {
     Member* mem = m ? MemberOf(*m, s.userId) : nullptr;
     Object refused;
     refused.PutInt("message_code", 0);
-    if (!m || !mem || m->phase != Phase::Run || !m->play) return core_.SendCommand(s, "res_user_shoot", refused);
+    if (!m || !mem || m->phase != Phase::Run || !m->loop) return core_.SendCommand(s, "res_user_shoot", refused);
     if (mem->fired >= core_.options().arena.bullets) return core_.SendCommand(s, "res_user_shoot", refused);
     const std::string& type = params.GetUtfString("bullettype");
     const auto offered = core_.catalogues().RoomBullets("arena");
@@ -455,7 +409,7 @@ void ArenaPlay::Shoot(Session& s, const Object& params) {
     if (!bullet) return core_.SendCommand(s, "res_user_shoot", refused);
     const std::int32_t angle = params.GetInt("angel");
     if (angle < -360 || angle > 360) return core_.SendCommand(s, "res_user_shoot", refused);
-    const LiveBullet* b = m->play->Fire(s.userId, type, bullet->info.Cost, bullet->info.Speed, static_cast<float>(angle));
+    const LiveBullet* b = m->loop->room().Fire(s.userId, type, bullet->info.Cost, bullet->info.Speed, static_cast<float>(angle));
     if (!b) return core_.SendCommand(s, "res_user_shoot", refused);
     ++mem->fired;
     Object p;
@@ -471,7 +425,7 @@ void ArenaPlay::Shoot(Session& s, const Object& params) {
 
 void ArenaPlay::Finish(Match& m) {
     m.phase = Phase::Done;
-    m.tick->cancel();
+    m.loop->Stop();
     m.second->cancel();
     std::vector<std::int64_t> scores;
     for (const Member& mem : m.members) scores.push_back(mem.score);
@@ -501,7 +455,7 @@ void ArenaPlay::Settled(std::int32_t roomId, const std::vector<std::int64_t>& pr
     PutJsonText(p, "result", nlohmann::json{{"list", std::move(winners)}}.dump());
     ToMembers(m, "phase_arena", p);
     for (std::size_t i = 0; i < m.members.size(); ++i)
-        if (Session* s = m.members[i].present ? core_.FindUser(m.members[i].userId) : nullptr; s && balances) {
+        if (Session* s = m.members[i].present ? core_.sessions().FindUser(m.members[i].userId) : nullptr; s && balances) {
             Object coin;
             coin.PutInt("gem", ToInt((*balances)[i]));
             core_.SendCommand(*s, "update_coin", coin);
@@ -520,7 +474,7 @@ void ArenaPlay::Close(std::int32_t roomId) {
     auto it = matches_.find(roomId);
     if (it == matches_.end()) return;
     it->second.second->cancel();
-    it->second.tick->cancel();
+    if (it->second.loop) it->second.loop->Stop();
     matches_.erase(it);
     core_.zone().RemoveIfEmpty(roomId);
 }
@@ -528,7 +482,7 @@ void ArenaPlay::Close(std::int32_t roomId) {
 void ArenaPlay::StopAll() {
     for (auto& [id, m] : matches_) {
         m.second->cancel();
-        m.tick->cancel();
+        if (m.loop) m.loop->Stop();
         // A match cut short by a shutdown settles nothing: the stakes of the queue go back.
         if (m.phase == Phase::Find)
             for (const Member& mem : m.members) {

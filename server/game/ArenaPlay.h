@@ -1,20 +1,15 @@
 #pragma once
 // The arena (private to this folder): one forming group per stake, each group an arena room
 // of the zone; its phases Find_User, Prepare, Run and Result on a one-second clock; the
-// match on a GameRoom of its own with a 20 ms tick; the stakes held on the ledger when a
+// match the handler of a RoomLoop of its own; the stakes held on the ledger when a
 // player queues, given back when they leave the queue or nobody else came, and the match
 // settled in one transaction. Everything here runs on the server's strand.
-#include "server/game/GameRoom.h"
+#include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
-
-#include "platform/typed/Object.h"
 
 #include <boost/asio/steady_timer.hpp>
 
-#include <chrono>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +20,6 @@ class ServerCore;
 class ArenaPlay {
 public:
     explicit ArenaPlay(ServerCore& core);
-    ~ArenaPlay();
 
     // "user_request_arena" and an accepted invitation ("valid_request_arena" names the room).
     void Request(Session& s, std::int32_t stake, const std::string& roomName = {});
@@ -59,9 +53,8 @@ private:
         Phase phase = Phase::Find;
         std::int32_t clock = 0;  // seconds left in the phase
         std::vector<Member> members;
-        std::unique_ptr<GameRoom> play;
-        std::unique_ptr<boost::asio::steady_timer> second, tick;
-        std::chrono::steady_clock::time_point nextTick;
+        std::shared_ptr<RoomLoop> loop;  // from Prepare on
+        std::unique_ptr<boost::asio::steady_timer> second;
     };
 
     // work(Storage&) on the storage pool, then then(ServerCore&, result) on the zone strand,
@@ -82,8 +75,7 @@ private:
     std::string Board(const Match& m) const;
     void ArmSecond(std::int32_t roomId);
     void OnSecond(std::int32_t roomId);
-    void ArmTick(std::int32_t roomId);
-    void OnTick(std::int32_t roomId);
+    void Ticked(std::int32_t roomId, const TickResult& r);
     void StartPrepare(Match& m);
     void StartRun(Match& m);
     void Finish(Match& m);

@@ -39,7 +39,7 @@ void GameServer::Notify(const std::string& message) { core_->cluster().Ticker(me
 void GameServer::PushJackpots() { core_->cluster().PushJackpots(); }
 
 void GameServer::SetFunctions(const std::string& functions) {
-    boost::asio::post(core_->strand(), [core = core_, functions] { core->SetFunctions(functions); });
+    boost::asio::post(core_->strand(), [core = core_, functions] { core->lobby().SetFunctions(functions); });
 }
 
 }  // namespace finshot::server

@@ -30,7 +30,7 @@ void GetCoin(ServerCore& core, Session& s, const Command&) {
 
 // "update_jackpot_value" -> "res_update_jackpot_value" {"jackpot_gold", "jackpot_gem"} (doubles).
 void JackpotValue(ServerCore& core, Session& s, const Command&) {
-    core.JackpotValues(s, [](ServerCore& core, Session& s, std::int64_t gold, std::int64_t gem) {
+    core.lobby().JackpotValues(s, [](ServerCore& core, Session& s, std::int64_t gold, std::int64_t gem) {
         Object p;
         p.PutDouble("jackpot_gold", static_cast<double>(gold)).PutDouble("jackpot_gem", static_cast<double>(gem));
         core.SendCommand(s, "res_update_jackpot_value", p);

@@ -24,15 +24,6 @@ constexpr const char* kQuestClaimed = "quest_failed_702";
 constexpr const char* kQuestNotToday = "quest_failed_703";
 constexpr const char* kCheckedInToday = "checkin_failed_801";
 
-Object Refusal(ServerCore& core, const char* code) {
-    std::string message;
-    if (const auto* row = core.catalogues().FindResponseCode(code))
-        if (auto it = row->fields.find("message"); it != row->fields.end()) message = it->second;
-    Object p;
-    p.PutInt("message_code", 0).PutText("code", code).PutUtfString("message", message);
-    return p;
-}
-
 std::int32_t TodayWeekday(const ServerCore& core) { return rules::Weekday(core.options().clock.Today()); }
 
 // The missions offered today whose requirement type is `type`: id and target. Catalogue only,
@@ -59,11 +50,11 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
     const std::string& questId = c.params.GetUtfString("questid");
     const QuestDef* quest = core.catalogues().FindQuest(questId);
     if (!quest || !rules::OfferedOn(quest->days, TodayWeekday(core)))
-        return core.SendCommand(s, "res_user_finish_quest", Refusal(core, kQuestNotToday));
+        return core.SendCommand(s, "res_user_finish_quest", Refusal(core.catalogues(), kQuestNotToday));
     if (quest->info.rewardType != "gem") {
         // Only diamonds can be paid: the ledger keeps no gold.
         log::Error("game: mission {} pays \"{}\", which this server cannot pay", questId, quest->info.rewardType);
-        return core.SendCommand(s, "res_user_finish_quest", Refusal(core, kQuestNotToday));
+        return core.SendCommand(s, "res_user_finish_quest", Refusal(core.catalogues(), kQuestNotToday));
     }
     // A claim of any mission but "quest" counts one for the "quest" missions, in the same hop.
     Counted quests = quest->info.id != "quest" ? TodaysQuests(core, "quest") : Counted{};
@@ -79,7 +70,7 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
                 const StoreError e = paid.error();
                 if (e == StoreError::Database) log::Error("game: {}: mission claim failed: {}", s.Who(), ErrorText(e));
                 return core.SendCommand(s, "res_user_finish_quest",
-                                        Refusal(core, e == StoreError::AlreadyDone ? kQuestClaimed : kQuestNotComplete));
+                                        Refusal(core.catalogues(), e == StoreError::AlreadyDone ? kQuestClaimed : kQuestNotComplete));
             }
             log::Info("game: {} claims mission {} for {}", s.Who(), id, reward);
             Object p;
@@ -94,14 +85,14 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
 void CheckIn(ServerCore& core, Session& s, const Command&) {
     std::vector<CheckInGrant> grants;
     for (const auto& day : core.catalogues().DailyRewards()) grants.push_back({day.reward, day.keyKhoBau});
-    if (grants.empty()) return core.SendCommand(s, "res_user_checkin", Refusal(core, kCheckedInToday));
+    if (grants.empty()) return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
     core.Store(
         s, [a = *s.account, grants](Storage& st) { return st.ClaimCheckIn(a, grants); },
         [](ServerCore& core, Session& s, StoreResult<CheckInResult> claimed) {
             if (!claimed) {
                 if (claimed.error() != StoreError::AlreadyDone)
                     log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(claimed.error()));
-                return core.SendCommand(s, "res_user_checkin", Refusal(core, kCheckedInToday));
+                return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
             }
             log::Info("game: {} checks in day {} for {}", s.Who(), claimed->day, claimed->granted.gem);
             Object p;
@@ -117,14 +108,6 @@ Object VipObject(const Account& account) {
 }
 
 }  // namespace
-
-void SendVip(ServerCore& core, Session& s) {
-    core.Store(s, [a = *s.account](Storage& st) { return st.GetAccount(a); },
-               [](ServerCore& core, Session& s, StoreResult<Account> account) {
-                   if (!account) return log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
-                   core.SendCommand(s, "update_vip", VipObject(*account));
-               });
-}
 
 void SendProgression(ServerCore& core, Session& s) {
     Array rows;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace finshot::server {
+class CatalogueSet;
+}
+
 namespace finshot::server::game {
 
 // Stored amounts are 64-bit; the client reads these fields as 32-bit ints, so they are
@@ -21,5 +25,9 @@ inline void PutJsonText(platform::typed::Object& p, std::string key, const std::
     else
         p.PutText(std::move(key), json);
 }
+
+// A refused request's reply: {"message_code": 0, "code", "message"}, the message being the
+// response-code catalogue's text of the code (for clients that show it rather than the code).
+platform::typed::Object Refusal(const CatalogueSet& catalogues, const char* code);
 
 }  // namespace finshot::server::game

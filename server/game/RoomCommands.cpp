@@ -27,19 +27,7 @@ constexpr const char* kCannotOpen = "room_failed_104";
 constexpr const char* kShotTooDear = "room_failed_110";
 constexpr const char* kGunRefused = "room_failed_111";
 
-// The catalogue message of a code, for clients that show "message" rather than the code.
-std::string MessageOf(ServerCore& core, const char* code) {
-    const auto* row = core.catalogues().FindResponseCode(code);
-    if (!row) return {};
-    const auto it = row->fields.find("message");
-    return it == row->fields.end() ? std::string() : it->second;
-}
 
-Object Refusal(ServerCore& core, const char* code) {
-    Object p;
-    p.PutInt("message_code", 0).PutText("code", code).PutUtfString("message", MessageOf(core, code));
-    return p;
-}
 
 bool EntryAllowed(ServerCore& core, RoomKind kind, std::int32_t value) {
     const RoomOptions& o = core.options().rooms;
@@ -60,21 +48,21 @@ CommandHandler Join(RoomKind kind) {
         const std::string reply = gem ? "res_user_join_room_gem" : "res_user_join_room_gold";
         const std::int32_t value = c.params.GetInt("room_type");
         if (const Room* current = core.zone().RoomOf(s.userId); current && current->kind != RoomKind::Lobby)
-            return core.SendCommand(s, reply, Refusal(core, kAlreadyPlaying));
+            return core.SendCommand(s, reply, Refusal(core.catalogues(), kAlreadyPlaying));
         if (!EntryAllowed(core, kind, value)) {
             log::Info("game: {}: room entry value {} refused", s.Who(), value);
-            return core.SendCommand(s, reply, Refusal(core, kCannotOpen));
+            return core.SendCommand(s, reply, Refusal(core.catalogues(), kCannotOpen));
         }
         core.Store(s, [id = *s.account](Storage& st) { return st.GetAccount(id); },
                    [kind, gem, reply, value](ServerCore& core, Session& s, StoreResult<Account> account) {
             if (!account) {
                 log::Error("game: {}: account unreadable: {}", s.Who(), ErrorText(account.error()));
-                return core.SendCommand(s, reply, Refusal(core, kCannotOpen));
+                return core.SendCommand(s, reply, Refusal(core.catalogues(), kCannotOpen));
             }
             if (const Room* current = core.zone().RoomOf(s.userId); current && current->kind != RoomKind::Lobby)
-                return core.SendCommand(s, reply, Refusal(core, kAlreadyPlaying));
+                return core.SendCommand(s, reply, Refusal(core.catalogues(), kAlreadyPlaying));
             if (account->gem < value) {
-                Object p = Refusal(core, kNeedGems);
+                Object p = Refusal(core.catalogues(), kNeedGems);
                 p.PutInt("gem", value);
                 return core.SendCommand(s, reply, p);
             }
@@ -98,7 +86,7 @@ CommandHandler Join(RoomKind kind) {
                         r.core().PostToZone([session, reply](ServerCore& core) {
                             session->SetPlayRoom(nullptr);
                             core.EnterRoom(*session, core.zone().Lobby().id);
-                            core.SendCommand(*session, reply, Refusal(core, kCannotOpen));
+                            core.SendCommand(*session, reply, Refusal(core.catalogues(), kCannotOpen));
                         });
                         return;
                     }
@@ -139,13 +127,7 @@ RoomHandler Players(RoomKind kind) {
 }
 
 // "get_all_fish" -> "res_get_all_fish" {"fishs", "map", "weather"}.
-void AllFish(RoomContext& room, Session& s, const Command&) {
-    GameRoom& play = room.play();
-    Object p;
-    PutJsonText(p, "fishs", play.SnapshotJson());
-    p.PutInt("map", play.map()).PutUtfString("weather", play.weather());
-    room.Send(s, "res_get_all_fish", p);
-}
+void AllFish(RoomContext& room, Session& s, const Command&) { room.Send(s, "res_get_all_fish", room.loop().Snapshot()); }
 
 // "user_change_gun" {"bullettype", "guntype"}: the bet and the VIP gun, the gun gated by
 // the VIP level. The room hears "res_user_change_gun"; a refusal tells only the asker its
@@ -158,7 +140,7 @@ void ChangeGun(RoomContext& room, Session& s, const Command& c) {
                     rules::VipGunAllowed(seat->vip, gun);
     if (!ok) {
         log::Info("game: {}: gun {} / VIP gun {} refused at VIP level {}", s.Who(), bullet, gun, seat->vip);
-        Object p = Refusal(room.core(), kGunRefused);
+        Object p = Refusal(room.core().catalogues(), kGunRefused);
         p.PutInt("bullettype", seat->bulletType).PutInt("guntype", seat->gunType).PutUtfString("username", seat->userName);
         return room.Send(s, "res_user_change_gun", p);
     }
@@ -171,7 +153,7 @@ void ChangeGun(RoomContext& room, Session& s, const Command& c) {
 
 void RefuseShot(RoomContext& room, Session& s, const char* code, std::int64_t balance) {
     room.core().metrics().shotsRefused += 1;
-    room.Send(s, "res_user_shoot", code ? Refusal(room.core(), code) : Object{}.PutInt("message_code", 0));
+    room.Send(s, "res_user_shoot", code ? Refusal(room.core().catalogues(), code) : Object{}.PutInt("message_code", 0));
     if (!code) return;
     // The client shows codes only in a pop-up; its balance is put right first so that it
     // stops firing by itself.
@@ -263,8 +245,9 @@ void AddRoomCommands(CommandTable& table) {
     table["get_all_user_room_gem"] = RoomHandler(Players(RoomKind::Gem));
     table["get_all_fish"] = RoomHandler(AllFish);
     table["user_change_gun"] = RoomHandler(ChangeGun);
-    table["user_shoot"] = RoomHandler(Shoot);
-    table["user_out_room"] = {OutRoom};
+    // Shared with the arena, which adds its own handler for its rooms.
+    table["user_shoot"].room = Shoot;
+    table["user_out_room"].handler = OutRoom;
 }
 
 }  // namespace finshot::server::game

@@ -19,25 +19,6 @@ namespace finshot::server::game {
 using platform::typed::Object;
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr auto kTick = 20ms;
-
-Object GroupObject(const FishGroup& g, std::uint64_t tick) {
-    Object p;
-    p.PutUtfString("type", g.type)
-        .PutUtfString("color", g.color)
-        .PutUtfString("path", g.path)
-        .PutFloat("speedbonus", g.speedbonus)
-        .PutFloat("speed", g.speed)
-        .PutUtfStringArray("id", g.ids)
-        .PutUtfStringArray("init", g.inits)
-        .PutLong("tick", static_cast<std::int64_t>(tick));  // the room tick of the spawn
-    return p;
-}
-
-}  // namespace
-
 Object SeatObject(const Seat& seat) {
     Object o;
     o.PutUtfString("username", seat.userName)
@@ -56,46 +37,44 @@ RoomContext::RoomContext(ServerCore& core, const Room& room, boost::asio::io_con
       shard_(shard),
       id_(room.id),
       name_(room.name),
-      room_(std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms)),
-      timer_(shard) {
+      loop_(std::make_shared<RoomLoop>(core, shard.get_executor(),
+                                       std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms),
+                                       [this](const TickResult& r) { Ticked(r); })) {
     core_.RoomMoved(shard_, +1);
 }
 
 RoomContext::~RoomContext() { core_.RoomMoved(shard_, -1); }
 
 void RoomContext::Start() {
-    if (running_) return;
-    running_ = true;
+    if (loop_->running()) return;
     // A room opens with fish already swimming.
-    for (int i = 0; i < 4; ++i) room_->SpawnGroup();
+    for (int i = 0; i < 4; ++i) play().SpawnGroup();
     log::Info("game: room \"{}\" opens", name_);
-    next_ = std::chrono::steady_clock::now();
-    Arm();
+    loop_->Start(shared_from_this());
     // The pool's value for the odds of the jackpot fish; kept fresh by every shot.
-    Store(*members_.begin()->second, [kind = std::string(room_->jackpotKind())](Storage& st) { return st.JackpotPool(kind); },
+    Store(*members_.begin()->second, [kind = std::string(play().jackpotKind())](Storage& st) { return st.JackpotPool(kind); },
           [](RoomContext& r, Session&, StoreResult<std::int64_t> pool) {
               if (pool) r.poolValue_ = *pool;
           });
 }
 
 void RoomContext::Stop() {
-    if (!running_) return;
-    running_ = false;
-    timer_.cancel();
+    if (!loop_->running()) return;
+    loop_->Stop();
     members_.clear();
     log::Info("game: room \"{}\" closes", name_);
 }
 
 bool RoomContext::Seated(const Session& s) const {
     const auto it = members_.find(s.userId);
-    return running_ && it != members_.end() && it->second.get() == &s && !s.ended;
+    return loop_->running() && it != members_.end() && it->second.get() == &s && !s.ended;
 }
 
 const Seat* RoomContext::Sit(const std::shared_ptr<Session>& s, Seat seat) {
-    const Seat* sat = room_->Sit(std::move(seat));
+    const Seat* sat = play().Sit(std::move(seat));
     if (!sat) return nullptr;
     members_[s->userId] = s;
-    if (!running_) Start();
+    if (!loop_->running()) Start();
     return sat;
 }
 
@@ -105,7 +84,7 @@ void RoomContext::Leaving(Session& s, bool tellLeaver) {
     EndSkillsOf(*this, s);
     members_.erase(it);
     pendingShots_.erase(s.userId);
-    if (auto seat = room_->Stand(s.userId)) {
+    if (auto seat = play().Stand(s.userId)) {
         Object p;
         p.PutInt("message_code", 1)
             .PutUtfString("username", seat->userName)
@@ -139,39 +118,10 @@ std::int64_t RoomContext::TakePoolFeed() {
     return static_cast<std::int64_t>(whole);
 }
 
-void RoomContext::Arm() {
-    next_ += kTick;
-    timer_.expires_at(next_);
-    timer_.async_wait([self = shared_from_this()](boost::system::error_code ec) {
-        if (ec || !self->running_) return;
-        self->OnTimer();
-    });
-}
-
-void RoomContext::OnTimer() {
-    const std::int32_t maxTicks = std::max(1, core_.options().rooms.maxCatchUpTicks);
-    const auto now = std::chrono::steady_clock::now();
-    const auto lateness = now - next_;
-    for (std::int32_t n = 0;; ++n) {
-        RunTick();
-        if (!running_) return;
-        // Late timers catch up tick by tick, as the client's fixed step does; a longer
-        // stall is dropped rather than replayed in one burst.
-        if (next_ + kTick > now || n + 1 >= maxTicks) {
-            if (next_ + kTick <= now) next_ = now - kTick;
-            break;
-        }
-        next_ += kTick;
-    }
-    core_.metrics().RoomTick(lateness, std::chrono::steady_clock::now() - now);
-    Arm();
-}
-
-void RoomContext::RunTick() {
-    TickResult r = room_->Tick();
+void RoomContext::Ticked(const TickResult& r) {
     for (const RunningSkill& use : r.endedSkills) SendSkillEnd(*this, use);
     for (const Strike& strike : r.strikes) ResolveStrike(strike);
-    for (const FishGroup& g : r.spawned) ToRoom("add_fish", GroupObject(g, room_->ticks()));
+    for (const FishGroup& g : r.spawned) ToRoom("add_fish", loop_->AddFish(g));
     for (const auto& [id, value] : r.bonusSpeeds) {
         Object p;
         p.PutUtfString("id", id).PutFloat("value", value);
@@ -179,18 +129,18 @@ void RoomContext::RunTick() {
     }
     if (r.waveChanged) {
         Object p;
-        p.PutInt("map", room_->map()).PutUtfString("weather", room_->weather());
+        p.PutInt("map", play().map()).PutUtfString("weather", play().weather());
         ToRoom("change_wave", p);
     }
     if (r.weatherChanged) {
         Object p;
-        p.PutUtfString("weather", room_->weather());
+        p.PutUtfString("weather", play().weather());
         ToRoom("weather", p);
     }
 }
 
 void RoomContext::ResolveStrike(const Strike& strike) {
-    GameRoom& g = *room_;
+    GameRoom& g = play();
     Seat* seat = g.SeatOf(strike.bullet.userId);
     const auto member = members_.find(strike.bullet.userId);
     if (!seat || member == members_.end() || !member->second->account || !strike.kind) return;
@@ -241,7 +191,7 @@ void RoomContext::ResolveStrike(const Strike& strike) {
                 log::Error("game: {}: kill not credited: {}", s.Who(), ErrorText(paid.error()));
                 return;
             }
-            r.room_->RemoveFish(fishId);
+            r.play().RemoveFish(fishId);
             // A pool shared with other servers was emptied: their lobbies are told at once.
             if (jackpot && paid->won > 0 && r.core().cluster().Shared()) r.core().cluster().PushJackpots();
             if (Seat* seat = r.Seated(s) ? r.SeatOf(s) : nullptr) {

@@ -1,9 +1,9 @@
 #pragma once
 // One coin or gem room in play, on the shard thread it was given for its whole life: the
-// GameRoom, its 20 ms timer, the seated sessions, and what a tick turns into (fish groups,
-// wave and weather pushes, kill verdicts paid through the ledger). Room commands run here.
-// Everything but Post runs on the room's thread.
-#include "server/game/GameRoom.h"
+// handler of a RoomLoop (which owns the GameRoom and its clock), the seated sessions, and
+// what a tick turns into (fish groups, wave and weather pushes, kill verdicts paid through
+// the ledger). Room commands run here. Everything but Post runs on the room's thread.
+#include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
 
 #include "platform/typed/Object.h"
@@ -30,13 +30,14 @@ public:
     template <class F>
     void Post(F f);
 
-    GameRoom& play() { return *room_; }
+    GameRoom& play() { return loop_->room(); }
+    RoomLoop& loop() { return *loop_; }
     std::int32_t id() const { return id_; }
     const std::string& name() const { return name_; }
     ServerCore& core() { return core_; }
     boost::asio::io_context& shard() { return shard_; }
 
-    Seat* SeatOf(const Session& s) { return room_->SeatOf(s.userId); }
+    Seat* SeatOf(const Session& s) { return play().SeatOf(s.userId); }
     // The user name of a seated user; empty when not seated.
     std::string NameOf(std::int32_t userId) const;
     // To one player, without the room id; to every seated player, with it.
@@ -68,12 +69,8 @@ public:
     // Shots charged but not flown yet, per user: they count as live bullets.
     std::map<std::int32_t, std::int32_t>& pendingShots() { return pendingShots_; }
 
-    // One tick and what it brought; public for tests.
-    void RunTick();
-
 private:
-    void Arm();
-    void OnTimer();
+    void Ticked(const TickResult& r);
     void ResolveStrike(const Strike& strike);
     bool Seated(const Session& s) const;
 
@@ -81,10 +78,7 @@ private:
     boost::asio::io_context& shard_;
     std::int32_t id_;
     std::string name_;
-    std::unique_ptr<GameRoom> room_;
-    boost::asio::steady_timer timer_;
-    std::chrono::steady_clock::time_point next_;
-    bool running_ = false;
+    std::shared_ptr<RoomLoop> loop_;
     std::map<std::int32_t, std::shared_ptr<Session>> members_;  // seated, by user id
     std::set<std::string> dying_;                              // fish whose kill is being credited
     std::map<std::int32_t, std::int32_t> pendingShots_;
@@ -105,19 +99,20 @@ void RoomContext::Post(F f) {
 
 template <class T, class Then>
 StoreCallback<T> RoomContext::Back(Session& s, Then then, bool seatedOnly) {
-    // The guard keeps the shard running until the answer is in.
-    auto state = std::make_shared<std::tuple<std::shared_ptr<RoomContext>, std::shared_ptr<Session>, Hold, Then,
-                                             boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>>(
-        shared_from_this(), s.shared_from_this(), CurrentHold(), std::move(then), boost::asio::make_work_guard(shard_));
-    return [state, seatedOnly](StoreResult<T> result) mutable {
-        auto& shard = std::get<0>(*state)->shard_;
-        boost::asio::post(shard, [state, seatedOnly, result = std::move(result)]() mutable {
-            auto& [room, session, hold, then, guard] = *state;
-            HoldScope scope(std::move(hold));
-            if (!room->running_ || (seatedOnly && !room->Seated(*session))) return;
-            then(*room, *session, std::move(result));
-        });
-    };
+    return loop_->Back<T>([room = shared_from_this(), session = s.shared_from_this(), then = std::move(then),
+                           seatedOnly](StoreResult<T> result) mutable {
+        if (seatedOnly && !room->Seated(*session)) return;
+        then(*room, *session, std::move(result));
+    });
+}
+
+template <class Work, class Then>
+void RoomContext::Store(Session& s, Work work, Then then) {
+    using Result = decltype(work(std::declval<Storage&>()));
+    loop_->Store(std::move(work), [room = shared_from_this(), session = s.shared_from_this(),
+                                   then = std::move(then)](Result result) mutable {
+        if (room->Seated(*session)) then(*room, *session, std::move(result));
+    });
 }
 
 }  // namespace finshot::server::game

@@ -8,8 +8,6 @@
 
 namespace finshot::server::game {
 
-class ServerCore;
-
 class RoomPlay {
 public:
     explicit RoomPlay(ServerCore& core);

@@ -1,7 +1,8 @@
 #include "server/game/ServerCore.h"
 
-#include "server/game/TcpTransport.h"
-#include "server/game/WsTransport.h"
+#include "server/game/ClientText.h"
+#include "server/game/CommandRouter.h"
+#include "server/game/Listener.h"
 
 #include "server/cluster/LocalCluster.h"
 
@@ -14,7 +15,6 @@
 #include "platform/wire/WireError.h"
 
 #include <future>
-#include <random>
 #include <stdexcept>
 
 namespace finshot::server::game {
@@ -23,39 +23,12 @@ namespace asio = boost::asio;
 namespace wire = platform::wire;
 using platform::typed::Object;
 using platform::typed::Type;
-using tcp = asio::ip::tcp;
 
 namespace {
 
 constexpr std::size_t kMaxUserName = 64;     // bytes; account names are far shorter
-constexpr std::size_t kMaxCommandName = 64;
-
-std::string FreshToken() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string t(32, '0');
-    for (std::size_t i = 0; i < t.size(); i += 16) {
-        std::uint64_t bits = rng();
-        for (std::size_t j = 0; j < 16; ++j, bits >>= 4) t[i + j] = kHex[bits & 0xF];
-    }
-    return t;
-}
-
-bool HasControl(std::string_view text) {
-    for (unsigned char ch : text)
-        if (ch < 0x20 || ch == 0x7F) return true;
-    return false;
-}
 
 bool PlainName(const std::string& name) { return name.size() <= kMaxUserName && !HasControl(name); }
-
-// Client text for a log line: short, and no line breaks to forge lines with.
-std::string LogSafe(std::string_view text) {
-    std::string out(text.substr(0, 64));
-    for (char& ch : out)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
-    return out;
-}
 
 }  // namespace
 
@@ -63,16 +36,6 @@ Hold& CurrentHold() {
     static thread_local Hold hold;
     return hold;
 }
-
-namespace {
-// Lets the connection take its next message once the last copy of the hold is gone.
-struct ServedHold {
-    std::weak_ptr<Transport> transport;
-    ~ServedHold() {
-        if (auto t = transport.lock()) t->Resume();
-    }
-};
-}  // namespace
 
 ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<const CatalogueSet> catalogues,
                        GameServerOptions options)
@@ -83,23 +46,15 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
       catalogues_(std::move(catalogues)),
       options_(std::move(options)),
       zone_(options_.lobbyCapacity),
-      tcpAcceptor_(strand_),
-      wsAcceptor_(strand_),
-      budget_(std::make_shared<MemoryBudget>(options_.memoryBudgetBytes)) {
+      directory_(metrics_) {
     if (!catalogues_) throw std::invalid_argument("game server started without catalogues");
     encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
-    AddTokenCommands(commands_);
-    AddLobbyCommands(commands_);
-    AddRoomCommands(commands_);
-    AddProgressionCommands(commands_);
-    AddSkillCommands(commands_);
-    AddChatCommands(commands_);
-    AddArenaCommands(commands_);
-    AddProfileCommands(commands_);
-    AddShopCommands(commands_);
     play_ = std::make_unique<RoomPlay>(*this);
     arena_ = std::make_unique<ArenaPlay>(*this);
+    lobby_ = std::make_unique<LobbyPushes>(*this);
+    router_ = std::make_unique<CommandRouter>(*this);
+    listener_ = std::make_unique<Listener>(*this);
     cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
@@ -113,6 +68,9 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
 }
 
 ServerCore::~ServerCore() { Shutdown(); }
+
+std::uint16_t ServerCore::tcpPort() const { return listener_->tcpPort(); }
+std::uint16_t ServerCore::wsPort() const { return listener_->wsPort(); }
 
 std::size_t ServerCore::NextShard() { return nextShard_++ % shards_.size(); }
 
@@ -130,21 +88,7 @@ void ServerCore::RoomMoved(asio::io_context& shard, int delta) {
 }
 
 void ServerCore::Listen() {
-    const auto address = asio::ip::make_address(options_.bindAddress);
-    auto open = [&](tcp::acceptor& acceptor, std::uint16_t port) {
-        const tcp::endpoint endpoint(address, port);
-        acceptor.open(endpoint.protocol());
-        acceptor.set_option(tcp::acceptor::reuse_address(true));
-        acceptor.bind(endpoint);
-        acceptor.listen(asio::socket_base::max_listen_connections);
-        return acceptor.local_endpoint().port();
-    };
-    tcpPort_ = open(tcpAcceptor_, options_.tcpPort);
-    wsPort_ = open(wsAcceptor_, options_.wsPort);
-    log::Info("game: zone \"{}\" listening on tcp {}:{}", kZoneName, options_.bindAddress, tcpPort_);
-    log::Info("game: zone \"{}\" listening on ws://{}:{}{}", kZoneName, options_.bindAddress, wsPort_, kWebSocketPath);
-    Accept(tcpAcceptor_, false);
-    Accept(wsAcceptor_, true);
+    listener_->Listen();
     SubscribeToCluster();
 }
 
@@ -165,145 +109,30 @@ void ServerCore::SubscribeToCluster() {
             core.BroadcastCommand("notification", p);
         });
     };
-    events.jackpots = [toZone] { toZone([](ServerCore& core) { core.PushJackpots(); }); };
+    events.jackpots = [toZone] { toZone([](ServerCore& core) { core.lobby().PushJackpots(); }); };
     events.signedInElsewhere = [toZone](std::int64_t account, std::int64_t order) {
         toZone([account, order](ServerCore& core) { core.SignedInElsewhere(account, order); });
     };
     cluster_->Subscribe(std::move(events));
 }
 
-void ServerCore::Accept(tcp::acceptor& acceptor, bool websocket) {
-    // The socket belongs to a shard from the start: its reads and writes never touch the zone.
-    const std::size_t shard = NextShard();
-    acceptor.async_accept(ShardAt(shard), [self = shared_from_this(), &acceptor, websocket, shard](boost::system::error_code ec, tcp::socket socket) {
-        if (self->stopped_ || ec == asio::error::operation_aborted) return;
-        if (ec) {
-            // Out of descriptors and the like: wait a little instead of spinning.
-            log::Warn("game: accept failed: {}", ec.message());
-            auto timer = std::make_shared<asio::steady_timer>(self->strand_, std::chrono::milliseconds(200));
-            timer->async_wait([self, timer, &acceptor, websocket](boost::system::error_code) {
-                if (!self->stopped_) self->Accept(acceptor, websocket);
-            });
-            return;
-        }
-        boost::system::error_code peerError;
-        const auto peer = socket.remote_endpoint(peerError);
-        std::string address = peerError ? std::string("?") : peer.address().to_string();
-        if (!self->Admit(address)) {
-            socket.close(peerError);
-            return self->Accept(acceptor, websocket);
-        }
-        TransportLimits limits;
-        // Small packets only until the token check: an unknown client costs next to nothing.
-        limits.maxMessageSize = std::min(self->options_.untrustedMessageSize, self->options_.maxMessageSize);
-        limits.maxQueuedBytes = self->options_.maxOutputBytes;
-        limits.packetTimeout = self->options_.packetTimeout;
-        limits.idleTimeout = self->options_.idleTimeout;
-        limits.budget = self->budget_;
-        std::shared_ptr<Transport> transport;
-        if (websocket)
-            transport = std::make_shared<WsTransport>(std::move(socket), limits);
-        else
-            transport = std::make_shared<TcpTransport>(std::move(socket), limits);
-        self->Open(std::move(transport), std::move(address), shard);
-        self->Accept(acceptor, websocket);
-    });
-}
-
-bool ServerCore::Admit(const std::string& address) {
-    const auto it = perAddress_.find(address);
-    const bool addressFull = it != perAddress_.end() && it->second >= options_.maxConnectionsPerAddress;
-    const bool allFull = sessions_.size() >= options_.maxConnections;
-    if (!addressFull && !allFull) return true;
-    ++capRefusals_;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastCapLog_ >= std::chrono::seconds(5)) {
-        if (addressFull)
-            log::Warn("game: connection cap reached: {} open from {} (game.max_connections_per_address); new ones "
-                      "refused ({} since the last such line)", it->second, address, capRefusals_);
-        else
-            log::Warn("game: connection cap reached: {} open in all (game.max_connections); new ones refused ({} since "
-                      "the last such line)", sessions_.size(), capRefusals_);
-        lastCapLog_ = now;
-        capRefusals_ = 0;
-    }
-    return false;
-}
-
-void ServerCore::Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard) {
-    auto session = std::make_shared<Session>();
-    session->id = nextSessionId_++;
-    session->shard = static_cast<std::int32_t>(shard);
-    session->address = std::move(address);
-    ++perAddress_[session->address];
-    session->transport = transport;
-    session->handshakeToken = FreshToken();
-    sessions_[session->id] = session;
-    metrics_.connections += 1;
-    log::Info("game: {} connected", session->Who());
-
-    session->handshakeTimer = std::make_unique<asio::steady_timer>(strand_, options_.handshakeTimeout);
-    session->handshakeTimer->async_wait([self = shared_from_this(), weak = std::weak_ptr<Session>(session)](boost::system::error_code ec) {
-        auto s = weak.lock();
-        if (ec || !s || s->handshaken || s->ended) return;
-        log::Warn("game: closing {}: no handshake within {} ms", s->Who(), self->options_.handshakeTimeout.count());
-        s->ended = true;
-        s->transport->Close(std::chrono::milliseconds(0));
-    });
-
-    Transport::Handlers handlers;
-    // On the connection's thread: room commands go straight to the room, the rest to the zone.
-    handlers.onMessage = [self = shared_from_this(), session](wire::Message m) {
-        auto served = std::make_shared<ServedHold>();
-        served->transport = session->transport;
-        Hold hold = std::move(served);
-        if (self->ToRoomDirect(session, m, hold)) return;
-        asio::post(self->strand_, [self, session, hold = std::move(hold), m = std::move(m)]() mutable {
-            HoldScope scope(std::move(hold));
-            self->OnZoneMessage(session, std::move(m));
-        });
-    };
-    handlers.onClosed = [self = shared_from_this(), session](const std::string& reason) {
-        asio::post(self->strand_, [self, session, reason] { self->OnClosed(session, reason); });
-    };
-    transport->Start(std::move(handlers));
-}
-
-void ServerCore::OnClosed(const std::shared_ptr<Session>& session, const std::string& reason) {
-    log::Info("game: {} disconnected: {}", session->Who(), reason);
-    if (reason == "output queue full" || reason == "memory budget full") metrics_.drops += 1;
-    if (session->handshakeTimer) session->handshakeTimer->cancel();
-    SignOut(*session);
-    session->ended = true;
-    if (sessions_.erase(session->id)) {
-        metrics_.connections -= 1;
-        if (const auto it = perAddress_.find(session->address); it != perAddress_.end() && --it->second == 0)
-            perAddress_.erase(it);
-    }
-}
-
 void ServerCore::Stop() {
     if (stopped_) return;
-    stopped_ = true;
-    boost::system::error_code ignored;
-    tcpAcceptor_.close(ignored);
-    wsAcceptor_.close(ignored);
-    for (auto& [id, session] : sessions_) {
-        if (session->handshakeTimer) session->handshakeTimer->cancel();
-        session->ended = true;
-        session->SetPlayRoom(nullptr);
-        session->transport->Close(std::chrono::milliseconds(0));
-    }
-    play_->StopAll();
-    arena_->StopAll();
-    users_.clear();
-    accounts_.clear();
-    // The shards end once their connections are closed.
-    for (auto& shard : shards_) shard->work.reset();
-    log::Info("game: stopped");
+    StopNow();
     std::lock_guard lock(stopMutex_);
     stopDone_ = true;
     stopSignal_.notify_all();
+}
+
+void ServerCore::StopNow() {
+    stopped_ = true;
+    listener_->Close();
+    play_->StopAll();
+    arena_->StopAll();
+    directory_.Clear();
+    // The shards end once their connections are closed.
+    for (auto& shard : shards_) shard->work.reset();
+    log::Info("game: stopped");
 }
 
 void ServerCore::Shutdown() {
@@ -314,84 +143,15 @@ void ServerCore::Shutdown() {
         // The zone's io_context may have stopped running before it got to the posted Stop.
         while (!stopDone_ && !io_.stopped()) stopSignal_.wait_for(lock, std::chrono::milliseconds(20));
     }
+    // Then nothing runs on the strand any more: the stop is done here.
     if (!stopDone_) {
-        boost::system::error_code ignored;
-        stopped_ = true;
-        tcpAcceptor_.close(ignored);
-        wsAcceptor_.close(ignored);
-        for (auto& [id, session] : sessions_) session->transport->Close(std::chrono::milliseconds(0));
-        play_->StopAll();
-        for (auto& shard : shards_) shard->work.reset();
+        StopNow();
         stopDone_ = true;
     }
     for (auto& shard : shards_)
         if (shard->thread.joinable()) shard->thread.join();
     storePool_.join();
     joined_ = true;
-}
-
-bool ServerCore::ToRoomDirect(const std::shared_ptr<Session>& session, const wire::Message& message, const Hold& hold) {
-    if (message.controller != wire::controller::kExtension) return false;
-    const Object& p = message.params;
-    if (p.TypeOf("c") != Type::UtfString) return false;
-    const auto it = commands_.find(p.GetUtfString("c"));
-    if (it == commands_.end() || !it->second.room) return false;
-    auto room = session->PlayRoom();
-    if (!room || session->ended) return false;  // the zone logs and ignores it
-    Command command;
-    command.name = p.GetUtfString("c");
-    if (p.HasKey("r")) command.roomId = p.GetInt("r");
-    if (p.TypeOf("p") == Type::Object) command.params = p.GetObject("p");
-    if (command.roomId && *command.roomId >= 0 && *command.roomId != room->id()) {
-        log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", session->Who(), command.name,
-                  *command.roomId);
-        return true;
-    }
-    if (command.roomId && *command.roomId < 0) command.roomId.reset();
-    const RoomHandler& handler = it->second.room;
-    asio::post(room->shard(), [room, session, hold, &handler, command = std::move(command)] {
-        HoldScope scope(hold);
-        if (!room->SeatOf(*session) || session->ended) {
-            log::Info("game: {}: \"{}\" outside a seat ignored", session->Who(), command.name);
-            return;
-        }
-        try {
-            handler(*room, *session, command);
-        } catch (const std::exception& e) {
-            log::Error("game: {}: \"{}\" failed: {}", session->Who(), command.name, e.what());
-        }
-    });
-    return true;
-}
-
-void ServerCore::OnZoneMessage(const std::shared_ptr<Session>& session, wire::Message message) {
-    Session& s = *session;
-    if (s.ended || stopped_) return;
-    try {
-        if (!s.handshaken && !(message.controller == wire::controller::kSystem && message.action == wire::action::kHandshake)) {
-            log::Warn("game: closing {}: request (controller {}, action {}) before the handshake", s.Who(),
-                      message.controller, message.action);
-            s.ended = true;
-            s.transport->Close(std::chrono::milliseconds(0));
-            return;
-        }
-        if (message.controller == wire::controller::kExtension) return Extension(s, message.params);
-        switch (message.action) {
-            case wire::action::kHandshake: return Handshake(s, message.params);
-            case wire::action::kLogin: return Login(s, message.params);
-            case wire::action::kLogout: return Logout(s);
-            case wire::action::kJoinRoom: return JoinRoom(s, message.params);
-            case wire::action::kLeaveRoom: return LeaveRoom(s, message.params);
-            case wire::action::kPingPong: return Send(s, wire::PingPong());
-            default:
-                log::Info("game: {}: system request {} is not supported; ignored", s.Who(), message.action);
-                return;
-        }
-    } catch (const std::exception& e) {
-        // A fault in one request must not take the server down; the session stays as it was.
-        log::Error("game: {}: request (controller {}, action {}) failed: {}", s.Who(), message.controller,
-                   message.action, e.what());
-    }
 }
 
 void ServerCore::Handshake(Session& s, const Object& p) {
@@ -427,14 +187,13 @@ void ServerCore::Login(Session& s, const Object& p) {
         log::Info("game: {}: login with an unusable user name refused", s.Who());
         return Send(s, wire::ErrorReply(wire::action::kLogin, 2, {name.substr(0, kMaxUserName)}));
     }
-    const std::int32_t id = nextUserId_++;
+    const std::int32_t id = directory_.LogIn(s);
     if (name.empty()) name = "Guest#" + std::to_string(id);
     // The name is only a claim until the token check binds the session to an account; the
     // password field is not used for that (accounts keep no password the hash could use).
     s.loggedIn = true;
     s.userId = id;
     s.userName = name;
-    users_[id] = &s;
     log::Info("game: {} logged into \"{}\" as user {}", s.Who(), kZoneName, id);
     Send(s, wire::LoginReply(kZoneName, UserOf(s), {zone_.Lobby().Data()}));
 }
@@ -452,15 +211,7 @@ void ServerCore::Logout(Session& s) {
 void ServerCore::SignOut(Session& s) {
     if (!s.loggedIn) return;
     LeaveCurrentRoom(s, false);
-    users_.erase(s.userId);
-    if (s.account) {
-        const auto it = accounts_.find(*s.account);
-        if (it != accounts_.end() && it->second == &s) {
-            accounts_.erase(it);
-            metrics_.players -= 1;
-        }
-    }
-    s.account.reset();
+    directory_.Remove(s);
     s.loggedIn = false;
 }
 
@@ -560,49 +311,6 @@ void ServerCore::FinishLeave(Session& s, std::int32_t id, bool tellLeaver) {
     if (zone_.RemoveIfEmpty(id)) play_->Close(id);
 }
 
-void ServerCore::Extension(Session& s, const Object& p) {
-    if (!s.loggedIn) {
-        log::Info("game: {}: extension request before login ignored", s.Who());
-        return;
-    }
-    if (p.TypeOf("c") != Type::UtfString || p.GetUtfString("c").empty() || p.GetUtfString("c").size() > kMaxCommandName ||
-        HasControl(p.GetUtfString("c"))) {
-        log::Warn("game: {}: extension request without a usable command name ignored", s.Who());
-        return;
-    }
-    Command command;
-    command.name = p.GetUtfString("c");
-    const std::int32_t roomId = p.HasKey("r") ? p.GetInt("r") : -1;
-    if (roomId >= 0) {
-        const Room* room = zone_.RoomOf(s.userId);
-        const bool lobbyToCome = s.awaitsLobby && roomId == zone_.Lobby().id;  // the token check itself
-        // A player waiting for or playing an arena keeps sending lobby requests to the lobby.
-        const bool lobbyFromArena = room && room->kind == RoomKind::Arena && roomId == zone_.Lobby().id;
-        if (!lobbyToCome && (!room || (room->id != roomId && !lobbyFromArena))) {
-            log::Warn("game: {}: \"{}\" sent to room {}, which the user is not in; ignored", s.Who(), command.name, roomId);
-            return;
-        }
-        command.roomId = roomId;
-    }
-    if (p.TypeOf("p") == Type::Object) command.params = p.GetObject("p");
-
-    const auto it = commands_.find(command.name);
-    if (!s.Trusted() && (it == commands_.end() || !it->second.beforeToken)) {
-        log::Warn("game: {}: \"{}\" refused before the token check", s.Who(), command.name);
-        return;
-    }
-    if (it == commands_.end()) {
-        log::Info("game: {}: unknown command \"{}\" ignored", s.Who(), command.name);
-        return;
-    }
-    if (!it->second.handler) {
-        log::Info("game: {}: \"{}\" outside a room ignored", s.Who(), command.name);
-        return;
-    }
-    log::Debug("game: {} sends \"{}\"", s.Who(), command.name);
-    it->second.handler(*this, s, command);
-}
-
 Packet ServerCore::Encode(const wire::Message& message) const {
     try {
         return std::make_shared<const std::vector<std::uint8_t>>(wire::EncodePacket(message, encode_));
@@ -624,15 +332,14 @@ void ServerCore::SendCommand(Session& s, const std::string& command, const Objec
 void ServerCore::BroadcastCommand(const std::string& command, const Object& params) {
     const Packet packet = Encode(wire::ExtensionResponse(command, params));
     if (!packet) return;
-    for (auto& [account, session] : accounts_)
-        if (!session->ended) session->transport->Send(packet);
+    directory_.ForEachTrusted([&](Session& s) { s.transport->Send(packet); });
 }
 
 void ServerCore::SendToRoom(const Room& room, const wire::Message& message, std::int32_t exceptUser) {
     Packet packet;
     for (std::int32_t uid : room.users) {
         if (uid == exceptUser) continue;
-        Session* other = FindUser(uid);
+        Session* other = directory_.FindUser(uid);
         if (!other || other->ended) continue;
         if (!packet) packet = Encode(message);
         if (!packet) return;
@@ -640,21 +347,12 @@ void ServerCore::SendToRoom(const Room& room, const wire::Message& message, std:
     }
 }
 
-Session* ServerCore::FindUser(std::int32_t userId) {
-    const auto it = users_.find(userId);
-    return it == users_.end() ? nullptr : it->second;
-}
-
 void ServerCore::BindAccount(Session& s, AccountId account) {
-    const auto it = accounts_.find(account);
-    if (it != accounts_.end() && it->second != &s) {
-        Session& older = *it->second;
-        log::Info("game: account {} signed in again from {}; dropping {}", account, s.Who(), older.Who());
-        Drop(older, options_.replacedReason);
+    if (Session* older = directory_.Bound(account); older && older != &s) {
+        log::Info("game: account {} signed in again from {}; dropping {}", account, s.Who(), older->Who());
+        Drop(*older, options_.replacedReason);
     }
-    if (accounts_.find(account) == accounts_.end()) metrics_.players += 1;
-    accounts_[account] = &s;
-    s.account = account;
+    directory_.Bind(s, account);
     if (cluster_->Shared()) {
         // The other nodes drop their sessions of the account; which of two sign-ins is the
         // later one is settled by the order the database gives each.
@@ -681,37 +379,14 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
 }
 
 void ServerCore::SignedInElsewhere(AccountId account, std::int64_t order) {
-    const auto it = accounts_.find(account);
-    if (it == accounts_.end()) return;
-    Session& s = *it->second;
-    if (s.clusterOrder == 0) {
-        // Ours is not placed yet: settled when it is.
-        auto& seen = ordersElsewhere_[account];
-        seen = std::max(seen, order);
-        return;
+    if (Session* s = directory_.SignedInElsewhere(account, order)) {
+        log::Info("game: account {} signed in on another node; dropping {}", account, s->Who());
+        Drop(*s, options_.replacedReason);
     }
-    if (s.clusterOrder >= order) return;  // the other node drops its own, older one
-    log::Info("game: account {} signed in on another node; dropping {}", account, s.Who());
-    Drop(s, options_.replacedReason);
 }
 
 void ServerCore::SignInOrdered(const std::shared_ptr<Session>& session, AccountId account, std::int64_t order) {
-    const auto bound = accounts_.find(account);
-    if (bound == accounts_.end() || bound->second != session.get()) {
-        // Signed out (or replaced here) meanwhile; the replacement settles its own.
-        if (bound == accounts_.end()) ordersElsewhere_.erase(account);
-        return;
-    }
-    std::int64_t elsewhere = 0;
-    if (auto seen = ordersElsewhere_.find(account); seen != ordersElsewhere_.end()) {
-        elsewhere = seen->second;
-        ordersElsewhere_.erase(seen);
-    }
-    if (session->ended) return;
-    // Not placed (the database was out of reach): the other nodes never heard of it, so any
-    // sign-in seen there, meanwhile or later, is taken as the later one.
-    session->clusterOrder = order > 0 ? order : 1;
-    if (elsewhere > 0 && (order == 0 || elsewhere > order)) {
+    if (directory_.Ordered(*session, account, order)) {
         log::Info("game: account {} signed in on another node meanwhile; dropping {}", account, session->Who());
         Drop(*session, options_.replacedReason);
     }
@@ -728,61 +403,6 @@ void ServerCore::Drop(Session& s, const std::string& reason) {
     s.transport->Close(options_.kickGrace);
 }
 
-namespace {
-struct Pools {
-    StoreResult<std::int64_t> gold = StoreError::Database;
-    StoreResult<std::int64_t> gem = StoreError::Database;
-};
-
-Pools ReadPools(Storage& st) { return {st.JackpotPool("gold"), st.JackpotPool("gem")}; }
-
-void SendPools(ServerCore& core, Session& s, const Pools& pools) {
-    for (const auto& [kind, pool] : {std::pair{"gold", &pools.gold}, std::pair{"gem", &pools.gem}}) {
-        if (!*pool) {
-            log::Error("game: jackpot pool \"{}\" unreadable: {}", kind, ErrorText(pool->error()));
-            continue;
-        }
-        Object asyn;
-        asyn.PutInt("jackpot", static_cast<std::int32_t>(std::clamp<std::int64_t>(**pool, 0, INT32_MAX)));
-        Object p;
-        p.PutUtfString("asyn", asyn.ToJson());
-        core.SendCommand(s, kind, p);
-    }
-}
-}  // namespace
-
-void ServerCore::SendJackpots(Session& s) {
-    Store(s, ReadPools, [](ServerCore& core, Session& s, Pools pools) { SendPools(core, s, pools); });
-}
-
-void ServerCore::JackpotValues(Session& s, std::function<void(ServerCore&, Session&, std::int64_t, std::int64_t)> then) {
-    // Older values are read again; the client polls every half second.
-    constexpr auto kFresh = std::chrono::milliseconds(250);
-    if (pools_.known && std::chrono::steady_clock::now() - pools_.readAt < kFresh) return then(*this, s, pools_.gold, pools_.gem);
-    Store(s, ReadPools, [then = std::move(then)](ServerCore& core, Session& s, Pools pools) {
-        if (!core.KeepPools(pools.gold, pools.gem)) return log::Error("game: jackpot pools unreadable: {}", ErrorText(pools.gold ? pools.gem.error() : pools.gold.error()));
-        then(core, s, core.pools_.gold, core.pools_.gem);
-    });
-}
-
-bool ServerCore::KeepPools(const StoreResult<std::int64_t>& gold, const StoreResult<std::int64_t>& gem) {
-    if (!gold || !gem) return false;
-    pools_ = {*gold, *gem, std::chrono::steady_clock::now(), true};
-    return true;
-}
-
-void ServerCore::PushJackpots() {
-    auto guard = asio::make_work_guard(strand_);
-    asio::post(storePool_, [self = shared_from_this(), guard = std::move(guard)] {
-        Pools pools = ReadPools(self->storage_);
-        asio::post(self->strand_, [self, pools = std::move(pools)] {
-            if (self->stopped_) return;
-            self->KeepPools(pools.gold, pools.gem);
-            self->ForEachTrusted([&](Session& s) { SendPools(*self, s, pools); });
-        });
-    });
-}
-
 std::string ServerCore::MetricsText() {
     // The connections are listed on the strand; their queue sizes are read here.
     struct Listing {
@@ -792,7 +412,7 @@ std::string ServerCore::MetricsText() {
     auto listing = std::make_shared<Listing>();
     auto done = listing->listed.get_future();
     asio::post(strand_, [self = shared_from_this(), listing] {
-        for (auto& [id, session] : self->sessions_) listing->transports.push_back(session->transport);
+        listing->transports = self->listener_->Transports();
         listing->listed.set_value();
     });
     if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {
@@ -808,20 +428,6 @@ std::string ServerCore::MetricsText() {
     return metrics_.Text();
 }
 
-void ServerCore::SendFunctions(Session& s) {
-    if (options_.functions.empty()) return;
-    Object p;
-    p.PutUtfString("func", options_.functions);
-    SendCommand(s, "Update_Function", p);
-}
-
-void ServerCore::SetFunctions(std::string functions) {
-    options_.functions = std::move(functions);
-    Object p;
-    p.PutUtfString("func", options_.functions);
-    BroadcastCommand("Update_Function", p);
-}
-
 platform::wire::UserData ServerCore::UserOf(const Session& s) const {
     wire::UserData u;
     u.id = s.userId;
@@ -833,7 +439,7 @@ std::vector<platform::wire::UserData> ServerCore::UsersOf(const Room& room) {
     std::vector<wire::UserData> list;
     list.reserve(room.users.size());
     for (std::int32_t uid : room.users)
-        if (const Session* s = FindUser(uid)) list.push_back(UserOf(*s));
+        if (const Session* s = directory_.FindUser(uid)) list.push_back(UserOf(*s));
     return list;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// The game server's state and plumbing (private to this folder): listeners, sessions, the
-// zone, and the command table that the command files fill. Zone state lives on `strand`;
+// The game server's core (private to this folder): the zone and its rooms, the threads, the
+// system requests, and sending. It owns the pieces with a job of their own: the listeners and
+// connections (Listener), who is signed in (SessionDirectory), where messages go
+// (CommandRouter, with the table the command files fill), the lobby pushes (LobbyPushes),
+// the rooms in play (RoomPlay) and the arena (ArenaPlay). Zone state lives on `strand`;
 // connections and rooms run on the shard threads; storage calls run on the storage pool.
 #include "server/game/GameServer.h"
-#include "server/game/MemoryBudget.h"
+#include "server/game/LobbyPushes.h"
 #include "server/game/ArenaPlay.h"
 #include "server/game/Metrics.h"
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
+#include "server/game/SessionDirectory.h"
+#include "server/game/StoreTrip.h"
 #include "server/game/Zone.h"
 
 #include "platform/log/Log.h"
@@ -46,19 +51,23 @@ struct Command {
 
 class ServerCore;
 class RoomContext;
+class CommandRouter;
+class Listener;
 // Runs on the zone strand.
 using CommandHandler = std::function<void(ServerCore&, Session&, const Command&)>;
 // Runs on the thread of the room the session is seated in.
 using RoomHandler = std::function<void(RoomContext&, Session&, const Command&)>;
 
+// A command's handlers by the kind of room the sender is in.
 struct CommandEntry {
     CommandEntry() = default;
     CommandEntry(CommandHandler h, bool before = false) : handler(std::move(h)), beforeToken(before) {}
     CommandEntry(RoomHandler r) : room(std::move(r)) {}
 
-    CommandHandler handler;
+    CommandHandler handler;    // on the zone strand, where no other handler below applies
     bool beforeToken = false;  // allowed on a session whose token is not checked yet
-    RoomHandler room;          // set: a room command, sent to the sender's room (not `handler`)
+    RoomHandler room;          // seated in a coin or gem room: run on that room's thread
+    CommandHandler arena;      // in an arena room: on the zone strand instead of `handler`
 };
 using CommandTable = std::unordered_map<std::string, CommandEntry>;
 
@@ -68,23 +77,15 @@ void AddRoomCommands(CommandTable& table);
 void AddProgressionCommands(CommandTable& table);
 
 // VIP and missions (ProgressionCommands.cpp), zone strand: the level table and the VIP state
-// after the token check; SendVip again whenever the points change (purchases).
+// after the token check.
 void SendProgression(ServerCore& core, Session& session);
-void SendVip(ServerCore& core, Session& session);
 // Any thread: the counting itself runs on the storage pool.
 void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType);
 void AddShopCommands(CommandTable& table);
 void AddSkillCommands(CommandTable& table);
 void AddChatCommands(CommandTable& table);
-// After the room commands: it takes over their "user_shoot" and "user_out_room" in arena rooms.
 void AddArenaCommands(CommandTable& table);
 void AddProfileCommands(CommandTable& table);
-
-// Lobby pushes of the mailbox and the news (LobbyPushes.cpp).
-// "res_mail" {"haveNewMail": true} to the account's session when it is online.
-void NotifyNewMail(ServerCore& core, AccountId account);
-// "res_news_and_events" {"events"}: the news shown now.
-void SendNews(ServerCore& core, Session& session);
 
 class ServerCore : public std::enable_shared_from_this<ServerCore> {
 public:
@@ -108,8 +109,9 @@ public:
     RoomPlay& play() { return *play_; }
     ArenaPlay& arena() { return *arena_; }
     cluster::Cluster& cluster() { return *cluster_; }
-    std::uint16_t tcpPort() const { return tcpPort_; }
-    std::uint16_t wsPort() const { return wsPort_; }
+    std::uint16_t tcpPort() const;
+    std::uint16_t wsPort() const;
+    bool stopped() const { return stopped_; }
 
     // Runs work(Storage&) on the storage pool, then then(ServerCore&, Session&, result) on the
     // zone strand, unless the session has ended by then. The session's next message waits.
@@ -145,11 +147,7 @@ public:
     // Out of its room (the room's seat first), then `then`.
     void LeaveCurrentRoom(Session& session, bool tellLeaver, std::function<void(ServerCore&, Session&)> then = {});
 
-    Session* FindUser(std::int32_t userId);
-    template <class F> void ForEachTrusted(F&& f) {
-        for (auto& [account, session] : accounts_)
-            if (!session->ended) f(*session);
-    }
+    SessionDirectory& sessions() { return directory_; }
     // Binds a checked account to the session; an older session of the same account is dropped.
     void BindAccount(Session& session, AccountId account);
     // Another node bound `account` with this sign-in order: a session of it here that signed
@@ -158,38 +156,26 @@ public:
     // "Drop_User" with `reason`, then the kick event, then the socket closes after a grace period.
     void Drop(Session& session, const std::string& reason);
 
-    // Pushes of the lobby.
-    void SendJackpots(Session& session);
-    // The two jackpot pools for a player's poll (two a second each): the last values read while
-    // they are fresh, else read again, so the store sees a few reads a second however many poll.
-    // `then` runs on the zone strand; it is not called when a pool is unreadable (logged).
-    void JackpotValues(Session& session,
-                       std::function<void(ServerCore&, Session&, std::int64_t gold, std::int64_t gem)> then);
-    void PushJackpots();  // to every trusted session
-    std::string MetricsText();
-    void SendFunctions(Session& session);
-    void SetFunctions(std::string functions);
-
-private:
-    void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
-    // On the strand: false, with a log line now and then, when a connection cap is reached.
-    bool Admit(const std::string& address);
-    void Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard);
-    void OnMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
-    void OnClosed(const std::shared_ptr<Session>& session, const std::string& reason);
+    LobbyPushes& lobby() { return *lobby_; }
+    CommandRouter& router() { return *router_; }
     // Leaves the room and the zone; the connection itself is the caller's business.
     void SignOut(Session& session);
 
+    // The system requests, as the router hands them over.
     void Handshake(Session& session, const platform::typed::Object& p);
     void Login(Session& session, const platform::typed::Object& p);
     void Logout(Session& session);
     void JoinRoom(Session& session, const platform::typed::Object& p);
     void LeaveRoom(Session& session, const platform::typed::Object& p);
-    void Extension(Session& session, const platform::typed::Object& p);
+    // Prometheus text of the counters; any thread but the zone strand.
+    std::string MetricsText();
+
+private:
+    // The one stop: listeners, connections, rooms and arena matches, the shards' work. On the
+    // strand, or on the owner's thread once nothing runs there.
+    void StopNow();
+
     void FinishLeave(Session& session, std::int32_t roomId, bool tellLeaver);
-    void OnZoneMessage(const std::shared_ptr<Session>& session, platform::wire::Message message);
-    // On the connection's thread: a room command straight to the room; true when sent.
-    bool ToRoomDirect(const std::shared_ptr<Session>& session, const platform::wire::Message& message, const Hold& hold);
 
     void SubscribeToCluster();
     // The order of the session's sign-in came back from the cluster.
@@ -216,60 +202,34 @@ private:
     platform::wire::EncodeOptions encode_;
     GameMetrics metrics_;
     Zone zone_;
-    struct PoolValues {
-        std::int64_t gold = 0, gem = 0;
-        std::chrono::steady_clock::time_point readAt{};
-        bool known = false;
-    };
-    PoolValues pools_;  // zone strand
-    // False (and nothing kept) when either is unreadable.
-    bool KeepPools(const StoreResult<std::int64_t>& gold, const StoreResult<std::int64_t>& gem);
-    CommandTable commands_;
+    SessionDirectory directory_;
+    std::unique_ptr<LobbyPushes> lobby_;
+    std::unique_ptr<CommandRouter> router_;
+    std::unique_ptr<Listener> listener_;
     std::unique_ptr<RoomPlay> play_;
     std::unique_ptr<ArenaPlay> arena_;
     std::shared_ptr<cluster::Cluster> cluster_;
-    // Sign-ins on other nodes seen while the order of this node's sign-in of the same
-    // account was not known yet: the highest order each.
-    std::unordered_map<AccountId, std::int64_t> ordersElsewhere_;
 
-    boost::asio::ip::tcp::acceptor tcpAcceptor_;
-    boost::asio::ip::tcp::acceptor wsAcceptor_;
-    std::uint16_t tcpPort_ = 0;
-    std::uint16_t wsPort_ = 0;
     std::atomic<bool> stopped_{false};
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopDone_ = false;
     bool joined_ = false;
 
-    std::map<std::uint64_t, std::shared_ptr<Session>> sessions_;
-    std::unordered_map<std::string, std::size_t> perAddress_;  // open connections by peer address
-    std::chrono::steady_clock::time_point lastCapLog_{};
-    std::size_t capRefusals_ = 0;
-    std::shared_ptr<MemoryBudget> budget_;
-    std::unordered_map<std::int32_t, Session*> users_;          // logged-in sessions by user id
-    std::unordered_map<AccountId, Session*> accounts_;          // trusted sessions by account
-    std::uint64_t nextSessionId_ = 1;
-    std::int32_t nextUserId_ = 1;
 };
 
 template <class Work, class Then>
 void ServerCore::Store(Session& session, Work work, Then then) {
-    auto guard = boost::asio::make_work_guard(strand_);
-    boost::asio::post(storePool_, [self = shared_from_this(), s = session.shared_from_this(), hold = CurrentHold(),
-                                   guard = std::move(guard), work = std::move(work), then = std::move(then)]() mutable {
-        auto result = work(self->storage());
-        boost::asio::post(self->strand_, [self, s, hold = std::move(hold), result = std::move(result),
-                                          then = std::move(then)]() mutable {
-            if (s->ended || self->stopped_) return;
-            HoldScope scope(std::move(hold));
-            try {
-                then(*self, *s, std::move(result));
-            } catch (const std::exception& e) {
-                log::Error("game: {}: reply after storage failed: {}", s->Who(), e.what());
-            }
-        });
-    });
+    using Result = decltype(work(storage_));
+    StoreTrip(storePool_, storage_, strand_, std::move(work),
+              [self = shared_from_this(), s = session.shared_from_this(), then = std::move(then)](Result result) mutable {
+                  if (s->ended || self->stopped_) return;
+                  try {
+                      then(*self, *s, std::move(result));
+                  } catch (const std::exception& e) {
+                      log::Error("game: {}: reply after storage failed: {}", s->Who(), e.what());
+                  }
+              });
 }
 
 template <class F>
@@ -278,15 +238,6 @@ void ServerCore::PostToZone(F f) {
         if (self->stopped_) return;
         HoldScope scope(std::move(hold));
         f(*self);
-    });
-}
-
-template <class Work, class Then>
-void RoomContext::Store(Session& s, Work work, Then then) {
-    using Result = decltype(work(std::declval<Storage&>()));
-    auto back = Back<typename Result::value_type>(s, std::move(then));
-    boost::asio::post(core_.storePool(), [self = shared_from_this(), work = std::move(work), back = std::move(back)]() mutable {
-        back(work(self->core_.storage()));
     });
 }
 

@@ -57,8 +57,8 @@ void SentToken(ServerCore& core, Session& s, const Command& c) {
             .PutUtfString("FirebaseId", "")
             .PutUtfString("PhoneNumber", "");
         core.SendCommand(s, "res_sent_token", reply);
-        core.SendFunctions(s);
-        core.SendJackpots(s);
+        core.lobby().SendFunctions(s);
+        core.lobby().SendJackpots(s);
         SendProgression(core, s);
         SendNews(core, s);
     });

@@ -118,6 +118,23 @@ TEST(ArenaPlay, ALonePlayerGetsTheStakeBackWhenTheWaitEnds) {
     EXPECT_TRUE(s.storage->AuditLedger()->empty());
 }
 
+// The zone's io_context may stop before the server does: the stop then runs on the owner's
+// thread, and a queued stake goes back as it does in an orderly stop.
+TEST(ArenaPlay, AQueuedStakeGoesBackWhenTheServerStopsAfterItsZone) {
+    ArenaOptions o = Quick();
+    o.findSeconds = 600;
+    ArenaServer s(o);
+    Gamer a;
+    ASSERT_TRUE(a.SignIn(s, "arenaa5", 6000));
+    ASSERT_EQ(a.Queue(5000)->GetInt("message_code"), 1);
+    ASSERT_EQ(s.Balance("arenaa5"), 1000);
+    s.io.stop();
+    s.thread.join();
+    s.server.reset();
+    EXPECT_EQ(s.Balance("arenaa5"), 6000);
+    EXPECT_TRUE(s.storage->AuditLedger()->empty());
+}
+
 TEST(ArenaPlay, ShotsOnlyInTheRunAndNoMoreThanTheBullets) {
     ArenaServer s(Quick());
     Gamer a, b;
@@ -143,6 +160,11 @@ TEST(ArenaPlay, ShotsOnlyInTheRunAndNoMoreThanTheBullets) {
         ASSERT_TRUE(phase);
         if (phase->GetUtfString("name") == "Run") break;
     }
+    // The match's fish come as a room's do: with the room tick they were spawned at.
+    const auto opening = a.p.WaitCommand("add_fish");
+    ASSERT_TRUE(opening);
+    ASSERT_TRUE(opening->HasKey("tick"));
+    EXPECT_EQ(opening->GetLong("tick"), 0);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(a.ToArena("user_shoot", shot));
     for (int left : {2, 1, 0}) {
         const auto echo = a.p.WaitCommand("res_user_shoot");

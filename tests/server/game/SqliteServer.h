@@ -34,9 +34,9 @@ struct SqliteServer {
         thread = std::thread([this] { io.run(); });
     }
     ~SqliteServer() {
-        server->Stop();
+        if (server) server->Stop();
         server.reset();
-        thread.join();
+        if (thread.joinable()) thread.join();
         storage.reset();
         std::filesystem::remove_all(dir);
     }
