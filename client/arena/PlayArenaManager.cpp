@@ -78,7 +78,7 @@ PoolingSystem* PlayArenaManager::Pool() const { return PoolingSystem::instance; 
 void PlayArenaManager::FixedUpdate() {
     const FieldStep::FishList fish(fishes.begin(), fishes.end());
     FieldStep step{[this](const std::string& id, FishMovement* f) { RemoveFish(id, f); },
-                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }};
+                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }, {}};
     step.Run(fish, bullets, Pool());
 }
 

@@ -86,10 +86,15 @@ void PlayRoomManager::LoadAudio() {
 void PlayRoomManager::FixedUpdate() {
     ShootingScene* scene = Scene();
     FieldStep::FishList fish;
-    if (scene) fish.assign(scene->Fishes.begin(), scene->Fishes.end());
+    FieldStep::SeatLocks locks;
+    if (scene) {
+        fish.assign(scene->Fishes.begin(), scene->Fishes.end());
+        for (std::size_t s = 0; s < locks.size(); ++s)
+            if (const ShootingGun* gun = scene->GunOfSeat(static_cast<std::int32_t>(s + 1))) locks[s] = gun->LockedFishID();
+    }
     FieldStep step{[this](const std::string& id, FishMovement* f) { RemoveFish(id, f); },
-                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }};
-    step.Run(fish, bullets, Pool());
+                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }, {}};
+    step.Run(fish, bullets, Pool(), locks);
 }
 
 void PlayRoomManager::RenderBullet(const std::string& id, BulletMovement* bullet) {

@@ -5,6 +5,8 @@
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/ArenaRules.h"
+
+#include "model/motion/PlayField.h"
 #include "server/rules/KillOdds.h"
 
 #include "platform/log/Log.h"
@@ -21,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kTick = 20ms;
+constexpr auto kTick = model::kStep;
 constexpr const char* kNeedGems = "arena_failed_603";
 constexpr const char* kFull = "arena_failed_605";
 constexpr const char* kNoStake = "arena_failed_607";

@@ -9,6 +9,8 @@
 #include "server/rules/KillOdds.h"
 #include "server/rules/RoomRules.h"
 
+#include "model/motion/PlayField.h"
+
 #include "platform/log/Log.h"
 #include "platform/wire/Replies.h"
 
@@ -21,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kTick = 20ms;
+constexpr auto kTick = model::kStep;
 
 Object GroupObject(const FishGroup& g, std::uint64_t tick) {
     Object p;
