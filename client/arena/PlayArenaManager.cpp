@@ -205,7 +205,8 @@ void PlayArenaManager::PhaseArena(const TypedObject& obj) {
             r->Coin->SetValue(UserInRoom::ReadNumber(e, "score"));
             records.push_back(std::move(r));
         }
-        // Highest first; equal scores keep the server's order.
+        // Highest first: each place takes any later score above its own. Equal scores are never
+        // exchanged with each other, but a third record swapped past them can still reorder them.
         for (std::size_t p = 0; p < records.size(); ++p)
             for (std::size_t q = p + 1; q < records.size(); ++q)
                 if (records[p]->Coin->Value() < records[q]->Coin->Value()) {

@@ -225,23 +225,9 @@ void PlayRoomManager::BigSound() {
     if (SoundManager::Instance) SoundManager::Instance->AN_Ca_To();
 }
 
-void PlayRoomManager::BigCatch(FishMovement& fish, const std::string& effect) {
-    BigSound();
-    EffectAt(fish, effect, 1.0f);
-    Shake();
-}
-
 void PlayRoomManager::JackpotCheer() {
     if (Scene() && Scene()->Events) Scene()->Events->OnJackpot.Invoke();
     if (SoundManager::Instance) SoundManager::Instance->YaySound();
-}
-
-const char* PlayRoomManager::GoldenFishEffect(const std::string& fishType) {
-    if (fishType == "cuavang") return "KillThe10k";
-    if (fishType == "bachtuocvang") return "KillThe20k";
-    if (fishType == "casauvang") return "KillThe50k";
-    if (fishType == "cavoivang") return "KillThe100k";
-    return nullptr;
 }
 
 void PlayRoomManager::Credit(const std::string& user, std::int64_t amount, const std::string& type) {
@@ -258,7 +244,7 @@ void PlayRoomManager::Coins(FishMovement& fish, const std::string& user) {
                                              IsGem() ? model::CoinFlightKind::Gem : model::CoinFlightKind::Coin);
 }
 
-void PlayRoomManager::Die(FishMovement& fish, const std::string& user, DieStyle style) {
+void PlayRoomManager::Die(FishMovement& fish, const std::string& user, model::FishDeath style) {
     RoomGunManager* guns = Guns();
     engine::GameObject* gun = guns ? guns->GunUserPosition(user) : nullptr;
     AnimationFishDie* anim = AnimationFishDie::Instance;
@@ -267,9 +253,10 @@ void PlayRoomManager::Die(FishMovement& fish, const std::string& user, DieStyle 
         return;
     }
     switch (style) {
-        case DieStyle::Speed: anim->DIE_SPEED(&fish, gun); break;
-        case DieStyle::Rotate: anim->DIE_ROTATE(&fish, gun); break;
-        case DieStyle::Small: anim->DIE_SMALL(&fish, gun); break;
+        case model::FishDeath::Speed: anim->DIE_SPEED(&fish, gun); break;
+        case model::FishDeath::Rotate: anim->DIE_ROTATE(&fish, gun); break;
+        case model::FishDeath::Small:
+        case model::FishDeath::CardPrize: anim->DIE_SMALL(&fish, gun); break;
     }
 }
 
@@ -285,52 +272,38 @@ void PlayRoomManager::FishRemove(const TypedObject& obj) {
     const std::string type = fish->type;
     const std::int64_t money = UserInRoom::ReadNumber(obj, "money");
     const std::int64_t win = std::int64_t{UserInRoom::ReadNumber(obj, "bulletcost")} * fish->mutiplie;
-    if (type != "jackpot" && Pool()) Pool()->INIT_COIN(fish->transform().position(), win, RoomValue());
-    if (RoomKill(*fish, user, win, money, obj)) return;
-
-    struct Big {
-        const char* type;
-        const char* effect;
-        DieStyle style;
-    };
-    static const Big kBig[] = {{"brisca", "EffectCaChep", DieStyle::Speed},
-                               {"bachtuoc", "Effect8", DieStyle::Speed},
-                               {"casau", "EffectCaMap", DieStyle::Speed},
-                               {"cua", "KillTom", DieStyle::Rotate},
-                               {"casutuaura", "KillCaSuTuAura", DieStyle::Rotate}};
-    for (const Big& big : kBig)
-        if (type == big.type) {
-            BigSound();
-            EffectAt(*fish, big.effect, 1.0f);
-            Shake();
-            WinPlate(user, win);
-            Credit(user, win, type);
-            Die(*fish, user, big.style);
-            Coins(*fish, user);
-            return;
-        }
-    if (type == "cavoi") {
-        BigSound();
-        EffectAt(*fish, "KillJackpot", SmallEffectSeconds());
+    const model::SpecialFish* special = model::FindSpecialFish(type);
+    const model::KillShow* show = model::KillShowOf(type, IsGem());
+    if (show && special->jackpot) {
+        JackpotCheer();
+        EffectAt(*fish, std::string(show->effect), show->seconds);
         Shake();
-        WinPlate(user, win);
-        Credit(user, win, type);
-        Die(*fish, user, DieStyle::Speed);
-        Coins(*fish, user);
-        return;
+        return JackpotPrize(*fish, user, money);
     }
-    if (type == "cachinh" || type == "rua" || type == "cahe" || type == "casutu" || type == "cadenlong") {
-        Effect(fish);
-        Credit(user, win, type);
-        Die(*fish, user, type == "cachinh" || type == "rua" ? DieStyle::Speed : DieStyle::Rotate);
-        Coins(*fish, user);
-        return;
-    }
+    if (Pool()) Pool()->INIT_COIN(fish->transform().position(), win, RoomValue());
+    if (show) return ShowKill(*fish, user, win, *special, *show);
     if (!IsGem() && obj.HasKey("rewardtype")) return LuckyBox(*fish, user, obj);
     Effect(fish);
     if (!IsGem()) Coins(*fish, user);
     Credit(user, win, type);
-    Die(*fish, user, DieStyle::Small);
+    Die(*fish, user, model::FishDeath::Small);
+}
+
+void PlayRoomManager::ShowKill(FishMovement& fish, const std::string& user, std::int64_t win, const model::SpecialFish& row,
+                               const model::KillShow& show) {
+    if (show.bigSound) BigSound();
+    if (show.effect.empty())
+        Effect(&fish);
+    else
+        EffectAt(fish, std::string(show.effect), show.seconds);
+    if (show.shake) Shake();
+    if (show.winPlate) WinPlate(user, win);
+    Credit(user, win, fish.type);
+    if (show.death == model::FishDeath::CardPrize)
+        CardPrize(fish, user, row.cardName);
+    else
+        Die(fish, user, show.death);
+    if (show.coins) Coins(fish, user);
 }
 
 void PlayRoomManager::WinPlate(const std::string& user, std::int64_t win) {

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "model/progression/VipRules.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -60,14 +61,6 @@ std::int32_t RoomGunManager::VipGunModel(std::int32_t gunType) {
         case 4: return 13;
         default: return 0;
     }
-}
-
-std::size_t RoomGunManager::UnlockedVipGuns(std::int32_t vipLevel, std::size_t count) {
-    if (vipLevel > 5) return count;
-    if (vipLevel > 3) return count >= 1 ? count - 1 : 0;
-    if (vipLevel > 2) return count >= 2 ? count - 2 : 0;
-    if (vipLevel > 1) return std::min<std::size_t>(1, count);
-    return 0;
 }
 
 void RoomGunManager::Awake() {
@@ -352,7 +345,8 @@ void RoomGunManager::DisplayGunVip() { UnLockGunVip(); }
 
 void RoomGunManager::UnLockGunVip() {
     listGunVipUnLock.clear();
-    const std::size_t n = UnlockedVipGuns(Session::CurrentVIPLevel->Value(), listGunVip.size());
+    const auto n = static_cast<std::size_t>(
+        model::VipGunsUnlocked(Session::CurrentVIPLevel->Value(), static_cast<std::int32_t>(listGunVip.size())));
     const engine::SpritePtr equip = engine::App::Current().resources().LoadSprite(kVipEquipPicture);
     for (std::size_t i = 0; i < n; ++i) {
         auto* b = listGunVip[i].Get();

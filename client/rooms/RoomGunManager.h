@@ -45,8 +45,6 @@ public:
 
     // VIP gun "guntype" 1-4 -> gun model; 0 for anything else.
     static std::int32_t VipGunModel(std::int32_t gunType);
-    // How many VIP buttons a VIP level unlocks out of count.
-    static std::size_t UnlockedVipGuns(std::int32_t vipLevel, std::size_t count);
 
     // IRoomGuns
     void LoadGunUser(const platform::typed::Object& obj) override;
