@@ -10,6 +10,8 @@ void FieldStep::BeginBullets(std::size_t count) {
     gone_.assign(count, 0);
     placed_.clear();
     index_.clear();
+    placed_.reserve(count);
+    index_.reserve(count);
 }
 
 void FieldStep::BeginFish(std::size_t count, const SeatLocks& locks) {
@@ -33,27 +35,16 @@ bool FieldStep::LockAllows(std::uint32_t placed, std::size_t fish) const {
     return lock >= left_.size() || lock == fish || left_[lock];
 }
 
-std::span<const std::uint32_t> FieldStep::Take(std::size_t j, float fx, float fy, float r) {
-    current_ = j;
-    if (allPairs) {
-        struck_.clear();
-        for (std::uint32_t i = 0; i < placed_.size(); ++i) {
-            if (pairTaken_[i]) continue;
-            const FieldBullet& b = placed_[i];
-            if (anyLock_ && !LockAllows(i, j)) continue;
-            if (!BulletHitsFish(fx, fy, r, b.x, b.y, b.gunPos)) continue;
-            pairTaken_[i] = 1;
-            struck_.push_back(i);
-        }
-    } else {
-        field_.Take(fx, fy, r, struck_, anyLock_ ? lockTest_ : std::function<bool(std::uint32_t)>());
+void FieldStep::TakeAllPairs(float fx, float fy, float r) {
+    struck_.clear();
+    for (std::uint32_t i = 0; i < placed_.size(); ++i) {
+        if (pairTaken_[i]) continue;
+        const FieldBullet& b = placed_[i];
+        if (anyLock_ && !LockAllows(i, current_)) continue;
+        if (!BulletHitsFish(fx, fy, r, b.x, b.y, b.gunPos)) continue;
+        pairTaken_[i] = 1;
+        struck_.push_back(i);
     }
-    spent_.clear();
-    for (std::uint32_t b : struck_) {
-        gone_[index_[b]] = 1;
-        spent_.push_back(index_[b]);
-    }
-    return spent_;
 }
 
 }  // namespace finshot::model

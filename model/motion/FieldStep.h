@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
 namespace finshot::model {
@@ -61,7 +60,15 @@ public:
             side.MoveFish(j);
             if (placed_.empty()) continue;
             const Step2 at = side.FishAt(j);
-            for (std::uint32_t i : Take(j, at.x, at.y, side.FishRadius(j))) side.Strike(j, i);
+            current_ = j;
+            if (allPairs)
+                TakeAllPairs(at.x, at.y, side.FishRadius(j));
+            else
+                field_.Take(at.x, at.y, side.FishRadius(j), struck_, anyLock_ ? lockTest_ : noTest_);
+            for (std::uint32_t b : struck_) {
+                gone_[index_[b]] = 1;
+                side.Strike(j, index_[b]);
+            }
         }
     }
 
@@ -73,8 +80,8 @@ public:
 private:
     void BeginBullets(std::size_t count);
     void BeginFish(std::size_t count, const SeatLocks& locks);
-    // The bullets fish j takes, as indexes at the tick's start; each is now gone.
-    std::span<const std::uint32_t> Take(std::size_t j, float fx, float fy, float r);
+    // Into struck_: the placed bullets the fish current_ takes, in index order.
+    void TakeAllPairs(float fx, float fy, float r);
     bool LockAllows(std::uint32_t placed, std::size_t fish) const;
 
     BulletField field_;
@@ -83,11 +90,12 @@ private:
     std::vector<std::uint8_t> gone_;    // by index at the tick's start
     std::vector<std::uint8_t> left_;    // by fish index
     std::vector<std::uint8_t> pairTaken_;
-    std::vector<std::uint32_t> struck_, spent_;
+    std::vector<std::uint32_t> struck_;  // placed indexes
     SeatLocks locks_ = kNoLocks;
     bool anyLock_ = false;
     std::size_t current_ = 0;  // the fish whose box is searched, for the lock test
     std::function<bool(std::uint32_t)> lockTest_;
+    const std::function<bool(std::uint32_t)> noTest_;
 };
 
 }  // namespace finshot::model
