@@ -131,10 +131,7 @@ void PlayArenaManager::AddBullet(const TypedObject& obj, int lag) {
 void PlayArenaManager::Effect(FishMovement* fish) {
     PoolingSystem* pool = Pool();
     if (!fish || !pool) return;
-    const bool small = std::string_view(kSmallFishTypes).find(fish->type) != std::string_view::npos;
-    const int pick = engine::App::Current().random().Range(1, 5);  // 1-4
-    if (engine::GameObject* go = pool->SpawnEffect("Effect" + std::to_string(small ? pick : pick + 4), fish->transform().position()))
-        pool->RemoveObject(go, kEffectSeconds, kEffectCap);
+    FieldObjects::EffectAt(pool, *fish, FieldObjects::SmallEffect(*fish, kSmallFishTypes), kEffectSeconds);
 }
 
 void PlayArenaManager::Shaking() {
@@ -165,9 +162,7 @@ void PlayArenaManager::FishRemove(const TypedObject& obj) {
     const std::string& type = fish->type;
     if (type == "camap") {
         if (SoundManager::Instance) SoundManager::Instance->AN_Ca_To();
-        if (PoolingSystem* pool = Pool())
-            if (engine::GameObject* go = pool->SpawnEffect("EffectCaMap", fish->transform().position()))
-                pool->RemoveObject(go, 1.0f, kEffectCap);
+        FieldObjects::EffectAt(Pool(), *fish, "EffectCaMap", 1.0f);
         Shaking();
         ShowAmount(*fish, amount, UserInRoom::ReadNumber(obj, "bulletcost"));
         if (anim) return anim->DIE_SPEED(fish, gun);

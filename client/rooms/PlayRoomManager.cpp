@@ -205,16 +205,11 @@ void PlayRoomManager::AddBullet(const TypedObject& obj, int lag) {
 // ---- kills ----
 
 void PlayRoomManager::EffectAt(FishMovement& fish, const std::string& effect, float seconds) {
-    if (PoolingSystem* pool = Pool())
-        if (engine::GameObject* go = pool->SpawnEffect(effect, fish.transform().position()))
-            pool->RemoveObject(go, seconds, kEffectCap);
+    FieldObjects::EffectAt(Pool(), fish, effect, seconds);
 }
 
 void PlayRoomManager::Effect(FishMovement* fish) {
-    if (!fish) return;
-    const bool small = std::string_view(kSmallFishTypes).find(fish->type) != std::string_view::npos;
-    const int pick = engine::App::Current().random().Range(1, 5);  // 1-4
-    EffectAt(*fish, "Effect" + std::to_string(small ? pick : pick + 4), SmallEffectSeconds());
+    if (fish) EffectAt(*fish, FieldObjects::SmallEffect(*fish, kSmallFishTypes), SmallEffectSeconds());
 }
 
 void PlayRoomManager::Shake() {

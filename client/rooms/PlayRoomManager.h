@@ -6,6 +6,7 @@
 // score texts and the gem room's prizes; the special fish rows are shared (model).
 #include "client/core/OrderedMap.h"
 #include "client/net/owners/IRoomController.h"
+#include "client/rooms/FieldObjects.h"
 #include "client/rooms/RoomGunManager.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
@@ -28,7 +29,7 @@ namespace finshot {
 
 class PlayRoomManager : public engine::Component, public IRoomController {
 public:
-    static constexpr std::size_t kEffectCap = 10;
+    static constexpr std::size_t kEffectCap = FieldObjects::kEffectCap;
     static constexpr float kLuckyBoxSeconds = 5.0f;
     static constexpr float kWinPlateSeconds = 2.0f;
     static constexpr const char* kSmallFishTypes = "canho,cavangnho,cachuon,canoc";
