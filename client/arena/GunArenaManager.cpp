@@ -7,7 +7,6 @@
 #include "client/net/owners/ICatalogueStore.h"
 #include "client/ui/LoadLevel.h"
 #include "client/ui/SoundManager.h"
-#include "engine/anim/SkeletonComponent.h"
 #include "engine/app/App.h"
 #include "engine/app/Time.h"
 #include "engine/input/Input.h"
@@ -33,12 +32,6 @@ engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
 }
 
 engine::ui::Text* TextOf(engine::GameObject* go) { return go ? go->GetComponent<engine::ui::Text>() : nullptr; }
-
-void PlayOnce(engine::GameObject* model, const char* animation) {
-    engine::GameObject* holder = Child(model, 0);
-    auto* ske = holder ? holder->GetComponent<engine::anim::SkeletonComponent>() : nullptr;
-    if (ske && ske->skeletonData()) ske->state().SetAnimation(0, animation, false);
-}
 
 }  // namespace
 
@@ -189,7 +182,7 @@ void GunArenaManager::Shoot(const std::string& userId, std::int32_t coin, float 
     if (engine::GameObject* model = models && gunType >= 0 ? Child(models, static_cast<std::size_t>(gunType)) : nullptr) {
         if (engine::GameObject* turning = Child(model, 0))
             turning->transform().SetLocalRotation(slot->transform().position().y < 0 ? angle - 90 : angle + 90);
-        PlayOnce(model, "shot");
+        SeatGuns::PlayOnce(model, "shot");
     }
     if (auto* count = TextOf(Child(Child(Panel(user->Position), 0), 1))) count->SetText(std::to_string(coin / 100));
     user->Coin->SetValue(coin);
@@ -229,14 +222,7 @@ void GunArenaManager::SwitchGun(std::int32_t gunCurr, const std::string& uid) {
 
 void GunArenaManager::ChangeGun(std::int32_t gunNum, const std::string& userId) {
     UserInRoom* user = User(userId);
-    engine::GameObject* slot = user ? Slot(user->Position) : nullptr;
-    engine::GameObject* models = slot ? slot->Find("Gun") : nullptr;
-    if (models)
-        for (std::size_t k = 0; k < models->childCount(); ++k) {
-            const bool shown = static_cast<std::int32_t>(k) == gunNum;
-            models->child(k)->SetActive(shown);
-            if (shown) PlayOnce(models->child(k), "idle");
-        }
+    SeatGuns::ShowModel(user ? Slot(user->Position) : nullptr, gunNum);
     gunType = gunNum;
 }
 
@@ -245,31 +231,15 @@ void GunArenaManager::GunComeIn(const std::string& id) {
     engine::GameObject* slot = user ? Slot(user->Position) : nullptr;
     if (!slot) return;
     const auto i = static_cast<std::size_t>(user->Position - 1);
-    if (slides_[i]) StopRoutine(slides_[i]);
-    slides_[i] = StartRoutine(MovingGun(slot, outPositions[i], inPositions[i]));
+    seatGuns_.Slide(*this, user->Position, slot, outPositions[i], inPositions[i], SeatGuns::SlideEnd::EndOfFrame);
 }
 
 void GunArenaManager::GunGoOut(const std::string& id) {
     UserInRoom* user = User(id);
     if (!user) return;
     const auto i = static_cast<std::size_t>(user->Position - 1);
-    if (engine::GameObject* slot = Slot(user->Position)) {
-        if (slides_[i]) StopRoutine(slides_[i]);
-        slides_[i] = StartRoutine(MovingGun(slot, inPositions[i], outPositions[i]));
-    }
+    seatGuns_.Slide(*this, user->Position, Slot(user->Position), inPositions[i], outPositions[i], SeatGuns::SlideEnd::EndOfFrame);
     if (engine::GameObject* panel = Panel(user->Position)) panel->SetActive(false);
-}
-
-engine::Routine GunArenaManager::MovingGun(engine::Ref<engine::GameObject> gunDock, engine::Vec3 from, engine::Vec3 to) {
-    float elapsed = 0;
-    while (elapsed <= kSlideSeconds) {
-        if (!gunDock) co_return;
-        gunDock->transform().SetPosition(engine::Vec3::Lerp(from, to, elapsed / kSlideSeconds));
-        co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
-    }
-    co_await engine::EndOfFrame();
-    if (gunDock) gunDock->transform().SetPosition(to);
 }
 
 }  // namespace finshot

@@ -3,6 +3,7 @@
 // the match, slides their guns in, shows each player's name and remaining bullets, turns a
 // gun and fires it when the server echoes a shot, and turns the local player's taps (or
 // automatic fire) into shot requests. Every player has the first gun and one bullet kind.
+#include "client/rooms/SeatGuns.h"
 #include "client/shooting/UserInRoom.h"
 #include "client/ui/MessageBox.h"
 #include "engine/core/Math.h"
@@ -24,7 +25,7 @@ public:
 
     static constexpr int kSeats = 4;
     static constexpr float kShotSeconds = 0.25f;
-    static constexpr float kSlideSeconds = 0.5f;
+    static constexpr float kSlideSeconds = SeatGuns::kSlideSeconds;
     static constexpr float degToRad = 0.0174532924f;
     static constexpr float radToDeg = 57.29578f;
 
@@ -65,7 +66,6 @@ public:
     void GunGoOut(const std::string& id);
     void SwitchGun(std::int32_t gunCurr, const std::string& uid);
     void ChangeGun(std::int32_t gunNum, const std::string& userId);
-    engine::Routine MovingGun(engine::Ref<engine::GameObject> gunDock, engine::Vec3 from, engine::Vec3 to);
 
     void Awake() override;
     void Start() override;
@@ -81,7 +81,7 @@ private:
     // Where automatic fire aims: the nearest fish, or straight across the field.
     engine::Vec2 AutoTarget() const;
     void Fire(engine::Vec2 point);
-    std::array<engine::RoutineHandle, kSeats> slides_{};
+    SeatGuns seatGuns_;
 };
 
 }  // namespace finshot

@@ -78,7 +78,7 @@ PoolingSystem* PlayArenaManager::Pool() const { return PoolingSystem::instance; 
 void PlayArenaManager::FixedUpdate() {
     const FieldStep::FishList fish(fishes.begin(), fishes.end());
     FieldStep step{[this](const std::string& id, FishMovement* f) { RemoveFish(id, f); },
-                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }};
+                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }, {}};
     step.Run(fish, bullets, Pool());
 }
 
@@ -131,10 +131,7 @@ void PlayArenaManager::AddBullet(const TypedObject& obj, int lag) {
 void PlayArenaManager::Effect(FishMovement* fish) {
     PoolingSystem* pool = Pool();
     if (!fish || !pool) return;
-    const bool small = std::string_view(kSmallFishTypes).find(fish->type) != std::string_view::npos;
-    const int pick = engine::App::Current().random().Range(1, 5);  // 1-4
-    if (engine::GameObject* go = pool->SpawnEffect("Effect" + std::to_string(small ? pick : pick + 4), fish->transform().position()))
-        pool->RemoveObject(go, kEffectSeconds, kEffectCap);
+    FieldObjects::EffectAt(pool, *fish, FieldObjects::SmallEffect(*fish, kSmallFishTypes), kEffectSeconds);
 }
 
 void PlayArenaManager::Shaking() {
@@ -165,9 +162,7 @@ void PlayArenaManager::FishRemove(const TypedObject& obj) {
     const std::string& type = fish->type;
     if (type == "camap") {
         if (SoundManager::Instance) SoundManager::Instance->AN_Ca_To();
-        if (PoolingSystem* pool = Pool())
-            if (engine::GameObject* go = pool->SpawnEffect("EffectCaMap", fish->transform().position()))
-                pool->RemoveObject(go, 1.0f, kEffectCap);
+        FieldObjects::EffectAt(Pool(), *fish, "EffectCaMap", 1.0f);
         Shaking();
         ShowAmount(*fish, amount, UserInRoom::ReadNumber(obj, "bulletcost"));
         if (anim) return anim->DIE_SPEED(fish, gun);
@@ -205,7 +200,8 @@ void PlayArenaManager::PhaseArena(const TypedObject& obj) {
             r->Coin->SetValue(UserInRoom::ReadNumber(e, "score"));
             records.push_back(std::move(r));
         }
-        // Highest first; equal scores keep the server's order.
+        // Highest first: each place takes any later score above its own. Equal scores are never
+        // exchanged with each other, but a third record swapped past them can still reorder them.
         for (std::size_t p = 0; p < records.size(); ++p)
             for (std::size_t q = p + 1; q < records.size(); ++q)
                 if (records[p]->Coin->Value() < records[q]->Coin->Value()) {

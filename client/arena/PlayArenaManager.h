@@ -6,6 +6,7 @@
 #include "client/arena/GunArenaManager.h"
 #include "client/core/OrderedMap.h"
 #include "client/net/owners/IArenaMatch.h"
+#include "client/rooms/FieldObjects.h"
 #include "client/shooting/UserInRoom.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/BulletMovement.h"
@@ -31,7 +32,6 @@ public:
     static constexpr float kScoreSeconds = 1.2f;
     static constexpr float kBigSpinSeconds = 1.8f;
     static constexpr float kSmallFlightSeconds = 0.3f;
-    static constexpr std::size_t kEffectCap = 10;
     static constexpr const char* kSmallFishTypes = "cavangnho,caxanh,saobien,canoc";
 
     OrderedMap<std::string, FishMovement*> fishes;

@@ -74,6 +74,28 @@ T* Required(const LiveInstance<T>& slot, const Inbound& in) {
     return owner;
 }
 
+// The owners of a coin or gem room by the name of its scene; null for any other scene.
+struct RoomOwners {
+    LiveInstance<IRoomController>& room;
+    LiveInstance<IRoomGuns>& guns;
+};
+const RoomOwners* RoomOwnersOf(const std::string& scene) {
+    static const RoomOwners coin{IRoomController::Coin, IRoomGuns::Coin}, gem{IRoomController::Gem, IRoomGuns::Gem};
+    if (scene == GlobalData::scenePlayCoin) return &coin;
+    if (scene == GlobalData::scenePlayGem) return &gem;
+    return nullptr;
+}
+
+// The room controller or the guns of the active scene's room; null outside the rooms.
+IRoomController* SceneRoom(const Inbound& in) {
+    const RoomOwners* owners = RoomOwnersOf(in.scene);
+    return owners ? Required(owners->room, in) : nullptr;
+}
+IRoomGuns* SceneGuns(const Inbound& in) {
+    const RoomOwners* owners = RoomOwnersOf(in.scene);
+    return owners ? Required(owners->guns, in) : nullptr;
+}
+
 // The coin-room or gem-room guns, whichever room is live; coin first.
 IRoomGuns* LiveRoomGuns() {
     if (IRoomController::Coin) return IRoomGuns::Coin.Get();
@@ -97,11 +119,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // ---- routes ----
 
 void BonusSpeed(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin)) {
-        if (auto* room = Required(IRoomController::Coin, in)) room->Set_FishSpeed(in.obj);
-    } else if (in.In(GlobalData::scenePlayGem)) {
-        if (auto* room = Required(IRoomController::Gem, in)) room->Set_FishSpeed(in.obj);
-    }
+    if (auto* room = SceneRoom(in)) room->Set_FishSpeed(in.obj);
 }
 
 void UpdateVip(const Inbound& in) {
@@ -111,10 +129,7 @@ void UpdateVip(const Inbound& in) {
 }
 
 void AddFish(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin))
-        if (auto* room = Required(IRoomController::Coin, in)) room->AddFishSingle(in.obj);
-    if (in.In(GlobalData::scenePlayGem))
-        if (auto* room = Required(IRoomController::Gem, in)) room->AddFishSingle(in.obj);
+    if (auto* room = SceneRoom(in)) room->AddFishSingle(in.obj);
     if (in.In(GlobalData::sceneArena))
         if (auto* match = IArenaMatch::Instance.Get()) match->AddFishSingle(in.obj);
 }
@@ -174,19 +189,11 @@ void VersionResponseCode(const Inbound& in) {
 }
 
 void ChangeGun(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin)) {
-        if (auto* guns = Required(IRoomGuns::Coin, in)) guns->SetGun(in.obj);
-    } else if (in.In(GlobalData::scenePlayGem)) {
-        if (auto* guns = Required(IRoomGuns::Gem, in)) guns->SetGun(in.obj);
-    }
+    if (auto* guns = SceneGuns(in)) guns->SetGun(in.obj);
 }
 
 void GetAllFish(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin)) {
-        if (auto* room = Required(IRoomController::Coin, in)) room->LoadFishInRoom(in.obj);
-    } else if (in.In(GlobalData::scenePlayGem)) {
-        if (auto* room = Required(IRoomController::Gem, in)) room->LoadFishInRoom(in.obj);
-    }
+    if (auto* room = SceneRoom(in)) room->LoadFishInRoom(in.obj);
     if (auto* background = Required(IBackground::Instance, in)) background->SetMapWeather(in.obj);
 }
 
@@ -204,10 +211,8 @@ void GoldJackpot(const Inbound& in) {
 }
 
 void OutRoom(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin)) {
-        if (auto* room = Required(IRoomController::Coin, in)) room->OpenResult(in.obj);
-    } else if (in.In(GlobalData::scenePlayGem)) {
-        if (auto* room = Required(IRoomController::Gem, in)) room->OpenResult(in.obj);
+    if (RoomOwnersOf(in.scene)) {
+        if (auto* room = SceneRoom(in)) room->OpenResult(in.obj);
     } else if (in.message_code != 1) {
         ShowBox(in.obj.GetUtfString("message"));
     } else if (auto* lobby = IArenaLobby::Instance.Get()) {
@@ -294,20 +299,15 @@ void AllUserArena(const Inbound& in) {
 }
 
 void FishDie(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin)) {
-        if (auto* room = Required(IRoomController::Coin, in)) room->FishRemove(in.obj);
-    } else if (in.In(GlobalData::scenePlayGem)) {
-        if (auto* room = Required(IRoomController::Gem, in)) room->FishRemove(in.obj);
+    if (auto* room = SceneRoom(in)) {
+        room->FishRemove(in.obj);
     } else if (in.In(GlobalData::sceneArena)) {
         if (auto* match = Required(IArenaMatch::Instance, in)) match->FishRemove(in.obj);
     }
 }
 
 void UpdateJackpotValue(const Inbound& in) {
-    if (in.In(GlobalData::scenePlayCoin))
-        if (auto* guns = Required(IRoomGuns::Coin, in)) guns->GetJackPot(in.obj);
-    if (in.In(GlobalData::scenePlayGem))
-        if (auto* guns = Required(IRoomGuns::Gem, in)) guns->GetJackPot(in.obj);
+    if (auto* guns = SceneGuns(in)) guns->GetJackPot(in.obj);
     if (in.In(GlobalData::sceneMenu))
         if (auto* lobby = Required(ILobbyMenu::Instance, in)) lobby->GetJackPot(in.obj);
 }
@@ -325,10 +325,8 @@ void AddUserRoomGold(const Inbound& in) {
 void UserShoot(const Inbound& in) {
     if (in.message_code != 1) return;
     const int lag = SFSManager::instance ? SFSManager::instance->clientServerLag : 0;
-    if (in.In(GlobalData::scenePlayCoin)) {
-        if (auto* room = Required(IRoomController::Coin, in)) room->AddBullet(in.obj, lag);
-    } else if (in.In(GlobalData::scenePlayGem)) {
-        if (auto* room = Required(IRoomController::Gem, in)) room->AddBullet(in.obj, lag);
+    if (auto* room = SceneRoom(in)) {
+        room->AddBullet(in.obj, lag);
     } else if (in.In(GlobalData::sceneArena)) {
         if (auto* match = Required(IArenaMatch::Instance, in)) match->AddBullet(in.obj, lag);
     }

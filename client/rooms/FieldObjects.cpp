@@ -1,10 +1,22 @@
 #include "client/rooms/FieldObjects.h"
 
 #include "client/world/PoolingSystem.h"
+#include "engine/app/App.h"
 
 #include <charconv>
 
 namespace finshot {
+
+void FieldObjects::EffectAt(PoolingSystem* pool, const FishMovement& fish, const std::string& effect, float seconds) {
+    if (pool)
+        if (engine::GameObject* go = pool->SpawnEffect(effect, fish.transform().position())) pool->RemoveObject(go, seconds, kEffectCap);
+}
+
+std::string FieldObjects::SmallEffect(const FishMovement& fish, std::string_view smallTypes) {
+    const bool small = smallTypes.find(fish.type) != std::string_view::npos;
+    const int pick = engine::App::Current().random().Range(1, 5);  // 1-4
+    return "Effect" + std::to_string(small ? pick : pick + 4);
+}
 
 bool FieldObjects::ParsePoint(const std::string& text, float& x, float& y) {
     const auto sep = text.find('_');

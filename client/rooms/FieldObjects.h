@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace finshot {
 
@@ -27,6 +28,14 @@ struct FieldObjects {
     static void SpawnShot(PoolingSystem& pool, OrderedMap<std::string, BulletMovement*>& bullets, const std::string& id,
                           const std::string& type, const std::string& user, float angle, float x, float y, int lag,
                           int gunPos, const std::function<void(const std::string&, BulletMovement*)>& removeBullet);
+
+    // Death effects shown at one time, at the most.
+    static constexpr std::size_t kEffectCap = 10;
+    // A death effect from the pool at the fish, back after `seconds`; nothing without a pool.
+    static void EffectAt(PoolingSystem* pool, const FishMovement& fish, const std::string& effect, float seconds);
+    // A random one of "Effect1" ... "Effect4" when `smallTypes` contains the fish's type (a
+    // substring test), else of "Effect5" ... "Effect8".
+    static std::string SmallEffect(const FishMovement& fish, std::string_view smallTypes);
 
     // Back to the pool, or destroyed when there is none.
     static void Return(PoolingSystem* pool, FishMovement& fish);

@@ -30,29 +30,10 @@ RoomGunManager* PlayCoinManager::Guns() const {
 
 void PlayCoinManager::AskForPlayers() { SFSManager::instance->GetAllUserRoomGold(); }
 
-bool PlayCoinManager::RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
-                               const platform::typed::Object&) {
-    const std::string& type = fish.type;
-    if (type == "jackpot") {
-        JackpotCheer();
-        EffectAt(fish, "KillJackpotGold", 1.0f);
-        Shake();
-        if (Pool()) Pool()->INIT_COIN(fish.transform().position(), money, RoomValue());
-        Credit(user, money, type);
-        Die(fish, user, DieStyle::Small);
-        return true;
-    }
-    const char* card = GoldenFishEffect(type);
-    if (type == "tienca" || card) {
-        BigCatch(fish, card ? card : "KillTienCaGold");
-        // The server pays the win (and mails a card); a golden fish leaves like any big catch
-        // instead of staying frozen on the field.
-        Credit(user, win, type);
-        Die(fish, user, DieStyle::Speed);
-        Coins(fish, user);
-        return true;
-    }
-    return false;
+void PlayCoinManager::JackpotPrize(FishMovement& fish, const std::string& user, std::int64_t money) {
+    if (Pool()) Pool()->INIT_COIN(fish.transform().position(), money, RoomValue());
+    Credit(user, money, fish.type);
+    Die(fish, user, model::FishDeath::Small);
 }
 
 }  // namespace finshot

@@ -26,8 +26,7 @@ protected:
     void AskForPlayers() override;
     const char* RoomValue() const override { return "100"; }
     float SmallEffectSeconds() const override { return 1.75f; }
-    bool RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
-                  const platform::typed::Object& obj) override;
+    void JackpotPrize(FishMovement& fish, const std::string& user, std::int64_t money) override;
 };
 
 }  // namespace finshot

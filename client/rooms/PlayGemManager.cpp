@@ -64,48 +64,16 @@ void PlayGemManager::BuyGem2to5Minuste(int gem) {
     if (RoomGunManager* guns = Guns()) guns->BuyGoldGemComplete(gem);
 }
 
-const char* PlayGemManager::CardOf(const std::string& fishType) {
-    if (fishType == "cuavang") return "Card10";
-    if (fishType == "bachtuocvang") return "Card20";
-    if (fishType == "casauvang") return "Card50";
-    if (fishType == "cavoivang") return "Card100";
-    return nullptr;
+void PlayGemManager::JackpotPrize(FishMovement& fish, const std::string& user, std::int64_t money) {
+    Credit(user, money, fish.type);
+    JackpotToGun(&fish, money, user);
+    Die(fish, user, model::FishDeath::Small);
+    if (user == UserManager::UserName.value_or("")) UserManager::jackpot = static_cast<std::int32_t>(money);
 }
 
-bool PlayGemManager::RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
-                              const platform::typed::Object&) {
-    const std::string& type = fish.type;
-    if (type == "jackpot") {
-        JackpotCheer();
-        EffectAt(fish, "EffectJackpot", 2.0f);
-        Shake();
-        Credit(user, money, type);
-        JackpotToGun(&fish, money, user);
-        Die(fish, user, DieStyle::Small);
-        if (user == UserManager::UserName.value_or("")) UserManager::jackpot = static_cast<std::int32_t>(money);
-        return true;
-    }
-    if (type == "tienca") {
-        BigCatch(fish, "KillTienCa");
-        Credit(user, win, type);
-        Die(fish, user, DieStyle::Speed);
-        return true;
-    }
-    if (type == "ech") {
-        Effect(&fish);
-        Credit(user, win, type);
-        Die(fish, user, DieStyle::Rotate);
-        Coins(fish, user);
-        return true;
-    }
-    if (const char* effect = GoldenFishEffect(type)) {
-        BigCatch(fish, effect);
-        Credit(user, win, type);
-        RoomGunManager* guns = Guns();
-        FishCardToGun(&fish, guns ? guns->GunUserPosition(user) : nullptr, user, CardOf(type));
-        return true;
-    }
-    return false;
+void PlayGemManager::CardPrize(FishMovement& fish, const std::string& user, std::string_view card) {
+    RoomGunManager* guns = Guns();
+    FishCardToGun(&fish, guns ? guns->GunUserPosition(user) : nullptr, user, std::string(card));
 }
 
 engine::SpritePtr PlayGemManager::AvatarOf(const std::string& userid) const {

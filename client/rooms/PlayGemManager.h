@@ -27,8 +27,6 @@ public:
     void BuyGem2to5Minuste(int gem);
 
     // Prizes.
-    // "Card10", "Card20", "Card50" or "Card100" for the four golden fish.
-    static const char* CardOf(const std::string& fishType);
     void FishCardToGun(FishMovement* fish, engine::GameObject* shooter, const std::string& userid,
                        const std::string& typeCard);
     void JackpotToGun(FishMovement* fish, std::int64_t money, const std::string& userid);
@@ -45,8 +43,8 @@ protected:
     void AskForPlayers() override;
     const char* RoomValue() const override { return "1000"; }
     float SmallEffectSeconds() const override { return 1.5f; }
-    bool RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
-                  const platform::typed::Object& obj) override;
+    void JackpotPrize(FishMovement& fish, const std::string& user, std::int64_t money) override;
+    void CardPrize(FishMovement& fish, const std::string& user, std::string_view card) override;
 
 private:
     // The winner's seat avatar picture, for the banners.

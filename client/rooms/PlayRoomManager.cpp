@@ -86,10 +86,15 @@ void PlayRoomManager::LoadAudio() {
 void PlayRoomManager::FixedUpdate() {
     ShootingScene* scene = Scene();
     FieldStep::FishList fish;
-    if (scene) fish.assign(scene->Fishes.begin(), scene->Fishes.end());
+    FieldStep::SeatLocks locks;
+    if (scene) {
+        fish.assign(scene->Fishes.begin(), scene->Fishes.end());
+        for (std::size_t s = 0; s < locks.size(); ++s)
+            if (const ShootingGun* gun = scene->GunOfSeat(static_cast<std::int32_t>(s + 1))) locks[s] = gun->LockedFishID();
+    }
     FieldStep step{[this](const std::string& id, FishMovement* f) { RemoveFish(id, f); },
-                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }};
-    step.Run(fish, bullets, Pool());
+                   [this](const std::string& id, BulletMovement* b) { RemoveBullet(id, b); }, {}};
+    step.Run(fish, bullets, Pool(), locks);
 }
 
 void PlayRoomManager::RenderBullet(const std::string& id, BulletMovement* bullet) {
@@ -200,16 +205,11 @@ void PlayRoomManager::AddBullet(const TypedObject& obj, int lag) {
 // ---- kills ----
 
 void PlayRoomManager::EffectAt(FishMovement& fish, const std::string& effect, float seconds) {
-    if (PoolingSystem* pool = Pool())
-        if (engine::GameObject* go = pool->SpawnEffect(effect, fish.transform().position()))
-            pool->RemoveObject(go, seconds, kEffectCap);
+    FieldObjects::EffectAt(Pool(), fish, effect, seconds);
 }
 
 void PlayRoomManager::Effect(FishMovement* fish) {
-    if (!fish) return;
-    const bool small = std::string_view(kSmallFishTypes).find(fish->type) != std::string_view::npos;
-    const int pick = engine::App::Current().random().Range(1, 5);  // 1-4
-    EffectAt(*fish, "Effect" + std::to_string(small ? pick : pick + 4), SmallEffectSeconds());
+    if (fish) EffectAt(*fish, FieldObjects::SmallEffect(*fish, kSmallFishTypes), SmallEffectSeconds());
 }
 
 void PlayRoomManager::Shake() {
@@ -220,23 +220,9 @@ void PlayRoomManager::BigSound() {
     if (SoundManager::Instance) SoundManager::Instance->AN_Ca_To();
 }
 
-void PlayRoomManager::BigCatch(FishMovement& fish, const std::string& effect) {
-    BigSound();
-    EffectAt(fish, effect, 1.0f);
-    Shake();
-}
-
 void PlayRoomManager::JackpotCheer() {
     if (Scene() && Scene()->Events) Scene()->Events->OnJackpot.Invoke();
     if (SoundManager::Instance) SoundManager::Instance->YaySound();
-}
-
-const char* PlayRoomManager::GoldenFishEffect(const std::string& fishType) {
-    if (fishType == "cuavang") return "KillThe10k";
-    if (fishType == "bachtuocvang") return "KillThe20k";
-    if (fishType == "casauvang") return "KillThe50k";
-    if (fishType == "cavoivang") return "KillThe100k";
-    return nullptr;
 }
 
 void PlayRoomManager::Credit(const std::string& user, std::int64_t amount, const std::string& type) {
@@ -253,7 +239,7 @@ void PlayRoomManager::Coins(FishMovement& fish, const std::string& user) {
                                              IsGem() ? model::CoinFlightKind::Gem : model::CoinFlightKind::Coin);
 }
 
-void PlayRoomManager::Die(FishMovement& fish, const std::string& user, DieStyle style) {
+void PlayRoomManager::Die(FishMovement& fish, const std::string& user, model::FishDeath style) {
     RoomGunManager* guns = Guns();
     engine::GameObject* gun = guns ? guns->GunUserPosition(user) : nullptr;
     AnimationFishDie* anim = AnimationFishDie::Instance;
@@ -262,9 +248,10 @@ void PlayRoomManager::Die(FishMovement& fish, const std::string& user, DieStyle 
         return;
     }
     switch (style) {
-        case DieStyle::Speed: anim->DIE_SPEED(&fish, gun); break;
-        case DieStyle::Rotate: anim->DIE_ROTATE(&fish, gun); break;
-        case DieStyle::Small: anim->DIE_SMALL(&fish, gun); break;
+        case model::FishDeath::Speed: anim->DIE_SPEED(&fish, gun); break;
+        case model::FishDeath::Rotate: anim->DIE_ROTATE(&fish, gun); break;
+        case model::FishDeath::Small:
+        case model::FishDeath::CardPrize: anim->DIE_SMALL(&fish, gun); break;
     }
 }
 
@@ -286,52 +273,38 @@ void PlayRoomManager::FishRemove(const TypedObject& obj) {
 
     const std::string type = fish->type;
     const std::int64_t win = std::int64_t{UserInRoom::ReadNumber(obj, "bulletcost")} * fish->mutiplie;
-    if (type != "jackpot" && Pool()) Pool()->INIT_COIN(fish->transform().position(), win, RoomValue());
-    if (RoomKill(*fish, user, win, money, obj)) return;
-
-    struct Big {
-        const char* type;
-        const char* effect;
-        DieStyle style;
-    };
-    static const Big kBig[] = {{"brisca", "EffectCaChep", DieStyle::Speed},
-                               {"bachtuoc", "Effect8", DieStyle::Speed},
-                               {"casau", "EffectCaMap", DieStyle::Speed},
-                               {"cua", "KillTom", DieStyle::Rotate},
-                               {"casutuaura", "KillCaSuTuAura", DieStyle::Rotate}};
-    for (const Big& big : kBig)
-        if (type == big.type) {
-            BigSound();
-            EffectAt(*fish, big.effect, 1.0f);
-            Shake();
-            WinPlate(user, win);
-            Credit(user, win, type);
-            Die(*fish, user, big.style);
-            Coins(*fish, user);
-            return;
-        }
-    if (type == "cavoi") {
-        BigSound();
-        EffectAt(*fish, "KillJackpot", SmallEffectSeconds());
+    const model::SpecialFish* special = model::FindSpecialFish(type);
+    const model::KillShow* show = model::KillShowOf(type, IsGem());
+    if (show && special->jackpot) {
+        JackpotCheer();
+        EffectAt(*fish, std::string(show->effect), show->seconds);
         Shake();
-        WinPlate(user, win);
-        Credit(user, win, type);
-        Die(*fish, user, DieStyle::Speed);
-        Coins(*fish, user);
-        return;
+        return JackpotPrize(*fish, user, money);
     }
-    if (type == "cachinh" || type == "rua" || type == "cahe" || type == "casutu" || type == "cadenlong") {
-        Effect(fish);
-        Credit(user, win, type);
-        Die(*fish, user, type == "cachinh" || type == "rua" ? DieStyle::Speed : DieStyle::Rotate);
-        Coins(*fish, user);
-        return;
-    }
+    if (Pool()) Pool()->INIT_COIN(fish->transform().position(), win, RoomValue());
+    if (show) return ShowKill(*fish, user, win, *special, *show);
     if (!IsGem() && obj.HasKey("rewardtype")) return LuckyBox(*fish, user, obj);
     Effect(fish);
     if (!IsGem()) Coins(*fish, user);
     Credit(user, win, type);
-    Die(*fish, user, DieStyle::Small);
+    Die(*fish, user, model::FishDeath::Small);
+}
+
+void PlayRoomManager::ShowKill(FishMovement& fish, const std::string& user, std::int64_t win, const model::SpecialFish& row,
+                               const model::KillShow& show) {
+    if (show.bigSound) BigSound();
+    if (show.effect.empty())
+        Effect(&fish);
+    else
+        EffectAt(fish, std::string(show.effect), show.seconds);
+    if (show.shake) Shake();
+    if (show.winPlate) WinPlate(user, win);
+    Credit(user, win, fish.type);
+    if (show.death == model::FishDeath::CardPrize)
+        CardPrize(fish, user, row.cardName);
+    else
+        Die(fish, user, show.death);
+    if (show.coins) Coins(fish, user);
 }
 
 void PlayRoomManager::WinPlate(const std::string& user, std::int64_t win) {

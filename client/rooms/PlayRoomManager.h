@@ -2,10 +2,11 @@
 // The room controller shared by coin and gem rooms: asks for the fish and the players,
 // spawns fish and bullets as the server announces them, drives every fish and bullet once
 // per fixed tick, plays the server's kill verdicts and handles leaving. PlayCoinManager and
-// PlayGemManager differ in presentation: the kill table's few differing rows, the coin
-// flight, the room value of score texts and the gem room's prizes.
+// PlayGemManager differ in presentation: the jackpot, the coin flight, the room value of
+// score texts and the gem room's prizes; the special fish rows are shared (model).
 #include "client/core/OrderedMap.h"
 #include "client/net/owners/IRoomController.h"
+#include "client/rooms/FieldObjects.h"
 #include "client/rooms/RoomGunManager.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
@@ -17,16 +18,18 @@
 #include "engine/object/GameObject.h"
 #include "model/catalogue/AllFish.h"
 #include "model/payout/CoinLayout.h"
+#include "model/payout/SpecialFish.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace finshot {
 
 class PlayRoomManager : public engine::Component, public IRoomController {
 public:
-    static constexpr std::size_t kEffectCap = 10;
+    static constexpr std::size_t kEffectCap = FieldObjects::kEffectCap;
     static constexpr float kLuckyBoxSeconds = 5.0f;
     static constexpr float kWinPlateSeconds = 2.0f;
     static constexpr const char* kSmallFishTypes = "canho,cavangnho,cachuon,canoc";
@@ -83,9 +86,11 @@ protected:
     // The room value score texts are sized by: "100" or "1000".
     virtual const char* RoomValue() const = 0;
     virtual float SmallEffectSeconds() const = 0;
-    // The kill table's rows where the two rooms differ; true when handled.
-    virtual bool RoomKill(FishMovement& fish, const std::string& user, std::int64_t win, std::int64_t money,
-                          const platform::typed::Object& obj) = 0;
+    // The jackpot fish after its cheer, effect and shake: the room's own banner, the credit of
+    // the jackpot and the death.
+    virtual void JackpotPrize(FishMovement& fish, const std::string& user, std::int64_t money) = 0;
+    // The card prize a special fish's kill may show in place of its death; none by default.
+    virtual void CardPrize(FishMovement&, const std::string&, std::string_view) {}
 
     bool IsGem() const { return Kind() == ShootingSceneType::GEM; }
     ShootingScene* Scene() const { return Game::Shooting.Get(); }
@@ -95,17 +100,15 @@ protected:
     void EffectAt(FishMovement& fish, const std::string& effect, float seconds);
     void Shake();
     void BigSound();
-    // A big catch: the big sound, the kill effect for a second and the shake.
-    void BigCatch(FishMovement& fish, const std::string& effect);
     // The jackpot fish: the scene's jackpot event and the cheer.
     void JackpotCheer();
-    // The kill effect of the four golden fish that pay a phone card ("KillThe10k" ...), or null.
-    static const char* GoldenFishEffect(const std::string& fishType);
     void Credit(const std::string& user, std::int64_t amount, const std::string& type);
     void Coins(FishMovement& fish, const std::string& user);
-    enum class DieStyle { Speed, Rotate, Small };
     // Ends in the shooter's gun; without a gun or the animator the fish goes straight back.
-    void Die(FishMovement& fish, const std::string& user, DieStyle style);
+    void Die(FishMovement& fish, const std::string& user, model::FishDeath style);
+    // A special fish's row of the shared kill table (model/payout/SpecialFish.h), in its order.
+    void ShowKill(FishMovement& fish, const std::string& user, std::int64_t win, const model::SpecialFish& row,
+                  const model::KillShow& show);
     void ReturnFish(FishMovement& fish);
     void LuckyBox(FishMovement& fish, const std::string& user, const platform::typed::Object& obj);
     // The plate a big catch raises over the field: the shooter and the win, for two seconds.

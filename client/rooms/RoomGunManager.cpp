@@ -8,12 +8,12 @@
 #include "client/ui/Loading.h"
 #include "client/ui/SoundManager.h"
 #include "client/world/SaveLoadData.h"
-#include "engine/anim/SkeletonComponent.h"
 #include "engine/app/App.h"
 #include "engine/app/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "model/progression/VipRules.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -36,16 +36,6 @@ engine::ui::Text* BetLabel(engine::GameObject* seat) {
     return label ? label->GetComponent<engine::ui::Text>() : nullptr;
 }
 
-engine::anim::SkeletonComponent* ModelSkeleton(engine::GameObject* model) {
-    engine::GameObject* holder = Child(model, 0);
-    return holder ? holder->GetComponent<engine::anim::SkeletonComponent>() : nullptr;
-}
-
-void PlayOnce(engine::GameObject* model, const char* animation) {
-    if (auto* ske = ModelSkeleton(model))
-        if (ske->skeletonData()) ske->state().SetAnimation(0, animation, false);
-}
-
 std::string Money(std::int64_t v) {
     return SaveLoadData::FormatMoney(static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)));
 }
@@ -60,14 +50,6 @@ std::int32_t RoomGunManager::VipGunModel(std::int32_t gunType) {
         case 4: return 13;
         default: return 0;
     }
-}
-
-std::size_t RoomGunManager::UnlockedVipGuns(std::int32_t vipLevel, std::size_t count) {
-    if (vipLevel > 5) return count;
-    if (vipLevel > 3) return count >= 1 ? count - 1 : 0;
-    if (vipLevel > 2) return count >= 2 ? count - 2 : 0;
-    if (vipLevel > 1) return std::min<std::size_t>(1, count);
-    return 0;
 }
 
 void RoomGunManager::Awake() {
@@ -205,14 +187,7 @@ void RoomGunManager::ChangeGun(std::int32_t gunNum, const std::string& userId) {
     ShootingScene* scene = Scene();
     UserInRoom* user = scene ? scene->User(userId) : nullptr;
     if (!user) return;
-    engine::GameObject* gun = Seat(user->Position);
-    engine::GameObject* models = gun ? gun->Find("Gun") : nullptr;
-    if (models)
-        for (std::size_t k = 0; k < models->childCount(); ++k) {
-            const bool shown = static_cast<std::int32_t>(k) == gunNum;
-            models->child(k)->SetActive(shown);
-            if (shown) PlayOnce(models->child(k), "idle");
-        }
+    SeatGuns::ShowModel(Seat(user->Position), gunNum);
     user->gunType = gunNum;
 }
 
@@ -255,7 +230,7 @@ void RoomGunManager::Shoot(const std::string& username, std::int32_t coin, float
         engine::GameObject* model = models->child(static_cast<std::size_t>(user->gunType));
         const bool below = inPositions[static_cast<std::size_t>(user->Position - 1)].y < 0;
         model->transform().SetLocalRotation(below ? angle - 90 : angle + 90);
-        PlayOnce(model, "shot");
+        SeatGuns::PlayOnce(model, "shot");
     }
     user->Coin->SetValue(coin);
     if (IsOwn(username) && SoundManager::Instance) SoundManager::Instance->ShootSound(1);
@@ -285,8 +260,7 @@ void RoomGunManager::GunComeIn(const std::string& id) {
     engine::GameObject* gun = user ? Seat(user->Position) : nullptr;
     if (!gun) return;
     const auto i = static_cast<std::size_t>(user->Position - 1);
-    if (slides_[i]) StopRoutine(slides_[i]);
-    slides_[i] = StartRoutine(MovingGun(gun, outPositions[i], inPositions[i]));
+    seatGuns_.Slide(*this, user->Position, gun, outPositions[i], inPositions[i], SeatGuns::SlideEnd::HoldOneFrame);
 }
 
 void RoomGunManager::GunGoOut(const std::string& id) {
@@ -294,24 +268,9 @@ void RoomGunManager::GunGoOut(const std::string& id) {
     UserInRoom* user = scene ? scene->User(id) : nullptr;
     if (!user) return;
     const auto i = static_cast<std::size_t>(user->Position - 1);
-    if (engine::GameObject* gun = Seat(user->Position)) {
-        if (slides_[i]) StopRoutine(slides_[i]);
-        slides_[i] = StartRoutine(MovingGun(gun, inPositions[i], outPositions[i]));
-    }
+    seatGuns_.Slide(*this, user->Position, Seat(user->Position), inPositions[i], outPositions[i],
+                    SeatGuns::SlideEnd::HoldOneFrame);
     if (ShootingUserPanel* panel = Panel(user->Position)) panel->gameObject().SetActive(false);
-}
-
-engine::Routine RoomGunManager::MovingGun(engine::Ref<engine::GameObject> gunDock, engine::Vec3 from, engine::Vec3 to) {
-    float elapsed = 0;
-    while (elapsed <= kSlideSeconds) {
-        if (!gunDock) co_return;
-        gunDock->transform().SetPosition(engine::Vec3::Lerp(from, to, elapsed / kSlideSeconds));
-        co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
-    }
-    if (gunDock) gunDock->transform().SetPosition(engine::Vec3::Lerp(from, to, 1));
-    co_await engine::NextFrame();
-    if (gunDock) gunDock->transform().SetPosition(to);
 }
 
 void RoomGunManager::NextGun() {
@@ -356,7 +315,8 @@ void RoomGunManager::DisplayGunVip() { UnLockGunVip(); }
 
 void RoomGunManager::UnLockGunVip() {
     listGunVipUnLock.clear();
-    const std::size_t n = UnlockedVipGuns(Session::CurrentVIPLevel->Value(), listGunVip.size());
+    const auto n = static_cast<std::size_t>(
+        model::VipGunsUnlocked(Session::CurrentVIPLevel->Value(), static_cast<std::int32_t>(listGunVip.size())));
     const engine::SpritePtr equip = engine::App::Current().resources().LoadSprite(kVipEquipPicture);
     for (std::size_t i = 0; i < n; ++i) {
         auto* b = listGunVip[i].Get();

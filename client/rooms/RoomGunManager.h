@@ -6,6 +6,7 @@
 // and GunGemManager differ only in the room's bullets, commands and a few pictures.
 #include "client/core/Game.h"
 #include "client/net/owners/IRoomGuns.h"
+#include "client/rooms/SeatGuns.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/shooting/ShootingUserPanel.h"
 #include "engine/core/Math.h"
@@ -26,7 +27,7 @@ namespace finshot {
 class RoomGunManager : public engine::Component, public IRoomGuns {
 public:
     static constexpr int kSeats = 4;
-    static constexpr float kSlideSeconds = 0.5f;
+    static constexpr float kSlideSeconds = SeatGuns::kSlideSeconds;
     static constexpr float kJackpotPollSeconds = 0.5f;
     static constexpr float kJackpotStartSeconds = 2.0f;
     static constexpr float kJackpotUpdateSeconds = 0.4f;
@@ -45,8 +46,6 @@ public:
 
     // VIP gun "guntype" 1-4 -> gun model; 0 for anything else.
     static std::int32_t VipGunModel(std::int32_t gunType);
-    // How many VIP buttons a VIP level unlocks out of count.
-    static std::size_t UnlockedVipGuns(std::int32_t vipLevel, std::size_t count);
 
     // IRoomGuns
     void LoadGunUser(const platform::typed::Object& obj) override;
@@ -73,7 +72,6 @@ public:
     void DisplayGunVip();
     void UnLockGunVip();
 
-    engine::Routine MovingGun(engine::Ref<engine::GameObject> gunDock, engine::Vec3 from, engine::Vec3 to);
     engine::Routine Update_Jackpot();
     engine::Routine updateJackPot(std::int32_t from, std::int32_t to);
 
@@ -109,7 +107,7 @@ protected:
 
 private:
     engine::Routine JackpotPoll();
-    std::array<engine::RoutineHandle, kSeats> slides_{};
+    SeatGuns seatGuns_;
     engine::RoutineHandle jackpotCount_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 // Size of the play field and of one simulation step, shared by the client and the server.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -7,6 +8,8 @@ namespace finshot::model {
 
 // One movement step is one 20 ms fixed tick (50 steps a second); all lag arithmetic uses it.
 inline constexpr std::int32_t kStepMs = 20;
+inline constexpr std::chrono::milliseconds kStep{kStepMs};
+inline constexpr std::int32_t kStepsPerSecond = 1000 / kStepMs;
 // Degrees to radians exactly as both sides round it, so headings give the same floats.
 inline constexpr float kDegToRad = 0.017453292f;
 

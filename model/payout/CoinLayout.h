@@ -1,6 +1,6 @@
 #pragma once
-// Where the coins of a kill spring out, by the fish's multiplier. Both sides use it: the
-// client to draw the flight, the server to know what a kill shows.
+// Where the coins of a kill spring out, by the fish's multiplier: the client's kill animation
+// draws the coin flight from it. The server has no use for it.
 #include <cstddef>
 #include <vector>
 

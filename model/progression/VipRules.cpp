@@ -44,4 +44,17 @@ std::optional<std::int64_t> VipGemsMissing(std::int64_t gems, std::int32_t level
     return above->requirement - gems;
 }
 
+std::int32_t VipGunsUnlocked(std::int32_t vipLevel, std::int32_t guns) {
+    guns = std::max(guns, 0);
+    if (vipLevel > 5) return guns;
+    if (vipLevel > 3) return std::max(guns - 1, 0);
+    if (vipLevel > 2) return std::max(guns - 2, 0);
+    if (vipLevel > 1) return std::min(guns, 1);
+    return 0;
+}
+
+bool VipGunAllowed(std::int32_t vipLevel, std::int32_t gunType) {
+    return gunType == 0 || (gunType >= 1 && gunType <= VipGunsUnlocked(vipLevel));
+}
+
 }  // namespace finshot::model

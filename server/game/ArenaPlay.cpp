@@ -5,6 +5,8 @@
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/ArenaRules.h"
+
+#include "model/motion/PlayField.h"
 #include "server/rules/KillOdds.h"
 
 #include "platform/log/Log.h"

@@ -2,7 +2,6 @@
 
 #include "server/data/CatalogueSet.h"
 
-#include "model/motion/HitBox.h"
 #include "model/motion/PlayField.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +16,18 @@ namespace {
 
 bool SwimsIn(const FishKind& kind, std::string_view room) {
     return std::find(kind.rooms.begin(), kind.rooms.end(), room) != kind.rooms.end();
+}
+
+// Drops the entries whose index `gone` names, keeping the order of the others.
+template <class T, class Gone>
+void CloseUp(std::vector<T>& table, Gone gone) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!gone(i)) {
+            if (keep != i) table[keep] = std::move(table[i]);
+            ++keep;
+        }
+    table.resize(keep);
 }
 
 // How many like fish come together, by size.
@@ -120,6 +131,41 @@ void GameRoom::DropBulletsOf(std::int32_t userId) {
     std::erase_if(liveBullets_, [&](const LiveBullet& b) { return b.userId == userId; });
 }
 
+// The room's tables as the shared step sees them.
+struct GameRoom::FieldSide {
+    GameRoom& room;
+    TickResult& result;
+    float multiplier;
+
+    std::size_t BulletCount() const { return room.liveBullets_.size(); }
+    model::Step2 BulletAt(std::size_t i) const { return {room.liveBullets_[i].motion.posX, room.liveBullets_[i].motion.posY}; }
+    std::int32_t BulletSeat(std::size_t i) const { return room.liveBullets_[i].motion.gunPos; }
+    void MoveBullet(std::size_t i) { model::StepBullet(room.liveBullets_[i].motion); }
+    void BulletLeaves(std::size_t) {}
+    std::size_t FishCount() const { return room.fish_.size(); }
+    model::Step2 FishAt(std::size_t j) const { return {room.fish_[j].motion.posX, room.fish_[j].motion.posY}; }
+    float FishRadius(std::size_t j) const { return room.fish_[j].kind->info.Radius; }
+    void MoveFish(std::size_t j) { model::StepFish(room.fish_[j].motion, *room.fish_[j].path, multiplier); }
+    void FishLeaves(std::size_t j) { room.DropLocksOn(room.fish_[j].id); }
+    void Strike(std::size_t j, std::size_t i) {
+        const LiveFish& f = room.fish_[j];
+        result.strikes.push_back({room.liveBullets_[i], f.id, f.kind});
+    }
+};
+
+// A lock by user as the step reads it: by the seat the user's bullets leave from, on the
+// locked fish's place in the table.
+model::SeatLocks GameRoom::LocksBySeat() {
+    model::SeatLocks out = model::kNoLocks;
+    for (const auto& [userId, fishId] : locks_) {
+        const Seat* seat = SeatOf(userId);
+        if (!seat || seat->position < 1 || seat->position > kSeats) continue;
+        const auto at = std::find_if(fish_.begin(), fish_.end(), [&](const LiveFish& f) { return f.id == fishId; });
+        if (at != fish_.end()) out[static_cast<std::size_t>(seat->position - 1)] = static_cast<std::uint32_t>(at - fish_.begin());
+    }
+    return out;
+}
+
 TickResult GameRoom::Tick() {
     TickResult result;
     ++ticks_;
@@ -135,51 +181,12 @@ TickResult GameRoom::Tick() {
     }
     const float multiplier = speed_.At(now);
 
-    // Bullets past the edge go before they move, as on the client.
-    std::erase_if(liveBullets_, [](const LiveBullet& b) { return model::BulletOutOfField(b.motion.posX, b.motion.posY); });
-    for (LiveBullet& b : liveBullets_) model::StepBullet(b.motion);
-
-    // Each fish in table order: leaves, or moves and takes the first bullet in its box. A
-    // bullet therefore strikes at most one fish, the earliest in the table.
-    fieldBullets_.clear();
-    for (const LiveBullet& b : liveBullets_) fieldBullets_.push_back({b.motion.posX, b.motion.posY, b.motion.gunPos});
-    field_.Reset(fieldBullets_);
-    const auto lockAllows = [&](std::uint32_t i) {
-        const auto lock = locks_.find(liveBullets_[i].userId);
-        return lock == locks_.end() || lock->second == *currentFish_;
-    };
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < fish_.size(); ++i) {
-        LiveFish& f = fish_[i];
-        if (model::FishOutOfField(f.motion.posX, f.motion.posY)) {
-            DropLocksOn(f.id);
-            continue;
-        }
-        model::StepFish(f.motion, *f.path, multiplier);
-        // Every bullet in the box is spent on this fish, as the client draws a net for each.
-        const float r = f.kind->info.Radius;
-        if (!liveBullets_.empty()) {
-            currentFish_ = &f.id;
-            if (options_.bruteForceStrikes)
-                BruteForceTake(f.motion.posX, f.motion.posY, r);
-            else
-                field_.Take(f.motion.posX, f.motion.posY, r, struck_, locks_.empty() ? std::function<bool(std::uint32_t)>() : lockAllows);
-            for (std::uint32_t b : struck_) result.strikes.push_back({liveBullets_[b], f.id, f.kind});
-        }
-        if (keep != i) fish_[keep] = std::move(fish_[i]);
-        ++keep;
-    }
-    fish_.resize(keep);
-    if (!liveBullets_.empty()) {
-        std::size_t kept = 0;
-        for (std::size_t b = 0; b < liveBullets_.size(); ++b)
-            if (!field_.Taken(static_cast<std::uint32_t>(b)) && !bruteTaken(b)) {
-                if (kept != b) liveBullets_[kept] = std::move(liveBullets_[b]);
-                ++kept;
-            }
-        liveBullets_.resize(kept);
-    }
-    bruteTaken_.clear();
+    FieldSide side{*this, result, multiplier};
+    step_.allPairs = options_.bruteForceStrikes;
+    step_.Run(side, LocksBySeat());
+    // The step keeps every index as it was; only now do the tables close up.
+    CloseUp(fish_, [&](std::size_t i) { return step_.FishLeft(i); });
+    CloseUp(liveBullets_, [&](std::size_t i) { return step_.BulletGone(i); });
 
     if (options_.spawnEveryTicks > 0 && ticks_ % static_cast<std::uint64_t>(options_.spawnEveryTicks) == 0 &&
         static_cast<std::int32_t>(fish_.size()) < options_.maxFish) {
@@ -199,21 +206,6 @@ TickResult GameRoom::Tick() {
         result.weatherChanged = true;
     }
     return result;
-}
-
-// The all-pairs test the grid must agree with, kept for comparing the two.
-void GameRoom::BruteForceTake(float fx, float fy, float r) {
-    struck_.clear();
-    bruteTaken_.resize(liveBullets_.size(), 0);
-    for (std::uint32_t i = 0; i < liveBullets_.size(); ++i) {
-        if (bruteTaken_[i]) continue;
-        const LiveBullet& b = liveBullets_[i];
-        if (!locks_.empty())
-            if (const auto lock = locks_.find(b.userId); lock != locks_.end() && lock->second != *currentFish_) continue;
-        if (!model::BulletHitsFish(fx, fy, r, b.motion.posX, b.motion.posY, b.motion.gunPos)) continue;
-        bruteTaken_[i] = 1;
-        struck_.push_back(i);
-    }
 }
 
 bool GameRoom::RemoveFish(const std::string& id) {

@@ -6,8 +6,8 @@
 #include "server/game/RoomOptions.h"
 #include "server/store/Storage.h"
 
-#include "model/motion/BulletField.h"
 #include "model/motion/BulletMotion.h"
+#include "model/motion/FieldStep.h"
 #include "model/motion/FishMotion.h"
 #include "model/motion/SpeedSchedule.h"
 
@@ -137,8 +137,8 @@ public:
     std::int32_t BulletsOf(std::int32_t userId) const;
     void DropBulletsOf(std::int32_t userId);
 
-    // One 20 ms step: bullets leave or move, then each fish leaves or moves and takes the
-    // first bullet inside its box; waves and weather run on their counters.
+    // One 20 ms step of the shared field rule (model::FieldStep), target locks included;
+    // waves and weather run on their counters.
     TickResult Tick();
 
     // Places a group now (also used by the timer inside Tick); none when no kind can swim.
@@ -203,13 +203,9 @@ private:
     model::SpeedSchedule speed_;
     std::vector<RunningSkill> skills_;
     std::map<std::int32_t, std::string> locks_;  // user id -> fish id
-    void BruteForceTake(float fx, float fy, float r);
-    bool bruteTaken(std::size_t b) const { return b < bruteTaken_.size() && bruteTaken_[b]; }
-    model::BulletField field_;
-    std::vector<model::FieldBullet> fieldBullets_;
-    std::vector<std::uint32_t> struck_;
-    std::vector<std::uint8_t> bruteTaken_;
-    const std::string* currentFish_ = nullptr;  // the fish whose box is being searched (for target locks)
+    struct FieldSide;
+    model::SeatLocks LocksBySeat();
+    model::FieldStep step_;
 };
 
 }  // namespace finshot::server::game

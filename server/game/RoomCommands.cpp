@@ -8,6 +8,8 @@
 #include "server/rules/KillOdds.h"
 #include "server/rules/RoomRules.h"
 
+#include "model/progression/VipRules.h"
+
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -137,7 +139,7 @@ void ChangeGun(RoomContext& room, Session& s, const Command& c) {
     const std::int32_t bullet = c.params.GetInt("bullettype");
     const std::int32_t gun = c.params.GetInt("guntype");
     const bool ok = bullet >= 0 && bullet < static_cast<std::int32_t>(room.play().bullets().size()) &&
-                    rules::VipGunAllowed(seat->vip, gun);
+                    model::VipGunAllowed(seat->vip, gun);
     if (!ok) {
         log::Info("game: {}: gun {} / VIP gun {} refused at VIP level {}", s.Who(), bullet, gun, seat->vip);
         Object p = Refusal(room.core().catalogues(), kGunRefused);

@@ -9,6 +9,8 @@
 #include "server/rules/KillOdds.h"
 #include "server/rules/RoomRules.h"
 
+#include "model/motion/PlayField.h"
+
 #include "platform/log/Log.h"
 #include "platform/wire/Replies.h"
 

@@ -1,5 +1,6 @@
 #include "server/game/RoomLoop.h"
 
+#include "model/motion/PlayField.h"
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
 
@@ -9,7 +10,7 @@ using platform::typed::Object;
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto kTick = 20ms;
+constexpr auto kTick = model::kStep;
 }  // namespace
 
 RoomLoop::RoomLoop(ServerCore& core, Executor executor, std::unique_ptr<GameRoom> room, TickHandler onTick)

@@ -2,6 +2,8 @@
 // Settings of the coin and gem rooms: odds, fish waves, and the limits a room keeps.
 #include "server/rules/KillOdds.h"
 
+#include "model/motion/PlayField.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +19,8 @@ struct RoomOptions {
 
     std::int32_t maxFish = 60;              // live fish a room keeps at most
     std::int32_t spawnEveryTicks = 40;      // a new group of like fish this often (20 ms ticks)
-    std::int32_t waveEveryTicks = 50 * 90;  // "change_wave": a new map
-    std::int32_t weatherEveryTicks = 50 * 45;  // "weather": day and night take turns
+    std::int32_t waveEveryTicks = model::kStepsPerSecond * 90;  // "change_wave": a new map
+    std::int32_t weatherEveryTicks = model::kStepsPerSecond * 45;  // "weather": day and night take turns
     std::int32_t mapCount = 3;              // background pictures the client has
     double bonusSpeedChance = 0.02;         // per spawn: one fish gets a burst ("bonus_speed")
     float bonusSpeed = 0.02f;

@@ -5,6 +5,8 @@
 
 #include "server/data/CatalogueSet.h"
 
+#include "model/motion/PlayField.h"
+
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -20,7 +22,7 @@ constexpr const char* kNoUses = "skill_failed_901";
 constexpr const char* kNotInRoom = "skill_failed_902";
 constexpr const char* kRunning = "skill_failed_903";
 constexpr const char* kNoTarget = "skill_failed_904";
-constexpr std::int64_t kTicksPerSecond = 50;
+constexpr std::int64_t kTicksPerSecond = model::kStepsPerSecond;
 
 SkillUses Starting(ServerCore& core, const SkillDef& def) {
     const std::int32_t uses = core.options().rooms.skillStartUses;

@@ -1,15 +1,11 @@
 #pragma once
-// Room rules that are not odds: VIP guns, card prizes, lucky-box fish, entry checks.
+// Room rules that are not odds: card prizes and lucky-box fish, read from the special-fish
+// table the client's rooms show kills by (model/payout/SpecialFish.h). The VIP guns a
+// level may use are model::VipGunAllowed.
 #include <cstdint>
 #include <string_view>
 
 namespace finshot::server::rules {
-
-// VIP guns 1-4 a VIP level may use: level above 1 -> gun 1; above 2 -> 1-2; above 3 -> 1-3;
-// above 5 -> all four (the unlocking the client shows).
-std::int32_t VipGunsUnlocked(std::int32_t vipLevel);
-// Gun 0 (no VIP gun) is always allowed; 1-4 when unlocked; anything else never.
-bool VipGunAllowed(std::int32_t vipLevel, std::int32_t gunType);
 
 // Value in thousands of the phone card a card fish pays ("cuavang" 10 ... "cavoivang" 100);
 // 0 for any other type.

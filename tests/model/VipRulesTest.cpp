@@ -36,5 +36,22 @@ TEST(VipRules, ProgressAndGemsToTheNextLevel) {
     EXPECT_FALSE(VipProgress(10, 7, kRows));
 }
 
+TEST(VipRules, GunsUnlockByLevel) {
+    struct Case {
+        int level;
+        int unlocked;
+    };
+    for (const Case c : {Case{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {10, 4}}) {
+        EXPECT_EQ(VipGunsUnlocked(c.level), c.unlocked) << "level " << c.level;
+        for (int gun = 1; gun <= 4; ++gun) EXPECT_EQ(VipGunAllowed(c.level, gun), gun <= c.unlocked) << c.level << "/" << gun;
+        EXPECT_TRUE(VipGunAllowed(c.level, 0));
+    }
+    EXPECT_FALSE(VipGunAllowed(10, 5));
+    EXPECT_FALSE(VipGunAllowed(10, -1));
+    // Fewer buttons than guns: "all but the last two" of one is none.
+    EXPECT_EQ(VipGunsUnlocked(3, 1), 0);
+    EXPECT_EQ(VipGunsUnlocked(2, 0), 0);
+}
+
 }  // namespace
 }  // namespace finshot::model

@@ -1,6 +1,7 @@
 #include "tests/client/rooms/RoomFixture.h"
 
 #include "client/core/Global.h"
+#include "engine/anim/LightningBolt.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
@@ -75,6 +76,37 @@ TEST_F(CoinRoomTest, BulletsStartAheadByTheLagAndStrikeOnlyDrawsANet) {
     Seconds(0.7);
     EXPECT_EQ(pool->Holder("LuoibulletGun1")->childCount(), 1u);  // the net went back after 0.6 s
     EXPECT_TRUE(Sent("fish_die").empty());
+}
+
+// A seat locked on a fish (a targeted skill) strikes only that fish, as the server counts
+// it: its bullets fly through any other, until the locked fish has left the table.
+TEST_F(CoinRoomTest, ALockedSeatsBulletsPassOtherFishUntilTheLockedOneIsGone) {
+    Frame();
+    Players({Seat("alice", 3, 5000), Seat("bob", 4, 5000)});
+    AddOne("near", "cua", "0_1");
+    AddOne("far", "caxanh", "0_3");
+    ShootingGun* gun = scene->GunOfSeat(3);
+    auto* bolt = engine::GameObject::Create("bolt", &gun->gameObject())->AddComponent<engine::anim::LightningBolt>();
+    gun->SkillLightning = bolt;
+    gun->SetTarget("far");
+    // Up from the middle: the box of "near" is reached on the second step, that of "far" on the ninth.
+    auto flight = [&](const std::string& user, const std::string& id) {
+        room->AddBullet(Shot(user, 90, 4900, "0_0", id), 0);
+        int steps = 0;
+        while (room->bullets.contains(id) && steps < 20) {
+            room->FixedUpdate();
+            ++steps;
+        }
+        return steps;
+    };
+    EXPECT_EQ(flight("alice", "a1"), 9);
+    EXPECT_EQ(flight("bob", "b1"), 2);  // another seat's bullets strike as ever
+    bolt->gameObject().SetActive(false);  // the skill ended
+    EXPECT_EQ(flight("alice", "a2"), 2);
+    bolt->gameObject().SetActive(true);
+    room->FishRemove(Kill("bob", "far", 100));
+    EXPECT_EQ(flight("alice", "a3"), 2);  // its fish is gone: the lock holds nothing back
+    EXPECT_TRUE(scene->Fishes.ContainsKey("near"));
 }
 
 TEST_F(CoinRoomTest, BulletsLeavingTheFieldAreDropped) {

@@ -53,12 +53,29 @@ TEST_F(SeatsTest, BetChangesWrapAndAskTheServer) {
     EXPECT_EQ(scene->User("alice")->gunVipCurrent, 3);
 }
 
+// The buttons follow the shared rule (model::VipGunsUnlocked): the first ones, enabled.
 TEST_F(SeatsTest, VipLevelsUnlockGuns) {
+    for (int i = 0; i < 4; ++i) {
+        auto* b = engine::GameObject::Create("vip" + std::to_string(i))->AddComponent<engine::ui::Button>();
+        b->interactable = false;
+        guns->listGunVip.push_back(b);
+    }
     const struct {
         int level;
         std::size_t unlocked;
-    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 4}};
-    for (const auto& c : cases) EXPECT_EQ(RoomGunManager::UnlockedVipGuns(c.level, 4), c.unlocked) << c.level;
+    } cases[] = {{0, 0}, {2, 1}, {4, 3}, {6, 4}};
+    for (const auto& c : cases) {
+        Session::CurrentVIPLevel->SetValue(c.level);
+        guns->DisplayGunVip();
+        ASSERT_EQ(guns->listGunVipUnLock.size(), c.unlocked) << c.level;
+        for (std::size_t i = 0; i < c.unlocked; ++i) {
+            EXPECT_EQ(guns->listGunVipUnLock[i].Get(), guns->listGunVip[i].Get());
+            EXPECT_TRUE(guns->listGunVip[i]->interactable);
+        }
+        if (c.level == 4) {
+            EXPECT_FALSE(guns->listGunVip[3]->interactable);
+        }
+    }
 }
 
 TEST_F(SeatsTest, JackpotRoundsDownAndIsStored) {

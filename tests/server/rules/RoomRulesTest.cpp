@@ -1,23 +1,9 @@
-// VIP guns by level and the card fish.
+// The card fish and the fish a coin room's lucky box may stand in for.
 #include "server/rules/RoomRules.h"
 
 #include <gtest/gtest.h>
 
 using namespace finshot::server::rules;
-
-TEST(RoomRules, VipGunsUnlockByLevel) {
-    struct Case {
-        int level;
-        int unlocked;
-    };
-    for (const Case c : {Case{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {10, 4}}) {
-        EXPECT_EQ(VipGunsUnlocked(c.level), c.unlocked) << "level " << c.level;
-        for (int gun = 1; gun <= 4; ++gun) EXPECT_EQ(VipGunAllowed(c.level, gun), gun <= c.unlocked) << c.level << "/" << gun;
-        EXPECT_TRUE(VipGunAllowed(c.level, 0));
-    }
-    EXPECT_FALSE(VipGunAllowed(10, 5));
-    EXPECT_FALSE(VipGunAllowed(10, -1));
-}
 
 TEST(RoomRules, CardFishAndLuckyBoxFish) {
     EXPECT_EQ(CardValue("cuavang"), 10);
