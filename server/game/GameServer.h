@@ -49,7 +49,8 @@ struct GameServerOptions {
     std::size_t untrustedMessageSize = 16 * 1024;
     std::chrono::milliseconds packetTimeout{10000};  // a started packet must be whole by then
     std::chrono::milliseconds idleTimeout{60000};    // nothing received (the client pings every 4 s)
-    // Open connections in all and from one address; past a cap a new one is closed at once.
+    // Open connections in all: past it a new one is closed at once. From one address, those
+    // without a checked token: past it the longest-waiting of them is closed for the new one.
     std::size_t maxConnections = 20000;
     std::size_t maxConnectionsPerAddress = 200;
     // Unread input and unsent output of all connections together; the connection that

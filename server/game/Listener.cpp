@@ -94,23 +94,40 @@ void Listener::Accept(tcp::acceptor& acceptor, bool websocket) {
 }
 
 bool Listener::Admit(const std::string& address) {
-    const auto it = perAddress_.find(address);
-    const bool addressFull = it != perAddress_.end() && it->second >= options().maxConnectionsPerAddress;
-    const bool allFull = sessions_.size() >= options().maxConnections;
-    if (!addressFull && !allFull) return true;
+    if (sessions_.size() >= options().maxConnections) {
+        CapLog("game: connection cap reached: " + std::to_string(sessions_.size()) +
+               " open in all (game.max_connections); new ones refused");
+        return false;
+    }
+    const auto it = untrusted_.find(address);
+    if (it == untrusted_.end() || it->second.size() < std::max<std::size_t>(1, options().maxConnectionsPerAddress)) return true;
+    const std::uint64_t oldest = *it->second.begin();
+    it->second.erase(it->second.begin());
+    if (const auto s = sessions_.find(oldest); s != sessions_.end() && !s->second->ended) {
+        s->second->ended = true;
+        s->second->transport->Close(std::chrono::milliseconds(0));
+    }
+    CapLog("game: connection cap reached: " + std::to_string(options().maxConnectionsPerAddress) +
+           " without a checked token open from " + address +
+           " (game.max_connections_per_address); the longest-waiting of them closed for each new one");
+    return true;
+}
+
+void Listener::CapLog(const std::string& text) {
     ++capRefusals_;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastCapLog_ >= std::chrono::seconds(5)) {
-        if (addressFull)
-            log::Warn("game: connection cap reached: {} open from {} (game.max_connections_per_address); new ones "
-                      "refused ({} since the last such line)", it->second, address, capRefusals_);
-        else
-            log::Warn("game: connection cap reached: {} open in all (game.max_connections); new ones refused ({} since "
-                      "the last such line)", sessions_.size(), capRefusals_);
+    if (capRefusals_ == 1 || now - lastCapLog_ >= std::chrono::seconds(5)) {
+        log::Warn("{} ({} since the last such line)", text, capRefusals_);
         lastCapLog_ = now;
         capRefusals_ = 0;
     }
-    return false;
+}
+
+void Listener::Trusted(const Session& session) {
+    if (const auto it = untrusted_.find(session.address); it != untrusted_.end()) {
+        it->second.erase(session.id);
+        if (it->second.empty()) untrusted_.erase(it);
+    }
 }
 
 void Listener::Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard) {
@@ -118,7 +135,7 @@ void Listener::Open(std::shared_ptr<Transport> transport, std::string address, s
     session->id = nextSessionId_++;
     session->shard = static_cast<std::int32_t>(shard);
     session->address = std::move(address);
-    ++perAddress_[session->address];
+    untrusted_[session->address].insert(session->id);
     session->transport = transport;
     session->handshakeToken = FreshToken();
     sessions_[session->id] = session;
@@ -149,11 +166,8 @@ void Listener::Closed(const std::shared_ptr<Session>& session, const std::string
     if (session->handshakeTimer) session->handshakeTimer->cancel();
     core_.SignOut(*session);
     session->ended = true;
-    if (sessions_.erase(session->id)) {
-        core_.metrics().connections -= 1;
-        if (const auto it = perAddress_.find(session->address); it != perAddress_.end() && --it->second == 0)
-            perAddress_.erase(it);
-    }
+    if (sessions_.erase(session->id)) core_.metrics().connections -= 1;
+    Trusted(*session);  // out of its address's count either way
 }
 
 void Listener::Close() {

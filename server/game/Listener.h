@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,12 +29,17 @@ public:
     std::uint16_t tcpPort() const { return tcpPort_; }
     std::uint16_t wsPort() const { return wsPort_; }
     std::vector<std::shared_ptr<Transport>> Transports() const;
+    // The session passed the token check: it no longer counts against its address's cap.
+    void Trusted(const Session& session);
 
 private:
     const GameServerOptions& options() const;
     void Accept(boost::asio::ip::tcp::acceptor& acceptor, bool websocket);
-    // False, with a log line now and then, when a connection cap is reached.
+    // False, with a log line now and then, when the cap of all connections is reached. At
+    // the cap of untrusted connections from one address the longest-waiting of them is closed
+    // instead, so that idle connections never keep a real player at that address out.
     bool Admit(const std::string& address);
+    void CapLog(const std::string& text);
     void Open(std::shared_ptr<Transport> transport, std::string address, std::size_t shard);
     void Closed(const std::shared_ptr<Session>& session, const std::string& reason);
 
@@ -43,7 +49,8 @@ private:
     std::uint16_t tcpPort_ = 0;
     std::uint16_t wsPort_ = 0;
     std::map<std::uint64_t, std::shared_ptr<Session>> sessions_;
-    std::unordered_map<std::string, std::size_t> perAddress_;  // open connections by peer address
+    // Open connections without a checked token, by peer address, oldest first.
+    std::unordered_map<std::string, std::set<std::uint64_t>> untrusted_;
     std::chrono::steady_clock::time_point lastCapLog_{};
     std::size_t capRefusals_ = 0;
     std::shared_ptr<MemoryBudget> budget_;

@@ -353,6 +353,7 @@ void ServerCore::BindAccount(Session& s, AccountId account) {
         Drop(*older, options_.replacedReason);
     }
     directory_.Bind(s, account);
+    listener_->Trusted(s);
     if (cluster_->Shared()) {
         // The other nodes drop their sessions of the account; which of two sign-ins is the
         // later one is settled by the order the database gives each.

@@ -13,7 +13,7 @@ const platform::config::Key kKeys[] = {
     {"game.idle_timeout_ms", "", std::to_string(kDefaults.idleTimeout.count()), false, "milliseconds a game connection may stay silent before it is closed"},
     {"game.untrusted_message_bytes", "", std::to_string(kDefaults.untrustedMessageSize), false, "largest message before sign-in, in bytes"},
     {"game.max_connections", "", std::to_string(kDefaults.maxConnections), false, "game connections at once"},
-    {"game.max_connections_per_address", "", std::to_string(kDefaults.maxConnectionsPerAddress), false, "game connections at once from one address"},
+    {"game.max_connections_per_address", "", std::to_string(kDefaults.maxConnectionsPerAddress), false, "game connections without a checked token at once from one address; past it the longest-waiting one is closed for a new one"},
     {"game.memory_budget_mb", "", std::to_string(kDefaults.memoryBudgetBytes / (1024 * 1024)), false, "megabytes the game server may use for queued output before it sheds slow connections"},
 };
 

@@ -131,38 +131,64 @@ TEST(UntrustedSessions, TakeOnlySmallPacketsUntilTheTokenIsChecked) {
     EXPECT_TRUE(a.WaitCommand("update_coin")) << "a trusted session takes full-size packets";
 }
 
-TEST(UntrustedSessions, ConnectionCapsRefuseNewConnectionsWithALogLine) {
-    const struct {
-        const char* what;
-        std::size_t perAddress;
-        std::size_t total;
-    } cases[] = {{"per address", 3, 100}, {"in all", 100, 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        GameServerOptions o = TestOptions();
-        o.maxConnectionsPerAddress = c.perAddress;
-        o.maxConnections = c.total;
-        finshot::log::Capture log;
-        TestServer s(o);
-        std::vector<std::unique_ptr<RawClient>> open;
-        for (int i = 0; i < 3; ++i) {
-            open.push_back(std::make_unique<RawClient>(s.tcp()));
-            open.back()->Handshake();
-        }
-        RawClient refused(s.tcp());
-        EXPECT_TRUE(refused.ClosedByServer());
-        EXPECT_TRUE(log.Contains("connection cap reached"));
-        open.front()->Send(wire::PingPong());
-        EXPECT_TRUE(open.front()->Next()) << "the open ones stay served";
+// Past the cap of all connections a new one is refused; the open ones stay served.
+TEST(UntrustedSessions, TheCapOfAllConnectionsRefusesNewOnesWithALogLine) {
+    GameServerOptions o = TestOptions();
+    o.maxConnections = 3;
+    finshot::log::Capture log;
+    TestServer s(o);
+    std::vector<std::unique_ptr<RawClient>> open;
+    for (int i = 0; i < 3; ++i) {
+        open.push_back(std::make_unique<RawClient>(s.tcp()));
+        open.back()->Handshake();
+    }
+    RawClient refused(s.tcp());
+    EXPECT_TRUE(refused.ClosedByServer());
+    EXPECT_TRUE(log.Contains("connection cap reached"));
+    open.front()->Send(wire::PingPong());
+    EXPECT_TRUE(open.front()->Next()) << "the open ones stay served";
 
-        open.clear();  // closing makes room again
-        bool served = false;
-        for (int i = 0; i < 50 && !served; ++i) {
-            RawClient again(s.tcp());
-            again.Send(wire::HandshakeRequest("1.8.6", "raw"));
-            served = again.Next(200ms).has_value();
-        }
-        EXPECT_TRUE(served);
+    open.clear();  // closing makes room again
+    bool served = false;
+    for (int i = 0; i < 50 && !served; ++i) {
+        RawClient again(s.tcp());
+        again.Send(wire::HandshakeRequest("1.8.6", "raw"));
+        served = again.Next(200ms).has_value();
+    }
+    EXPECT_TRUE(served);
+}
+
+// Idle connections from one address never keep a real player at that address out: at the
+// cap of connections without a checked token the longest-waiting one is closed for the new
+// one, and signed-in players are not counted at all.
+TEST(UntrustedSessions, IdleConnectionsFromAnAddressGiveWayToANewOneAndSignedInPlayersDoNotCount) {
+    GameServerOptions o = TestOptions();
+    o.maxConnectionsPerAddress = 2;
+    finshot::log::Capture log;
+    TestServer s(o);
+    const std::string alice = s.storage.AddAccount("alice01", 100);
+    const std::string bob = s.storage.AddAccount("bobby01", 100);
+    const std::string carol = s.storage.AddAccount("carol01", 100);
+    Player a, b;
+    ASSERT_EQ(a.SignIn(s.tcp(), "alice01", alice)->GetInt("message_code"), 1);
+    ASSERT_EQ(b.SignIn(s.tcp(), "bobby01", bob)->GetInt("message_code"), 1);
+
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 2; ++i) {
+        idle.push_back(std::make_unique<RawClient>(s.tcp()));
+        idle.back()->Handshake();
+    }
+    // A third player from the same address gets in; the oldest idle connection makes room.
+    Player c;
+    ASSERT_EQ(c.SignIn(s.tcp(), "carol01", carol)->GetInt("message_code"), 1);
+    EXPECT_TRUE(idle.front()->ClosedByServer());
+    EXPECT_TRUE(log.Contains("the longest-waiting of them closed"));
+    idle.back()->Send(wire::PingPong());
+    EXPECT_TRUE(idle.back()->Next()) << "the younger idle one is still served";
+    const std::pair<Player*, const char*> players[] = {{&a, "alice01"}, {&b, "bobby01"}, {&c, "carol01"}};
+    for (const auto& [p, name] : players) {
+        ASSERT_TRUE(p->SendUser("get_coin", name));
+        EXPECT_TRUE(p->WaitCommand("update_coin")) << name << ": signed-in players stay served";
     }
 }
 
