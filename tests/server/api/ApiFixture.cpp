@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <random>
 
@@ -75,12 +76,14 @@ HttpResult ApiFixture::PostForm(const std::string& endpoint, const platform::htt
     return Finish(*request);
 }
 
-HttpResult ApiFixture::PostRaw(const std::string& endpoint, const std::string& body) {
+HttpResult ApiFixture::PostRaw(const std::string& endpoint, const std::string& body, const std::string& address) {
     // The web client escapes what it sends, so bodies it would never produce go by hand.
     namespace http = boost::beast::http;
     boost::asio::io_context io;
     boost::beast::tcp_stream stream(io);
     stream.expires_after(std::chrono::seconds(10));
+    stream.socket().open(boost::asio::ip::tcp::v4());
+    stream.socket().bind({boost::asio::ip::make_address(address), 0});
     stream.connect({boost::asio::ip::make_address("127.0.0.1"), server_->Port()});
     http::request<http::string_body> req{http::verb::post, "/API_Brisca-1/webresources/" + endpoint, 11};
     req.set(http::field::host, "127.0.0.1");
@@ -111,8 +114,8 @@ Json ApiFixture::Decipher(const HttpResult& result) {
     return reply;
 }
 
-Json ApiFixture::Post(const std::string& endpoint, const std::string& method, const Pairs& pairs,
-                      std::optional<std::string> token, const std::string& deviceId) {
+Json ApiFixture::Request(const std::string& method, const Pairs& pairs, std::optional<std::string> token,
+                         const std::string& deviceId) const {
     Json request = Json::object();
     request["method"] = method;
     for (const auto& [key, value] : pairs) request[key] = value;
@@ -123,9 +126,27 @@ Json ApiFixture::Post(const std::string& endpoint, const std::string& method, co
     request["code"] = "3";
     request["token"] = token ? Json(*token) : Json(nullptr);
     request["date"] = 3;
+    return request;
+}
+
+Json ApiFixture::Post(const std::string& endpoint, const std::string& method, const Pairs& pairs,
+                      std::optional<std::string> token, const std::string& deviceId) {
+    const Json request = Request(method, pairs, std::move(token), deviceId);
     platform::http::Form form{{"Content-Type", "application/x-www-form-urlencoded"},
                               {"data", cipher_.Encrypt(request.dump())}};
     return Decipher(PostForm(endpoint, form));
+}
+
+Json ApiFixture::PostFrom(const std::string& address, const std::string& endpoint, const std::string& method,
+                          const Pairs& pairs) {
+    const Json request = Request(method, pairs, std::nullopt, "device-test-1");
+    std::string data;
+    for (unsigned char c : cipher_.Encrypt(request.dump())) {
+        static const char* hex = "0123456789ABCDEF";
+        if (std::isalnum(c)) data += static_cast<char>(c);
+        else data += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return Decipher(PostRaw(endpoint, "data=" + data, address));
 }
 
 ApiFixture::Player ApiFixture::QuickLogin(const std::string& deviceId) {

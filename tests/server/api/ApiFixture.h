@@ -48,12 +48,17 @@ protected:
     // reply does not decipher or parse.
     Json Post(const std::string& endpoint, const std::string& method, const Pairs& pairs = {},
               std::optional<std::string> token = std::nullopt, const std::string& deviceId = "device-test-1");
-    // Any form body, answered as it came.
-    HttpResult PostRaw(const std::string& endpoint, const std::string& body);
+    // The same request sent from another loopback address (127.0.0.x).
+    Json PostFrom(const std::string& address, const std::string& endpoint, const std::string& method,
+                  const Pairs& pairs = {});
+    // Any form body, answered as it came; from `address`, a local one.
+    HttpResult PostRaw(const std::string& endpoint, const std::string& body, const std::string& address = "127.0.0.1");
     HttpResult PostForm(const std::string& endpoint, const platform::http::Form& form);
     HttpResult GetRaw(const std::string& endpoint);
     // The reply body deciphered and parsed; a failed expectation when it is neither.
     Json Decipher(const HttpResult& result);
+    Json Request(const std::string& method, const Pairs& pairs, std::optional<std::string> token,
+                 const std::string& deviceId) const;
     std::string Encipher(const std::string& json) const { return cipher_.Encrypt(json); }
 
     // A signed-in guest (quicklogin), and one with a registered name and password.

@@ -126,6 +126,27 @@ TEST_F(SignInLimitsApiTest, WrongPasswordsMakeTheNextTryWaitWithTheRefusedSignIn
     EXPECT_NE(fresh["message"].get<std::string>().find("Please wait"), std::string::npos) << fresh.dump();
 }
 
+// A flood of wrong passwords for a name from other addresses (and more names from them)
+// never keeps the owner's right password out from an address that has not failed.
+TEST_F(SignInLimitsApiTest, TheOwnersPasswordWorksDuringAFloodAgainstTheNameFromOtherAddresses) {
+    options.signInLimits.failuresPerName = 3;
+    options.signInLimits.failuresPerAddress = 5;
+    options.signInLimits.firstDelay = std::chrono::seconds(300);
+    StartServer();
+    RegisterAndLogin("marlin42", "reef-pass");
+    for (int host = 2; host <= 6; ++host) {
+        const std::string address = "127.0.0." + std::to_string(host);
+        for (int i = 0; i < 8; ++i)
+            PostFrom(address, "Login", "login", {{"username", i % 2 ? "marlin42" : "stranger" + std::to_string(i)}, {"password", "guess"}});
+        const Json slowed = PostFrom(address, "Login", "login", {{"username", "marlin42"}, {"password", "reef-pass"}});
+        EXPECT_NE(slowed["message"].get<std::string>().find("Please wait"), std::string::npos) << address << slowed.dump();
+    }
+    const Json owner = PostFrom("127.0.0.9", "Login", "login", {{"username", "marlin42"}, {"password", "reef-pass"}});
+    EXPECT_EQ(owner["message_code"], 1) << owner.dump();
+    EXPECT_EQ(Post("Login", "login", {{"username", "marlin42"}, {"password", "reef-pass"}})["message_code"], 1)
+        << "nor from the address the owner signed in from before";
+}
+
 TEST_F(SignInLimitsApiTest, NewGuestsAndRegistrationsPerAddressAreLimitedWhileKnownDevicesStillSignIn) {
     options.signInLimits.guestsPerAddress = 3;
     StartServer();
