@@ -96,14 +96,21 @@ TEST(SignInLimits, NewAccountsPerAddressCountInAFixedWindow) {
     EXPECT_TRUE(limits.NewAccountAllowed("10.0.0.1")) << "an hour after the first";
 }
 
-class SignInLimitsApiTest : public ApiFixture {};
+class SignInLimitsApiTest : public ApiFixture {
+protected:
+    // Three free failures for a name at an address, five for an address, then five minutes'
+    // wait; marlin42 has signed in from 127.0.0.1.
+    void StartWithShortLimits() {
+        options.signInLimits.failuresPerName = 3;
+        options.signInLimits.failuresPerAddress = 5;
+        options.signInLimits.firstDelay = std::chrono::seconds(300);
+        StartServer();
+        RegisterAndLogin("marlin42", "reef-pass");
+    }
+};
 
 TEST_F(SignInLimitsApiTest, WrongPasswordsMakeTheNextTryWaitWithTheRefusedSignInCode) {
-    options.signInLimits.failuresPerName = 3;
-    options.signInLimits.failuresPerAddress = 5;
-    options.signInLimits.firstDelay = std::chrono::seconds(300);
-    StartServer();
-    RegisterAndLogin("marlin42", "reef-pass");
+    StartWithShortLimits();
     RegisterAndLogin("grouper7", "deep-pass");
     auto login = [&](const std::string& name, const std::string& password) {
         return Post("Login", "login", {{"username", name}, {"password", password}});
@@ -129,11 +136,7 @@ TEST_F(SignInLimitsApiTest, WrongPasswordsMakeTheNextTryWaitWithTheRefusedSignIn
 // A flood of wrong passwords for a name from other addresses (and more names from them)
 // never keeps the owner's right password out from an address that has not failed.
 TEST_F(SignInLimitsApiTest, TheOwnersPasswordWorksDuringAFloodAgainstTheNameFromOtherAddresses) {
-    options.signInLimits.failuresPerName = 3;
-    options.signInLimits.failuresPerAddress = 5;
-    options.signInLimits.firstDelay = std::chrono::seconds(300);
-    StartServer();
-    RegisterAndLogin("marlin42", "reef-pass");
+    StartWithShortLimits();
     for (int host = 2; host <= 6; ++host) {
         const std::string address = "127.0.0." + std::to_string(host);
         for (int i = 0; i < 8; ++i)
