@@ -50,6 +50,7 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
+                           "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
                            "DROP TABLE operator_tickers; DROP INDEX ledger_ad_rewards; DROP TABLE gift_code_uses; DROP TABLE gift_codes; "
                            "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
                            "DROP INDEX accounts_display_key; ALTER TABLE accounts DROP COLUMN display_key; "
@@ -66,6 +67,29 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     // The accounts from before the step have their name keys.
     ASSERT_TRUE(store.Register("walt01", "abcdef"));
     EXPECT_EQ(store.SetDisplayName(store.FindAccount("walt01")->id, "VERA01").error(), StoreError::NameTaken);
+}
+
+TEST_F(MigrationTest, NamesKeptBeforeTheLookAlikeKeyStillHoldTheirName) {
+    {
+        auto& store = Open();
+        auto a = store.Register("vera01", "abcdef");
+        ASSERT_TRUE(a && store.SetDisplayName(a->id, "Alice Sea"));
+    }
+    Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
+                           "UPDATE accounts SET display_key = lower(display_name); "
+                           "DELETE FROM schema_migrations WHERE version > 8",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto& store = Open();
+    auto b = store.Register("walt01", "abcdef");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(store.SetDisplayName(b->id, "AIice Sea").error(), StoreError::NameTaken);          // capital i
+    EXPECT_EQ(store.SetDisplayName(b->id, "\xD0\x90lice Sea").error(), StoreError::NameTaken);  // Cyrillic A
 }
 
 TEST_F(MigrationTest, RefusesFilesItCannotUse) {
