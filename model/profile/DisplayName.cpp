@@ -46,27 +46,16 @@ std::string ToUtf8(const icu::UnicodeString& text) {
 bool IsAccent(char32_t cp) { return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_M_MASK) != 0; }
 bool IsLetter(char32_t cp) { return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_L_MASK) != 0; }
 
-// The ICU instances are made once and only read afterwards, which ICU allows from any thread.
-const icu::Normalizer2& Composer() {
-    static const icu::Normalizer2* nfc = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
-        return U_SUCCESS(status) ? n : nullptr;
-    }();
-    if (!nfc) throw std::runtime_error("ICU has no NFC data");
-    return *nfc;
+// ICU keeps its normalizers for the life of the program.
+const icu::Normalizer2& Normalizer(bool foldCaseAndWidth) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = foldCaseAndWidth ? icu::Normalizer2::getNFKCCasefoldInstance(status)
+                                                 : icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !n) throw std::runtime_error("ICU has no normalization data");
+    return *n;
 }
 
-const icu::Normalizer2& CaseWidthFolder() {
-    static const icu::Normalizer2* fold = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* n = icu::Normalizer2::getNFKCCasefoldInstance(status);
-        return U_SUCCESS(status) ? n : nullptr;
-    }();
-    if (!fold) throw std::runtime_error("ICU has no case-folding data");
-    return *fold;
-}
-
+// Made once and only read afterwards, which ICU allows from any thread.
 const USpoofChecker& SpoofChecker() {
     static const USpoofChecker* checker = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -79,7 +68,7 @@ const USpoofChecker& SpoofChecker() {
 
 icu::UnicodeString Fold(const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString out = CaseWidthFolder().normalize(text, status);
+    icu::UnicodeString out = Normalizer(true).normalize(text, status);
     return U_SUCCESS(status) ? out : text;
 }
 
@@ -143,7 +132,7 @@ NameProblem CheckDisplayName(std::string_view name) {
     }
     if (!visible) return NameProblem::Blank;
     UErrorCode status = U_ZERO_ERROR;
-    if (!Composer().isNormalized(FromUtf8(name), status) || U_FAILURE(status)) return NameProblem::NotComposed;
+    if (!Normalizer(false).isNormalized(FromUtf8(name), status) || U_FAILURE(status)) return NameProblem::NotComposed;
     return NameProblem::None;
 }
 
@@ -154,7 +143,7 @@ std::string NormalizeDisplayName(std::string_view name) {
     const std::string_view trimmed = name.substr(first, last - first + 1);
     if (!Decode(trimmed)) return std::string(trimmed);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString composed = Composer().normalize(FromUtf8(trimmed), status);
+    const icu::UnicodeString composed = Normalizer(false).normalize(FromUtf8(trimmed), status);
     return U_SUCCESS(status) ? ToUtf8(composed) : std::string(trimmed);
 }
 
