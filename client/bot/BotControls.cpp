@@ -24,7 +24,7 @@ const std::vector<ControlDoc>& Controls() {
         {"Menu", "Avatar_<kind>", "button", "pick that avatar: Avatar_camap, Avatar_cahe, Avatar_bachtuoc, Avatar_saobien, Avatar_cavoi, Avatar_casau"},
         {"Menu", "AVATAR_CLOSE", "button", "close the avatar choice"},
         {"Menu", "changNameBtn", "button", "open the display-name dialog"},
-        {"Menu", "DisplayNameField", "field", "the new display name (6 to 15 characters)"},
+        {"Menu", "DisplayNameField", "field", "the new display name (6 to 24 characters, no `<` or `>`)"},
         {"Menu", "SET_DISPLAYNAME", "button", "send the display name"},
         {"Menu", "CHANGE_NAME_CLOSE", "button", "close the display-name dialog"},
         {"Menu", "connectfbBtn", "button", "link a social account (not available: says so)"},

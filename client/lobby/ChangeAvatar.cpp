@@ -90,7 +90,7 @@ void ChangeAvatar::SetAvatarFB(const engine::SpritePtr& _spr) {
 
 void ChangeAvatar::ChangeName() {
     if (!inputName) return;
-    const std::string& name = inputName->text();
+    const std::string name = model::NormalizeDisplayName(inputName->text());
     switch (model::CheckDisplayName(name)) {
         case model::NameProblem::TooShort:
         case model::NameProblem::Blank:
@@ -99,7 +99,11 @@ void ChangeAvatar::ChangeName() {
             return lobby::ShowMessage(ProfileTexts::nameTooLong());
         case model::NameProblem::NotText:
         case model::NameProblem::Undrawable:
+        case model::NameProblem::NotComposed:
+        case model::NameProblem::BareAccent:
             return lobby::ShowMessage(ProfileTexts::nameUndrawable());
+        case model::NameProblem::Markup:
+            return lobby::ShowMessage(ProfileTexts::nameMarkup());
         case model::NameProblem::None:
             break;
     }

@@ -28,6 +28,7 @@ struct ProfileTexts {
     static std::string nameUndrawable() {
         return Tr("A display name may hold only letters, digits, spaces and common signs");
     }
+    static std::string nameMarkup() { return Tr("A display name may not hold < or >"); }
 };
 
 class ChangeAvatar : public CommandListener, public IAccountAvatar {

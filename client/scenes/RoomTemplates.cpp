@@ -3,6 +3,7 @@
 #include "client/art/Art.h"
 #include "client/art/FishArt.h"
 #include "client/core/Texts.h"
+#include "client/scenes/Layout.h"
 #include "client/scenes/WorldText.h"
 #include "client/world/BulletMovement.h"
 #include "client/world/FishMovement.h"
@@ -23,6 +24,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using TemplatePtr = decltype(GameObject::CreateTemplate(""));
+namespace ly = layout;
 
 const std::vector<std::string> kBullets = {"bulletGun1", "bulletGun2", "bulletGun7", "bulletGun8"};
 
@@ -152,7 +154,7 @@ void RegisterBanners(engine::Resources& resources) {
     resources.RegisterTemplate("Prefabs/EffectFishDie/KillBox", [] {
         auto [t, body] = Banner("KillBox", {560, 220});
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {560, 220});
-        UiText(body, "name", "", {0, 50}, {520, 44}, 30, kGold);
+        ly::DataLabel(body, "name", "", {0, 50}, {520, 44}, 30)->color = kGold;
         UiPicture(body, "box", "Images/vip/equip", {0, -10}, {56, 56});
         UiText(body, "reward", "", {0, -62}, {520, 40}, 24);
         return std::move(t);
@@ -164,7 +166,7 @@ void RegisterBanners(engine::Resources& resources) {
         GameObject* frame = UiRect(body, "avatarFrame", {-220, 0}, {110, 110});
         UiPicture(frame, "avatar", "avatar/nemo", {0, 0}, {100, 100});
         UiText(body, "title", Tr("PHONE CARD!"), {60, 45}, {420, 44}, 32, kGold);
-        UiText(body, "name", "", {60, -25}, {420, 40}, 26);
+        ly::DataLabel(body, "name", "", {60, -25}, {420, 40}, 26);
         return std::move(t);
     });
     // A big catch: body child 1 the title, child 2 the shooter's name, child 3 the win. Small
@@ -173,7 +175,7 @@ void RegisterBanners(engine::Resources& resources) {
         auto [t, body] = Banner("WinPlate", {420, 130});
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {420, 130});
         UiText(body, "title", Tr("BIG CATCH!"), {0, 38}, {380, 34}, 26, kGold)->bold = true;
-        UiText(body, "name", "", {0, 4}, {380, 30}, 22);
+        ly::DataLabel(body, "name", "", {0, 4}, {380, 30}, 22);
         auto* amount = UiText(body, "amount", "", {0, -36}, {380, 44}, 36, kGold);
         amount->bold = true;
         body->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0, 190});
@@ -185,7 +187,7 @@ void RegisterBanners(engine::Resources& resources) {
         auto [t, body] = Banner("PointTextJackpot", {640, 260});
         UiPicture(body, "glow", "Effects/EffectJackpot", {0, 0}, {640, 260});
         GameObject* name = UiRect(body, "nameFrame", {60, 40}, {440, 44});
-        UiText(name, "name", "", {0, 0}, {440, 44}, 28);
+        ly::DataLabel(name, "name", "", {0, 0}, {440, 44}, 28);
         GameObject* frame = UiRect(body, "avatarFrame", {-230, 10}, {120, 120});
         UiPicture(frame, "avatar", "avatar/nemo", {0, 0}, {110, 110});
         UiText(body, "title", Tr("JACKPOT"), {60, 95}, {440, 50}, 40, kGold)->bold = true;

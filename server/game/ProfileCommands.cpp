@@ -25,10 +25,10 @@ void NameReply(ServerCore& core, Session& s, const char* code, const std::string
 }
 
 // "set_displayname" {"displayname"} -> "res_set_displayname" {"code", "displayname" on success}.
-// 6 to 24 characters the name font draws, spaces at the ends dropped, unique without regard
-// to case among all players.
+// The display-name rule on the name as typed, spaces at the ends dropped and composed; unique
+// among all players without regard to case, width or look-alike letters.
 void SetDisplayName(ServerCore& core, Session& s, const Command& c) {
-    const std::string name = model::TrimDisplayName(c.params.GetText("displayname"));
+    const std::string name = model::NormalizeDisplayName(c.params.GetText("displayname"));
     if (model::CheckDisplayName(name) != model::NameProblem::None) {
         log::Info("game: {}: display name refused by the rule", s.Who());
         return NameReply(core, s, kNameInvalid, nullptr);

@@ -164,6 +164,12 @@ CREATE TABLE operator_tickers (
     at      INTEGER NOT NULL
 );
 )sql"},
+    // Display names also compare by their look-alike key; the store fills both keys again
+    // for every name (the folded key now maps look-alike letters too).
+    {9, "display-name look-alike keys", R"sql(
+ALTER TABLE accounts ADD COLUMN display_look TEXT;
+CREATE INDEX accounts_display_look ON accounts(display_look);
+)sql"},
 };
 
 }  // namespace

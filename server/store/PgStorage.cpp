@@ -262,8 +262,15 @@ int PgStorage::SchemaVersion() {
 }
 
 void PgStorage::PrepareDerivedData(Conn& c) {
-    // Runs under the schema lock. The day boundary moved: count every win again into the
-    // days as they now fall.
+    // Runs under the schema lock. Names kept before their look-alike key existed get both keys.
+    auto unkeyed = c.Exec("SELECT id, display_name FROM accounts WHERE display_look IS NULL");
+    for (int i = 0; i < unkeyed.Rows(); ++i) {
+        const auto keys = model::KeysOf(unkeyed.Text(i, 1));
+        c.Exec("UPDATE accounts SET display_key = $1, display_look = $2 WHERE id = $3",
+               {keys.folded, keys.look, unkeyed.Int(i, 0)});
+    }
+    if (unkeyed.Rows() > 0) finshot::log::Info("storage: {} display names keyed", unkeyed.Rows());
+    // The day boundary moved: count every win again into the days as they now fall.
     if (c.Exec("SELECT value FROM store_settings WHERE key = 'utc_offset'").Int() == options_.utcOffsetSeconds) return;
     c.ExecScript("DELETE FROM gem_won_daily");
     c.Exec(
@@ -283,13 +290,13 @@ StoreResult<Account> PgStorage::LoadAccount(Conn& c, AccountId id, bool forUpdat
     return ReadAccount(r);
 }
 
-StoreResult<Account> PgStorage::CreateAccount(Conn& c, std::string_view userName, std::string_view passwordHash,
-                                              std::string_view deviceHash) {
+StoreResult<Account> PgStorage::CreateAccount(Conn& c, std::string_view userName, const NameChoice& displayName,
+                                              std::string_view passwordHash, std::string_view deviceHash) {
     const AccountId id =
-        c.Exec("INSERT INTO accounts(user_name, user_key, display_name, display_key, password_hash, device_hash, "
-               "created_at) VALUES ($1, $2, $1, $3, $4, $5, $6) RETURNING id",
-               {userName, AsciiKey(userName), validation::NameKey(userName), pq::Param::OrNull(passwordHash),
-                pq::Param::OrNull(deviceHash), Now()})
+        c.Exec("INSERT INTO accounts(user_name, user_key, display_name, display_key, display_look, password_hash, "
+               "device_hash, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+               {userName, AsciiKey(userName), displayName.name, displayName.keys.folded, displayName.keys.look,
+                pq::Param::OrNull(passwordHash), pq::Param::OrNull(deviceHash), Now()})
             .Int();
     if (options_.startingGem > 0) {
         auto credited = Apply(c, id, Currency::Gem, options_.startingGem, reason::kSignup, "", "");
@@ -298,11 +305,23 @@ StoreResult<Account> PgStorage::CreateAccount(Conn& c, std::string_view userName
     return LoadAccount(c, id);
 }
 
-StoreResult<Account> PgStorage::SqlRegister(std::string_view userName, std::string_view passwordRecord) {
+bool PgStorage::DisplayNameTaken(Conn& c, const model::DisplayNameKeys& keys, AccountId except) {
+    // One lock for every name: two keys locked apart could deadlock, and names change rarely.
+    c.Exec("SELECT pg_advisory_xact_lock($1, 0)", {kDisplayNameLocks});
+    return !c.Exec("SELECT 1 FROM accounts WHERE (display_key = $1 OR display_look = $2) AND id != $3 LIMIT 1",
+                   {keys.folded, keys.look, except})
+                .Empty();
+}
+
+StoreResult<Account> PgStorage::SqlRegister(std::string_view userName, std::string_view passwordRecord,
+                                            std::span<const NameChoice> displayNames) {
     // A name registered meanwhile (on any server) is refused by accounts_user_key.
     return Run("register", [&](Conn& c) -> StoreResult<Account> {
         pq::Transaction tx(c);
-        auto account = CreateAccount(c, userName, passwordRecord, "");
+        const auto free = std::find_if(displayNames.begin(), displayNames.end(),
+                                       [&](const NameChoice& n) { return !DisplayNameTaken(c, n.keys, 0); });
+        if (free == displayNames.end()) return StoreError::NameTaken;
+        auto account = CreateAccount(c, userName, *free, passwordRecord, "");
         if (!account) return account.error();
         tx.Commit();
         return account;
@@ -327,7 +346,7 @@ StoreResult<Account> PgStorage::SqlSignedIn(const PasswordRecord& found, std::st
     });
 }
 
-StoreResult<SignIn> PgStorage::SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) {
+StoreResult<SignIn> PgStorage::SqlSignInDevice(std::string_view deviceHash, const NameChoice& guestName) {
     return Run("device sign-in", [&](Conn& c) -> StoreResult<SignIn> {
         auto r = c.Exec("SELECT id FROM accounts WHERE device_hash = $1", {deviceHash});
         if (!r.Empty()) {
@@ -337,7 +356,8 @@ StoreResult<SignIn> PgStorage::SqlSignInDevice(std::string_view deviceHash, std:
         }
         pq::Transaction tx(c);
         try {
-            auto account = CreateAccount(c, guestName, "", deviceHash);
+            if (DisplayNameTaken(c, guestName.keys, 0)) return StoreError::NameTaken;
+            auto account = CreateAccount(c, guestName.name, guestName, "", deviceHash);
             if (!account) return account.error();
             tx.Commit();
             return SignIn{std::move(account).value(), true};
@@ -373,15 +393,12 @@ StoreResult<Account> PgStorage::SqlFindAccount(std::string_view userName) {
     });
 }
 
-StoreResult<Account> PgStorage::SqlSetDisplayName(AccountId id, std::string_view displayName, std::string_view key) {
+StoreResult<Account> PgStorage::SqlSetDisplayName(AccountId id, const NameChoice& displayName) {
     return Run("display name", [&](Conn& c) -> StoreResult<Account> {
         pq::Transaction tx(c);
-        // Two servers giving one name to two accounts at once: the second waits here, then
-        // sees the first.
-        c.Exec("SELECT pg_advisory_xact_lock($1, hashtext($2))", {kDisplayNameLocks, key});
-        if (!c.Exec("SELECT 1 FROM accounts WHERE display_key = $1 AND id != $2 LIMIT 1", {key, id}).Empty())
-            return StoreError::NameTaken;
-        if (c.Exec("UPDATE accounts SET display_name = $1, display_key = $2 WHERE id = $3", {displayName, key, id})
+        if (DisplayNameTaken(c, displayName.keys, id)) return StoreError::NameTaken;
+        if (c.Exec("UPDATE accounts SET display_name = $1, display_key = $2, display_look = $3 WHERE id = $4",
+                   {displayName.name, displayName.keys.folded, displayName.keys.look, id})
                 .Affected() == 0)
             return StoreError::NotFound;
         auto account = LoadAccount(c, id);

@@ -51,14 +51,15 @@ public:
     StoreResult<std::vector<GiftCodeInfo>> ListGiftCodes() override;
 
 private:
-    StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord) override;
+    StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord,
+                                     std::span<const NameChoice> displayNames) override;
     StoreResult<PasswordRecord> SqlPasswordRecord(std::string_view userName) override;
     StoreResult<Account> SqlSignedIn(const PasswordRecord& found, std::string_view upgraded) override;
-    StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) override;
+    StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, const NameChoice& guestName) override;
     StoreResult<bool> SqlHasDeviceAccount(std::string_view deviceHash) override;
     StoreResult<bool> SqlUserNameExists(std::string_view userName) override;
     StoreResult<Account> SqlFindAccount(std::string_view userName) override;
-    StoreResult<Account> SqlSetDisplayName(AccountId id, std::string_view displayName, std::string_view key) override;
+    StoreResult<Account> SqlSetDisplayName(AccountId id, const NameChoice& displayName) override;
     StoreResult<Account> SqlSetAvatar(AccountId id, std::string_view avatar) override;
     StoreResult<Account> SqlAddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) override;
     StoreStatus SqlIssueToken(AccountId id, std::string_view hash, std::int64_t now, std::int64_t expiresAt) override;
@@ -109,8 +110,12 @@ private:
                                     std::string_view detail, std::string_view ref);
     // forUpdate: the account row stays locked until the transaction ends.
     StoreResult<Account> LoadAccount(Conn& c, AccountId id, bool forUpdate = false);
-    StoreResult<Account> CreateAccount(Conn& c, std::string_view userName, std::string_view passwordHash,
-                                       std::string_view deviceHash);
+    StoreResult<Account> CreateAccount(Conn& c, std::string_view userName, const NameChoice& displayName,
+                                       std::string_view passwordHash, std::string_view deviceHash);
+    // Inside a change: holds the display-name lock until it ends (two servers naming two
+    // accounts at once: the second waits, then sees the first), then tells whether another
+    // account than `except` is known by a name with one of these keys.
+    bool DisplayNameTaken(Conn& c, const model::DisplayNameKeys& keys, AccountId except);
     StoreResult<Account> AddVipPointsLocked(Conn& c, AccountId id, std::int64_t points, std::span<const VipStep> steps);
     StoreResult<CheckInState> CheckInLocked(Conn& c, AccountId id, std::int32_t cycleDays, bool forUpdate);
     StoreResult<QuestProgress> ReadQuest(Conn& c, AccountId id, std::string_view questId);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t kTokenBytes = 32;
 constexpr int kGuestNameAttempts = 20;
+constexpr int kRegisteredNameChoices = 8;
 
 bool TokenShape(std::string_view token) {
     if (token.size() != kTokenBytes * 2) return false;
@@ -114,6 +115,11 @@ std::string SqlStorage::JackpotDetail(std::string_view kind, std::string_view ro
 
 // ---- accounts ----
 
+SqlStorage::NameChoice SqlStorage::Named(std::string name) {
+    auto keys = model::KeysOf(name);
+    return {std::move(name), std::move(keys)};
+}
+
 StoreResult<Account> SqlStorage::Register(std::string_view userName, std::string_view password) {
     if (!validation::UserName(userName)) return StoreError::InvalidUserName;
     if (!validation::Password(password)) return StoreError::InvalidPassword;
@@ -128,7 +134,12 @@ StoreResult<Account> SqlStorage::Register(std::string_view userName, std::string
         finshot::log::Error("storage: password hashing failed: {}", e.what());
         return StoreError::Database;
     }
-    auto account = SqlRegister(userName, record);
+    // The user name is the first display name; when another player is already known by a
+    // name that looks the same, the new account gets it with a number after it.
+    std::vector<NameChoice> displayNames{Named(std::string(userName))};
+    for (int i = 1; i < kRegisteredNameChoices; ++i)
+        displayNames.push_back(Named(std::string(userName) + " " + std::to_string(1000 + secrets::RandomBelow(9000))));
+    auto account = SqlRegister(userName, record, displayNames);
     if (account) finshot::log::Info("storage: account {} registered", account->id);
     return account;
 }
@@ -157,7 +168,7 @@ StoreResult<SignIn> SqlStorage::SignInDevice(std::string_view deviceId) {
     const std::string deviceHash = secrets::Sha256Hex(deviceId);
     for (int attempt = 0; attempt < kGuestNameAttempts; ++attempt) {
         const std::string name = "guest" + std::to_string(10'000'000 + secrets::RandomBelow(90'000'000));
-        auto signedIn = SqlSignInDevice(deviceHash, name);
+        auto signedIn = SqlSignInDevice(deviceHash, Named(name));
         if (!signedIn && signedIn.error() == StoreError::NameTaken) continue;
         if (signedIn && signedIn->created) finshot::log::Info("storage: guest account {} created", signedIn->account.id);
         return signedIn;
@@ -184,8 +195,9 @@ StoreResult<Account> SqlStorage::FindAccount(std::string_view userName) {
 }
 
 StoreResult<Account> SqlStorage::SetDisplayName(AccountId id, std::string_view displayName) {
-    if (!validation::DisplayName(displayName)) return StoreError::InvalidDisplayName;
-    return SqlSetDisplayName(id, displayName, validation::NameKey(displayName));
+    std::string name = model::NormalizeDisplayName(displayName);
+    if (model::CheckDisplayName(name) != model::NameProblem::None) return StoreError::InvalidDisplayName;
+    return SqlSetDisplayName(id, Named(std::move(name)));
 }
 
 StoreResult<Account> SqlStorage::SetAvatar(AccountId id, std::string_view avatar) {

@@ -3,6 +3,7 @@
 // how credentials are made and checked, and what a change decides. A back end adds only its
 // SQL: the Sql... calls below (each runs after the rules passed, as one transaction) and the
 // plain reads and writes of Storage that have no rules (GetAccount, Balance, ListMail ...).
+#include "model/profile/DisplayName.h"
 #include "server/store/Storage.h"
 
 #include <chrono>
@@ -145,18 +146,29 @@ protected:
     };
     // Creates the account and credits the starting gems; NameTaken when the name was
     // registered meanwhile.
-    virtual StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord) = 0;
+    // A display name and its keys, checked by the rules.
+    struct NameChoice {
+        std::string name;
+        model::DisplayNameKeys keys;
+    };
+    static NameChoice Named(std::string name);
+    // Gives the account the first of `displayNames` no other account is known by (NameTaken
+    // when none is free).
+    virtual StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord,
+                                             std::span<const NameChoice> displayNames) = 0;
     // WrongCredentials when the name has no password account.
     virtual StoreResult<PasswordRecord> SqlPasswordRecord(std::string_view userName) = 0;
     // Keeps `upgraded` (when set) in place of the record found, and reads the account.
     virtual StoreResult<Account> SqlSignedIn(const PasswordRecord& found, std::string_view upgraded) = 0;
-    // The device's account, else a new guest account named guestName. NameTaken when that
-    // name (or the device, signed in meanwhile) was taken: the rules try again.
-    virtual StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) = 0;
+    // The device's account, else a new guest account named guestName (also its display
+    // name). NameTaken when that name, as a user or display name, (or the device, signed in
+    // meanwhile) was taken: the rules try again.
+    virtual StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, const NameChoice& guestName) = 0;
     virtual StoreResult<bool> SqlHasDeviceAccount(std::string_view deviceHash) = 0;
     virtual StoreResult<bool> SqlUserNameExists(std::string_view userName) = 0;
     virtual StoreResult<Account> SqlFindAccount(std::string_view userName) = 0;
-    virtual StoreResult<Account> SqlSetDisplayName(AccountId id, std::string_view displayName, std::string_view key) = 0;
+    // NameTaken when another account is known by a name with one of these keys.
+    virtual StoreResult<Account> SqlSetDisplayName(AccountId id, const NameChoice& displayName) = 0;
     virtual StoreResult<Account> SqlSetAvatar(AccountId id, std::string_view avatar) = 0;
     virtual StoreResult<Account> SqlAddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) = 0;
     // NotFound without the account; keeps only the newest kTokensPerAccount.

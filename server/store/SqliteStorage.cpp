@@ -145,10 +145,16 @@ void SqliteStorage::PrepareDerivedData() {
     auto& c = db_->conn;
     sqlite::Transaction tx(c);
     std::vector<std::pair<AccountId, std::string>> unkeyed;
-    auto row = c.Prepare("SELECT id, display_name FROM accounts WHERE display_key IS NULL");
+    auto row = c.Prepare("SELECT id, display_name FROM accounts WHERE display_key IS NULL OR display_look IS NULL");
     while (row.Step()) unkeyed.emplace_back(row.Int(0), row.Text(1));
-    for (const auto& [id, name] : unkeyed)
-        c.Prepare("UPDATE accounts SET display_key = ?1 WHERE id = ?2").Bind(1, validation::NameKey(name)).Bind(2, id).Run();
+    for (const auto& [id, name] : unkeyed) {
+        const auto keys = model::KeysOf(name);
+        c.Prepare("UPDATE accounts SET display_key = ?1, display_look = ?2 WHERE id = ?3")
+            .Bind(1, keys.folded)
+            .Bind(2, keys.look)
+            .Bind(3, id)
+            .Run();
+    }
     auto offset = c.Prepare("SELECT value FROM store_settings WHERE key = 'utc_offset'");
     const std::int64_t stored = offset.Step() ? offset.Int(0) : 0;
     if (stored != options_.utcOffsetSeconds) {
@@ -182,17 +188,19 @@ StoreResult<Account> SqliteStorage::LoadAccount(AccountId id) {
 }
 
 // Inside a transaction: inserts the account and credits the starting gems through the ledger.
-StoreResult<Account> SqliteStorage::CreateAccount(std::string_view userName, std::string_view passwordHash,
-                                                  std::string_view deviceHash) {
+StoreResult<Account> SqliteStorage::CreateAccount(std::string_view userName, const NameChoice& displayName,
+                                                  std::string_view passwordHash, std::string_view deviceHash) {
     auto& c = db_->conn;
     c.Prepare(
-         "INSERT INTO accounts(user_name, display_name, display_key, password_hash, device_hash, created_at) "
-         "VALUES (?1, ?1, ?5, ?2, ?3, ?4)")
+         "INSERT INTO accounts(user_name, display_name, display_key, display_look, password_hash, device_hash, "
+         "created_at) VALUES (?1, ?5, ?6, ?7, ?2, ?3, ?4)")
         .Bind(1, userName)
         .BindOptional(2, passwordHash)
         .BindOptional(3, deviceHash)
         .Bind(4, Now())
-        .Bind(5, validation::NameKey(userName))
+        .Bind(5, displayName.name)
+        .Bind(6, displayName.keys.folded)
+        .Bind(7, displayName.keys.look)
         .Run();
     const AccountId id = c.LastInsertId();
     if (options_.startingGem > 0) {
@@ -202,11 +210,22 @@ StoreResult<Account> SqliteStorage::CreateAccount(std::string_view userName, std
     return LoadAccount(id);
 }
 
-StoreResult<Account> SqliteStorage::SqlRegister(std::string_view userName, std::string_view passwordRecord) {
+bool SqliteStorage::DisplayNameTaken(const model::DisplayNameKeys& keys, AccountId except) {
+    auto other = db_->conn.Prepare(
+        "SELECT 1 FROM accounts WHERE (display_key = ?1 OR display_look = ?2) AND id != ?3 LIMIT 1");
+    other.Bind(1, keys.folded).Bind(2, keys.look).Bind(3, except);
+    return other.Step();
+}
+
+StoreResult<Account> SqliteStorage::SqlRegister(std::string_view userName, std::string_view passwordRecord,
+                                                std::span<const NameChoice> displayNames) {
     return Locked("register", [&]() -> StoreResult<Account> {
         sqlite::Transaction tx(db_->conn);
+        const auto free = std::find_if(displayNames.begin(), displayNames.end(),
+                                       [&](const NameChoice& n) { return !DisplayNameTaken(n.keys, 0); });
+        if (free == displayNames.end()) return StoreError::NameTaken;
         try {
-            auto account = CreateAccount(userName, passwordRecord, "");
+            auto account = CreateAccount(userName, *free, passwordRecord, "");
             if (!account) return account.error();
             tx.Commit();
             return account;
@@ -239,7 +258,7 @@ StoreResult<Account> SqliteStorage::SqlSignedIn(const PasswordRecord& found, std
     });
 }
 
-StoreResult<SignIn> SqliteStorage::SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) {
+StoreResult<SignIn> SqliteStorage::SqlSignInDevice(std::string_view deviceHash, const NameChoice& guestName) {
     return Locked("device sign-in", [&]() -> StoreResult<SignIn> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
@@ -254,9 +273,9 @@ StoreResult<SignIn> SqliteStorage::SqlSignInDevice(std::string_view deviceHash, 
             }
         }
         auto taken = c.Prepare("SELECT 1 FROM accounts WHERE user_name = ?1");
-        taken.Bind(1, guestName);
-        if (taken.Step()) return StoreError::NameTaken;
-        auto account = CreateAccount(guestName, "", deviceHash);
+        taken.Bind(1, guestName.name);
+        if (taken.Step() || DisplayNameTaken(guestName.keys, 0)) return StoreError::NameTaken;
+        auto account = CreateAccount(guestName.name, guestName, "", deviceHash);
         if (!account) return account.error();
         tx.Commit();
         return SignIn{std::move(account).value(), true};
@@ -293,18 +312,16 @@ StoreResult<Account> SqliteStorage::SqlFindAccount(std::string_view userName) {
     });
 }
 
-StoreResult<Account> SqliteStorage::SqlSetDisplayName(AccountId id, std::string_view displayName,
-                                                     std::string_view key) {
+StoreResult<Account> SqliteStorage::SqlSetDisplayName(AccountId id, const NameChoice& displayName) {
     return Locked("display name", [&]() -> StoreResult<Account> {
         auto& c = db_->conn;
         sqlite::Transaction tx(c);
-        auto other = c.Prepare("SELECT 1 FROM accounts WHERE display_key = ?1 AND id != ?2 LIMIT 1");
-        other.Bind(1, key).Bind(2, id);
-        if (other.Step()) return StoreError::NameTaken;
-        c.Prepare("UPDATE accounts SET display_name = ?1, display_key = ?2 WHERE id = ?3")
-            .Bind(1, displayName)
-            .Bind(2, key)
-            .Bind(3, id)
+        if (DisplayNameTaken(displayName.keys, id)) return StoreError::NameTaken;
+        c.Prepare("UPDATE accounts SET display_name = ?1, display_key = ?2, display_look = ?3 WHERE id = ?4")
+            .Bind(1, displayName.name)
+            .Bind(2, displayName.keys.folded)
+            .Bind(3, displayName.keys.look)
+            .Bind(4, id)
             .Run();
         if (c.Changes() == 0) return StoreError::NotFound;
         auto account = LoadAccount(id);

@@ -59,14 +59,15 @@ public:
     StoreResult<std::int64_t> LastTickerId();
 
 private:
-    StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord) override;
+    StoreResult<Account> SqlRegister(std::string_view userName, std::string_view passwordRecord,
+                                     std::span<const NameChoice> displayNames) override;
     StoreResult<PasswordRecord> SqlPasswordRecord(std::string_view userName) override;
     StoreResult<Account> SqlSignedIn(const PasswordRecord& found, std::string_view upgraded) override;
-    StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, std::string_view guestName) override;
+    StoreResult<SignIn> SqlSignInDevice(std::string_view deviceHash, const NameChoice& guestName) override;
     StoreResult<bool> SqlHasDeviceAccount(std::string_view deviceHash) override;
     StoreResult<bool> SqlUserNameExists(std::string_view userName) override;
     StoreResult<Account> SqlFindAccount(std::string_view userName) override;
-    StoreResult<Account> SqlSetDisplayName(AccountId id, std::string_view displayName, std::string_view key) override;
+    StoreResult<Account> SqlSetDisplayName(AccountId id, const NameChoice& displayName) override;
     StoreResult<Account> SqlSetAvatar(AccountId id, std::string_view avatar) override;
     StoreResult<Account> SqlAddVipPoints(AccountId id, std::int64_t points, std::span<const VipStep> steps) override;
     StoreStatus SqlIssueToken(AccountId id, std::string_view hash, std::int64_t now, std::int64_t expiresAt) override;
@@ -113,8 +114,10 @@ private:
     StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,
                                     std::string_view detail, std::string_view ref);
     StoreResult<Account> LoadAccount(AccountId id);
-    StoreResult<Account> CreateAccount(std::string_view userName, std::string_view passwordHash,
-                                       std::string_view deviceHash);
+    StoreResult<Account> CreateAccount(std::string_view userName, const NameChoice& displayName,
+                                       std::string_view passwordHash, std::string_view deviceHash);
+    // Inside a change: another account than `except` is known by a name with one of these keys.
+    bool DisplayNameTaken(const model::DisplayNameKeys& keys, AccountId except);
     // Inside a change: a mail row; returns its id.
     std::int64_t StoreMail(AccountId to, std::string_view title, std::string_view content);
     // Inside a change: the win's history row, and the pool it is paid out of.

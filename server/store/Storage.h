@@ -289,8 +289,10 @@ public:
     virtual StoreResult<bool> IsUserNameFree(std::string_view userName) = 0;
     virtual StoreResult<Account> GetAccount(AccountId id) = 0;
     virtual StoreResult<Account> FindAccount(std::string_view userName) = 0;
-    // Display names are 6..24 characters without control characters, unique without regard
-    // to case (NameTaken when another account has it).
+    // Display names follow model::CheckDisplayName and are unique by model::KeysOf: case,
+    // width and look-alike letters aside (NameTaken when another account is known by it).
+    // A new account is known by its user name, or by it and a number when another player
+    // already goes by a name that looks the same.
     virtual StoreResult<Account> SetDisplayName(AccountId id, std::string_view displayName) = 0;
     virtual StoreResult<Account> SetAvatar(AccountId id, std::string_view avatar) = 0;
     // Adds VIP points and sets the level to the highest step reached (steps in any order).

@@ -1,8 +1,5 @@
 #include "server/store/Validation.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
 #include <cstdint>
 
 namespace finshot::server::validation {
@@ -84,8 +81,6 @@ bool UserName(std::string_view text) {
 
 bool Password(std::string_view text) { return Scan(text, kMinPassword, kMaxPassword, false, false); }
 
-bool DisplayName(std::string_view text) { return Scan(text, kMinDisplayName, kMaxDisplayName, false, true); }
-
 bool DeviceId(std::string_view text) {
     if (text.empty() || text.size() > kMaxDeviceId) return false;
     for (char c : text) {
@@ -96,17 +91,6 @@ bool DeviceId(std::string_view text) {
 
 bool Text(std::string_view text, std::size_t min, std::size_t max, bool multiline) {
     return Scan(text, min, max, multiline, min > 0);
-}
-
-std::string NameKey(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
-    const icu::UnicodeString in = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::string out;
-    if (U_FAILURE(status) || !fold) return in.toUTF8String(out);
-    const icu::UnicodeString folded = fold->normalize(in, status);
-    if (U_FAILURE(status)) return in.toUTF8String(out);
-    return folded.toUTF8String(out);
 }
 
 }  // namespace finshot::server::validation

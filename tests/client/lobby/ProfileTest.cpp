@@ -45,12 +45,18 @@ TEST_F(Profile, ANameIsCheckedBeforeItIsSentAndThePanelWaitsForTheAnswer) {
         const char* name;
         const char* typed;
         std::string (*refusal)();  // null: sent
+        const char* sentAs = nullptr;  // null: as typed
     } cases[] = {
         {"five characters", "Alice", ProfileTexts::nameTooShort},
         {"blank", "       ", ProfileTexts::nameTooShort},
         {"twenty-five", "abcdefghijklmnopqrstuvwxy", ProfileTexts::nameTooLong},
         {"a control character", "Ali\tce1", ProfileTexts::nameUndrawable},
         {"an emoji", "Alice \xF0\x9F\x90\x9F", ProfileTexts::nameUndrawable},
+        {"a size tag", "<size=90>Alice", ProfileTexts::nameMarkup},
+        {"an invisible colour", "<color=#00000000>Alice", ProfileTexts::nameMarkup},
+        {"only accents", "\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81", ProfileTexts::nameUndrawable},
+        {"an accent on a space", "Alice \xCC\x81", ProfileTexts::nameUndrawable},
+        {"accents typed apart", " Tua\xCC\x82\xCC\x81n An", nullptr, "Tu\xE1\xBA\xA5n An"},
         {"six characters", "Alice1", nullptr},
         {"six Vietnamese letters", "Nguy\xE1\xBB\x85n", nullptr},  // 6 characters, 8 bytes
         {"twenty-four", "abcdefghijklmnopqrstuvwx", nullptr},
@@ -69,7 +75,7 @@ TEST_F(Profile, ANameIsCheckedBeforeItIsSentAndThePanelWaitsForTheAnswer) {
             EXPECT_TRUE(shown.empty());
             ++sent;
             ASSERT_TRUE(StepUntil(app, [&] { return Sent("set_displayname") == sent; }));
-            EXPECT_EQ(Params("set_displayname").back().GetText("displayname"), c.typed);
+            EXPECT_EQ(Params("set_displayname").back().GetText("displayname"), c.sentAs ? c.sentAs : c.typed);
         }
     }
     for (int i = 0; i < 20; ++i) app.Step(0.01);

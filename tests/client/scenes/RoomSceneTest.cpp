@@ -309,6 +309,23 @@ TEST_F(RoomSceneTest, EveryTemplateThePoolAsksForExists) {
     for (const auto& holder : scenes::RoomPoolHolders()) EXPECT_TRUE(res.HasTemplate(scenes::TemplatePathOf(holder))) << holder;
 }
 
+TEST_F(RoomSceneTest, BannersDrawTheWinnersNameAsTyped) {
+    // A player's name with markup in it shows as those very characters, at the label's size.
+    Enter("PlayCoin");
+    auto& res = app.resources();
+    for (const char* path : {"Prefabs/EffectFishDie/KillBox", "Prefabs/Others/KillCaThe", "Prefabs/Others/WinPlate",
+                             "Prefabs/Others/PointTextJackpot"}) {
+        GameObject* t = res.LoadTemplate(path);
+        ASSERT_NE(t, nullptr) << path;
+        std::vector<engine::ui::Text*> names;
+        for (auto* text : t->GetComponentsInChildren<engine::ui::Text>(true))
+            if (text->gameObject().name() == "name") names.push_back(text);
+        ASSERT_EQ(names.size(), 1u) << path;
+        EXPECT_FALSE(names[0]->richText) << path;
+        EXPECT_TRUE(names[0]->fitOneLine) << path;
+    }
+}
+
 TEST_F(RoomSceneTest, SnapshotThroughTheDispatcherSwimsOnTheFixedTick) {
     Enter("PlayCoin");
     FeedRoom("res_get_all_user_room_gold", 27, "night", 2);

@@ -35,7 +35,7 @@ protected:
     SqliteServer s;
 };
 
-TEST_F(ProfileServer, ANameIsCheckedTrimmedAndUniqueWithoutRegardToCase) {
+TEST_F(ProfileServer, ANameIsCheckedTrimmedComposedAndUniqueWithoutRegardToCaseOrLookAlikes) {
     auto a = SignIn("device-a");
     auto b = SignIn("device-b");
     struct Case {
@@ -51,6 +51,11 @@ TEST_F(ProfileServer, ANameIsCheckedTrimmedAndUniqueWithoutRegardToCase) {
         {b.get(), "ALICE 1", "profile_failed_302", ""},
         {b.get(), "Cá Voi Xanh", "profile_ok_301", "Cá Voi Xanh"},
         {a.get(), "CÁ VOI XANH", "profile_failed_302", ""},
+        {b.get(), "\xD0\x90lice 1", "profile_failed_302", ""},  // a Cyrillic A
+        {b.get(), "AIice 1", "profile_failed_302", ""},           // a capital I for the l
+        {a.get(), "<size=90>Alice", "profile_failed_303", ""},
+        {a.get(), "\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81", "profile_failed_303", ""},
+        {a.get(), "Tua\xCC\x82\xCC\x81n An", "profile_ok_301", "Tu\xE1\xBA\xA5n An"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
@@ -64,7 +69,7 @@ TEST_F(ProfileServer, ANameIsCheckedTrimmedAndUniqueWithoutRegardToCase) {
             EXPECT_EQ(s.storage->GetAccount(c.who->account.id)->displayName, c.kept);
         }
     }
-    EXPECT_EQ(s.storage->GetAccount(a->account.id)->displayName, "Alice 1");
+    EXPECT_EQ(s.storage->GetAccount(a->account.id)->displayName, "Tu\xE1\xBA\xA5n An");
 }
 
 TEST_F(ProfileServer, AnAvatarMustBeOneOfTheChoicesAndIsKeptForTheAccount) {

@@ -1,5 +1,6 @@
 #include "tests/server/store/StoreFixture.h"
 
+#include "model/profile/DisplayName.h"
 #include "server/store/Validation.h"
 
 #include <string>
@@ -198,7 +199,8 @@ TEST_P(AccountTest, DisplayNamesAreUniqueWithoutRegardToCaseOrLookAlikeForms) {
     ASSERT_TRUE(store.SetDisplayName(a->id, "Cá Voi Xanh"));
     for (const std::string& same : {std::string("CÁ VOI XANH"), std::string("cá voi xanh"),
                                     std::string("Ca\xCC\x81 Voi Xanh"),  // the accent as a combining mark
-                                    std::string("\xEF\xBC\xA3\xC3\xA1 Voi Xanh"),  // a full-width C
+                                    std::string("\xD0\xA1\xC3\xA1 Voi Xanh"),  // a Cyrillic Es for the C
+                                    std::string("C\xD0\xB0\xCC\x81 Voi Xanh"),  // a Cyrillic a under the accent
                                     std::string("ANNA01")}) {  // a's first name, given up for the new one
         auto refused = store.SetDisplayName(b->id, same);
         if (same == "ANNA01") {
@@ -215,6 +217,39 @@ TEST_P(AccountTest, DisplayNamesAreUniqueWithoutRegardToCaseOrLookAlikeForms) {
     // Changing the case of one's own name is fine.
     EXPECT_EQ(store.SetDisplayName(a->id, "CÁ VOI XANH")->displayName, "CÁ VOI XANH");
     EXPECT_EQ(store.SetDisplayName(c->id, "Bert Sea")->displayName, "Bert Sea");
+    // Look-alike letters from other scripts and a capital I for an l.
+    ASSERT_TRUE(store.SetDisplayName(a->id, "Alice PAUL"));
+    for (const std::string& same : {std::string("\xD0\x90lice PAUL"), std::string("Alice \xCE\xA1" "AUL"),
+                                    std::string("AIice PAUL")})
+        EXPECT_EQ(store.SetDisplayName(b->id, same).error(), StoreError::NameTaken) << same;
+}
+
+TEST_P(AccountTest, DisplayNamesTheLabelsCouldReadAsMarkupOrStrayAccentsAreRefused) {
+    auto& store = Open();
+    auto a = store.Register("anna01", "abcdef");
+    ASSERT_TRUE(a);
+    for (const std::string& bad : {std::string("<size=90>Anna"), std::string("<color=#00000000>Anna"),
+                                   std::string("\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81"),
+                                   std::string("Anna \xCC\x81\xCC\x81\xCC\x81")})
+        EXPECT_EQ(store.SetDisplayName(a->id, bad).error(), StoreError::InvalidDisplayName) << bad;
+    // Typed with the accents apart, a name is kept composed.
+    EXPECT_EQ(store.SetDisplayName(a->id, "Tua\xCC\x82\xCC\x81n An")->displayName, "Tu\xE1\xBA\xA5n An");
+}
+
+TEST_P(AccountTest, ANewAccountIsNotKnownByAnotherPlayersName) {
+    auto& store = Open();
+    auto a = store.Register("anna01", "abcdef");
+    ASSERT_TRUE(a && store.SetDisplayName(a->id, "Dora99"));
+    for (const char* userName : {"dora99", "D0RA99"}) {  // D-zero-RA too
+        auto fresh = store.Register(userName, "abcdef");
+        ASSERT_TRUE(fresh) << userName;
+        EXPECT_FALSE(model::SameDisplayName(fresh->displayName, "Dora99")) << fresh->displayName;
+        EXPECT_EQ(fresh->displayName.rfind(std::string(userName) + " ", 0), 0u) << fresh->displayName;
+        EXPECT_EQ(model::CheckDisplayName(fresh->displayName), model::NameProblem::None) << fresh->displayName;
+        // No one else can take it either.
+        EXPECT_EQ(store.SetDisplayName(a->id, fresh->displayName).error(), StoreError::NameTaken);
+    }
+    EXPECT_EQ(store.Register("emil01", "abcdef")->displayName, "emil01");
 }
 
 FINSHOT_ON_BOTH_STORES(AccountTest);

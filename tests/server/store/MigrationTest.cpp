@@ -9,6 +9,14 @@ namespace {
 
 using MigrationTest = StoreTest;
 
+// Changes the closed file behind the store's back, as an older server would have left it.
+void Rewrite(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 TEST_F(MigrationTest, EmptyFileGetsTheWholeSchemaInWalMode) {
     auto& store = Open();
     EXPECT_EQ(store.SchemaVersion(), LatestSchemaVersion());
@@ -47,17 +55,13 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
         ASSERT_TRUE(store.Register("vera01", "abcdef"));
     }
     Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "DROP TABLE operator_tickers; DROP INDEX ledger_ad_rewards; DROP TABLE gift_code_uses; DROP TABLE gift_codes; "
-                           "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
-                           "DROP INDEX accounts_display_key; ALTER TABLE accounts DROP COLUMN display_key; "
-                           "DROP TABLE skill_stock; DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
-                           "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    Rewrite(Path(),
+            "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
+            "DROP TABLE operator_tickers; DROP INDEX ledger_ad_rewards; DROP TABLE gift_code_uses; DROP TABLE gift_codes; "
+            "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
+            "DROP INDEX accounts_display_key; ALTER TABLE accounts DROP COLUMN display_key; "
+            "DROP TABLE skill_stock; DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
+            "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1");
     auto& store = Open();
     EXPECT_EQ(store.SchemaVersion(), LatestSchemaVersion());
     auto a = store.FindAccount("vera01");
@@ -68,17 +72,30 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     EXPECT_EQ(store.SetDisplayName(store.FindAccount("walt01")->id, "VERA01").error(), StoreError::NameTaken);
 }
 
+TEST_F(MigrationTest, NamesKeptBeforeTheLookAlikeKeyStillHoldTheirName) {
+    {
+        auto& store = Open();
+        auto a = store.Register("vera01", "abcdef");
+        ASSERT_TRUE(a && store.SetDisplayName(a->id, "Alice Sea"));
+    }
+    Close();
+    Rewrite(Path(),
+            "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
+            "UPDATE accounts SET display_key = lower(display_name); DELETE FROM schema_migrations WHERE version > 8");
+    auto& store = Open();
+    auto b = store.Register("walt01", "abcdef");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(store.SetDisplayName(b->id, "AIice Sea").error(), StoreError::NameTaken);          // capital i
+    EXPECT_EQ(store.SetDisplayName(b->id, "\xD0\x90lice Sea").error(), StoreError::NameTaken);  // Cyrillic A
+}
+
 TEST_F(MigrationTest, RefusesFilesItCannotUse) {
     {
         auto& store = Open();
         (void)store;
     }
     Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (999, 'future', 0)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    Rewrite(Path(), "INSERT INTO schema_migrations VALUES (999, 'future', 0)");
     EXPECT_THROW(Open(), StorageOpenError);  // written by a newer server
 
     const std::string garbage = (dir_ / "garbage.db").string();
