@@ -30,8 +30,8 @@ void GuideManager::OnDestroy() {
 void GuideManager::OpenPanel() {
     if (!guidePanel) return;
     guidePanel->SetActive(true);
-    if (guidePanel->childCount() > 1)
-        if (auto* close = guidePanel->child(1)->GetComponent<engine::ui::Button>()) {
+    if (engine::GameObject* closeButton = guidePanel->Find("CloseGuide"))
+        if (auto* close = closeButton->GetComponent<engine::ui::Button>()) {
             // Added on every opening, as the panel's layout expects; hiding twice is harmless.
             engine::Ref<engine::GameObject> panel(guidePanel);
             close->onClick.Add([panel] {

@@ -27,7 +27,7 @@ protected:
         guide = root->AddComponent<GuideManager>();
         guide->guidePanel = make("guidePanel", root);
         make("dialog", guide->guidePanel);
-        make("close", guide->guidePanel)->AddComponent<engine::ui::Button>();
+        make("CloseGuide", guide->guidePanel)->AddComponent<engine::ui::Button>();
         guide->guidePanel->SetActive(false);
         for (int i = 0; i < 4; ++i) {
             auto* tab = make("tab", guide->guidePanel->child(0));
