@@ -136,7 +136,7 @@ void UIMenu::Start() { Arrive(); }
 
 void UIMenu::Arrive() {
     if (!AppInfo::LastSceneName.empty()) {
-        if (NetworkManager::instance) NetworkManager::instance->LobbyRoom = SFSManager::sfs().LastJoinedRoom();
+        if (NetworkManager::instance) NetworkManager::instance->CurrentRoom = SFSManager::sfs().LastJoinedRoom();
         FetchMailbox();
         SetUserName();
         UserManager::SET_AVATAR_BACKGAME();
