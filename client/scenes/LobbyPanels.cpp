@@ -205,7 +205,7 @@ void BuildNews(GameObject* root, UIMenu* menu, GameObject* side) {
     ads->txt_gem->color = kGold;
     Find(dialog, "ShowAdsGetGem")->GetComponent<engine::ui::Button>()->onClick.Add([ads] { ads->ShowAdsGetGem(); });
 
-    // Row: a button; child 0 its background, 1 its title.
+    // Row: a button with its "background" and "title".
     GameObject* row = ly::Rect(Templates(dialog), "EventItem", {0, 0}, {360, 56});
     row->AddComponent<engine::ui::Image>()->color = engine::Color::Clear();
     row->AddComponent<engine::ui::Button>();

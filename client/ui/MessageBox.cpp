@@ -24,12 +24,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-template <class T>
-T* ChildComponent(GameObject* parent, std::string_view path) {
-    GameObject* child = engine::FindChild(parent, path);
-    return child ? child->GetComponent<T>() : nullptr;
-}
-
 void SetText(engine::ui::Text* text, std::string value) {
     if (text) text->SetText(std::move(value));
 }
@@ -365,7 +359,7 @@ engine::Routine MessageBox::loading() {
 void MessageBox::showSmartIQ(const std::string& _content, MessageBoxType /*type*/, MessageBoxAction callBack) {
     SetText(smartContent, _content);
     if (smatMessageBox) smatMessageBox->SetActive(true);
-    SetText(ChildComponent<engine::ui::Text>(smatMessageBox, "panel/SmartAnswerInput/SmartAnswer"), "");
+    SetText(engine::FindComponent<engine::ui::Text>(smatMessageBox, "panel/SmartAnswerInput/SmartAnswer"), "");
     if (smartOK) {
         smartOK->onClick.Clear();
         smartOK->onClick.Add([this, callBack] {
@@ -406,8 +400,8 @@ void MessageBox::OpenInvite(const std::string& message, const std::string& roomN
     if (!inviteLinks.playerLoggedIn || !inviteLinks.playerLoggedIn()) return;
     if (!inviteArenaPanel) return;
     GameObject* frame = engine::FindChild(inviteArenaPanel, "frame");
-    SetText(ChildComponent<engine::ui::Text>(frame, "text"), message);
-    if (auto* accept = ChildComponent<engine::ui::Button>(frame, "accept")) {
+    SetText(engine::FindComponent<engine::ui::Text>(frame, "text"), message);
+    if (auto* accept = engine::FindComponent<engine::ui::Button>(frame, "accept")) {
         accept->onClick.Clear();
         accept->onClick.Add([this, roomName, bet] {
             if (!inviteLinks.inLobby || !inviteLinks.inLobby()) {
@@ -418,14 +412,14 @@ void MessageBox::OpenInvite(const std::string& message, const std::string& roomN
             HideInvite();
         });
     }
-    if (auto* decline = ChildComponent<engine::ui::Button>(frame, "decline")) {
+    if (auto* decline = engine::FindComponent<engine::ui::Button>(frame, "decline")) {
         decline->onClick.Clear();
         decline->onClick.Add([this] { HideInvite(); });
     }
     inviteArenaPanel->SetActive(true);
     // A newer invitation gets the whole four seconds.
     if (countdown_) StopRoutine(countdown_);
-    countdown_ = StartRoutine(CountdownHide(ChildComponent<engine::ui::Text>(frame, "countdown")));
+    countdown_ = StartRoutine(CountdownHide(engine::FindComponent<engine::ui::Text>(frame, "countdown")));
 }
 
 engine::Routine MessageBox::CountdownHide(engine::ui::Text* _textTime) {

@@ -33,7 +33,7 @@ protected:
             auto* tab = make("tab", guide->guidePanel->child(0));
             guide->listTabBtn.push_back(tab->AddComponent<engine::ui::Image>());
             tab->AddComponent<engine::ui::Button>();
-            make("label", tab)->AddComponent<engine::ui::Text>();
+            make("Text", tab)->AddComponent<engine::ui::Text>();
             guide->listContent.push_back(make("page", guide->guidePanel->child(0)));
         }
         guide->fishContainer = make("fish", guide->listContent[3]);
