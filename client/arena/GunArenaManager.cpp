@@ -27,10 +27,6 @@ using TypedObject = platform::typed::Object;
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && i < go->childCount() ? go->child(i) : nullptr;
-}
-
 engine::ui::Text* TextOf(engine::GameObject* go) { return go ? go->GetComponent<engine::ui::Text>() : nullptr; }
 
 }  // namespace
@@ -88,22 +84,22 @@ void GunArenaManager::LoadGunUser(const TypedObject& obj) {
         listUserInRoom[user->UserName] = user;
         const std::int32_t bullets = user->Coin->Value() / 100;
         engine::GameObject* slot = Slot(user->Position);
-        engine::GameObject* frame = Child(Panel(user->Position), 0);
+        engine::GameObject* frame = engine::FindChild(Panel(user->Position), "frame");
         if (IsOwn(user->UserName)) {
             const engine::Vec3& at = inPositions[static_cast<std::size_t>(user->Position - 1)];
             myPos = {at.x, at.y};
             bulletCurrent = BulletRoomValue[0];
             gemStartgame = bullets;
-            if (engine::GameObject* mine = Child(slot, 0)) mine->SetActive(true);
+            if (engine::GameObject* mine = engine::FindChild(slot, "mine")) mine->SetActive(true);
             if (UserManager::isQuickLogin)
-                if (engine::GameObject* avatar = Child(Child(frame, 3), 0))
+                if (engine::GameObject* avatar = engine::FindChild(frame, "avatarFrame/avatar"))
                     if (auto* image = avatar->GetComponent<engine::ui::Image>())
                         if (auto picture = engine::App::Current().resources().LoadSprite("avatar/" + UserManager::avatarName))
                             image->sprite = picture;
         }
         if (engine::GameObject* panel = Panel(user->Position)) panel->SetActive(true);
-        if (auto* name = TextOf(Child(frame, 0))) name->SetText(user->DisplayName->Value());
-        if (auto* count = TextOf(Child(frame, 1))) count->SetText(std::to_string(bullets));
+        if (auto* name = TextOf(engine::FindChild(frame, "name"))) name->SetText(user->DisplayName->Value());
+        if (auto* count = TextOf(engine::FindChild(frame, "bullets"))) count->SetText(std::to_string(bullets));
         GunComeIn(user->UserName);
         SwitchGun(0, user->UserName);
     }
@@ -179,12 +175,12 @@ void GunArenaManager::Shoot(const std::string& userId, std::int32_t coin, float 
     if (!user) return;
     engine::GameObject* slot = Slot(user->Position);
     engine::GameObject* models = slot ? slot->Find("Gun") : nullptr;
-    if (engine::GameObject* model = models && gunType >= 0 ? Child(models, static_cast<std::size_t>(gunType)) : nullptr) {
-        if (engine::GameObject* turning = Child(model, 0))
+    if (engine::GameObject* model = gunType >= 0 ? engine::ChildAt(models, static_cast<std::size_t>(gunType)) : nullptr) {
+        if (engine::GameObject* turning = model->Find("skeleton"))
             turning->transform().SetLocalRotation(slot->transform().position().y < 0 ? angle - 90 : angle + 90);
         SeatGuns::PlayOnce(model, "shot");
     }
-    if (auto* count = TextOf(Child(Child(Panel(user->Position), 0), 1))) count->SetText(std::to_string(coin / 100));
+    if (auto* count = TextOf(engine::FindChild(Panel(user->Position), "frame/bullets"))) count->SetText(std::to_string(coin / 100));
     user->Coin->SetValue(coin);
     if (IsOwn(userId)) {
         gemStartgame = coin / 100;

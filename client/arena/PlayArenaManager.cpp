@@ -28,10 +28,6 @@ using TypedObject = platform::typed::Object;
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && i < go->childCount() ? go->child(i) : nullptr;
-}
-
 engine::ui::Text* TextOf(engine::GameObject* go) { return go ? go->GetComponent<engine::ui::Text>() : nullptr; }
 
 // "result" is JSON text whose "list" is read as typed objects.
@@ -184,7 +180,7 @@ void PlayArenaManager::PhaseArena(const TypedObject& obj) {
     const std::string& name = obj.GetUtfString("name");
     const std::int32_t time = obj.GetInt("time");
     if (name == "Prepare") {
-        if (auto* countdown = TextOf(Child(Child(shadowPanel.Get(), 0), 0))) countdown->SetText(ArenaClock(time));
+        if (auto* countdown = TextOf(engine::FindChild(shadowPanel.Get(), "box/countdown"))) countdown->SetText(ArenaClock(time));
         if (time == 1 && shadowPanel) shadowPanel->SetActive(false);
     } else if (name == "Run") {
         if (shadowPanel) shadowPanel->SetActive(false);
@@ -216,8 +212,8 @@ void PlayArenaManager::PhaseArena(const TypedObject& obj) {
             engine::GameObject* row = rankUser[i].Get();
             if (!row) continue;
             row->SetActive(true);
-            if (auto* t = TextOf(Child(row, 1))) t->SetText(records[i]->DisplayName->Value());
-            if (auto* t = TextOf(Child(row, 2))) t->SetText(std::to_string(records[i]->Coin->Value()));
+            if (auto* t = TextOf(row->Find("name"))) t->SetText(records[i]->DisplayName->Value());
+            if (auto* t = TextOf(row->Find("score"))) t->SetText(std::to_string(records[i]->Coin->Value()));
         }
         listUserResult = std::move(records);
     } else if (name == "Result") {
@@ -230,21 +226,22 @@ void PlayArenaManager::ShowResult(const TypedObject& obj) {
     if (timePlay) timePlay->SetText(ArenaTexts::Finished());
     if (!resultPanel) return;
     resultPanel->SetActive(true);
-    engine::GameObject* frame = Child(resultPanel.Get(), 0);
+    engine::GameObject* frame = resultPanel->Find("frame");
     engine::Ref<PlayArenaManager> life(this);
-    auto bind = [&](std::size_t child, bool replay) {
-        if (auto* button = Child(frame, child) ? Child(frame, child)->GetComponent<engine::ui::Button>() : nullptr) {
+    auto bind = [&](const char* name, bool replay) {
+        engine::GameObject* go = engine::FindChild(frame, name);
+        if (auto* button = go ? go->GetComponent<engine::ui::Button>() : nullptr) {
             button->onClick.Clear();
             button->onClick.Add([life, replay] {
                 if (life) life->BackToMenu(replay);
             });
         }
     };
-    bind(3, false);
-    bind(4, true);
+    bind("BackMenuButton", false);
+    bind("PlayAgainButton", true);
 
-    engine::GameObject* rows = Child(frame, 1);
-    engine::GameObject* rowTemplate = Child(frame, 2);
+    engine::GameObject* rows = engine::FindChild(frame, "rows");
+    engine::GameObject* rowTemplate = engine::FindChild(frame, "rowTemplate");
     const std::string me = UserManager::DisplayName.value_or("");
     if (rows && rowTemplate)
         for (std::size_t i = 0; i < listUserResult.size(); ++i) {
@@ -255,12 +252,12 @@ void PlayArenaManager::ShowResult(const TypedObject& obj) {
             // One under the other, first place on top.
             if (auto* rt = engine::ui::RectOf(row)) rt->SetAnchoredPosition({0, 90.0f - 60.0f * static_cast<float>(i)});
             row->SetName(name);
-            auto* nameText = TextOf(Child(row, 0));
-            auto* prizeText = TextOf(Child(row, 1));
+            auto* nameText = TextOf(row->Find("name"));
+            auto* prizeText = TextOf(row->Find("prize"));
             if (nameText) nameText->SetText(name);
             if (prizeText) prizeText->SetText("0");
-            if (auto* place = TextOf(Child(row, 2))) place->SetText(std::to_string(i + 1));
-            if (engine::GameObject* badge = Child(row, 3))
+            if (auto* place = TextOf(row->Find("place"))) place->SetText(std::to_string(i + 1));
+            if (engine::GameObject* badge = row->Find("badge"))
                 if (auto* image = badge->GetComponent<engine::ui::Image>(); image && i < listRankSprite.size())
                     image->sprite = listRankSprite[i];
             if (name == me) {
@@ -276,13 +273,13 @@ void PlayArenaManager::ShowResult(const TypedObject& obj) {
         if (rows)
             for (std::size_t i = 0; i < rows->childCount(); ++i)
                 if (rows->child(i)->name() == name)
-                    if (auto* prize = TextOf(Child(rows->child(i), 1)))
+                    if (auto* prize = TextOf(rows->child(i)->Find("prize")))
                         prize->SetText("+ " + std::to_string(UserInRoom::ReadNumber(winner, "reward")));
     }
     if (SoundManager::Instance) wins > 0 ? SoundManager::Instance->ARENA_WIN() : SoundManager::Instance->ARENA_LOSE();
-    if (engine::GameObject* banner = Child(frame, 0)) {
+    if (engine::GameObject* banner = engine::FindChild(frame, "banner")) {
         if (auto* image = banner->GetComponent<engine::ui::Image>()) image->sprite = wins > 0 ? winSprite : loseSprite;
-        if (auto* title = TextOf(Child(banner, 0))) title->SetText(wins > 0 ? ArenaTexts::Won() : ArenaTexts::Lost());
+        if (auto* title = TextOf(banner->Find("title"))) title->SetText(wins > 0 ? ArenaTexts::Won() : ArenaTexts::Lost());
     }
 }
 

@@ -293,14 +293,14 @@ void BotObserver::OnArenaCommand(const std::string& cmd, const platform::typed::
             }
         } else if (name == "Result") {
             // What the panel shows: the own row's place and prize.
-            engine::GameObject* frame = match->resultPanel && match->resultPanel->childCount() > 0 ? match->resultPanel->child(0) : nullptr;
-            engine::GameObject* rows = frame && frame->childCount() > 1 ? frame->child(1) : nullptr;
+            engine::GameObject* rows = engine::FindChild(match->resultPanel.Get(), "frame/rows");
             std::int64_t rank = 0, prize = 0;
             for (std::size_t i = 0; rows && i < rows->childCount(); ++i) {
                 engine::GameObject* row = rows->child(i);
-                if (row->name() != me || row->childCount() < 2) continue;
+                engine::GameObject* prizeText = row->Find("prize");
+                if (row->name() != me || !prizeText) continue;
                 rank = static_cast<std::int64_t>(i) + 1;
-                auto* text = row->child(1)->GetComponent<engine::ui::Text>();
+                auto* text = prizeText->GetComponent<engine::ui::Text>();
                 const std::string shown = text ? text->text() : "0";
                 const auto digits = shown.find_first_of("0123456789");
                 prize = digits == std::string::npos ? 0 : std::stoll(shown.substr(digits));

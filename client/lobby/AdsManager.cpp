@@ -28,7 +28,7 @@ platform::ads::LocalAdService* Local() {
 }
 
 void ToLobby(const std::string& cmd, const platform::typed::Object& params) {
-    SFSManager::Send(cmd, params, NetworkManager::instance ? NetworkManager::instance->LobbyRoom : std::nullopt);
+    SFSManager::Send(cmd, params, NetworkManager::instance ? NetworkManager::instance->CurrentRoom : std::nullopt);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void ChangeAvatar::PickAvatar(const std::string& name) {
     platform::typed::Object request;
     request.PutUtfString("avatar", name);
     if (Loading::instance) Loading::instance->Show();
-    SFSManager::Send("set_avatar", request, NetworkManager::instance ? NetworkManager::instance->LobbyRoom : std::nullopt);
+    SFSManager::Send("set_avatar", request, NetworkManager::instance ? NetworkManager::instance->CurrentRoom : std::nullopt);
 }
 
 void ChangeAvatar::OnCommand(const platform::typed::Object& params) {

@@ -16,14 +16,6 @@ namespace finshot {
 
 namespace {
 
-engine::ui::Text* ChildText(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i)->GetComponent<engine::ui::Text>() : nullptr;
-}
-
-engine::ui::Image* ChildImage(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i)->GetComponent<engine::ui::Image>() : nullptr;
-}
-
 }  // namespace
 
 void EventShower::Awake() {
@@ -59,7 +51,7 @@ void EventShower::GetEvent(const platform::typed::Object& obj) {
         engine::GameObject* row = engine::Instantiate(*EventItem, EventContainer);
         row->SetActive(true);
         row->transform().SetLocalScale({1, 1, 1});
-        if (auto* title = ChildText(row, 1)) title->SetText(entry.title);
+        if (auto* title = engine::FindComponent<engine::ui::Text>(row, "title")) title->SetText(entry.title);
         row->SetName(entry.title);
         if (auto* button = row->GetComponent<engine::ui::Button>())
             button->onClick.Add([self, entry] {
@@ -82,7 +74,7 @@ void EventShower::PickEvent(const std::string& _nameEvent, const std::string& _c
         for (std::size_t i = 0; i < EventContainer->childCount(); ++i) {
             engine::GameObject* row = EventContainer->child(i);
             if (row->IsDestroying()) continue;
-            if (auto* background = ChildImage(row, 0)) background->color = row->name() == _nameEvent ? clickOn : clickOff;
+            if (auto* background = engine::FindComponent<engine::ui::Image>(row, "background")) background->color = row->name() == _nameEvent ? clickOn : clickOff;
         }
     ShowContent(_content);
 }

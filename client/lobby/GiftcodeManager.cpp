@@ -27,10 +27,6 @@ void ClickSound() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSound();
 }
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i) : nullptr;
-}
-
 void Scale(engine::GameObject* go, engine::Vec2 s) {
     if (go) go->transform().SetLocalScale({s.x, s.y, 1});
 }
@@ -71,8 +67,8 @@ void GiftcodeManager::GIFTCODE_OPEN() {
 void GiftcodeManager::GIFTCODE_CLOSE() { StartRoutine(WindowAnimation(true)); }
 
 void GiftcodeManager::GIFTCODE_INPUT_OPEN(const std::string& _type) {
-    if (auto* codePage = Child(giftcodePanel, 0)) codePage->SetActive(false);
-    if (auto* prompt = Child(inputcodePanel, 1))
+    if (auto* codePage = engine::FindChild(giftcodePanel, "codePage")) codePage->SetActive(false);
+    if (auto* prompt = engine::FindChild(inputcodePanel, "prompt"))
         if (auto* text = prompt->GetComponent<engine::ui::Text>()) {
             if (_type == "invitation") text->SetText(GiftcodeTexts::invitationPrompt());
             if (_type == "event") text->SetText(GiftcodeTexts::eventPrompt());
@@ -141,8 +137,8 @@ engine::Routine GiftcodeManager::PageSwitch(bool toInput) {
     engine::Ref<engine::GameObject> panel(giftcodePanel);
     panel->SetActive(true);
     timeST = 0.1f;
-    engine::Ref<engine::GameObject> leaving(Child(giftcodePanel, toInput ? 0 : 1));
-    engine::Ref<engine::GameObject> coming(Child(giftcodePanel, toInput ? 1 : 0));
+    engine::Ref<engine::GameObject> leaving(engine::FindChild(giftcodePanel, toInput ? "codePage" : "inputcodePanel"));
+    engine::Ref<engine::GameObject> coming(engine::FindChild(giftcodePanel, toInput ? "inputcodePanel" : "codePage"));
     struct Phase {
         bool leavingPage;
         float length;

@@ -37,8 +37,8 @@ public:
     engine::ui::Image* diamondImg = nullptr;
     engine::SpritePtr btnSprite;
     engine::SpritePtr diamondSprite;
-    engine::GameObject* giftcodePanel = nullptr;   // child 0 code page, child 1 input page
-    engine::GameObject* inputcodePanel = nullptr;  // child 1 is the prompt text
+    engine::GameObject* giftcodePanel = nullptr;   // holds "codePage" and "inputcodePanel"
+    engine::GameObject* inputcodePanel = nullptr;  // its "prompt" is the prompt text
     engine::GameObject* hideInvite = nullptr;
     engine::ui::Text* nhapmaIviText = nullptr;
     engine::ui::Text* nhan2000gemText = nullptr;

@@ -11,10 +11,6 @@ namespace finshot {
 
 namespace {
 
-engine::ui::Text* ChildText(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i)->GetComponent<engine::ui::Text>() : nullptr;
-}
-
 }  // namespace
 
 void GuideManager::Awake() {
@@ -30,8 +26,8 @@ void GuideManager::OnDestroy() {
 void GuideManager::OpenPanel() {
     if (!guidePanel) return;
     guidePanel->SetActive(true);
-    if (guidePanel->childCount() > 1)
-        if (auto* close = guidePanel->child(1)->GetComponent<engine::ui::Button>()) {
+    if (engine::GameObject* closeButton = guidePanel->Find("CloseGuide"))
+        if (auto* close = closeButton->GetComponent<engine::ui::Button>()) {
             // Added on every opening, as the panel's layout expects; hiding twice is harmless.
             engine::Ref<engine::GameObject> panel(guidePanel);
             close->onClick.Add([panel] {
@@ -48,7 +44,7 @@ void GuideManager::PickTab(int value) {
         if (engine::ui::Image* tab = listTabBtn[i]) {
             if (auto* button = tab->GetComponent<engine::ui::Button>()) button->interactable = !on;
             tab->sprite = on ? spriteTabActive : spriteTabDefault;
-            if (auto* label = ChildText(&tab->gameObject(), 0)) {
+            if (auto* label = engine::FindComponent<engine::ui::Text>(&tab->gameObject(), "Text")) {
                 label->color = {1, 1, 1, on ? 1.0f : 0.5f};
                 label->bold = on;  // stands in for the outline
             }
@@ -68,8 +64,8 @@ void GuideManager::LoadFish() {
             engine::GameObject* entry = fishContainer->child(i);
             auto row = fish.find(entry->name());
             if (row == fish.end()) continue;
-            if (auto* multiplier = ChildText(entry, 1)) multiplier->SetText("x" + std::to_string(row->second.Mutiplie));
-            if (auto* name = ChildText(entry, 2)) name->SetText(row->second.Name);
+            if (auto* multiplier = engine::FindComponent<engine::ui::Text>(entry, "multiplier")) multiplier->SetText("x" + std::to_string(row->second.Mutiplie));
+            if (auto* name = engine::FindComponent<engine::ui::Text>(entry, "name")) name->SetText(row->second.Name);
         }
     isLoad = true;
 }

@@ -19,11 +19,11 @@ void SetText(engine::ui::Text* label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
-// The badge's count lives in its child 0.
+// The badge's count lives in its child "count".
 void SetBadge(engine::GameObject* badge, int count, bool shown) {
     if (!badge) return;
-    if (badge->childCount() > 0)
-        if (auto* label = badge->child(0)->GetComponent<engine::ui::Text>()) label->SetText(std::to_string(count));
+    if (engine::GameObject* number = badge->Find("count"))
+        if (auto* label = number->GetComponent<engine::ui::Text>()) label->SetText(std::to_string(count));
     badge->SetActive(shown);
 }
 

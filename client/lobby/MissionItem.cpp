@@ -23,17 +23,8 @@ void SetText(engine::GameObject* go, const std::string& text) {
 
 }  // namespace
 
-engine::GameObject* MissionItem::Child(std::initializer_list<std::size_t> path) const {
-    engine::GameObject* go = &gameObject();
-    for (std::size_t i : path) {
-        if (i >= go->childCount()) return nullptr;
-        go = go->child(i);
-    }
-    return go;
-}
-
 void MissionItem::Awake() {
-    if (auto* button = Part<engine::ui::Button>(Child({2}))) button->onClick.Add([this] { Claim(); });
+    if (auto* button = Part<engine::ui::Button>(gameObject().Find("ClaimButton"))) button->onClick.Add([this] { Claim(); });
 }
 
 void MissionItem::LoadData(const Mission& _mission) {
@@ -42,11 +33,11 @@ void MissionItem::LoadData(const Mission& _mission) {
 }
 
 void MissionItem::Init() {
-    if (auto* bar = Part<engine::ui::Image>(Child({0, 0})))
+    if (auto* bar = Part<engine::ui::Image>(gameObject().Find("progress/fill")))
         bar->SetFillAmount(data.target > 0 ? static_cast<float>(static_cast<double>(data.progress) / data.target) : 0);
-    SetText(Child({0, 0, 0}), std::to_string(data.progress) + "/" + std::to_string(data.target));
-    SetText(Child({1}), data.content);
-    if (engine::GameObject* claim = Child({2})) {
+    SetText(gameObject().Find("progress/fill/progressText"), std::to_string(data.progress) + "/" + std::to_string(data.target));
+    SetText(gameObject().Find("content"), data.content);
+    if (engine::GameObject* claim = gameObject().Find("ClaimButton")) {
         const bool complete = data.progress == data.target;
         claim->SetActive(complete);
         if (complete) {
@@ -57,12 +48,12 @@ void MissionItem::Init() {
             if (button) button->interactable = data.status == 0;
         }
     }
-    SetText(Child({3, 0}), SaveLoadData::FormatMoney(data.reward));
+    SetText(gameObject().Find("rewardIcon/reward"), SaveLoadData::FormatMoney(data.reward));
     SwitchRewardType(data.rewardType);
 }
 
 void MissionItem::SwitchRewardType(const std::string& _rewardType) {
-    auto* icon = Part<engine::ui::Image>(Child({3}));
+    auto* icon = Part<engine::ui::Image>(gameObject().Find("rewardIcon"));
     if (!icon) return;
     if (_rewardType == "gold" && goldSprite) icon->sprite = goldSprite;
     else if (_rewardType == "gem" && gemSprite) icon->sprite = gemSprite;
@@ -73,7 +64,7 @@ std::string MissionItem::SwitchRewardTypeText(const std::string& _type) {
 }
 
 void MissionItem::CompleteMission() {
-    if (engine::GameObject* claim = Child({2})) {
+    if (engine::GameObject* claim = gameObject().Find("ClaimButton")) {
         if (auto* image = Part<engine::ui::Image>(claim); image && completeSprite) image->sprite = completeSprite;
         if (auto* button = Part<engine::ui::Button>(claim)) button->interactable = false;
     }

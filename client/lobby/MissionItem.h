@@ -1,7 +1,7 @@
 #pragma once
-// One item of the missions list, holding its mission. Children by index: 0 -> 0 the progress
-// bar (filled by amount) and its child 0 the progress text; 1 the content text; 2 the claim
-// button; 3 the reward icon and its child 0 the reward amount.
+// One item of the missions list, holding its mission. Its children by name: "progress/fill"
+// the bar (filled by amount) with "progressText"; "content"; "ClaimButton"; "rewardIcon"
+// with the amount "reward".
 #include "client/world/SaveLoadData.h"
 #include "engine/core/Sprite.h"
 #include "engine/object/Component.h"
@@ -27,9 +27,6 @@ public:
     void CompleteMission();
     // The claim button: asks the server, which alone marks the mission claimed.
     void Claim();
-
-private:
-    engine::GameObject* Child(std::initializer_list<std::size_t> path) const;
 };
 
 }  // namespace finshot

@@ -21,10 +21,6 @@ void SetActive(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
-engine::ui::Text* ChildText(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i)->GetComponent<engine::ui::Text>() : nullptr;
-}
-
 engine::ui::Button* ButtonOf(engine::ui::Image* image) {
     return image ? image->GetComponent<engine::ui::Button>() : nullptr;
 }
@@ -100,7 +96,7 @@ void RankManager::PickTab(int _value, const std::string& _type) {
         const bool on = i == _value;
         if (auto* button = ButtonOf(tab)) button->interactable = !on;
         tab->sprite = on ? spriteTabActive : spriteTabDefault;
-        if (auto* label = ChildText(&tab->gameObject(), 0)) {
+        if (auto* label = engine::FindComponent<engine::ui::Text>(&tab->gameObject(), "Text")) {
             label->color = on ? engine::Color::White() : halfWhite;
             label->bold = on;  // stands in for the outline
         }
@@ -164,13 +160,13 @@ void RankManager::LoadDataTopRespone(const platform::typed::Object& _obj) {
         engine::GameObject* row = engine::Instantiate(*topItem, topContainer);
         row->SetActive(true);
         row->transform().SetLocalScale({1, 1, 1});
-        auto* first = ChildText(row, 0);
-        if (auto* name = ChildText(row, 1)) name->SetText(entry.displayname);
-        auto* amount = ChildText(row, 2);
-        if (row->childCount() > 3 && !entry.avatar.empty() && NetworkManager::instance)
-            if (auto* avatar = row->child(3)->GetComponent<engine::ui::Image>())
+        auto* first = engine::FindComponent<engine::ui::Text>(row, "first");
+        if (auto* name = engine::FindComponent<engine::ui::Text>(row, "name")) name->SetText(entry.displayname);
+        auto* amount = engine::FindComponent<engine::ui::Text>(row, "amount");
+        if (engine::GameObject* picture = row->Find("avatar"); picture && !entry.avatar.empty() && NetworkManager::instance)
+            if (auto* avatar = picture->GetComponent<engine::ui::Image>())
                 NetworkManager::instance->GetImage(entry.avatar, avatar);
-        if (auto* vip = ChildText(row, 4)) vip->SetText(entry.vip > 0 ? Tr("VIP {}", entry.vip) : "");
+        if (auto* vip = engine::FindComponent<engine::ui::Text>(row, "vip")) vip->SetText(entry.vip > 0 ? Tr("VIP {}", entry.vip) : "");
         if (entry.amount.empty()) {
             if (columnHeader) columnHeader->SetText(Tr("RANK"));
             if (first) first->SetText(std::to_string(i + 1));

@@ -28,10 +28,10 @@ namespace {
 
 using TypedObject = platform::typed::Object;
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i) : nullptr;
+// The identity box's parts, by name under playerinfo.
+engine::GameObject* Part(engine::Transform* info, std::string_view path) {
+    return info ? info->gameObject().Find(path) : nullptr;
 }
-engine::GameObject* Child(engine::Transform* t, std::size_t i) { return t ? Child(&t->gameObject(), i) : nullptr; }
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -268,26 +268,26 @@ void Shop::SetGem(int _gem) {
 }
 
 void Shop::SetInfo() {
-    if (auto* label = Child(Child(playerinfo, 0), 0))
+    if (auto* label = Part(playerinfo, "frame/displayName"))
         if (auto* text = label->GetComponent<engine::ui::Text>()) text->SetText(UserManager::DisplayName.value_or(""));
 }
 
 void Shop::SetUserAvatar(const engine::SpritePtr& _spr) {
-    if (auto* image = ImageOf(Child(Child(Child(playerinfo, 1), 0), 0))) image->sprite = _spr;
+    if (auto* image = ImageOf(Part(playerinfo, "mask/avatar"))) image->sprite = _spr;
 }
 
 void Shop::ActiveMask(bool _isactive) {
-    if (auto* mask = ImageOf(Child(Child(playerinfo, 1), 0))) mask->SetEnabled(!_isactive);
+    if (auto* mask = ImageOf(Part(playerinfo, "mask/avatar"))) mask->SetEnabled(!_isactive);
 }
 
 void Shop::SetDialogVip(const engine::SpritePtr& _spr) {
-    if (auto* frame = ImageOf(Child(playerinfo, 0))) frame->sprite = _spr;
-    SetActive(Child(Child(Child(playerinfo, 1), 0), 1), true);
+    if (auto* frame = ImageOf(Part(playerinfo, "frame"))) frame->sprite = _spr;
+    SetActive(Part(playerinfo, "mask/vipBadge"), true);
 }
 
 void Shop::SetDialogNor(const engine::SpritePtr& _spr) {
-    if (auto* frame = ImageOf(Child(playerinfo, 0))) frame->sprite = _spr;
-    SetActive(Child(Child(Child(playerinfo, 1), 0), 1), false);
+    if (auto* frame = ImageOf(Part(playerinfo, "frame"))) frame->sprite = _spr;
+    SetActive(Part(playerinfo, "mask/vipBadge"), false);
 }
 
 engine::Routine Shop::PopUp(bool isClose, engine::GameObject* _panel) {

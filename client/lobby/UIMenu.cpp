@@ -118,12 +118,6 @@ engine::ui::RectTransform* Rect(engine::GameObject* go) {
     return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
 }
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && go->childCount() > i ? go->child(i) : nullptr;
-}
-
-engine::GameObject* Child(engine::Transform* t, std::size_t i) { return t ? Child(&t->gameObject(), i) : nullptr; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -142,7 +136,7 @@ void UIMenu::Start() { Arrive(); }
 
 void UIMenu::Arrive() {
     if (!AppInfo::LastSceneName.empty()) {
-        if (NetworkManager::instance) NetworkManager::instance->LobbyRoom = SFSManager::sfs().LastJoinedRoom();
+        if (NetworkManager::instance) NetworkManager::instance->CurrentRoom = SFSManager::sfs().LastJoinedRoom();
         FetchMailbox();
         SetUserName();
         UserManager::SET_AVATAR_BACKGAME();
@@ -357,9 +351,9 @@ void UIMenu::OpenMainMenu() { StartRoutine(EntranceAnimation()); }
 engine::Routine UIMenu::EntranceAnimation() {
     using engine::Vec2;
     SetActive(mainMenu, true);
-    engine::ui::RectTransform* middle = Rect(Child(mainMenu, 0));
-    engine::ui::RectTransform* bottom = Rect(Child(mainMenu, 1));
-    engine::ui::RectTransform* topRight = Rect(Child(mainMenu, 2));
+    engine::ui::RectTransform* middle = Rect(engine::FindChild(mainMenu, "middle"));
+    engine::ui::RectTransform* bottom = Rect(engine::FindChild(mainMenu, "bottom"));
+    engine::ui::RectTransform* topRight = Rect(engine::FindChild(mainMenu, "topRight"));
     const Vec2 middleStart{800, 0}, middleEnd{0, 0};
     const Vec2 bottomStart{0, -71}, bottomEnd{0, 71};
     const Vec2 topRightStart{-174, 85}, topRightEnd{-174, -85};
@@ -455,7 +449,7 @@ void UIMenu::Setting_Open(engine::GameObject* obj) { SetActive(obj, true); }
 void UIMenu::Setting_Close(engine::GameObject* obj) { SetActive(obj, false); }
 
 void UIMenu::INFO_PLAYER_OPEN() {
-    if (auto* holder = Child(infoContainer, 3))
+    if (auto* holder = infoContainer ? infoContainer->gameObject().Find("userName") : nullptr)
         if (auto* label = holder->GetComponentInChildren<engine::ui::Text>(true))
             label->SetText(UserManager::UserName.value_or(""));
     SetText(displayName, UserManager::DisplayName.value_or(""));
@@ -490,7 +484,7 @@ void UIMenu::SetUserAvatar(const engine::SpritePtr& _spr) {
 }
 
 void UIMenu::ActiveAvatarVip() {
-    engine::GameObject* badge = Child(Child(Child(playerinfo, 1), 0), 1);
+    engine::GameObject* badge = playerinfo ? playerinfo->gameObject().Find("frame/frameInner/vipBadge") : nullptr;
     const bool vip = Session::CurrentVIPLevel->Value() > 0;
     SetActive(badge, vip);
     if (auto* shop = IMenuShop::Instance.Get()) {
@@ -608,7 +602,7 @@ engine::Routine UIMenu::LoadImage(std::string url, engine::GameObject* _panel) {
         co_return;
     }
     if (!panel) co_return;
-    engine::GameObject* dialog = Child(panel.Get(), 0);
+    engine::GameObject* dialog = engine::FindChild(panel.Get(), "dialog");
     auto* image = dialog ? dialog->GetComponent<engine::ui::Image>() : nullptr;
     if (!image) {
         log::Warn("event picture panel '{}' has no dialog image", panel->name());

@@ -58,7 +58,7 @@ public:
     engine::Transform* infoContainer = nullptr;  // child 3 carries the user-name text
     engine::ui::Text* displayName = nullptr;
     engine::ui::Text* displayNameMenu = nullptr;
-    engine::Transform* playerinfo = nullptr;  // child 1 -> child 0 -> child 1: the VIP badge
+    engine::Transform* playerinfo = nullptr;  // frame/frameInner/vipBadge: the VIP badge
     engine::SpritePtr playerVip;
     engine::SpritePtr playerNor;
     engine::GameObject* changNameBtn = nullptr;

@@ -18,8 +18,8 @@ class NetworkManager : public engine::Component {
 public:
     static inline NetworkManager* instance = nullptr;
 
-    // Lobby requests and, once a coin or gem room is joined, that room's requests.
-    std::optional<platform::gameclient::Room> LobbyRoom;
+    // Where room requests go: the lobby, and once a coin or gem room is joined, that room.
+    std::optional<platform::gameclient::Room> CurrentRoom;
     std::optional<platform::gameclient::Room> TaixiuRoom;
     std::optional<platform::gameclient::Room> ArenaRoom;
     bool backGame = false;

@@ -243,7 +243,7 @@ void EnterRoom(const Inbound& in, const std::string& sceneName) {
     const std::string& roomName = in.obj.GetUtfString("room_name");
     auto room = SFSManager::sfs().GetRoomByName(roomName);
     if (!room) log::Warn("'{}': the client knows no room '{}'", in.cmd, roomName);
-    if (NetworkManager::instance) NetworkManager::instance->LobbyRoom = room;
+    if (NetworkManager::instance) NetworkManager::instance->CurrentRoom = room;
     if (SFSManager::instance) SFSManager::instance->isStartTime = true;
     if (LoadLevel::Instance)
         LoadLevel::Instance->ShowLoadingPanel(sceneName, ConstData::downloadData());

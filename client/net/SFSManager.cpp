@@ -125,7 +125,7 @@ void SFSManager::OnJoinRoom(const Event& e) {
     const auto& name = e.room->name;
     auto* rooms = NetworkManager::instance;
     if (name == defaultRoom) {
-        if (rooms) rooms->LobbyRoom = sfs().GetRoomByName(name);
+        if (rooms) rooms->CurrentRoom = sfs().GetRoomByName(name);
         isLogInSfs = true;
         isLobby = true;
     }

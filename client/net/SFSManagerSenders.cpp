@@ -19,8 +19,8 @@ using TypedObject = platform::typed::Object;
 
 namespace {
 
-std::optional<Room> LobbyRoom() {
-    return NetworkManager::instance ? NetworkManager::instance->LobbyRoom : std::nullopt;
+std::optional<Room> CurrentRoom() {
+    return NetworkManager::instance ? NetworkManager::instance->CurrentRoom : std::nullopt;
 }
 std::optional<Room> ArenaRoom() {
     return NetworkManager::instance ? NetworkManager::instance->ArenaRoom : std::nullopt;
@@ -41,7 +41,7 @@ void ShowMessage(const std::string& text) {
 }
 
 // The room joined last: the lobby, or the coin or gem room once one is entered.
-void ToCurrentRoom(const std::string& cmd, const TypedObject& params = {}) { SFSManager::Send(cmd, params, LobbyRoom()); }
+void ToCurrentRoom(const std::string& cmd, const TypedObject& params = {}) { SFSManager::Send(cmd, params, CurrentRoom()); }
 
 // Secrets stay out of the log.
 std::string ForLog(const TypedObject& params) {

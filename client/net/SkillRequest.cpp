@@ -10,7 +10,7 @@ namespace {
 void SendSkill(const std::string& cmd, const std::string& skillID) {
     platform::typed::Object o;
     o.PutUtfString("username", UserManager::UserName.value_or("")).PutUtfString("skillID", skillID);
-    SFSManager::Send(cmd, o, NetworkManager::instance ? NetworkManager::instance->LobbyRoom : std::nullopt);
+    SFSManager::Send(cmd, o, NetworkManager::instance ? NetworkManager::instance->CurrentRoom : std::nullopt);
 }
 }  // namespace
 

@@ -12,7 +12,7 @@ void TargetRequest::SendTarget(const std::string& fishId, const std::string& bul
         .PutUtfString("fishId", fishId)
         .PutUtfString("bullettype", bulletType)
         .PutInt("bulletCost", bulletCost);
-    SFSManager::Send("chooseTarget", o, NetworkManager::instance ? NetworkManager::instance->LobbyRoom : std::nullopt);
+    SFSManager::Send("chooseTarget", o, NetworkManager::instance ? NetworkManager::instance->CurrentRoom : std::nullopt);
 }
 
 }  // namespace finshot

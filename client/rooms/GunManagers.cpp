@@ -30,8 +30,8 @@ void GunCoinManager::BackKey() {
 void GunGemManager::Awake() {
     Instance = this;
     RoomGunManager::Awake();
-    if (gunVipPanel && gunVipPanel->childCount() > 0 && gunVipPanel->child(0)->childCount() > 1)
-        if (auto* close = gunVipPanel->child(0)->child(1)->GetComponent<engine::ui::Button>())
+    if (engine::GameObject* closeButton = engine::FindChild(gunVipPanel.Get(), "body/CloseButton"))
+        if (auto* close = closeButton->GetComponent<engine::ui::Button>())
             close->onClick.Add([panel = gunVipPanel] {
                 if (panel) panel->SetActive(false);
             });

@@ -19,10 +19,6 @@ namespace {
 constexpr std::size_t kCardCap = 3;
 constexpr std::size_t kJackpotBannerCap = 2;
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && i < go->childCount() ? go->child(i) : nullptr;
-}
-
 template <class T>
 T* At(engine::GameObject* go) {
     return go ? go->GetComponent<T>() : nullptr;
@@ -134,8 +130,8 @@ engine::Routine PlayGemManager::CardRoutine(engine::Ref<FishMovement> fish, engi
     const std::string name = winner ? winner->DisplayName->Value() : userid;
     engine::Ref<engine::GameObject> banner = Pool() ? Pool()->SpawnObject({0, 0, 0}, "KillCaThe") : nullptr;
     if (banner) {
-        if (auto* text = At<engine::ui::Text>(Child(Child(banner.Get(), 0), 3))) text->SetText(name);
-        if (auto* picture = At<engine::ui::Image>(Child(Child(Child(banner.Get(), 0), 1), 0))) picture->sprite = AvatarOf(userid);
+        if (auto* text = At<engine::ui::Text>(banner->Find("body/name"))) text->SetText(name);
+        if (auto* picture = At<engine::ui::Image>(banner->Find("body/avatarFrame/avatar"))) picture->sprite = AvatarOf(userid);
     }
     co_await engine::WaitSeconds(2);
     if (banner && Pool()) Pool()->ReturnObject(banner.Get(), kCardCap);
@@ -170,14 +166,14 @@ engine::Routine PlayGemManager::JackpotRoutine(std::int64_t money, std::string u
     PoolingSystem* pool = Pool();
     engine::Ref<engine::GameObject> banner = pool ? pool->SpawnCoinJackpot() : nullptr;
     if (!banner) co_return;
-    engine::GameObject* body = Child(banner.Get(), 0);
-    if (auto* ske = At<engine::anim::SkeletonComponent>(Child(body, 0)); ske && ske->skeletonData())
+    engine::GameObject* body = banner->Find("body");
+    if (auto* ske = At<engine::anim::SkeletonComponent>(engine::FindChild(body, "glow")); ske && ske->skeletonData())
         ske->state().SetAnimation(0, "animation", false);
-    engine::GameObject* amountObject = Child(body, 4);
+    engine::GameObject* amountObject = engine::FindChild(body, "amount");
     if (amountObject) amountObject->SetActive(false);
     const UserInRoom* winner = Scene() ? Scene()->User(userid) : nullptr;
-    if (auto* name = At<engine::ui::Text>(Child(Child(body, 1), 0))) name->SetText(winner ? winner->DisplayName->Value() : userid);
-    if (auto* picture = At<engine::ui::Image>(Child(Child(body, 2), 0))) picture->sprite = AvatarOf(userid);
+    if (auto* name = At<engine::ui::Text>(engine::FindChild(body, "nameFrame/name"))) name->SetText(winner ? winner->DisplayName->Value() : userid);
+    if (auto* picture = At<engine::ui::Image>(engine::FindChild(body, "avatarFrame/avatar"))) picture->sprite = AvatarOf(userid);
     if (amountObject) amountObject->SetActive(true);
     engine::Ref<engine::ui::Text> amount = At<engine::ui::Text>(amountObject);
     for (float e = 0; e < 3.0f; e += Frame()) {

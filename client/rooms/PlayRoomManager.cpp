@@ -32,10 +32,6 @@ using TypedObject = platform::typed::Object;
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && i < go->childCount() ? go->child(i) : nullptr;
-}
-
 void ButtonSound() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSound();
 }
@@ -312,12 +308,12 @@ void PlayRoomManager::WinPlate(const std::string& user, std::int64_t win) {
     engine::GameObject* plate = pool ? pool->SpawnObject({0, 0, 0}, "WinPlate") : nullptr;
     if (!plate) return;
     const UserInRoom* shooter = Scene() ? Scene()->User(user) : nullptr;
-    auto set = [&](std::size_t child, const std::string& text) {
-        if (engine::GameObject* go = Child(Child(plate, 0), child))
+    auto set = [&](const char* path, const std::string& text) {
+        if (engine::GameObject* go = plate->Find(path))
             if (auto* t = go->GetComponent<engine::ui::Text>()) t->SetText(text);
     };
-    set(2, shooter ? shooter->DisplayName->Value() : user);
-    set(3, "+" + Global::CoinToString(win));
+    set("body/name", shooter ? shooter->DisplayName->Value() : user);
+    set("body/amount", "+" + Global::CoinToString(win));
     pool->RemoveObject(plate, kWinPlateSeconds, kEffectCap);
 }
 
@@ -335,7 +331,7 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
     engine::GameObject* box = pool ? pool->SpawnEffect("KillBox", {0, 0, 0}) : nullptr;
     if (!box) return;
     const UserInRoom* shooter = Scene() ? Scene()->User(user) : nullptr;
-    if (engine::GameObject* go = Child(Child(box, 0), 1))
+    if (engine::GameObject* go = box->Find("body/name"))
         if (auto* title = go->GetComponent<engine::ui::Text>()) title->SetText(shooter ? shooter->DisplayName->Value() : user);
     std::string body;
     if (kind == "card") body = Tr("and received a {}k phone card", value);
@@ -343,7 +339,7 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
     else if (kind == "text") body = Tr("and received a good-luck wish");
     else if (kind == "subgoldp" || kind == "subgold") body = Tr("and lost {} gems", value);
     if (!body.empty())
-        if (engine::GameObject* go = Child(Child(box, 0), 3))
+        if (engine::GameObject* go = box->Find("body/reward"))
             if (auto* text = go->GetComponent<engine::ui::Text>()) text->SetText(body);
     pool->RemoveObject(box, kLuckyBoxSeconds, kEffectCap);
 }
@@ -372,15 +368,15 @@ void PlayRoomManager::OpenResult(const TypedObject& obj) {
     if (user == UserManager::UserName.value_or("")) {
         if (resultPanel) resultPanel->SetActive(true);
         if (Loading::instance) Loading::instance->Hide();
-        engine::GameObject* body = Child(resultPanel.Get(), 0);
-        auto text = [&](std::size_t i) {
-            engine::GameObject* go = Child(body, i);
+        engine::GameObject* body = engine::FindChild(resultPanel.Get(), "body");
+        auto text = [&](const char* name) {
+            engine::GameObject* go = engine::FindChild(body, name);
             return go ? go->GetComponent<engine::ui::Text>() : nullptr;
         };
         if (AnimationFishDie::Instance)
-            AnimationFishDie::Instance->UPDATE_SCORE(UserInRoom::ReadNumber(obj, "fish"), text(5),
-                                                     UserInRoom::ReadNumber(obj, "coins"), text(6));
-        if (engine::GameObject* go = Child(body, 7))
+            AnimationFishDie::Instance->UPDATE_SCORE(UserInRoom::ReadNumber(obj, "fish"), text("fishValue"),
+                                                     UserInRoom::ReadNumber(obj, "coins"), text("coinValue"));
+        if (engine::GameObject* go = engine::FindChild(body, "BackHomeButton"))
             if (auto* button = go->GetComponent<engine::ui::Button>())
                 button->onClick.Add(engine::Event<>::HandlerType::Bind<&PlayRoomManager::BackHome>(this));
         return;

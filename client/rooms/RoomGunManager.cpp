@@ -27,12 +27,8 @@ using TypedObject = platform::typed::Object;
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* go, std::size_t i) {
-    return go && i < go->childCount() ? go->child(i) : nullptr;
-}
-
 engine::ui::Text* BetLabel(engine::GameObject* seat) {
-    engine::GameObject* label = Child(Child(seat, 2), 0);
+    engine::GameObject* label = engine::FindChild(seat, "bet/label");
     return label ? label->GetComponent<engine::ui::Text>() : nullptr;
 }
 
@@ -198,7 +194,7 @@ void RoomGunManager::SetGun(const TypedObject& obj) {
     if (!user) return;
     const std::int32_t bullet = obj.GetInt("bullettype");
     const std::int32_t vipGun = obj.GetInt("guntype");
-    if (engine::GameObject* flash = Child(Seat(user->Position), 4)) {
+    if (engine::GameObject* flash = engine::FindChild(Seat(user->Position), "flash")) {
         flash->SetActive(false);
         flash->SetActive(true);
     }
@@ -210,7 +206,7 @@ void RoomGunManager::SetGun(const TypedObject& obj) {
         if (IsOwn(name))
             for (std::size_t i = 0; i < listGunVipUnLock.size(); ++i)
                 if (auto* b = listGunVipUnLock[i].Get())
-                    if (engine::GameObject* marker = Child(&b->gameObject(), 0))
+                    if (engine::GameObject* marker = b->gameObject().Find("marker"))
                         marker->SetActive(static_cast<std::int32_t>(i + 1) == vipGun);
         if (const std::int32_t model = VipGunModel(vipGun)) ChangeGun(model, name);
         if (gunVipPanel) gunVipPanel->SetActive(false);
@@ -301,7 +297,7 @@ void RoomGunManager::ChangeGunVipOFF() {
     UserInRoom* me = scene ? scene->CurrentUser() : nullptr;
     if (me && me->gunVipCurrent >= 1 && static_cast<std::size_t>(me->gunVipCurrent) <= listGunVipUnLock.size())
         if (auto* b = listGunVipUnLock[static_cast<std::size_t>(me->gunVipCurrent - 1)].Get())
-            if (engine::GameObject* marker = Child(&b->gameObject(), 0)) marker->SetActive(false);
+            if (engine::GameObject* marker = b->gameObject().Find("marker")) marker->SetActive(false);
     if (me) me->gunVipCurrent = 0;
     ChangeGunExtendsion(scene ? scene->CurrentGunType : 0);
     if (gunVipPanel) gunVipPanel->SetActive(false);

@@ -42,8 +42,8 @@ GameObject* BuildField() {
     return area;
 }
 
-// A seat: child 0 the own-gun marker, child 1 "Gun" with the models. Top seats are turned
-// half round so their guns face the field.
+// A seat: the own-gun marker "mine" and "Gun" with the models, by gun type. Top seats are
+// turned half round so their guns face the field.
 GameObject* BuildSlot(int index, Vec3 out) {
     GameObject* slot = GameObject::Create("Seat" + std::to_string(index + 1));
     slot->transform().SetPosition(out);
@@ -63,8 +63,7 @@ GameObject* BuildSlot(int index, Vec3 out) {
     return slot;
 }
 
-// A seat panel: child 0 the frame with 0 the name, 1 the bullets, 2 the bullet icon, 3 -> 0
-// the avatar.
+// A seat panel: "frame" with the name, the bullets, the bullet icon and "avatarFrame/avatar".
 GameObject* BuildPanel(GameObject* canvas, int index) {
     const bool top = index < 2, left = index == 0 || index == 3;
     GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), {left ? 150.0f : 1130.0f, top ? 684.0f : 36.0f},
@@ -83,7 +82,7 @@ GameObject* BuildPanel(GameObject* canvas, int index) {
     return go;
 }
 
-// Scoreboard rows: child 0 the place, 1 the name, 2 the score.
+// Scoreboard rows: the place, the name and the score.
 void BuildScoreboard(GameObject* canvas, PlayArenaManager* match) {
     GameObject* board = ly::Rect(canvas, "Scoreboard", {-150, -150}, {260, 4 * 34}, {1, 1});
     for (int i = 0; i < 4; ++i) {
@@ -100,8 +99,7 @@ void BuildScoreboard(GameObject* canvas, PlayArenaManager* match) {
     }
 }
 
-// Frame (its child 0 the banner) -> 1 the rows, 2 the row template, 3 back to the menu,
-// 4 play again.
+// The frame holds the banner, the rows, the row template and the two buttons.
 void BuildResult(GameObject* canvas, PlayArenaManager* match) {
     GameObject* panel = ly::FullScreen(canvas, "resultPanel");
     panel->AddComponent<engine::ui::Image>()->color = kDim;

@@ -59,7 +59,7 @@ GameObject* ListPane(GameObject* parent, const std::string& name, Vec2 at, Vec2 
     return ly::ScrollList(parent, name, at, size, kPane);
 }
 
-// A red count badge; child 0 carries the count.
+// A red count badge; its "count" carries the count.
 GameObject* Badge(GameObject* parent, const std::string& name, Vec2 at) {
     GameObject* badge = ly::Rect(parent, name, at, {34, 34});
     badge->AddComponent<engine::ui::Image>()->color = kBadge;
@@ -163,7 +163,7 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     ranks->closeButton = &close->gameObject();
     ly::Dress(ranks->closeButton, "UI/buttonRed");
 
-    // Row: 0 first column, 1 name, 2 amount, 3 avatar, 4 VIP.
+    // Row: the first column, name, amount, avatar and VIP, found by name.
     GameObject* row = ly::Rect(Templates(page), "topItem", {0, 0}, {880, 54});
     row->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Label(row, "first", "", {-380, 0}, {140, 50}, 24)->bold = true;
@@ -205,7 +205,7 @@ void BuildNews(GameObject* root, UIMenu* menu, GameObject* side) {
     ads->txt_gem->color = kGold;
     Find(dialog, "ShowAdsGetGem")->GetComponent<engine::ui::Button>()->onClick.Add([ads] { ads->ShowAdsGetGem(); });
 
-    // Row: a button; child 0 its background, 1 its title.
+    // Row: a button with its "background" and "title".
     GameObject* row = ly::Rect(Templates(dialog), "EventItem", {0, 0}, {360, 56});
     row->AddComponent<engine::ui::Image>()->color = engine::Color::Clear();
     row->AddComponent<engine::ui::Button>();
@@ -267,7 +267,7 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
     auto* guide = GameObject::Create("GuideManager", root)->AddComponent<GuideManager>();
     GameObject* panel = Popup(menuPanel, "guidePanel", {1180, 660}, Tr("Guide"));
     GameObject* dialog = panel->child(0);
-    // Child 1 of the panel: its close button.
+    // The panel's close button.
     ly::Dress(&ly::Button(panel, "CloseGuide", "X", {565, 305}, {50, 50})->gameObject(), "UI/buttonRed");
     guide->guidePanel = panel;
     guide->spriteTabDefault = ly::Picture("UI/buttonBlue");

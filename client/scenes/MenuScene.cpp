@@ -216,7 +216,7 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     ly::DressButtons(loginPanel, "UI/buttonBlue");
 }
 
-// The avatar frame: child 1 -> child 0 -> child 1 is the VIP badge.
+// The avatar frame; frame/frameInner/vipBadge is the VIP badge.
 engine::Transform* PlayerInfo(GameObject* parent, UIMenu* menu) {
     GameObject* info = ly::Rect(parent, "playerinfo", {60, -45}, {80, 80}, {0, 1});
     ly::Dress(&ly::Image(info, "avatar", {0, 0}, {72, 72}, {0.8f, 0.8f, 0.85f, 1})->gameObject(), "avatar/caduoi");
@@ -346,12 +346,12 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(dialog, "SETTING_CLOSE", Tr("Close"), {0, -175}, {220, 56}, [menu] { menu->SETTING_CLOSE(); });
     menu->settingPanel = settings;
 
-    // Player info: the container's child 3 shows the user name.
+    // Player info: the container's "userName" shows the user name.
     GameObject* info = Popup(menuPanel, "InfoPlayerPanel", {600, 420}, Tr("Player"));
     GameObject* container = info->child(0);
     ly::Label(container, "userNameLabel", Tr("User name"), {-150, 90}, {200, 40}, 22);
     ly::Label(container, "displayNameLabel", Tr("Name"), {-150, 30}, {200, 40}, 22);
-    ly::DataLabel(container, "userName", "", {100, 90}, {300, 40}, 24);  // child 3
+    ly::DataLabel(container, "userName", "", {100, 90}, {300, 40}, 24);
     menu->infoContainer = &container->transform();
     menu->displayName = ly::DataLabel(container, "displayName", "", {100, 30}, {300, 40}, 24);
     ly::Button(container, "LogOutButton", Tr("Sign out"), {-110, -140}, {200, 56}, [menu] { menu->LogOutButton(); });

@@ -56,7 +56,7 @@ void BuildMissions(GameObject* menuPanel, GameObject* keeper) {
     GameObject* list = ly::ScrollList(page, "missionList", {0, 0}, {960, 380}, engine::Color::Clear());
     manager->missionContainer = list;
 
-    // The item template: 0 -> 0 bar with its text, 1 content, 2 claim, 3 reward icon with amount.
+    // The item template; MissionItem finds its parts by these names.
     GameObject* item = ly::Rect(page, "missionItem", {0, 160}, {940, 50});
     item->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Dress(item, "UI/panel", {0.7f, 0.8f, 1, 1});

@@ -120,8 +120,8 @@ constexpr float kFarButtonDx = 184;
 bool TopSeat(int index) { return index < 2; }
 bool LeftSeat(int index) { return index == 0 || index == 3; }
 
-// A seat's gun: child 0 "Gun" with the models, 1 the base, 2 -> 0 the bet label, 3 the
-// muzzle, 4 the change-gun flash. Top seats are turned half round so their guns face the
+// A seat's gun: "Gun" with the models (by gun type), the base, "bet/label", the muzzle and
+// the change-gun "flash". Top seats are turned half round so their guns face the
 // field.
 ShootingGun* BuildSeat(int index, Vec3 outPosition) {
     const bool top = TopSeat(index);
@@ -305,7 +305,7 @@ void BuildControls(Room& r) {
     });
 }
 
-// The leaving summary: body child 5 the fish count, 6 the coins, 7 the button home.
+// The leaving summary: the fish count, the coins and the button home.
 void BuildResult(Room& r) {
     GameObject* panel = Dialog(r.ui, "resultPanel", {560, 340});
     GameObject* body = panel->child(0);
@@ -323,8 +323,8 @@ void BuildResult(Room& r) {
     r.room->resultPanel = panel;
 }
 
-// The VIP guns: dialog child 1 closes it, children 2-5 the four guns (child 0 of each marks
-// the one in use), child 6 puts the bet gun back.
+// The VIP guns: "body/CloseButton" closes it, "GunVip1".."GunVip4" the four guns (the
+// "marker" of each marks the one in use), "GunVipOffButton" puts the bet gun back.
 void BuildGunVipPanel(Room& r) {
     GameObject* panel = Dialog(r.ui, "gunVipPanel", {640, 300});
     GameObject* body = panel->child(0);

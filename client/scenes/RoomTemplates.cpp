@@ -150,7 +150,7 @@ void RegisterCards(engine::Resources& resources) {
 }
 
 void RegisterBanners(engine::Resources& resources) {
-    // Lucky box: body child 1 the winner's name, child 3 what the box gave.
+    // Lucky box: the winner's name and what the box gave.
     resources.RegisterTemplate("Prefabs/EffectFishDie/KillBox", [] {
         auto [t, body] = Banner("KillBox", {560, 220});
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {560, 220});
@@ -159,7 +159,7 @@ void RegisterBanners(engine::Resources& resources) {
         UiText(body, "reward", "", {0, -62}, {520, 40}, 24);
         return std::move(t);
     });
-    // Phone card won: body child 1 -> child 0 the winner's picture, child 3 the name.
+    // Phone card won: the winner's picture and name, found by name.
     resources.RegisterTemplate("Prefabs/Others/KillCaThe", [] {
         auto [t, body] = Banner("KillCaThe", {600, 200});
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {600, 200});
@@ -169,8 +169,8 @@ void RegisterBanners(engine::Resources& resources) {
         ly::DataLabel(body, "name", "", {60, -25}, {420, 40}, 26);
         return std::move(t);
     });
-    // A big catch: body child 1 the title, child 2 the shooter's name, child 3 the win. Small
-    // and high, so the field stays in view.
+    // A big catch: the title, the shooter's name and the win. Small and high, so the field
+    // stays in view.
     resources.RegisterTemplate("Prefabs/Others/WinPlate", [] {
         auto [t, body] = Banner("WinPlate", {420, 130});
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {420, 130});
@@ -181,8 +181,7 @@ void RegisterBanners(engine::Resources& resources) {
         body->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0, 190});
         return std::move(t);
     });
-    // Jackpot: body child 0 the animation, child 1 -> 0 the name, child 2 -> 0 the picture,
-    // child 4 the amount.
+    // Jackpot: the glow, the winner's name and picture, the amount.
     resources.RegisterTemplate("Prefabs/Others/PointTextJackpot", [] {
         auto [t, body] = Banner("PointTextJackpot", {640, 260});
         UiPicture(body, "glow", "Effects/EffectJackpot", {0, 0}, {640, 260});

@@ -60,7 +60,7 @@ void BuildShop(GameObject* canvas) {
     GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, Tr("Shop"), "UI/panel");
     shop->shopPanel = panel;
 
-    // Identity box: child 0 frame (child 0 name), child 1 mask (child 0 avatar, child 1 VIP badge).
+    // Identity box: frame/displayName, mask/avatar and mask/vipBadge, found by name.
     GameObject* info = ly::Rect(dialog, "playerinfo", {-400, 250}, {220, 80});
     auto* frame = ly::Image(info, "frame", {0, 0}, {220, 80}, {1, 1, 1, 0.15f});
     ly::DataLabel(&frame->gameObject(), "displayName", "", {40, 0}, {140, 40}, 20);
@@ -182,7 +182,7 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
     GameObject* panel = Dimmed(menuPanel, "giftcodePanel");
     gift->giftcodePanel = panel;
 
-    // Child 0: the code page.
+    // The code page.
     GameObject* codePage = Dialog(panel, "codePage", {720, 460}, Tr("Gift code"));
     ly::Label(codePage, "yourCode", Tr("Your invitation code"), {-130, 120}, {300, 36}, 22);
     gift->usernameDisplay = ly::Label(codePage, "usernameDisplay", "", {-130, 80}, {300, 40}, 28);
@@ -212,7 +212,7 @@ void BuildGiftcodeWindow(GameObject* canvas, GameObject* menuPanel) {
               "UI/button");
     Red(ly::Button(codePage, "GIFTCODE_CLOSE", Tr("Close"), {0, -170}, {200, 56}, [gift] { gift->GIFTCODE_CLOSE(); }));
 
-    // Child 1: the input page; its child 1 is the prompt.
+    // The input page, with its prompt.
     GameObject* inputPage = Dialog(panel, "inputcodePanel", {720, 460}, Tr("Enter your code"));
     ly::Label(inputPage, "prompt", GiftcodeTexts::eventPrompt(), {0, 90}, {640, 40}, 24);
     gift->inputcodePanel = inputPage;

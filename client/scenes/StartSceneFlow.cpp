@@ -134,12 +134,9 @@ namespace {
 // The box's own layout in the game's pictures: frames, and OK in green, Cancel in red.
 void DressMessageBox(MessageBox& box) {
     namespace ly = layout;
-    auto frameOf = [](engine::GameObject* backdrop) {
-        return backdrop && backdrop->childCount() > 0 ? backdrop->child(0) : nullptr;
-    };
-    ly::Dress(frameOf(box.messageBox), "UI/messageBox");
-    ly::Dress(frameOf(box.smatMessageBox), "UI/messageBox");
-    ly::Dress(frameOf(box.inviteArenaPanel), "UI/panel");
+    ly::Dress(engine::FindChild(box.messageBox, "panel"), "UI/messageBox");
+    ly::Dress(engine::FindChild(box.smatMessageBox, "panel"), "UI/messageBox");
+    ly::Dress(engine::FindChild(box.inviteArenaPanel, "frame"), "UI/panel");
     for (engine::ui::Button* ok : {box.ok, box.smartOK})
         if (ok) ly::Dress(&ok->gameObject(), "UI/buttonGreen");
     for (engine::ui::Button* cancel : {box.cancel, box.SmartCancel})

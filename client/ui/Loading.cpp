@@ -33,8 +33,6 @@ float StripWidth(float x) {
     return x;
 }
 
-GameObject* Child0(GameObject* go) { return go && go->childCount() > 0 ? go->child(0) : nullptr; }
-
 }  // namespace
 
 void Loading::Awake() {
@@ -103,7 +101,7 @@ void Loading::Hide() {
 
 bool Loading::IsShowing() const { return loadingPanel && loadingPanel->activeInHierarchy(); }
 
-GameObject* Loading::LineContainer() const { return Child0(Child0(notiPanel)); }
+GameObject* Loading::LineContainer() const { return engine::FindChild(notiPanel, "imgBgNoti/lines"); }
 
 void Loading::ShowNotification(const std::string& content) {
     log::Debug("content00: {}", content);

@@ -24,16 +24,6 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-GameObject* Child(GameObject* parent, std::size_t index) {
-    return parent && index < parent->childCount() ? parent->child(index) : nullptr;
-}
-
-template <class T>
-T* ChildComponent(GameObject* parent, std::size_t index) {
-    GameObject* child = Child(parent, index);
-    return child ? child->GetComponent<T>() : nullptr;
-}
-
 void SetText(engine::ui::Text* text, std::string value) {
     if (text) text->SetText(std::move(value));
 }
@@ -122,7 +112,7 @@ void MessageBox::BuildDefaultLayout() {
     btnCancel = &cancel->gameObject();
     messageBox->SetActive(false);
 
-    // Quiz box: child 0 the frame; the frame's child 2 holds the answer line as its child 1.
+    // Quiz box: the answer line is panel/SmartAnswerInput/SmartAnswer.
     smatMessageBox = Backdrop("smatMessageBox", &gameObject(), dim);
     GameObject* quiz = Element("panel", smatMessageBox, {0, 0}, {640, 400});
     quiz->AddComponent<engine::ui::Image>()->color = frame;
@@ -185,7 +175,7 @@ void MessageBox::Open(const std::string& _title, const std::string& _content, Me
 }
 
 engine::Routine MessageBox::ShowAnim(bool isClose) {
-    GameObject* dialog = Child(messageBox, 0);
+    GameObject* dialog = engine::FindChild(messageBox, "panel");
     auto phase = [this, dialog](Vec2 from, Vec2 to) {
         SetScale(dialog, Vec2::Lerp(from, to, engine::Clamp01(currentTime / time)));
         currentTime += engine::Time::deltaTime();
@@ -334,7 +324,7 @@ void MessageBox::ShowLoading() {
     ShowHideButton(MessageBoxType::NONE);
     if (messageBox) messageBox->SetActive(true);
     // No open animation, so the panel may still be at the size a close left it.
-    SetScale(Child(messageBox, 0), {1, 1});
+    SetScale(engine::FindChild(messageBox, "panel"), {1, 1});
     if (waitText_) StopRoutine(waitText_);
     waitText_ = StartRoutine(loading());
     ++shows_;
@@ -369,9 +359,7 @@ engine::Routine MessageBox::loading() {
 void MessageBox::showSmartIQ(const std::string& _content, MessageBoxType /*type*/, MessageBoxAction callBack) {
     SetText(smartContent, _content);
     if (smatMessageBox) smatMessageBox->SetActive(true);
-    // The answer line: the frame's third child's second child.
-    GameObject* answerField = Child(Child(smatMessageBox, 0), 2);
-    SetText(ChildComponent<engine::ui::Text>(answerField, 1), "");
+    SetText(engine::FindComponent<engine::ui::Text>(smatMessageBox, "panel/SmartAnswerInput/SmartAnswer"), "");
     if (smartOK) {
         smartOK->onClick.Clear();
         smartOK->onClick.Add([this, callBack] {
@@ -411,9 +399,9 @@ void MessageBox::OpenInvite(const std::string& message, const std::string& roomN
     if (AppInfo::ActiveSceneName() != GlobalData::sceneMenu) return;
     if (!inviteLinks.playerLoggedIn || !inviteLinks.playerLoggedIn()) return;
     if (!inviteArenaPanel) return;
-    GameObject* frame = Child(inviteArenaPanel, 0);
-    SetText(ChildComponent<engine::ui::Text>(frame, 0), message);
-    if (auto* accept = ChildComponent<engine::ui::Button>(frame, 1)) {
+    GameObject* frame = engine::FindChild(inviteArenaPanel, "frame");
+    SetText(engine::FindComponent<engine::ui::Text>(frame, "text"), message);
+    if (auto* accept = engine::FindComponent<engine::ui::Button>(frame, "accept")) {
         accept->onClick.Clear();
         accept->onClick.Add([this, roomName, bet] {
             if (!inviteLinks.inLobby || !inviteLinks.inLobby()) {
@@ -424,14 +412,14 @@ void MessageBox::OpenInvite(const std::string& message, const std::string& roomN
             HideInvite();
         });
     }
-    if (auto* decline = ChildComponent<engine::ui::Button>(frame, 2)) {
+    if (auto* decline = engine::FindComponent<engine::ui::Button>(frame, "decline")) {
         decline->onClick.Clear();
         decline->onClick.Add([this] { HideInvite(); });
     }
     inviteArenaPanel->SetActive(true);
     // A newer invitation gets the whole four seconds.
     if (countdown_) StopRoutine(countdown_);
-    countdown_ = StartRoutine(CountdownHide(ChildComponent<engine::ui::Text>(frame, 4)));
+    countdown_ = StartRoutine(CountdownHide(engine::FindComponent<engine::ui::Text>(frame, "countdown")));
 }
 
 engine::Routine MessageBox::CountdownHide(engine::ui::Text* _textTime) {

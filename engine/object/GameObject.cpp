@@ -159,6 +159,14 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(node == this ? nullptr : node);
 }
 
+GameObject* ChildAt(const GameObject* parent, std::size_t index) {
+    return parent && index < parent->childCount() ? parent->child(index) : nullptr;
+}
+
+GameObject* FindChild(const GameObject* parent, std::string_view path) {
+    return parent ? parent->Find(path) : nullptr;
+}
+
 std::unique_ptr<GameObject> GameObject::CloneDetached(const GameObject& original, CloneMap& map,
                                                       std::vector<Component*>& cloned) {
     std::unique_ptr<GameObject> copy(new GameObject(original.name_));

@@ -161,4 +161,15 @@ T* Instantiate(const T& component, GameObject* parent = nullptr) {
 // Keeps the object's root across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+// Lookups for code that reads a built screen, where any link may be missing: null when
+// parent is null or has no such child. FindChild takes a "/"-separated path of names.
+GameObject* ChildAt(const GameObject* parent, std::size_t index);
+GameObject* FindChild(const GameObject* parent, std::string_view path);
+// The T on the child at path, or null.
+template <class T>
+T* FindComponent(const GameObject* parent, std::string_view path) {
+    GameObject* child = FindChild(parent, path);
+    return child ? child->GetComponent<T>() : nullptr;
+}
+
 }  // namespace engine

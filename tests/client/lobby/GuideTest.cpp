@@ -27,13 +27,13 @@ protected:
         guide = root->AddComponent<GuideManager>();
         guide->guidePanel = make("guidePanel", root);
         make("dialog", guide->guidePanel);
-        make("close", guide->guidePanel)->AddComponent<engine::ui::Button>();
+        make("CloseGuide", guide->guidePanel)->AddComponent<engine::ui::Button>();
         guide->guidePanel->SetActive(false);
         for (int i = 0; i < 4; ++i) {
             auto* tab = make("tab", guide->guidePanel->child(0));
             guide->listTabBtn.push_back(tab->AddComponent<engine::ui::Image>());
             tab->AddComponent<engine::ui::Button>();
-            make("label", tab)->AddComponent<engine::ui::Text>();
+            make("Text", tab)->AddComponent<engine::ui::Text>();
             guide->listContent.push_back(make("page", guide->guidePanel->child(0)));
         }
         guide->fishContainer = make("fish", guide->listContent[3]);

@@ -39,7 +39,7 @@ protected:
             auto* tab = make("tab", ranks->rankPanel);
             ranks->listTabBtn[i] = tab->AddComponent<engine::ui::Image>();
             tab->AddComponent<engine::ui::Button>();
-            make("label", tab)->AddComponent<engine::ui::Text>();
+            make("Text", tab)->AddComponent<engine::ui::Text>();
             ranks->listValue[i] = "GEM" + std::to_string(i);
         }
         for (std::size_t i = 0; i < 2; ++i) {

@@ -107,8 +107,8 @@ TEST_F(Menu, AReturnWithoutAKickRestoresTheLobbyAndItsJackpots) {
     EXPECT_EQ(menu->txtValueJackpotGold->text(), "5.000");
     EXPECT_TRUE(menu->menuPanel->activeSelf());
     EXPECT_EQ(menu->displayNameMenu->text(), "Alice");
-    ASSERT_TRUE(network->LobbyRoom.has_value());
-    EXPECT_EQ(network->LobbyRoom->name, "lobby");
+    ASSERT_TRUE(network->CurrentRoom.has_value());
+    EXPECT_EQ(network->CurrentRoom->name, "lobby");
 
     // The event picture belongs to the first arrival of the run only.
     files["/eventcontentAndroid.png"] = "picture";

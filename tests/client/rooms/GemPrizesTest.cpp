@@ -28,7 +28,7 @@ TEST_F(GemPrizesTest, CardWonByAnotherPlayerShowsTheirNameButNoMessage) {
     EXPECT_EQ(card->transform().position(), (engine::Vec3{0, -2, 0}));
     engine::GameObject* banner = Root("KillCaThe");
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->child(0)->child(3)->GetComponent<engine::ui::Text>()->text(), "bob!");
+    EXPECT_EQ(banner->Find("body/name")->GetComponent<engine::ui::Text>()->text(), "bob!");
     Seconds(3.5);
     EXPECT_FALSE(card->activeSelf());
     EXPECT_TRUE(shown.empty());
@@ -46,7 +46,7 @@ TEST_F(GemPrizesTest, JackpotBannerCountsUpOverThreeSeconds) {
     EXPECT_EQ(scene->User("alice")->Coin->Value(), 1550000);
     engine::GameObject* banner = pool->coinCanvas->childCount() ? pool->coinCanvas->child(0) : nullptr;
     ASSERT_NE(banner, nullptr);
-    auto* amount = banner->child(0)->child(4)->GetComponent<engine::ui::Text>();
+    auto* amount = banner->Find("body/amount")->GetComponent<engine::ui::Text>();
     Seconds(1.5);
     EXPECT_EQ(amount->text(), "+750000");
     Seconds(1.6);

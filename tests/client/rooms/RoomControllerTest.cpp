@@ -174,8 +174,8 @@ TEST_F(CoinRoomTest, ABigCatchRaisesTheWinPlateForTwoSeconds) {
     room->FishRemove(Kill("alice", "b1", 100));
     engine::GameObject* shown = plate();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->child(0)->child(2)->GetComponent<engine::ui::Text>()->text(), "alice!");
-    EXPECT_EQ(shown->child(0)->child(3)->GetComponent<engine::ui::Text>()->text(),
+    EXPECT_EQ(shown->Find("body/name")->GetComponent<engine::ui::Text>()->text(), "alice!");
+    EXPECT_EQ(shown->Find("body/amount")->GetComponent<engine::ui::Text>()->text(),
               "+" + Global::CoinToString(std::int64_t{100} * crab->mutiplie));
     Seconds(2.1);
     EXPECT_EQ(plate(), nullptr);
@@ -193,8 +193,8 @@ TEST_F(CoinRoomTest, LuckyBoxReturnsTheFishAtOnceAndNeverAnimatesItAgain) {
     for (std::size_t i = 0; i < app.activeScene().rootCount(); ++i)
         if (app.activeScene().root(i)->name() == "KillBox") box = app.activeScene().root(i);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->child(0)->child(1)->GetComponent<engine::ui::Text>()->text(), "alice!");
-    EXPECT_EQ(box->child(0)->child(3)->GetComponent<engine::ui::Text>()->text(), "and received 700 gems");
+    EXPECT_EQ(box->Find("body/name")->GetComponent<engine::ui::Text>()->text(), "alice!");
+    EXPECT_EQ(box->Find("body/reward")->GetComponent<engine::ui::Text>()->text(), "and received 700 gems");
     // The pool hands the fish out again; no death animation may move it now.
     FishMovement* again = AddOne("l2", "caxanh", "4_-1");
     ASSERT_EQ(again, f);
@@ -235,8 +235,8 @@ TEST_F(CoinRoomTest, LeavingAsksTheServerAndTheResultCountsUp) {
     room->OpenResult(mine);
     EXPECT_TRUE(resultPanel->activeSelf());
     Seconds(0.6);
-    EXPECT_EQ(resultPanel->child(0)->child(5)->GetComponent<engine::ui::Text>()->text(), "12");
-    EXPECT_EQ(resultPanel->child(0)->child(6)->GetComponent<engine::ui::Text>()->text(), "34.567");
+    EXPECT_EQ(resultPanel->Find("body/fishValue")->GetComponent<engine::ui::Text>()->text(), "12");
+    EXPECT_EQ(resultPanel->Find("body/coinValue")->GetComponent<engine::ui::Text>()->text(), "34.567");
 }
 
 TEST_F(CoinRoomTest, BackKeyDoesNothingUntilThePlayersAreShown) {

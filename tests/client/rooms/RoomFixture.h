@@ -88,22 +88,22 @@ protected:
             t.AddComponent<engine::ui::Text>();
             t.AddComponent<PoinTextController>();
         });
-        // A banner: child 0 holds the texts and pictures the prizes fill in.
-        auto banner = [this](const std::string& path, const std::string& name, std::vector<int> texts) {
+        // A banner: "body" holds the texts and the picture the prizes fill in, named as the
+        // room's own banners name them.
+        auto banner = [this](const std::string& path, const std::string& name, std::vector<std::string> texts) {
             Template(path, name, [texts](engine::GameObject& t) {
                 auto* body = engine::GameObject::Create("body", &t);
-                for (int i = 0; i < 5; ++i) {
-                    auto* c = engine::GameObject::Create("c" + std::to_string(i), body);
-                    c->AddComponent<engine::ui::Text>();
-                    engine::GameObject::Create("inner", c)->AddComponent<engine::ui::Text>();
-                }
-                (void)texts;
+                for (const std::string& text : texts) engine::GameObject::Create(text, body)->AddComponent<engine::ui::Text>();
+                engine::GameObject::Create("avatar", engine::GameObject::Create("avatarFrame", body))
+                    ->AddComponent<engine::ui::Image>();
+                engine::GameObject::Create("name", engine::GameObject::Create("nameFrame", body))
+                    ->AddComponent<engine::ui::Text>();
             });
         };
-        banner("Prefabs/EffectFishDie/KillBox", "KillBox", {});
-        banner("Prefabs/Others/KillCaThe", "KillCaThe", {});
-        banner("Prefabs/Others/PointTextJackpot", "PointTextJackpot", {});
-        banner("Prefabs/Others/WinPlate", "WinPlate", {});
+        banner("Prefabs/EffectFishDie/KillBox", "KillBox", {"name", "reward"});
+        banner("Prefabs/Others/KillCaThe", "KillCaThe", {"title", "name"});
+        banner("Prefabs/Others/PointTextJackpot", "PointTextJackpot", {"title", "amount"});
+        banner("Prefabs/Others/WinPlate", "WinPlate", {"title", "name", "amount"});
     }
 
     void BuildScene() {
@@ -156,11 +156,9 @@ protected:
         g->jackpotText = engine::GameObject::Create("jackpot")->AddComponent<engine::ui::Text>();
         resultPanel = engine::GameObject::Create("result");
         auto* body = engine::GameObject::Create("body", resultPanel);
-        for (int i = 0; i < 8; ++i) {
-            auto* c = engine::GameObject::Create("c" + std::to_string(i), body);
-            if (i == 5 || i == 6) c->AddComponent<engine::ui::Text>();
-            if (i == 7) c->AddComponent<engine::ui::Button>();
-        }
+        engine::GameObject::Create("fishValue", body)->AddComponent<engine::ui::Text>();
+        engine::GameObject::Create("coinValue", body)->AddComponent<engine::ui::Text>();
+        engine::GameObject::Create("BackHomeButton", body)->AddComponent<engine::ui::Button>();
         resultPanel->SetActive(false);
         if (kind_ == ShootingSceneType::COIN) {
             room = managers->AddComponent<PlayCoinManager>();

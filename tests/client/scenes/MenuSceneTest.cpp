@@ -9,7 +9,9 @@
 #include "client/account/ValidIfUsernameAvailableOnServer.h"
 #include "client/account/ValidatedInputField.h"
 #include "client/core/Texts.h"
+#include "client/lobby/Shop.h"
 #include "client/lobby/UIMenu.h"
+#include "client/scenes/ShopScreens.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/scenes/Layout.h"
 #include "client/ui/Loading.h"
@@ -17,6 +19,7 @@
 #include "client/ui/MessageBox.h"
 #include "client/ui/PopupMessageBox.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/InputField.h"
@@ -60,19 +63,15 @@ TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
           "RegRetypedPasswordField", "RegisterUserButton", "FacebookLoginButton", "PopupMessageBox"})
         EXPECT_NE(ui.Find(name), nullptr) << name;
 
-    // The menu's references point into the scene, with the child roles it relies on.
-    ASSERT_EQ(menu->mainMenu->childCount(), 3u);
+    // The menu's references point into the scene, with the named parts it looks up.
+    for (const char* part : {"middle", "bottom", "topRight"}) EXPECT_NE(menu->mainMenu->Find(part), nullptr) << part;
+    // The lobby's own panels hang under the middle block, which stays the first child.
     EXPECT_EQ(menu->mainMenu->child(0)->name(), "middle");
-    EXPECT_EQ(menu->mainMenu->child(1)->name(), "bottom");
-    EXPECT_EQ(menu->mainMenu->child(2)->name(), "topRight");
     ASSERT_NE(menu->infoContainer, nullptr);
-    ASSERT_GE(menu->infoContainer->gameObject().childCount(), 4u);
-    EXPECT_NE(menu->infoContainer->gameObject().child(3)->GetComponent<engine::ui::Text>(), nullptr);
-    engine::GameObject& avatar = menu->playerinfo->gameObject();
-    ASSERT_GE(avatar.childCount(), 2u);
-    ASSERT_GE(avatar.child(1)->childCount(), 1u);
-    ASSERT_GE(avatar.child(1)->child(0)->childCount(), 2u);
-    EXPECT_EQ(avatar.child(1)->child(0)->child(1)->name(), "vipBadge");
+    engine::GameObject* userName = menu->infoContainer->gameObject().Find("userName");
+    ASSERT_NE(userName, nullptr);
+    EXPECT_NE(userName->GetComponent<engine::ui::Text>(), nullptr);
+    EXPECT_NE(menu->playerinfo->gameObject().Find("frame/frameInner/vipBadge"), nullptr);
     for (auto* pair : {&menu->soundObj, &menu->MusicObj})
         for (auto* go : *pair) EXPECT_NE(go, nullptr);
     for (auto* panel : {menu->settingPanel, menu->InfoPlayerPanel, menu->eventContentPanel, menu->duatopContentPanel,
@@ -83,6 +82,30 @@ TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
     // Exactly one of the two panels is shown on arrival.
     EXPECT_TRUE(menu->loginPanel->activeInHierarchy());
     EXPECT_FALSE(menu->menuPanel->activeInHierarchy());
+}
+
+// The shop's identity box: the avatar goes on the picture in the mask, and the VIP look
+// shows the badge there (both once looked up one level too deep and changed nothing).
+TEST_F(MenuScene, TheShopsIdentityBoxShowsTheAvatarAndTheVipBadge) {
+    scenes::CreateShopObjects();
+    Frames(1);
+    ASSERT_NE(Shop::Instance, nullptr);
+    engine::GameObject& info = Shop::Instance->playerinfo->gameObject();
+    auto picture = [](const char* name) {
+        auto s = std::make_shared<engine::Sprite>();
+        s->name = name;
+        return engine::SpritePtr(s);
+    };
+    engine::SpritePtr avatar = picture("avatar"), vipFrame = picture("vip"), plainFrame = picture("plain");
+
+    Shop::Instance->SetUserAvatar(avatar);
+    EXPECT_EQ(info.Find("mask/avatar")->GetComponent<engine::ui::Image>()->sprite, avatar);
+    Shop::Instance->SetDialogVip(vipFrame);
+    EXPECT_EQ(info.Find("frame")->GetComponent<engine::ui::Image>()->sprite, vipFrame);
+    EXPECT_TRUE(info.Find("mask/vipBadge")->activeSelf());
+    Shop::Instance->SetDialogNor(plainFrame);
+    EXPECT_EQ(info.Find("frame")->GetComponent<engine::ui::Image>()->sprite, plainFrame);
+    EXPECT_FALSE(info.Find("mask/vipBadge")->activeSelf());
 }
 
 TEST_F(MenuScene, ThePopupTemplateMakesCopiesThatCloseOnTheirButtons) {

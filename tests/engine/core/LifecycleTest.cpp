@@ -195,4 +195,21 @@ TEST_F(Lifecycle, ParentDeactivationReachesChildren) {
     EXPECT_FALSE(child->activeInHierarchy());
 }
 
+// The lookups for reading a built screen pass a missing link on as null instead of failing.
+TEST_F(Lifecycle, ChildLookupsPassAMissingLinkOnAsNull) {
+    auto* panel = GameObject::Create("panel");
+    auto* frame = GameObject::Create("frame", panel);
+    auto* title = GameObject::Create("title", frame);
+    title->AddComponent<Probe>("t");
+    EXPECT_EQ(ChildAt(panel, 0), frame);
+    EXPECT_EQ(ChildAt(panel, 1), nullptr);
+    EXPECT_EQ(ChildAt(nullptr, 0), nullptr);
+    EXPECT_EQ(FindChild(panel, "frame/title"), title);
+    EXPECT_EQ(FindChild(panel, "frame/none"), nullptr);
+    EXPECT_EQ(FindChild(nullptr, "frame"), nullptr);
+    EXPECT_NE(FindComponent<Probe>(panel, "frame/title"), nullptr);
+    EXPECT_EQ(FindComponent<Probe>(panel, "frame"), nullptr);
+    EXPECT_EQ(FindComponent<Probe>(nullptr, "frame/title"), nullptr);
+}
+
 }  // namespace

@@ -37,8 +37,8 @@ TEST_F(OverTheWire, AJoinedCoinRoomReceivesTheRoomCommandsFromThenOn) {
     joined.PutInt("message_code", 1).PutUtfString("room_name", "gold_1");
     peer.Push(platform::wire::ExtensionResponse("res_user_join_room_gold", joined, TestPeer::kLobbyId));
 
-    ASSERT_TRUE(Step([&] { return network->LobbyRoom && network->LobbyRoom->name == "gold_1"; }));
-    EXPECT_EQ(network->LobbyRoom->id, 12);
+    ASSERT_TRUE(Step([&] { return network->CurrentRoom && network->CurrentRoom->name == "gold_1"; }));
+    EXPECT_EQ(network->CurrentRoom->id, 12);
     EXPECT_TRUE(sfs->isStartTime);
     ASSERT_TRUE(Step([&] { return AppInfo::ActiveSceneName() == GlobalData::scenePlayCoin; }));
 

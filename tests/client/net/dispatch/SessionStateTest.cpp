@@ -127,7 +127,7 @@ protected:
         panel->content = engine::GameObject::Create("Caption", kept)->AddComponent<engine::ui::Text>();
         platform::gameclient::Room lobby;
         lobby.name = "lobby";
-        rooms->LobbyRoom = lobby;
+        rooms->CurrentRoom = lobby;
     }
     ~RoomTravel() override { AppInfo::LastSceneName.clear(); }
 
@@ -147,8 +147,8 @@ TEST_F(RoomTravel, ARefusedRoomEntryHidesTheOverlayAndStaysInTheLobby) {
         loading->Show();
         ResponseDispatcher::Dispatch(cmd, Object().PutInt("message_code", 0).PutUtfString("room_name", "gold-1"));
         EXPECT_FALSE(loading->IsShowing()) << cmd;
-        ASSERT_TRUE(rooms->LobbyRoom) << cmd;
-        EXPECT_EQ(rooms->LobbyRoom->name, "lobby") << cmd;
+        ASSERT_TRUE(rooms->CurrentRoom) << cmd;
+        EXPECT_EQ(rooms->CurrentRoom->name, "lobby") << cmd;
         EXPECT_FALSE(session->isStartTime) << cmd;
         app.RunFrames(10, 1.0 / 60);
         EXPECT_EQ(AppInfo::ActiveSceneName(), "Menu") << cmd;
@@ -162,13 +162,13 @@ TEST_F(RoomTravel, AnAcceptedRoomEntrySwitchesTheRoomThenLoadsItsScene) {
         EnterScene("Menu");
         platform::gameclient::Room lobby;
         lobby.name = "lobby";
-        rooms->LobbyRoom = lobby;
+        rooms->CurrentRoom = lobby;
         session->isStartTime = false;
         loading->Show();
         ResponseDispatcher::Dispatch(cmd, Object().PutInt("message_code", 1).PutUtfString("room_name", "room-7"));
         // The lobby room no longer receives room commands, before the scene has changed. This
         // client never joined "room-7", so it has no reference for it.
-        EXPECT_FALSE(rooms->LobbyRoom && rooms->LobbyRoom->name == "lobby") << cmd;
+        EXPECT_FALSE(rooms->CurrentRoom && rooms->CurrentRoom->name == "lobby") << cmd;
         EXPECT_TRUE(session->isStartTime) << cmd;
         EXPECT_FALSE(loading->IsShowing()) << cmd;
         EXPECT_EQ(panel->content->text(), "Loading room data...") << cmd;

@@ -17,13 +17,13 @@ TEST_F(SessionTest, SignInConnectsLogsIntoTheZoneAndParksInTheLobby) {
     EXPECT_EQ(sfs->cfg.host, "127.0.0.1");
     EXPECT_EQ(sfs->cfg.port, peer.port());
     EXPECT_EQ(sfs->cfg.zone, "Lagoonia");
-    EXPECT_FALSE(network->LobbyRoom);
+    EXPECT_FALSE(network->CurrentRoom);
 
     SignIn();
     EXPECT_TRUE(sfs->isLobby);
-    ASSERT_TRUE(network->LobbyRoom);
-    EXPECT_EQ(network->LobbyRoom->name, "lobby");
-    EXPECT_EQ(network->LobbyRoom->id, TestPeer::kLobbyId);
+    ASSERT_TRUE(network->CurrentRoom);
+    EXPECT_EQ(network->CurrentRoom->name, "lobby");
+    EXPECT_EQ(network->CurrentRoom->id, TestPeer::kLobbyId);
     EXPECT_FALSE(network->ArenaRoom);
 
     const auto logins = Received(0, 1);
@@ -136,8 +136,8 @@ TEST_F(SessionTest, JoiningAnArenaRoomKeepsTheLobbyRoomAndLeavesTheLobbyState) {
     ASSERT_TRUE(Step([&] { return network->ArenaRoom.has_value(); }));
     EXPECT_EQ(network->ArenaRoom->id, kArenaId);
     EXPECT_EQ(network->ArenaRoom->group, "arena");
-    ASSERT_TRUE(network->LobbyRoom);
-    EXPECT_EQ(network->LobbyRoom->id, TestPeer::kLobbyId);
+    ASSERT_TRUE(network->CurrentRoom);
+    EXPECT_EQ(network->CurrentRoom->id, TestPeer::kLobbyId);
     EXPECT_FALSE(sfs->isLobby);
     EXPECT_TRUE(sfs->isLogInSfs);
 }
