@@ -3,6 +3,7 @@
 // the ledger.
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/Progression.h"
@@ -10,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/typed/Array.h"
 
+#include <optional>
 #include <vector>
 
 namespace finshot::server::game {
@@ -79,25 +81,61 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
         });
 }
 
+// The check-in days as grants: the skills of a day that the catalogue does not know are
+// logged and left out.
+std::vector<CheckInGrant> CheckInGrants(const ServerCore& core) {
+    std::vector<CheckInGrant> grants;
+    for (const auto& day : core.catalogues().DailyRewards()) {
+        CheckInGrant grant{day.reward, day.keyKhoBau, {}};
+        for (const auto& [skillId, count] : day.skillData) {
+            if (const SkillDef* def = core.catalogues().FindSkill(skillId))
+                grant.skills.push_back({StartingUses(core, *def), count});
+            else
+                log::Error("game: check-in day {} names unknown skill \"{}\"", day.id, skillId);
+        }
+        grants.push_back(std::move(grant));
+    }
+    return grants;
+}
+
+struct CheckInPaid {
+    CheckInResult result;
+    std::optional<std::vector<SkillUses>> stock;  // after the grant, when it gave skills
+};
+
 // "user_checkin_7day" {"token"} -> "res_user_checkin" {"id", "gem"}: today's day of the
 // cycle, once per server day. The session is already the token's account; the copy the
-// request carries adds nothing and is not looked at.
+// request carries adds nothing and is not looked at. Keys and skill uses the day gives
+// follow as "update_coin" {"key"} and "res_listSkill".
 void CheckIn(ServerCore& core, Session& s, const Command&) {
-    std::vector<CheckInGrant> grants;
-    for (const auto& day : core.catalogues().DailyRewards()) grants.push_back({day.reward, day.keyKhoBau});
+    std::vector<CheckInGrant> grants = CheckInGrants(core);
     if (grants.empty()) return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
     core.Store(
-        s, [a = *s.account, grants](Storage& st) { return st.ClaimCheckIn(a, grants); },
-        [](ServerCore& core, Session& s, StoreResult<CheckInResult> claimed) {
-            if (!claimed) {
-                if (claimed.error() != StoreError::AlreadyDone)
-                    log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(claimed.error()));
+        s,
+        [a = *s.account, grants = std::move(grants), starting = StartingStock(core)](Storage& st) -> StoreResult<CheckInPaid> {
+            auto claimed = st.ClaimCheckIn(a, grants);
+            if (!claimed) return claimed.error();
+            CheckInPaid paid{*claimed, std::nullopt};
+            if (!claimed->granted.skills.empty()) {
+                if (auto stock = st.SkillStock(a, starting)) paid.stock = std::move(*stock);
+                else log::Error("game: account {}: skill stock unreadable: {}", a, ErrorText(stock.error()));
+            }
+            return paid;
+        },
+        [](ServerCore& core, Session& s, StoreResult<CheckInPaid> paid) {
+            if (!paid) {
+                if (paid.error() != StoreError::AlreadyDone)
+                    log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(paid.error()));
                 return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
             }
-            log::Info("game: {} checks in day {} for {}", s.Who(), claimed->day, claimed->granted.gem);
+            const CheckInResult& claimed = paid->result;
+            log::Info("game: {} checks in day {} for {} gems, {} keys, {} skills", s.Who(), claimed.day,
+                      claimed.granted.gem, claimed.granted.keys, claimed.granted.skills.size());
             Object p;
-            p.PutInt("message_code", 1).PutInt("id", claimed->day).PutInt("gem", ToInt(claimed->granted.gem));
+            p.PutInt("message_code", 1).PutInt("id", claimed.day).PutInt("gem", ToInt(claimed.granted.gem));
             core.SendCommand(s, "res_user_checkin", p);
+            if (claimed.granted.keys != 0) core.SendCommand(s, "update_coin", Object{}.PutInt("key", ToInt(claimed.keys)));
+            if (paid->stock) core.SendCommand(s, "res_listSkill", SkillListObject(core.catalogues(), *paid->stock));
         });
 }
 

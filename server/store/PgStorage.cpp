@@ -704,7 +704,7 @@ StoreResult<CheckInResult> PgStorage::SqlClaimCheckIn(AccountId id, std::span<co
                {id, state->day, Today()});
         auto paid = PayCheckIn(state->day, grants, [&](Currency currency, std::int64_t amount, std::string_view detail) {
             return Apply(c, id, currency, amount, reason::kCheckIn, detail, "");
-        });
+        }, [&](const SkillGrant& skill) { AddSkillUsesLocked(c, id, skill); });
         if (paid) tx.Commit();
         return paid;
     });
@@ -1014,6 +1014,13 @@ std::int32_t PgStorage::SkillUsesLocked(Conn& c, AccountId id, const SkillUses& 
            {id, starting.skillId, std::max(0, starting.uses)});
     auto r = c.Exec("SELECT uses FROM skill_stock WHERE account_id = $1 AND skill_id = $2", {id, starting.skillId});
     return r.Empty() ? 0 : static_cast<std::int32_t>(r.Int());
+}
+
+void PgStorage::AddSkillUsesLocked(Conn& c, AccountId id, const SkillGrant& grant) {
+    SkillUsesLocked(c, id, grant.starting);
+    // Stops at the wire's 32-bit range rather than wrapping.
+    c.Exec("UPDATE skill_stock SET uses = LEAST(uses::bigint + $3, 2147483647) WHERE account_id = $1 AND skill_id = $2",
+           {id, grant.starting.skillId, grant.uses});
 }
 
 StoreResult<std::vector<SkillUses>> PgStorage::SqlSkillStock(AccountId id, std::span<const SkillUses> starting) {

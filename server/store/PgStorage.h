@@ -115,6 +115,7 @@ private:
     StoreResult<CheckInState> CheckInLocked(Conn& c, AccountId id, std::int32_t cycleDays, bool forUpdate);
     StoreResult<QuestProgress> ReadQuest(Conn& c, AccountId id, std::string_view questId);
     std::int32_t SkillUsesLocked(Conn& c, AccountId id, const SkillUses& starting);
+    void AddSkillUsesLocked(Conn& c, AccountId id, const SkillGrant& grant);
     // Jackpot pools (split in shards, see the schema).
     std::int64_t FeedPool(Conn& c, std::string_view kind, std::int64_t delta);
     std::int64_t PoolValue(Conn& c, std::string_view kind);

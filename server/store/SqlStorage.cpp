@@ -91,13 +91,16 @@ CheckInState SqlStorage::CheckInFrom(std::optional<std::pair<std::int64_t, std::
 
 StoreResult<CheckInResult> SqlStorage::PayCheckIn(
     std::int32_t day, std::span<const CheckInGrant> grants,
-    const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply) {
+    const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply,
+    const std::function<void(const SkillGrant&)>& addSkill) {
     const CheckInGrant& grant = grants[static_cast<std::size_t>(day - 1)];
     const std::string detail = "day " + std::to_string(day);
     auto gem = apply(Currency::Gem, grant.gem, detail);
     if (!gem) return gem.error();
     auto keys = apply(Currency::Key, grant.keys, detail);
     if (!keys) return keys.error();
+    for (const SkillGrant& skill : grant.skills)
+        if (skill.uses > 0) addSkill(skill);
     return CheckInResult{day, grant, *gem, *keys};
 }
 

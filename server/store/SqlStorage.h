@@ -111,10 +111,11 @@ protected:
     // The check-in state from the last claim on record (none: never checked in).
     CheckInState CheckInFrom(std::optional<std::pair<std::int64_t, std::int64_t>> lastDayAndDate,
                              std::int32_t cycleDays) const;
-    // Pays day `day` of the cycle through apply(currency, amount, detail).
+    // Pays day `day` of the cycle through apply(currency, amount, detail) and addSkill(grant).
     static StoreResult<CheckInResult> PayCheckIn(
         std::int32_t day, std::span<const CheckInGrant> grants,
-        const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply);
+        const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply,
+        const std::function<void(const SkillGrant&)>& addSkill);
     struct GiftCodeRow {
         std::int64_t gem = 0, maxUses = 0, uses = 0, expiresAt = 0;
     };

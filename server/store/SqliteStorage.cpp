@@ -690,7 +690,7 @@ StoreResult<CheckInResult> SqliteStorage::SqlClaimCheckIn(AccountId id, std::spa
             .Run();
         auto paid = PayCheckIn(state->day, grants, [&](Currency currency, std::int64_t amount, std::string_view detail) {
             return Apply(id, currency, amount, reason::kCheckIn, detail, "");
-        });
+        }, [&](const SkillGrant& skill) { AddSkillUsesLocked(id, skill); });
         if (paid) tx.Commit();
         return paid;
     });
@@ -854,6 +854,16 @@ std::int32_t SqliteStorage::SkillUsesLocked(AccountId id, const SkillUses& start
     auto row = c.Prepare("SELECT uses FROM skill_stock WHERE account_id = ?1 AND skill_id = ?2");
     row.Bind(1, id).Bind(2, std::string_view(starting.skillId));
     return row.Step() ? static_cast<std::int32_t>(row.Int(0)) : 0;
+}
+
+void SqliteStorage::AddSkillUsesLocked(AccountId id, const SkillGrant& grant) {
+    SkillUsesLocked(id, grant.starting);
+    // Stops at the wire's 32-bit range rather than wrapping.
+    db_->conn.Prepare("UPDATE skill_stock SET uses = MIN(uses + ?3, 2147483647) WHERE account_id = ?1 AND skill_id = ?2")
+        .Bind(1, id)
+        .Bind(2, std::string_view(grant.starting.skillId))
+        .Bind(3, grant.uses)
+        .Run();
 }
 
 StoreResult<std::vector<SkillUses>> SqliteStorage::SqlSkillStock(AccountId id, std::span<const SkillUses> starting) {

@@ -125,6 +125,7 @@ private:
     // Inside a transaction.
     StoreResult<Account> AddVipPointsLocked(AccountId id, std::int64_t points, std::span<const VipStep> steps);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
+    void AddSkillUsesLocked(AccountId id, const SkillGrant& grant);
     // At open: name keys for accounts that have none, and the per-day winnings recounted
     // when the server's day boundary moved.
     void PrepareDerivedData();

@@ -170,9 +170,22 @@ struct CheckInState {
     bool checkedToday = false;      // "Checked"
 };
 
+// Uses of one skill an account holds.
+struct SkillUses {
+    std::string skillId;
+    std::int32_t uses = 0;
+};
+
+// Uses of a skill given: `starting` is the stock an account without one begins with.
+struct SkillGrant {
+    SkillUses starting;
+    std::int32_t uses = 0;
+};
+
 struct CheckInGrant {
     std::int64_t gem = 0;
     std::int64_t keys = 0;
+    std::vector<SkillGrant> skills{};
 };
 
 struct CheckInResult {
@@ -241,12 +254,6 @@ struct KillCredited {
 // storage thread: do no more than hand the result on.
 template <class T>
 using StoreCallback = std::function<void(StoreResult<T>)>;
-
-// Uses of one skill an account holds.
-struct SkillUses {
-    std::string skillId;
-    std::int32_t uses = 0;
-};
 
 struct GiftCode {
     std::string code;               // compared without regard to case
