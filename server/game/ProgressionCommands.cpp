@@ -139,34 +139,37 @@ void CheckIn(ServerCore& core, Session& s, const Command&) {
         });
 }
 
-Object VipObject(const Account& account) {
+}  // namespace
+
+void SendVip(ServerCore& core, Session& s, const Account& account) {
     Object p;
     p.PutInt("vipExp", ToInt(account.vipPoints)).PutInt("currentVipLevel", account.vipLevel);
-    return p;
+    core.SendCommand(s, "update_vip", p);
 }
 
-}  // namespace
+std::vector<VipStep> VipSteps(const CatalogueSet& catalogues) {
+    std::vector<VipStep> steps;
+    for (const auto& level : catalogues.VipLevels()) steps.push_back({level.Level, level.requirement});
+    return steps;
+}
 
 void SendProgression(ServerCore& core, Session& s) {
     Array rows;
-    std::vector<VipStep> steps;
-    for (const auto& level : core.catalogues().VipLevels()) {
+    for (const auto& level : core.catalogues().VipLevels())
         rows.AddObject(Object{}.PutInt("Level", level.Level).PutInt("requirement", level.requirement));
-        steps.push_back({level.Level, level.requirement});
-    }
     core.SendCommand(s, "res_vip_info", Object{}.PutArray("lstData", std::move(rows)));
 
     // Test servers may hand every account a floor of VIP points at sign-in.
     core.Store(
         s,
-        [a = *s.account, floor = core.options().testVipPoints, steps](Storage& st) -> StoreResult<Account> {
+        [a = *s.account, floor = core.options().testVipPoints, steps = VipSteps(core.catalogues())](Storage& st) -> StoreResult<Account> {
             auto account = st.GetAccount(a);
             if (!account || floor <= 0 || account->vipPoints >= floor) return account;
             return st.AddVipPoints(a, floor - account->vipPoints, steps);
         },
         [](ServerCore& core, Session& s, StoreResult<Account> account) {
             if (!account) return log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
-            core.SendCommand(s, "update_vip", VipObject(*account));
+            SendVip(core, s, *account);
         });
 }
 

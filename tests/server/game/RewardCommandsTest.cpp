@@ -2,6 +2,10 @@
 // each grant reaches the account and the client hears of it.
 #include "SqliteServer.h"
 
+#include "model/shop/PurchaseCost.h"
+#include "platform/store/Receipt.h"
+#include "platform/store/StoreKeys.h"
+
 #include <atomic>
 
 using namespace finshot::server;
@@ -16,8 +20,20 @@ struct TestClock {
     std::atomic<std::int64_t> now{1'800'000'000};
 };
 
+const std::string& StoreKey() {
+    static const std::string key = platform::store::GeneratePrivateKeyPem();
+    return key;
+}
+
 struct RewardServer : TestClock, SqliteServer {
-    RewardServer() : SqliteServer("rewards", Options(*this)) {}
+    RewardServer() : SqliteServer("rewards", Options(*this), GameOptions(*this)) {}
+
+    static GameServerOptions GameOptions(TestClock& clock) {
+        GameServerOptions o = TestOptions();
+        o.shop.storePublicKey = *platform::store::PublicKeyPem(StoreKey());
+        o.clock.source = [&clock] { return clock.now.load(); };
+        return o;
+    }
 
     static SqliteOptions Options(TestClock& clock) {
         SqliteOptions o;
@@ -78,4 +94,74 @@ TEST(RewardCommands, CheckInDaysGrantTheirSkillUsesAndKeysAndTellTheClient) {
     EXPECT_FALSE(coin->HasKey("gem"));  // the check-in reply already added the gems
     EXPECT_EQ(coin->GetInt("key"), account.keys + 1);
     EXPECT_EQ(s.storage->GetAccount(account.id)->keys, account.keys + 1);
+}
+
+namespace {
+
+platform::store::ReceiptData Receipt(std::string order, std::int64_t time, std::string store = "finshot-test") {
+    platform::store::ReceiptData r;
+    r.store = std::move(store);
+    r.order = std::move(order);
+    r.time = time;
+    return r;
+}
+
+// "iap_purchase" of the first catalogue product with a receipt of `data` (its product and
+// price filled in when empty).
+const ProductDef& Buy(Player& p, platform::store::ReceiptData data) {
+    const ProductDef& product = SharedCatalogues()->Products().at(0);
+    if (data.product.empty()) data.product = product.key;
+    if (data.price.empty()) data.price = product.proid;
+    Object req;
+    req.PutUtfString("product", product.key)
+        .PutUtfString("cost", finshot::model::PurchaseCost(product.proid))
+        .PutUtfString("orderid", "client-" + data.order)
+        .PutUtfString("googleresponse", *platform::store::SignReceipt(data, StoreKey()));
+    EXPECT_TRUE(p.Send("iap_purchase", req));
+    return product;
+}
+
+}  // namespace
+
+// The VIP panel, label and guns follow the points a purchase adds, without a new sign-in.
+TEST(RewardCommands, APurchasePushesTheNewVipPoints) {
+    RewardServer s;
+    Player p;
+    const Account account = s.SignIn(p, "device-reward-2");
+    ASSERT_TRUE(p.WaitCommand("update_vip"));  // the sign-in's own
+    const ProductDef& product = Buy(p, Receipt("T-1", s.now.load()));
+    const auto paid = p.WaitCommand("res_iap_purchase");
+    ASSERT_TRUE(paid);
+    ASSERT_EQ(paid->GetInt("message_code"), 1) << paid->GetUtfString("message");
+    const auto vip = p.WaitCommand("update_vip");
+    ASSERT_TRUE(vip);
+    EXPECT_EQ(vip->GetInt("vipExp"), account.vipPoints + product.gem);
+    EXPECT_EQ(vip->GetInt("currentVipLevel"), s.storage->GetAccount(account.id)->vipLevel);
+}
+
+// A signed receipt is still refused when it names another store or a time the store could
+// not have stamped; nothing is paid.
+TEST(RewardCommands, ReceiptsOfAnotherStoreOrAnUnlikelyTimeAreRefused) {
+    RewardServer s;
+    Player p;
+    const Account account = s.SignIn(p, "device-reward-3");
+    const std::int64_t now = s.now.load();
+    const struct {
+        const char* what;
+        platform::store::ReceiptData data;
+    } cases[] = {
+        {"another store", Receipt("T-2", now, "other-store")},
+        {"no time", Receipt("T-3", 0)},
+        {"a year ago", Receipt("T-4", now - 365 * kDay)},
+        {"a day ahead", Receipt("T-5", now + kDay)},
+    };
+    for (const auto& c : cases) {
+        Buy(p, c.data);
+        const auto answer = p.WaitCommand("res_iap_purchase");
+        ASSERT_TRUE(answer) << c.what;
+        EXPECT_EQ(answer->GetInt("message_code"), 0) << c.what;
+    }
+    EXPECT_EQ(*s.storage->Balance(account.id, Currency::Gem), account.gem);
+    Buy(p, Receipt("T-6", now - kDay));  // a purchase the store delivers again later
+    EXPECT_EQ(p.WaitCommand("res_iap_purchase")->GetInt("message_code"), 1);
 }
