@@ -53,11 +53,6 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
     const QuestDef* quest = core.catalogues().FindQuest(questId);
     if (!quest || !rules::OfferedOn(quest->days, TodayWeekday(core)))
         return core.SendCommand(s, "res_user_finish_quest", Refusal(core.catalogues(), kQuestNotToday));
-    if (quest->info.rewardType != "gem") {
-        // Only diamonds can be paid: the ledger keeps no gold.
-        log::Error("game: mission {} pays \"{}\", which this server cannot pay", questId, quest->info.rewardType);
-        return core.SendCommand(s, "res_user_finish_quest", Refusal(core.catalogues(), kQuestNotToday));
-    }
     // A claim of any mission but "quest" counts one for the "quest" missions, in the same hop.
     Counted quests = quest->info.id != "quest" ? TodaysQuests(core, "quest") : Counted{};
     core.Store(

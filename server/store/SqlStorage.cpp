@@ -382,7 +382,7 @@ StoreResult<Account> SqlStorage::CreditPurchase(AccountId id, std::int64_t gem, 
 
 StoreStatus SqlStorage::AddGiftCode(const GiftCode& code) {
     if (!validation::Text(code.code, 1, 64)) return StoreError::InvalidText;
-    if (code.gem <= 0 || code.gem > kMaxAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
+    if (code.gem <= 0 || code.gem > kMaxWireAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
     return SqlAddGiftCode(code);
 }
 

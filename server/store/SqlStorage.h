@@ -90,6 +90,8 @@ protected:
     // Amounts beyond this are refused rather than risk overflow anywhere downstream.
     static constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;  // 1e15
     static constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
+    // A single grant the client must show: its fields on the wire are 32-bit.
+    static constexpr std::int64_t kMaxWireAmount = 2'147'483'647;
     static constexpr std::size_t kTokensPerAccount = 10;  // the newest stay valid
     static constexpr std::int64_t kMaxListRows = 1000;
 
