@@ -37,6 +37,7 @@ public:
         fs::create_directories(dir_);
         for (const auto& entry : fs::directory_iterator(DataDir()))
             if (entry.path().extension() == ".json") fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        fs::copy(DataDir() / "pictures", dir_ / "pictures", fs::copy_options::recursive);  // the news refer to them
     }
     ~ScratchData() {
         std::error_code ec;
