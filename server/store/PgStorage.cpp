@@ -1116,6 +1116,19 @@ StoreResult<GiftRedeemed> PgStorage::SqlRedeemGiftCode(AccountId id, std::string
     });
 }
 
+std::int64_t PgStorage::AdRewardsTodayLocked(Conn& c, AccountId id) {
+    // The reason written out, so that the partial index of ad rows serves the count.
+    return c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
+                  {id, TodayStart()})
+        .Int();
+}
+
+StoreResult<std::int32_t> PgStorage::SqlAdRewardsToday(AccountId id) {
+    return Run("ad views read", [&](Conn& c) -> StoreResult<std::int32_t> {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(AdRewardsTodayLocked(c, id), INT32_MAX));
+    });
+}
+
 StoreResult<std::int64_t> PgStorage::SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                        std::int32_t dailyCap) {
     return Run("ad reward", [&](Conn& c) -> StoreResult<std::int64_t> {
@@ -1123,12 +1136,7 @@ StoreResult<std::int64_t> PgStorage::SqlCreditAdReward(AccountId id, std::int64_
         // The account's row stays locked while today's views are counted.
         c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {id});
         if (!c.Exec("SELECT 1 FROM ledger WHERE ref = $1", {ref}).Empty()) return StoreError::AlreadyDone;
-        const std::int64_t today =
-            // The reason written out, so that the partial index of ad rows serves the count.
-            c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
-                   {id, TodayStart()})
-                .Int();
-        if (today >= dailyCap) return StoreError::LimitReached;
+        if (AdRewardsTodayLocked(c, id) >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(c, id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
         if (balance) tx.Commit();
         return balance;

@@ -404,4 +404,6 @@ StoreResult<std::int64_t> SqlStorage::CreditAdReward(AccountId id, std::int64_t 
     return SqlCreditAdReward(id, gem, ref, dailyCap);
 }
 
+StoreResult<std::int32_t> SqlStorage::AdRewardsToday(AccountId id) { return SqlAdRewardsToday(id); }
+
 }  // namespace finshot::server

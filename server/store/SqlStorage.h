@@ -85,6 +85,7 @@ public:
     StoreStatus RemoveGiftCode(std::string_view code) final;
     StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                              std::int32_t dailyCap) final;
+    StoreResult<std::int32_t> AdRewardsToday(AccountId id) final;
 
 protected:
     // Amounts beyond this are refused rather than risk overflow anywhere downstream.
@@ -201,6 +202,7 @@ protected:
     virtual StoreStatus SqlRemoveGiftCode(std::string_view code) = 0;  // NotFound when there is none
     virtual StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                         std::int32_t dailyCap) = 0;
+    virtual StoreResult<std::int32_t> SqlAdRewardsToday(AccountId id) = 0;
 
 private:
     StoreOptions options_;

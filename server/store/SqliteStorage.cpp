@@ -1007,6 +1007,20 @@ StoreResult<GiftRedeemed> SqliteStorage::SqlRedeemGiftCode(AccountId id, std::st
     });
 }
 
+std::int64_t SqliteStorage::AdRewardsTodayLocked(AccountId id) {
+    // The reason is written out so that the partial index of ad rows serves the count.
+    static_assert(reason::kAdReward == std::string_view("ad_reward"));
+    auto today = db_->conn.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = 'ad_reward' AND at >= ?2");
+    today.Bind(1, id).Bind(2, TodayStart());
+    return today.Step() ? today.Int(0) : 0;
+}
+
+StoreResult<std::int32_t> SqliteStorage::SqlAdRewardsToday(AccountId id) {
+    return Locked("ad views read", [&]() -> StoreResult<std::int32_t> {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(AdRewardsTodayLocked(id), INT32_MAX));
+    });
+}
+
 StoreResult<std::int64_t> SqliteStorage::SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                            std::int32_t dailyCap) {
     return Locked("ad reward", [&]() -> StoreResult<std::int64_t> {
@@ -1017,11 +1031,7 @@ StoreResult<std::int64_t> SqliteStorage::SqlCreditAdReward(AccountId id, std::in
             used.Bind(1, ref);
             if (used.Step()) return StoreError::AlreadyDone;
         }
-        // The reason is written out so that the partial index of ad rows serves the count.
-        static_assert(reason::kAdReward == std::string_view("ad_reward"));
-        auto today = c.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = 'ad_reward' AND at >= ?2");
-        today.Bind(1, id).Bind(2, TodayStart());
-        if (today.Step() && today.Int(0) >= dailyCap) return StoreError::LimitReached;
+        if (AdRewardsTodayLocked(id) >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
         if (balance) tx.Commit();
         return balance;

@@ -394,6 +394,8 @@ public:
     // times per account and server day (LimitReached). Returns the balance after.
     virtual StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                      std::int32_t dailyCap) = 0;
+    // Ad views paid to the account in the current server day.
+    virtual StoreResult<std::int32_t> AdRewardsToday(AccountId id) = 0;
 };
 
 }  // namespace finshot::server

@@ -32,6 +32,8 @@ struct RewardServer : TestClock, SqliteServer {
         GameServerOptions o = TestOptions();
         o.shop.storePublicKey = *platform::store::PublicKeyPem(StoreKey());
         o.clock.source = [&clock] { return clock.now.load(); };
+        o.shop.adDailyCap = 2;
+        o.shop.adMinViewSeconds = 0;  // the views are not really watched here
         return o;
     }
 
@@ -164,4 +166,33 @@ TEST(RewardCommands, ReceiptsOfAnotherStoreOrAnUnlikelyTimeAreRefused) {
     EXPECT_EQ(*s.storage->Balance(account.id, Currency::Gem), account.gem);
     Buy(p, Receipt("T-6", now - kDay));  // a purchase the store delivers again later
     EXPECT_EQ(p.WaitCommand("res_iap_purchase")->GetInt("message_code"), 1);
+}
+
+// Past the daily cap the token itself is refused, before any ad plays; a new day opens it.
+TEST(RewardCommands, NoAdTokenPastTheDailyCap) {
+    RewardServer s;
+    Player p;
+    const Account account = s.SignIn(p, "device-reward-4");
+    for (int view = 0; view < 2; ++view) {
+        ASSERT_TRUE(p.Send("get_ad_token"));
+        const auto token = p.WaitCommand("res_ad_token");
+        ASSERT_TRUE(token && token->GetInt("message_code") == 1) << view;
+        ASSERT_TRUE(p.Send("add_gem", Object{}.PutUtfString("token", token->GetUtfString("token"))));
+        const auto paid = p.WaitCommand("res_add_gem");
+        ASSERT_TRUE(paid);
+        ASSERT_EQ(paid->GetInt("message_code"), 1) << paid->GetUtfString("message");
+    }
+    ASSERT_TRUE(p.Send("get_ad_token"));
+    const auto refused = p.WaitCommand("res_ad_token");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->GetInt("message_code"), 0);
+    EXPECT_FALSE(refused->HasKey("token"));
+    EXPECT_NE(refused->GetUtfString("message"), "");
+    EXPECT_EQ(*s.storage->AdRewardsToday(account.id), 2);
+
+    s.now += kDay;
+    ASSERT_TRUE(p.Send("get_ad_token"));
+    const auto next = p.WaitCommand("res_ad_token");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetInt("message_code"), 1);
 }

@@ -66,8 +66,10 @@ TEST_P(ShopStoreTest, AdRewardsPayOncePerTokenUpToTheDailyCap) {
     EXPECT_EQ(s.CreditAdReward(a->id, 50, "ad:1", 2).error(), StoreError::AlreadyDone);
     EXPECT_EQ(*s.CreditAdReward(a->id, 50, "ad:2", 2), 600);
     EXPECT_EQ(s.CreditAdReward(a->id, 50, "ad:3", 2).error(), StoreError::LimitReached);
+    EXPECT_EQ(*s.AdRewardsToday(a->id), 2);
     // A new server day opens the cap again.
     Advance(24 * 3600);
+    EXPECT_EQ(*s.AdRewardsToday(a->id), 0);
     EXPECT_EQ(*s.CreditAdReward(a->id, 50, "ad:3", 2), 650);
 }
 
