@@ -1,5 +1,5 @@
-// What the lobby's rewards promise, over the real SQLite storage and the shipped catalogues:
-// each grant reaches the account and the client hears of it.
+// What the lobby promises, over the real SQLite storage and the shipped catalogues: each
+// grant reaches the account and the client hears of it; each request it waits on is answered.
 #include "SqliteServer.h"
 
 #include "model/shop/PurchaseCost.h"
@@ -195,4 +195,15 @@ TEST(RewardCommands, NoAdTokenPastTheDailyCap) {
     const auto next = p.WaitCommand("res_ad_token");
     ASSERT_TRUE(next);
     EXPECT_EQ(next->GetInt("message_code"), 1);
+}
+
+// A leave from the lobby (the queue already gone) still gets its answer.
+TEST(RewardCommands, LeavingWhenInNoRoomOrQueueIsAnswered) {
+    RewardServer s;
+    Player p;
+    s.SignIn(p, "device-reward-5");
+    ASSERT_TRUE(p.Send("user_out_room"));
+    const auto out = p.WaitCommand("res_user_out_room");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetInt("message_code"), 1);
 }
