@@ -130,13 +130,15 @@ TEST(RewardCommands, APurchasePushesTheNewVipPoints) {
     RewardServer s;
     Player p;
     const Account account = s.SignIn(p, "device-reward-2");
-    ASSERT_TRUE(p.WaitCommand("update_vip"));  // the sign-in's own
     const ProductDef& product = Buy(p, Receipt("T-1", s.now.load()));
     const auto paid = p.WaitCommand("res_iap_purchase");
     ASSERT_TRUE(paid);
     ASSERT_EQ(paid->GetInt("message_code"), 1) << paid->GetUtfString("message");
-    const auto vip = p.WaitCommand("update_vip");
-    ASSERT_TRUE(vip);
+    // The sign-in sends its own, with the points before.
+    std::optional<Object> vip;
+    while ((vip = p.WaitCommand("update_vip")) && vip->GetInt("vipExp") == account.vipPoints) {
+    }
+    ASSERT_TRUE(vip) << "no update_vip after the purchase";
     EXPECT_EQ(vip->GetInt("vipExp"), account.vipPoints + product.gem);
     EXPECT_EQ(vip->GetInt("currentVipLevel"), s.storage->GetAccount(account.id)->vipLevel);
 }
