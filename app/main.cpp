@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
     auto* giftcode = admin->add_subcommand("giftcode", "Gift codes")->require_subcommand(1);
     auto* giftAdd = giftcode->add_subcommand("add", "Add a gift code players can redeem, each account once");
     giftAdd->add_option("code", go.code, "The code (compared without regard to case)")->required();
-    giftAdd->add_option("--gems", go.gems, "Gems it pays")->required()->check(Positive());
+    giftAdd->add_option("--gems", go.gems, "Gems it pays (at most 2147483647, what the client can show)")
+        ->required()
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{2'147'483'647}));
     giftAdd->add_option("--uses", go.uses, "How many accounts may redeem it (default 1)")->check(Positive());
     giftAdd->add_option("--days", go.days, "Valid for this many days from now (default: no expiry)")->check(Positive());
     // Every admin command finds the database the same way.

@@ -94,7 +94,7 @@ const std::vector<EventDoc>& Events() {
         {"giftcode", "the server answered a gift code", {{"result", "ok or refused"}, {"message", "its text"}, {"gems", "gems paid"}}},
         {"ad_shown", "an ad's countdown came up", {{"kind", "rewarded or interstitial"}}},
         {"ad_reward", "the server paid a rewarded view", {{"gems", "gems paid"}}},
-        {"ad_refused", "the server refused to pay a view", {{"message", "its reason"}}},
+        {"ad_refused", "the server refused a view: its token, or its pay", {{"message", "its reason"}}},
         // Lobby panels
         {"news", "the news panel was filled", {{"entries", "news entries"}}},
         {"mail", "the mailbox was rebuilt or recounted", {{"count", "mails"}, {"unread", "unread mails"}}},

@@ -20,6 +20,8 @@ bool BotObserver::OnShopCommand(const std::string& cmd, const platform::typed::O
             Emit("purchase_refused", {{"message", text("message")}});
     } else if (cmd == "res_giftcode") {
         Emit("giftcode", {{"result", ok ? "ok" : "refused"}, {"message", text("message")}, {"gems", number("gem")}});
+    } else if (cmd == "res_ad_token") {
+        if (!ok) Emit("ad_refused", {{"message", text("message")}});  // before any ad plays
     } else if (cmd == "res_add_gem") {
         if (ok)
             Emit("ad_reward", {{"gems", number("gem")}});

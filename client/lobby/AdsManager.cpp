@@ -53,6 +53,7 @@ void AdsManager::Awake() {
     };
     commands_ = SFSManager::AddCommandListener(
         [this](const std::string& cmd, const platform::typed::Object& params) { OnCommand(cmd, params); });
+    connectionLost_ = SFSManager::OnConnectionLost.Add([this] { waitingForToken_ = false; });
     PlatformServices::Ads().Initialize(appKey, this);
     LoadInterstitial();
     if (adPanel) adPanel->SetActive(false);
@@ -63,6 +64,7 @@ void AdsManager::OnDestroy() {
     adcontrol = nullptr;
     IMenuAds::Instance.Clear(this);
     SFSManager::RemoveCommandListener(commands_);
+    SFSManager::OnConnectionLost.Remove(connectionLost_);
     PlatformServices::Ads().Initialize(appKey, nullptr);
 }
 
@@ -70,6 +72,10 @@ void AdsManager::OnApplicationPause(bool paused) { PlatformServices::Ads().SetPa
 
 void AdsManager::Update() {
     if (auto* local = Local()) local->Advance(engine::Time::unscaledDeltaTime());
+    if (waitingForToken_ && engine::Time::unscaledTime() - tokenAskedAt_ > kTokenWaitSeconds) {
+        log::Warn("ads: no answer to the ad token request; the button works again");
+        waitingForToken_ = false;
+    }
     DrawCountdown();
 }
 
@@ -97,6 +103,7 @@ void AdsManager::ShowRewardAd() {
         // The server issues a token for this view first; the reward carries it back.
         if (waitingForToken_) return;
         waitingForToken_ = true;
+        tokenAskedAt_ = engine::Time::unscaledTime();
         platform::typed::Object o;
         o.PutUtfString("username", UserManager::UserName.value_or(""));
         ToLobby("get_ad_token", o);

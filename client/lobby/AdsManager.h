@@ -71,9 +71,15 @@ private:
     void DrawCountdown();
     engine::Routine LoadInterstitialLater();
 
+    // A token answer lost on the way must not leave the button dead: the wait ends after
+    // this long, or when the connection goes.
+    static constexpr double kTokenWaitSeconds = 10;
+
     bool kept_ = false;
     bool waitingForToken_ = false;
+    double tokenAskedAt_ = 0;  // unscaled time
     SFSManager::CommandHandler commands_;
+    engine::Event<>::HandlerType connectionLost_;
 };
 
 }  // namespace finshot

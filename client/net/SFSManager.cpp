@@ -146,6 +146,7 @@ void SFSManager::OnEnterRoom(const Event&) {}
 
 void SFSManager::OnDisconnected(const Event& e) {
     log::Info("game server connection lost ({})", e.reason);
+    OnConnectionLost.Invoke();
     if (LoadLevel::Instance) LoadLevel::Instance->HideLoadingPanel();
     if (ICatalogueStore::Instance) {
         ICatalogueStore::Instance->SendUpdateMission();

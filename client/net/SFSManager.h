@@ -110,6 +110,8 @@ public:
     // Every command received, told once the dispatcher and every listener have handled it
     // (the bot reports what a command changed from it).
     static inline engine::Event<const std::string&, const platform::typed::Object&> OnCommandHandled;
+    // The connection is gone, and with it the answer to every request still waiting.
+    static inline engine::Event<> OnConnectionLost;
     static void Send(const std::string& cmd, const platform::typed::Object& params,
                      const std::optional<platform::gameclient::Room>& room);
 

@@ -225,6 +225,12 @@ std::shared_ptr<const CatalogueSet> CatalogueSet::Load(const fs::path& dir) {
             if (quest.info.rewardType != "gold" && quest.info.rewardType != "gem")
                 file.Fail(what + ": \"reward_type\" must be gold or gem");
             if (quest.info.reward <= 0 || quest.info.content.empty()) file.Fail(what + ": no reward or content");
+            if (quest.info.rewardType != "gem") {
+                // The ledger keeps no gold: a mission the server could never pay is not offered.
+                log::Warn("catalogues: {}: pays \"{}\", which this server cannot pay; not offered", what,
+                          quest.info.rewardType);
+                continue;
+            }
             quest.info.target = quest.info.reqValue;
             if (auto days = raw[i].find("days"); days != raw[i].end()) {
                 if (!days->is_array()) file.Fail(what + ": \"days\" is not an array");

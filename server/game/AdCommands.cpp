@@ -64,11 +64,27 @@ std::optional<Checked> CheckToken(AccountId account, const std::string& token) {
     }
 }
 
-// "get_ad_token" -> "res_ad_token" {"message_code", "token"}.
+constexpr const char* kCapReached = "You have collected every ad reward for today. Come back tomorrow!";
+constexpr const char* kBusy = "The server is busy. Please try again later.";
+
+// "get_ad_token" -> "res_ad_token" {"message_code", "token"}: none once today's views are all
+// paid, so the refusal comes before the ad rather than after it.
 void AdToken(ServerCore& core, Session& s, const Command&) {
-    auto reply = Answer(1, "");
-    reply.PutUtfString("token", IssueToken(*s.account));
-    core.SendCommand(s, "res_ad_token", reply);
+    core.Store(
+        s, [id = *s.account](Storage& st) { return st.AdRewardsToday(id); },
+        [](ServerCore& core, Session& s, StoreResult<std::int32_t> views) {
+            if (!views) {
+                log::Error("game: {}: ad views unreadable: {}", s.Who(), ErrorText(views.error()));
+                return core.SendCommand(s, "res_ad_token", Answer(0, kBusy));
+            }
+            if (*views >= core.options().shop.adDailyCap) {
+                log::Info("game: {}: no ad token: today's {} views are paid", s.Who(), *views);
+                return core.SendCommand(s, "res_ad_token", Answer(0, kCapReached));
+            }
+            auto reply = Answer(1, "");
+            reply.PutUtfString("token", IssueToken(*s.account));
+            core.SendCommand(s, "res_ad_token", reply);
+        });
 }
 
 // "add_gem" {"username", "client", "token"} -> "res_add_gem" {"message_code", "message", "gem"}.
@@ -98,10 +114,10 @@ void AddGem(ServerCore& core, Session& s, const Command& c) {
                     case StoreError::AlreadyDone:
                         return refuse("the token was paid before", "This ad view has already been rewarded.");
                     case StoreError::LimitReached:
-                        return refuse("daily cap", "You have collected every ad reward for today. Come back tomorrow!");
+                        return refuse("daily cap", kCapReached);
                     default:
                         log::Error("game: {}: ad reward not stored: {}", s.Who(), ErrorText(paid.error()));
-                        return core.SendCommand(s, "res_add_gem", Answer(0, "The server is busy. Please try again later."));
+                        return core.SendCommand(s, "res_add_gem", Answer(0, kBusy));
                 }
             }
             auto reply = Answer(1, "");

@@ -3,6 +3,7 @@
 // the ledger.
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/SkillPlay.h"
 
 #include "server/data/CatalogueSet.h"
 #include "server/rules/Progression.h"
@@ -10,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/typed/Array.h"
 
+#include <optional>
 #include <vector>
 
 namespace finshot::server::game {
@@ -51,11 +53,6 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
     const QuestDef* quest = core.catalogues().FindQuest(questId);
     if (!quest || !rules::OfferedOn(quest->days, TodayWeekday(core)))
         return core.SendCommand(s, "res_user_finish_quest", Refusal(core.catalogues(), kQuestNotToday));
-    if (quest->info.rewardType != "gem") {
-        // Only diamonds can be paid: the ledger keeps no gold.
-        log::Error("game: mission {} pays \"{}\", which this server cannot pay", questId, quest->info.rewardType);
-        return core.SendCommand(s, "res_user_finish_quest", Refusal(core.catalogues(), kQuestNotToday));
-    }
     // A claim of any mission but "quest" counts one for the "quest" missions, in the same hop.
     Counted quests = quest->info.id != "quest" ? TodaysQuests(core, "quest") : Counted{};
     core.Store(
@@ -79,56 +76,95 @@ void FinishQuest(ServerCore& core, Session& s, const Command& c) {
         });
 }
 
-// "user_checkin_7day" {"token"} -> "res_user_checkin" {"id", "gem"}: today's day of the
-// cycle, once per server day. The session is already the token's account; the copy the
-// request carries adds nothing and is not looked at.
-void CheckIn(ServerCore& core, Session& s, const Command&) {
+// The check-in days as grants: the skills of a day that the catalogue does not know are
+// logged and left out.
+std::vector<CheckInGrant> CheckInGrants(const ServerCore& core) {
     std::vector<CheckInGrant> grants;
-    for (const auto& day : core.catalogues().DailyRewards()) grants.push_back({day.reward, day.keyKhoBau});
-    if (grants.empty()) return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
-    core.Store(
-        s, [a = *s.account, grants](Storage& st) { return st.ClaimCheckIn(a, grants); },
-        [](ServerCore& core, Session& s, StoreResult<CheckInResult> claimed) {
-            if (!claimed) {
-                if (claimed.error() != StoreError::AlreadyDone)
-                    log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(claimed.error()));
-                return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
-            }
-            log::Info("game: {} checks in day {} for {}", s.Who(), claimed->day, claimed->granted.gem);
-            Object p;
-            p.PutInt("message_code", 1).PutInt("id", claimed->day).PutInt("gem", ToInt(claimed->granted.gem));
-            core.SendCommand(s, "res_user_checkin", p);
-        });
+    for (const auto& day : core.catalogues().DailyRewards()) {
+        CheckInGrant grant{day.reward, day.keyKhoBau, {}};
+        for (const auto& [skillId, count] : day.skillData) {
+            if (const SkillDef* def = core.catalogues().FindSkill(skillId))
+                grant.skills.push_back({StartingUses(core, *def), count});
+            else
+                log::Error("game: check-in day {} names unknown skill \"{}\"", day.id, skillId);
+        }
+        grants.push_back(std::move(grant));
+    }
+    return grants;
 }
 
-Object VipObject(const Account& account) {
-    Object p;
-    p.PutInt("vipExp", ToInt(account.vipPoints)).PutInt("currentVipLevel", account.vipLevel);
-    return p;
+struct CheckInPaid {
+    CheckInResult result;
+    std::optional<std::vector<SkillUses>> stock;  // after the grant, when it gave skills
+};
+
+// "user_checkin_7day" {"token"} -> "res_user_checkin" {"id", "gem"}: today's day of the
+// cycle, once per server day. The session is already the token's account; the copy the
+// request carries adds nothing and is not looked at. Keys and skill uses the day gives
+// follow as "update_coin" {"key"} and "res_listSkill".
+void CheckIn(ServerCore& core, Session& s, const Command&) {
+    std::vector<CheckInGrant> grants = CheckInGrants(core);
+    if (grants.empty()) return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
+    core.Store(
+        s,
+        [a = *s.account, grants = std::move(grants), starting = StartingStock(core)](Storage& st) -> StoreResult<CheckInPaid> {
+            auto claimed = st.ClaimCheckIn(a, grants);
+            if (!claimed) return claimed.error();
+            CheckInPaid paid{*claimed, std::nullopt};
+            if (!claimed->granted.skills.empty()) {
+                if (auto stock = st.SkillStock(a, starting)) paid.stock = std::move(*stock);
+                else log::Error("game: account {}: skill stock unreadable: {}", a, ErrorText(stock.error()));
+            }
+            return paid;
+        },
+        [](ServerCore& core, Session& s, StoreResult<CheckInPaid> paid) {
+            if (!paid) {
+                if (paid.error() != StoreError::AlreadyDone)
+                    log::Error("game: {}: check-in failed: {}", s.Who(), ErrorText(paid.error()));
+                return core.SendCommand(s, "res_user_checkin", Refusal(core.catalogues(), kCheckedInToday));
+            }
+            const CheckInResult& claimed = paid->result;
+            log::Info("game: {} checks in day {} for {} gems, {} keys, {} skills", s.Who(), claimed.day,
+                      claimed.granted.gem, claimed.granted.keys, claimed.granted.skills.size());
+            Object p;
+            p.PutInt("message_code", 1).PutInt("id", claimed.day).PutInt("gem", ToInt(claimed.granted.gem));
+            core.SendCommand(s, "res_user_checkin", p);
+            if (claimed.granted.keys != 0) core.SendCommand(s, "update_coin", Object{}.PutInt("key", ToInt(claimed.keys)));
+            if (paid->stock) core.SendCommand(s, "res_listSkill", SkillListObject(core.catalogues(), *paid->stock));
+        });
 }
 
 }  // namespace
 
+void SendVip(ServerCore& core, Session& s, const Account& account) {
+    Object p;
+    p.PutInt("vipExp", ToInt(account.vipPoints)).PutInt("currentVipLevel", account.vipLevel);
+    core.SendCommand(s, "update_vip", p);
+}
+
+std::vector<VipStep> VipSteps(const CatalogueSet& catalogues) {
+    std::vector<VipStep> steps;
+    for (const auto& level : catalogues.VipLevels()) steps.push_back({level.Level, level.requirement});
+    return steps;
+}
+
 void SendProgression(ServerCore& core, Session& s) {
     Array rows;
-    std::vector<VipStep> steps;
-    for (const auto& level : core.catalogues().VipLevels()) {
+    for (const auto& level : core.catalogues().VipLevels())
         rows.AddObject(Object{}.PutInt("Level", level.Level).PutInt("requirement", level.requirement));
-        steps.push_back({level.Level, level.requirement});
-    }
     core.SendCommand(s, "res_vip_info", Object{}.PutArray("lstData", std::move(rows)));
 
     // Test servers may hand every account a floor of VIP points at sign-in.
     core.Store(
         s,
-        [a = *s.account, floor = core.options().testVipPoints, steps](Storage& st) -> StoreResult<Account> {
+        [a = *s.account, floor = core.options().testVipPoints, steps = VipSteps(core.catalogues())](Storage& st) -> StoreResult<Account> {
             auto account = st.GetAccount(a);
             if (!account || floor <= 0 || account->vipPoints >= floor) return account;
             return st.AddVipPoints(a, floor - account->vipPoints, steps);
         },
         [](ServerCore& core, Session& s, StoreResult<Account> account) {
             if (!account) return log::Error("game: {}: VIP state unreadable: {}", s.Who(), ErrorText(account.error()));
-            core.SendCommand(s, "update_vip", VipObject(*account));
+            SendVip(core, s, *account);
         });
 }
 

@@ -228,12 +228,13 @@ void Shoot(RoomContext& room, Session& s, const Command& c) {
 }
 
 // "user_out_room": the room and the leaver hear "res_user_out_room" with the visit's kills
-// and winnings; the user goes back to the lobby.
+// and winnings; the user goes back to the lobby. Outside any room or queue there is nothing
+// to leave, and the answer says so: the client keeps its overlay up until it hears one.
 void OutRoom(ServerCore& core, Session& s, const Command&) {
     const Room* room = core.zone().RoomOf(s.userId);
     if (!room || (room->kind != RoomKind::Coin && room->kind != RoomKind::Gem)) {
-        log::Info("game: {}: \"user_out_room\" outside a coin or gem room ignored", s.Who());
-        return;
+        log::Info("game: {}: \"user_out_room\" outside a coin or gem room: nothing to leave", s.Who());
+        return core.SendCommand(s, "res_user_out_room", Object{}.PutInt("message_code", 1));
     }
     core.EnterRoom(s, core.zone().Lobby().id);
 }

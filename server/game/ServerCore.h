@@ -79,6 +79,10 @@ void AddProgressionCommands(CommandTable& table);
 // VIP and missions (ProgressionCommands.cpp), zone strand: the level table and the VIP state
 // after the token check.
 void SendProgression(ServerCore& core, Session& session);
+// "update_vip" with the account's points and level: after every change of its VIP points.
+void SendVip(ServerCore& core, Session& session, const Account& account);
+// The catalogue's VIP table as the storage takes it.
+std::vector<VipStep> VipSteps(const CatalogueSet& catalogues);
 // Any thread: the counting itself runs on the storage pool.
 void CountKillForMissions(ServerCore& core, AccountId account, const std::string& fishType);
 void AddShopCommands(CommandTable& table);

@@ -23,6 +23,16 @@ constexpr const char* kOtherProduct = "The receipt is for another product or pri
 constexpr const char* kPaidBefore = "This purchase has already been paid.";
 constexpr const char* kBusy = "The server is busy. Please try again later.";
 
+// The store's own name and a time it could have stamped. The store stamps real time, so the
+// test shift of the server clock is taken off.
+bool PlausibleReceipt(const ServerCore& core, const platform::store::ReceiptData& receipt) {
+    const ShopOptions& shop = core.options().shop;
+    const ServerClock& clock = core.options().clock;
+    const std::int64_t now = clock.Now() - clock.shiftSeconds();
+    return receipt.store == shop.storeName && receipt.time >= now - shop.receiptMaxAgeSeconds &&
+           receipt.time <= now + shop.receiptMaxAheadSeconds;
+}
+
 // "iap_purchase" {"method", "client", "token", "product", "cost", "orderid", "cpname",
 // "googleresponse"} -> "res_iap_purchase". The session is the buyer; "token" is not needed.
 void Purchase(ServerCore& core, Session& s, const Command& c) {
@@ -38,11 +48,11 @@ void Purchase(ServerCore& core, Session& s, const Command& c) {
     const auto receipt = platform::store::VerifyReceipt(c.params.GetUtfString("googleresponse"),
                                                         core.options().shop.storePublicKey);
     if (!receipt) return refuse("the receipt's signature does not hold", kBadReceipt);
+    if (!PlausibleReceipt(core, *receipt)) return refuse("the receipt names another store or an unlikely time", kBadReceipt);
     if (receipt->product != product->key || receipt->price != product->proid)
         return refuse("the receipt is for another product or price", kOtherProduct);
 
-    std::vector<VipStep> steps;
-    for (const auto& level : core.catalogues().VipLevels()) steps.push_back({level.Level, level.requirement});
+    const std::vector<VipStep> steps = VipSteps(core.catalogues());
     // The store's order id is what is paid once: the client's "orderid" is fresh on every report.
     const std::string ref = "iap:" + receipt->order;
     const std::string detail = product->key + " order " + c.params.GetUtfString("orderid").substr(0, 64);
@@ -68,6 +78,7 @@ void Purchase(ServerCore& core, Session& s, const Command& c) {
             Object coin;
             coin.PutInt("gem", ToInt(paid->gem)).PutInt("key", ToInt(paid->keys));
             core.SendCommand(s, "update_coin", coin);
+            SendVip(core, s, *paid);
         });
 }
 

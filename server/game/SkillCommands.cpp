@@ -24,11 +24,6 @@ constexpr const char* kRunning = "skill_failed_903";
 constexpr const char* kNoTarget = "skill_failed_904";
 constexpr std::int64_t kTicksPerSecond = model::kStepsPerSecond;
 
-SkillUses Starting(ServerCore& core, const SkillDef& def) {
-    const std::int32_t uses = core.options().rooms.skillStartUses;
-    return {def.skillId, uses >= 0 ? uses : def.startQuantity};
-}
-
 // The client shows a refusal's code in its message box when it comes as a pop-up.
 void Refuse(RoomContext& room, Session& s, const char* code, const std::string& skillId) {
     log::Info("game: {}: skill \"{}\" refused ({})", s.Who(), skillId, code);
@@ -51,7 +46,7 @@ void RequestSkill(RoomContext& room, Session& s, const Command& c) {
     const SkillDef* def = room.core().catalogues().FindSkill(skillId);
     if (!def) return Refuse(room, s, kNoUses, skillId);
     if (room.play().Runs(s.userId, skillId)) return Refuse(room, s, kRunning, skillId);
-    room.Store(s, [a = *s.account, starting = Starting(room.core(), *def)](Storage& st) { return st.UseSkill(a, starting); },
+    room.Store(s, [a = *s.account, starting = StartingUses(room.core(), *def)](Storage& st) { return st.UseSkill(a, starting); },
                [def, skillId](RoomContext& room, Session& s, StoreResult<std::int32_t> left) {
                    if (!left) {
                        if (left.error() != StoreError::InsufficientBalance)
@@ -106,31 +101,44 @@ void SkillOutsideRoom(ServerCore& core, Session& s, const Command& c) {
 
 }  // namespace
 
+SkillUses StartingUses(const ServerCore& core, const SkillDef& def) {
+    const std::int32_t uses = core.options().rooms.skillStartUses;
+    return {def.skillId, uses >= 0 ? uses : def.startQuantity};
+}
+
+std::vector<SkillUses> StartingStock(const ServerCore& core) {
+    std::vector<SkillUses> starting;
+    for (const SkillDef& d : core.catalogues().Skills()) starting.push_back(StartingUses(core, d));
+    return starting;
+}
+
+Object SkillListObject(const CatalogueSet& catalogues, const std::vector<SkillUses>& stock) {
+    const auto& skills = catalogues.Skills();
+    platform::typed::Array list;
+    for (std::size_t i = 0; i < stock.size() && i < skills.size(); ++i) {
+        const SkillDef& d = skills[i];
+        Object row;
+        row.PutUtfString("skillId", d.skillId)
+            .PutUtfString("skillName", d.skillName)
+            .PutInt("quantity", stock[i].uses)
+            .PutUtfString("description", d.description)
+            .PutLong("timeInSeconds", d.timeInSeconds);
+        list.AddObject(std::move(row));
+    }
+    Object p;
+    p.PutArray("listData", std::move(list));
+    return p;
+}
+
 void SendSkillList(RoomContext& room, Session& s) {
     if (!s.account) return;
-    std::vector<SkillUses> starting;
-    for (const SkillDef& d : room.core().catalogues().Skills()) starting.push_back(Starting(room.core(), d));
-    room.Store(s, [a = *s.account, starting](Storage& st) { return st.SkillStock(a, starting); },
+    room.Store(s, [a = *s.account, starting = StartingStock(room.core())](Storage& st) { return st.SkillStock(a, starting); },
                [](RoomContext& room, Session& s, StoreResult<std::vector<SkillUses>> stock) {
                    if (!stock) {
                        log::Error("game: {}: skill stock unreadable: {}", s.Who(), ErrorText(stock.error()));
                        return;
                    }
-                   const auto& skills = room.core().catalogues().Skills();
-                   platform::typed::Array list;
-                   for (std::size_t i = 0; i < stock->size() && i < skills.size(); ++i) {
-                       const SkillDef& d = skills[i];
-                       Object row;
-                       row.PutUtfString("skillId", d.skillId)
-                           .PutUtfString("skillName", d.skillName)
-                           .PutInt("quantity", (*stock)[i].uses)
-                           .PutUtfString("description", d.description)
-                           .PutLong("timeInSeconds", d.timeInSeconds);
-                       list.AddObject(std::move(row));
-                   }
-                   Object p;
-                   p.PutArray("listData", std::move(list));
-                   room.Send(s, "res_listSkill", p);
+                   room.Send(s, "res_listSkill", SkillListObject(room.core().catalogues(), *stock));
                });
 }
 

@@ -721,7 +721,7 @@ StoreResult<CheckInResult> PgStorage::SqlClaimCheckIn(AccountId id, std::span<co
                {id, state->day, Today()});
         auto paid = PayCheckIn(state->day, grants, [&](Currency currency, std::int64_t amount, std::string_view detail) {
             return Apply(c, id, currency, amount, reason::kCheckIn, detail, "");
-        });
+        }, [&](const SkillGrant& skill) { AddSkillUsesLocked(c, id, skill); });
         if (paid) tx.Commit();
         return paid;
     });
@@ -1033,6 +1033,13 @@ std::int32_t PgStorage::SkillUsesLocked(Conn& c, AccountId id, const SkillUses& 
     return r.Empty() ? 0 : static_cast<std::int32_t>(r.Int());
 }
 
+void PgStorage::AddSkillUsesLocked(Conn& c, AccountId id, const SkillGrant& grant) {
+    SkillUsesLocked(c, id, grant.starting);
+    // Stops at the wire's 32-bit range rather than wrapping.
+    c.Exec("UPDATE skill_stock SET uses = LEAST(uses::bigint + $3, 2147483647) WHERE account_id = $1 AND skill_id = $2",
+           {id, grant.starting.skillId, grant.uses});
+}
+
 StoreResult<std::vector<SkillUses>> PgStorage::SqlSkillStock(AccountId id, std::span<const SkillUses> starting) {
     return Run("skill stock", [&](Conn& c) -> StoreResult<std::vector<SkillUses>> {
         pq::Transaction tx(c);
@@ -1126,6 +1133,19 @@ StoreResult<GiftRedeemed> PgStorage::SqlRedeemGiftCode(AccountId id, std::string
     });
 }
 
+std::int64_t PgStorage::AdRewardsTodayLocked(Conn& c, AccountId id) {
+    // The reason written out, so that the partial index of ad rows serves the count.
+    return c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
+                  {id, TodayStart()})
+        .Int();
+}
+
+StoreResult<std::int32_t> PgStorage::SqlAdRewardsToday(AccountId id) {
+    return Run("ad views read", [&](Conn& c) -> StoreResult<std::int32_t> {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(AdRewardsTodayLocked(c, id), INT32_MAX));
+    });
+}
+
 StoreResult<std::int64_t> PgStorage::SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                        std::int32_t dailyCap) {
     return Run("ad reward", [&](Conn& c) -> StoreResult<std::int64_t> {
@@ -1133,12 +1153,7 @@ StoreResult<std::int64_t> PgStorage::SqlCreditAdReward(AccountId id, std::int64_
         // The account's row stays locked while today's views are counted.
         c.Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {id});
         if (!c.Exec("SELECT 1 FROM ledger WHERE ref = $1", {ref}).Empty()) return StoreError::AlreadyDone;
-        const std::int64_t today =
-            // The reason written out, so that the partial index of ad rows serves the count.
-            c.Exec("SELECT COUNT(*) FROM ledger WHERE account_id = $1 AND reason = 'ad_reward' AND at >= $2",
-                   {id, TodayStart()})
-                .Int();
-        if (today >= dailyCap) return StoreError::LimitReached;
+        if (AdRewardsTodayLocked(c, id) >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(c, id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
         if (balance) tx.Commit();
         return balance;

@@ -97,6 +97,7 @@ private:
     StoreStatus SqlRemoveGiftCode(std::string_view code) override;
     StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                 std::int32_t dailyCap) override;
+    StoreResult<std::int32_t> SqlAdRewardsToday(AccountId id) override;
 
     class Pool;
     class HotPath;
@@ -120,6 +121,8 @@ private:
     StoreResult<CheckInState> CheckInLocked(Conn& c, AccountId id, std::int32_t cycleDays, bool forUpdate);
     StoreResult<QuestProgress> ReadQuest(Conn& c, AccountId id, std::string_view questId);
     std::int32_t SkillUsesLocked(Conn& c, AccountId id, const SkillUses& starting);
+    void AddSkillUsesLocked(Conn& c, AccountId id, const SkillGrant& grant);
+    std::int64_t AdRewardsTodayLocked(Conn& c, AccountId id);
     // Jackpot pools (split in shards, see the schema).
     std::int64_t FeedPool(Conn& c, std::string_view kind, std::int64_t delta);
     std::int64_t PoolValue(Conn& c, std::string_view kind);

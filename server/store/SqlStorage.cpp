@@ -92,13 +92,16 @@ CheckInState SqlStorage::CheckInFrom(std::optional<std::pair<std::int64_t, std::
 
 StoreResult<CheckInResult> SqlStorage::PayCheckIn(
     std::int32_t day, std::span<const CheckInGrant> grants,
-    const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply) {
+    const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply,
+    const std::function<void(const SkillGrant&)>& addSkill) {
     const CheckInGrant& grant = grants[static_cast<std::size_t>(day - 1)];
     const std::string detail = "day " + std::to_string(day);
     auto gem = apply(Currency::Gem, grant.gem, detail);
     if (!gem) return gem.error();
     auto keys = apply(Currency::Key, grant.keys, detail);
     if (!keys) return keys.error();
+    for (const SkillGrant& skill : grant.skills)
+        if (skill.uses > 0) addSkill(skill);
     return CheckInResult{day, grant, *gem, *keys};
 }
 
@@ -391,7 +394,7 @@ StoreResult<Account> SqlStorage::CreditPurchase(AccountId id, std::int64_t gem, 
 
 StoreStatus SqlStorage::AddGiftCode(const GiftCode& code) {
     if (!validation::Text(code.code, 1, 64)) return StoreError::InvalidText;
-    if (code.gem <= 0 || code.gem > kMaxAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
+    if (code.gem <= 0 || code.gem > kMaxWireAmount || code.maxUses < 1 || code.expiresAt < 0) return StoreError::InvalidAmount;
     return SqlAddGiftCode(code);
 }
 
@@ -412,5 +415,7 @@ StoreResult<std::int64_t> SqlStorage::CreditAdReward(AccountId id, std::int64_t 
     if (!validation::Text(ref, 1, 128)) return StoreError::InvalidText;
     return SqlCreditAdReward(id, gem, ref, dailyCap);
 }
+
+StoreResult<std::int32_t> SqlStorage::AdRewardsToday(AccountId id) { return SqlAdRewardsToday(id); }
 
 }  // namespace finshot::server

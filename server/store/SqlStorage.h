@@ -86,11 +86,14 @@ public:
     StoreStatus RemoveGiftCode(std::string_view code) final;
     StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                              std::int32_t dailyCap) final;
+    StoreResult<std::int32_t> AdRewardsToday(AccountId id) final;
 
 protected:
     // Amounts beyond this are refused rather than risk overflow anywhere downstream.
     static constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;  // 1e15
     static constexpr std::int64_t kMaxBalance = 4'000'000'000'000'000;
+    // A single grant the client must show: its fields on the wire are 32-bit.
+    static constexpr std::int64_t kMaxWireAmount = 2'147'483'647;
     static constexpr std::size_t kTokensPerAccount = 10;  // the newest stay valid
     static constexpr std::int64_t kMaxListRows = 1000;
 
@@ -112,10 +115,11 @@ protected:
     // The check-in state from the last claim on record (none: never checked in).
     CheckInState CheckInFrom(std::optional<std::pair<std::int64_t, std::int64_t>> lastDayAndDate,
                              std::int32_t cycleDays) const;
-    // Pays day `day` of the cycle through apply(currency, amount, detail).
+    // Pays day `day` of the cycle through apply(currency, amount, detail) and addSkill(grant).
     static StoreResult<CheckInResult> PayCheckIn(
         std::int32_t day, std::span<const CheckInGrant> grants,
-        const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply);
+        const std::function<StoreResult<std::int64_t>(Currency, std::int64_t, std::string_view)>& apply,
+        const std::function<void(const SkillGrant&)>& addSkill);
     struct GiftCodeRow {
         std::int64_t gem = 0, maxUses = 0, uses = 0, expiresAt = 0;
     };
@@ -210,6 +214,7 @@ protected:
     virtual StoreStatus SqlRemoveGiftCode(std::string_view code) = 0;  // NotFound when there is none
     virtual StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                         std::int32_t dailyCap) = 0;
+    virtual StoreResult<std::int32_t> SqlAdRewardsToday(AccountId id) = 0;
 
 private:
     StoreOptions options_;

@@ -707,7 +707,7 @@ StoreResult<CheckInResult> SqliteStorage::SqlClaimCheckIn(AccountId id, std::spa
             .Run();
         auto paid = PayCheckIn(state->day, grants, [&](Currency currency, std::int64_t amount, std::string_view detail) {
             return Apply(id, currency, amount, reason::kCheckIn, detail, "");
-        });
+        }, [&](const SkillGrant& skill) { AddSkillUsesLocked(id, skill); });
         if (paid) tx.Commit();
         return paid;
     });
@@ -873,6 +873,16 @@ std::int32_t SqliteStorage::SkillUsesLocked(AccountId id, const SkillUses& start
     return row.Step() ? static_cast<std::int32_t>(row.Int(0)) : 0;
 }
 
+void SqliteStorage::AddSkillUsesLocked(AccountId id, const SkillGrant& grant) {
+    SkillUsesLocked(id, grant.starting);
+    // Stops at the wire's 32-bit range rather than wrapping.
+    db_->conn.Prepare("UPDATE skill_stock SET uses = MIN(uses + ?3, 2147483647) WHERE account_id = ?1 AND skill_id = ?2")
+        .Bind(1, id)
+        .Bind(2, std::string_view(grant.starting.skillId))
+        .Bind(3, grant.uses)
+        .Run();
+}
+
 StoreResult<std::vector<SkillUses>> SqliteStorage::SqlSkillStock(AccountId id, std::span<const SkillUses> starting) {
     return Locked("skill stock", [&]() -> StoreResult<std::vector<SkillUses>> {
         sqlite::Transaction tx(db_->conn);
@@ -1014,6 +1024,20 @@ StoreResult<GiftRedeemed> SqliteStorage::SqlRedeemGiftCode(AccountId id, std::st
     });
 }
 
+std::int64_t SqliteStorage::AdRewardsTodayLocked(AccountId id) {
+    // The reason is written out so that the partial index of ad rows serves the count.
+    static_assert(reason::kAdReward == std::string_view("ad_reward"));
+    auto today = db_->conn.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = 'ad_reward' AND at >= ?2");
+    today.Bind(1, id).Bind(2, TodayStart());
+    return today.Step() ? today.Int(0) : 0;
+}
+
+StoreResult<std::int32_t> SqliteStorage::SqlAdRewardsToday(AccountId id) {
+    return Locked("ad views read", [&]() -> StoreResult<std::int32_t> {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(AdRewardsTodayLocked(id), INT32_MAX));
+    });
+}
+
 StoreResult<std::int64_t> SqliteStorage::SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                            std::int32_t dailyCap) {
     return Locked("ad reward", [&]() -> StoreResult<std::int64_t> {
@@ -1024,11 +1048,7 @@ StoreResult<std::int64_t> SqliteStorage::SqlCreditAdReward(AccountId id, std::in
             used.Bind(1, ref);
             if (used.Step()) return StoreError::AlreadyDone;
         }
-        // The reason is written out so that the partial index of ad rows serves the count.
-        static_assert(reason::kAdReward == std::string_view("ad_reward"));
-        auto today = c.Prepare("SELECT COUNT(*) FROM ledger WHERE account_id = ?1 AND reason = 'ad_reward' AND at >= ?2");
-        today.Bind(1, id).Bind(2, TodayStart());
-        if (today.Step() && today.Int(0) >= dailyCap) return StoreError::LimitReached;
+        if (AdRewardsTodayLocked(id) >= dailyCap) return StoreError::LimitReached;
         auto balance = Apply(id, Currency::Gem, gem, reason::kAdReward, "rewarded ad", ref);
         if (balance) tx.Commit();
         return balance;

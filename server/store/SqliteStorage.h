@@ -105,6 +105,7 @@ private:
     StoreStatus SqlRemoveGiftCode(std::string_view code) override;
     StoreResult<std::int64_t> SqlCreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                 std::int32_t dailyCap) override;
+    StoreResult<std::int32_t> SqlAdRewardsToday(AccountId id) override;
 
     class Db;
     StoreResult<QuestProgress> ReadQuest(AccountId id, std::string_view questId);
@@ -128,6 +129,8 @@ private:
     // Inside a transaction.
     StoreResult<Account> AddVipPointsLocked(AccountId id, std::int64_t points, std::span<const VipStep> steps);
     std::int32_t SkillUsesLocked(AccountId id, const SkillUses& starting);
+    void AddSkillUsesLocked(AccountId id, const SkillGrant& grant);
+    std::int64_t AdRewardsTodayLocked(AccountId id);
     // At open: name keys for accounts that have none, and the per-day winnings recounted
     // when the server's day boundary moved.
     void PrepareDerivedData();

@@ -170,9 +170,22 @@ struct CheckInState {
     bool checkedToday = false;      // "Checked"
 };
 
+// Uses of one skill an account holds.
+struct SkillUses {
+    std::string skillId;
+    std::int32_t uses = 0;
+};
+
+// Uses of a skill given: `starting` is the stock an account without one begins with.
+struct SkillGrant {
+    SkillUses starting;
+    std::int32_t uses = 0;
+};
+
 struct CheckInGrant {
     std::int64_t gem = 0;
     std::int64_t keys = 0;
+    std::vector<SkillGrant> skills{};
 };
 
 struct CheckInResult {
@@ -241,12 +254,6 @@ struct KillCredited {
 // storage thread: do no more than hand the result on.
 template <class T>
 using StoreCallback = std::function<void(StoreResult<T>)>;
-
-// Uses of one skill an account holds.
-struct SkillUses {
-    std::string skillId;
-    std::int32_t uses = 0;
-};
 
 struct GiftCode {
     std::string code;               // compared without regard to case
@@ -389,6 +396,8 @@ public:
     // times per account and server day (LimitReached). Returns the balance after.
     virtual StoreResult<std::int64_t> CreditAdReward(AccountId id, std::int64_t gem, std::string_view ref,
                                                      std::int32_t dailyCap) = 0;
+    // Ad views paid to the account in the current server day.
+    virtual StoreResult<std::int32_t> AdRewardsToday(AccountId id) = 0;
 };
 
 }  // namespace finshot::server

@@ -15,5 +15,9 @@ grep -Eq "Spring24 +1500 gems, used 0 of 100, expires $date, added $date" <<<"$o
 "$finshot" admin giftcode list "${db[@]}" | grep -q Spring24 && { echo "removed code still listed"; fail=1; }
 err=$("$finshot" admin giftcode remove SPRING24 "${db[@]}" 2>&1 >/dev/null); status=$?
 [ "$status" = 1 ] && grep -q 'no such code' <<<"$err" || { echo "second remove: status $status, $err"; fail=1; }
+# Beyond what the client can show: refused before it reaches the database.
+err=$("$finshot" admin giftcode add Huge --gems 100000000000000 "${db[@]}" 2>&1 >/dev/null) && { echo "a code of 10^14 gems was added"; fail=1; }
+grep -q '2147483647' <<<"$err" || { echo "huge code: no range in the refusal: $err"; fail=1; }
+"$finshot" admin giftcode list "${db[@]}" | grep -q Huge && { echo "huge code listed"; fail=1; }
 "$finshot" admin ticker "hello" "${db[@]}" >/dev/null || { echo "ticker on SQLite failed"; fail=1; }
 exit $fail

@@ -358,12 +358,12 @@ TEST_F(InProcessShop, AnAdTokenPaysOnceAForgedOneNeverAndTheDailyCapHolds) {
         if (e["event"] != "ad_reward" || ++rewards > 1) return;
         AdsManager::adcontrol->GetGem(token);                   // the same view again
         AdsManager::adcontrol->GetGem("1700000000.00.ffff");    // not a token of this server
-        AdsManager::adcontrol->ShowRewardAd();                  // a second view: over the cap of 1
+        AdsManager::adcontrol->ShowRewardAd();                  // a second view: over the cap of 1, so no ad
     }, "1", 8);
     SFSManager::OnRequestSent.Remove(sent);
     ASSERT_EQ(run.exitCode, bot::kBotGoalReached) << run.Dump();
     EXPECT_EQ(run.All("ad_reward").size(), 1u) << run.Dump();
-    EXPECT_EQ(run.All("ad_shown").size(), 2u) << run.Dump();
+    EXPECT_EQ(run.All("ad_shown").size(), 1u) << run.Dump();
     EXPECT_EQ(Refusals(run, "ad_refused"),
               (std::vector<std::string>{"This ad view has already been rewarded.", "This ad view cannot be rewarded.",
                                         "You have collected every ad reward for today. Come back tomorrow!"}))

@@ -226,6 +226,10 @@ public:
         if (Fails("CreditAdReward")) return StoreError::Database;
         return inner_.CreditAdReward(id, gem, ref, cap);
     }
+    StoreResult<std::int32_t> AdRewardsToday(AccountId id) override {
+        if (Fails("AdRewardsToday")) return StoreError::Database;
+        return inner_.AdRewardsToday(id);
+    }
 
 private:
     bool Fails(const char* method) {

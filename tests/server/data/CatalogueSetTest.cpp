@@ -37,6 +37,7 @@ public:
         fs::create_directories(dir_);
         for (const auto& entry : fs::directory_iterator(DataDir()))
             if (entry.path().extension() == ".json") fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        fs::copy(DataDir() / "pictures", dir_ / "pictures", fs::copy_options::recursive);  // the news refer to them
     }
     ~ScratchData() {
         std::error_code ec;
@@ -211,6 +212,18 @@ TEST(CatalogueSet, QuestsByDayAndRequirements) {
         EXPECT_GT(ids.size(), everyDay.size()) << "nothing special on day " << date;
     }
     EXPECT_EQ(model::ParseQuestCatalogue(set.QuestJson(0)).rows.size(), everyDay.size());
+}
+
+// The ledger keeps no gold: such a mission could be listed but never claimed.
+TEST(CatalogueSet, MissionsPayingGoldAreNotOffered) {
+    ScratchData data;
+    data.Replace("quests.json", "\"requiment\": \"cua_20\", \"reward\": 3000, \"reward_type\": \"gem\"",
+                 "\"requiment\": \"cua_20\", \"reward\": 3000, \"reward_type\": \"gold\"");
+    const auto set = CatalogueSet::Load(data.dir());
+    EXPECT_EQ(set->FindQuest("cua_1"), nullptr);
+    EXPECT_NE(set->FindQuest("canho_1"), nullptr);
+    for (int date = 0; date <= 7; ++date)
+        for (const auto& q : model::ParseQuestCatalogue(set->QuestJson(date)).rows) EXPECT_NE(q.id, "cua_1") << date;
 }
 
 TEST(CatalogueSet, TablesForTheServers) {

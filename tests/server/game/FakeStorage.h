@@ -113,6 +113,7 @@ public:
     StoreResult<std::int64_t> CreditAdReward(AccountId, std::int64_t, std::string_view, std::int32_t) override {
         return StoreError::Database;
     }
+    StoreResult<std::int32_t> AdRewardsToday(AccountId) override { return StoreError::Database; }
 
     StoreResult<std::vector<SkillUses>> SkillStock(AccountId id, std::span<const SkillUses> starting) override {
         std::lock_guard lock(mutex_);

@@ -163,6 +163,23 @@ TEST_P(RewardsTest, CheckInOncePerDayThroughTheCycle) {
     EXPECT_EQ(store.ClaimCheckIn(a->id, {}).error(), StoreError::InvalidAmount);
 }
 
+TEST_P(RewardsTest, CheckInGrantsItsSkillUsesOnTopOfTheStartingStockOnce) {
+    auto& store = Open();
+    auto a = store.Register("skye01", "abcdef");
+    ASSERT_TRUE(a);
+    const SkillUses freezeStart{"freeze", 3}, frenzyStart{"frenzy", 2};
+    ASSERT_EQ(store.UseSkill(a->id, frenzyStart).value(), 1);  // a stock the grant adds to
+    CheckInGrant day{100, 0, {{freezeStart, 2}, {frenzyStart, 1}}};
+    const std::vector<CheckInGrant> grants(7, day);
+    ASSERT_TRUE(store.ClaimCheckIn(a->id, grants));
+    EXPECT_EQ(store.ClaimCheckIn(a->id, grants).error(), StoreError::AlreadyDone);
+    const std::vector<SkillUses> starting{freezeStart, frenzyStart};
+    auto stock = store.SkillStock(a->id, starting);
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->at(0).uses, 3 + 2);
+    EXPECT_EQ(stock->at(1).uses, 1 + 1);
+}
+
 TEST_P(RewardsTest, CheckInDayFollowsTheServerOffset) {
     auto options = Options();
     options.utcOffsetSeconds = 7 * 3600;

@@ -34,6 +34,10 @@ TEST_P(ShopStoreTest, AGiftCodePaysOncePerAccountAndTellsWrongUsedExpiredAndUsed
     ASSERT_TRUE(s.AddGiftCode({"WELCOME", 2000, 2, 0}));
     ASSERT_TRUE(s.AddGiftCode({"OLD", 100, 10, Now() + 60}));
     EXPECT_EQ(s.AddGiftCode({"welcome", 1, 1, 0}).error(), StoreError::NameTaken);
+    // The reply's "gem" is 32-bit: a bigger code would show a wrapped amount.
+    EXPECT_EQ(s.AddGiftCode({"HUGE", 100'000'000'000'000, 1, 0}).error(), StoreError::InvalidAmount);
+    EXPECT_EQ(s.AddGiftCode({"EDGE", 2'147'483'648, 1, 0}).error(), StoreError::InvalidAmount);
+    EXPECT_TRUE(s.AddGiftCode({"MOST", 2'147'483'647, 1, 0}));
 
     const auto first = s.RedeemGiftCode(a->id, "welcome");  // any case
     ASSERT_TRUE(first) << ErrorText(first.error());
@@ -62,8 +66,10 @@ TEST_P(ShopStoreTest, AdRewardsPayOncePerTokenUpToTheDailyCap) {
     EXPECT_EQ(s.CreditAdReward(a->id, 50, "ad:1", 2).error(), StoreError::AlreadyDone);
     EXPECT_EQ(*s.CreditAdReward(a->id, 50, "ad:2", 2), 600);
     EXPECT_EQ(s.CreditAdReward(a->id, 50, "ad:3", 2).error(), StoreError::LimitReached);
+    EXPECT_EQ(*s.AdRewardsToday(a->id), 2);
     // A new server day opens the cap again.
     Advance(24 * 3600);
+    EXPECT_EQ(*s.AdRewardsToday(a->id), 0);
     EXPECT_EQ(*s.CreditAdReward(a->id, 50, "ad:3", 2), 650);
 }
 
