@@ -2,6 +2,7 @@
 // through the session: the list and its buttons, a lock picked and shown, other players'
 // uses, the target lost, the end; the chat box and the lines over the seats.
 #include "tests/client/scenes/FieldCatalogues.h"
+#include "tests/client/scenes/LayoutFindings.h"
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
@@ -412,12 +413,7 @@ TEST_F(RoomSkillsTest, TheChatAsDrawnShowsEveryCaptionAndLineInItsPlace) {
     ASSERT_NE(chat, nullptr);
     auto findings = [&] {
         Frames(2);
-        std::vector<std::string> out;
-        auto& app = engine::App::Current();
-        for (const auto& f : engine::render::CheckLayout(app, engine::render::Renderer::Of(app).Build(), fonts))
-            if (f.path.find("chatBox") != std::string::npos || f.path.find("ChatBubble") != std::string::npos)
-                out.push_back(f.kind + " " + f.path + " " + f.detail);
-        return out;
+        return LayoutFindings(engine::App::Current(), fonts, {"chatBox", "ChatBubble"});
     };
     PlayCoinManager::Instance->Button_CHAT();
     chat->QuickChatButton();
