@@ -127,7 +127,7 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
 
     auto* open = ly::Button(side, "OpenMail", Tr("Mail"), {-80, 0}, {150, 60}, [inbox] { inbox->OpenMail(); });
     inbox->notiMail = Badge(&open->gameObject(), "notiMail", {70, 24});
-    if (menu->playerinfo) inbox->NotiMailNumber = Badge(&menu->playerinfo->gameObject(), "NotiMailNumber", {-34, 30});
+    if (menu->playerinfo) inbox->NotiMailNumber = Badge(&menu->playerinfo->gameObject(), "NotiMailNumber", {30, 24});
     ly::Dress(Find(page, "CloseMail"), "UI/buttonRed");
 }
 
