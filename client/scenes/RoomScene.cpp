@@ -424,8 +424,6 @@ void BuildRoomScene(ShootingSceneType kind) {
     BuildJackpot(r);
     BuildOptions(r);
     BuildControls(r);
-    BuildResult(r);
-    BuildGunVipPanel(r);
     BuildRoomSkills(*r.scene, r.ui);
     std::array<float, 8> seatCanvas{};
     for (std::size_t s = 0; s < 4; ++s) {
@@ -434,6 +432,9 @@ void BuildRoomScene(ShootingSceneType kind) {
         seatCanvas[2 * s + 1] = at.y;
     }
     BuildRoomChat(r.ui, *r.room, seatCanvas);
+    // The dialogs last: their dim lies over the skills and the chat as well.
+    BuildResult(r);
+    BuildGunVipPanel(r);
     r.managers->SetActive(true);
 }
 

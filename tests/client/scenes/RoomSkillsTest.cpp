@@ -7,6 +7,7 @@
 #include "tests/client/core/ClientTest.h"
 
 #include "client/bot/BotObserver.h"
+#include "client/bot/UiActions.h"
 #include "client/core/Session.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/IRoomController.h"
@@ -211,6 +212,24 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_TRUE(lock->interactable);
     EXPECT_FALSE(scene->PickingTarget);
     EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
+}
+
+// The room's dialogs lie over everything else of the room: while one is open, the skills
+// and the side menu are dimmed with the field and a tap on them reaches the dim instead.
+TEST_F(RoomSkillsTest, ARoomDialogDimsTheSkillsAndTheSideMenu) {
+    List({{"lightning", 2}});
+    EnterRoom();
+    bot::UiActions ui(app);
+    for (const char* dialog : {"gunVipPanel", "resultPanel"}) {
+        Named(dialog)->SetActive(true);
+        Frames(2);
+        for (const char* control : {"Skill_lightning", "ArrowButton"}) {
+            GameObject* cover = ui.CoveredBy(control);
+            EXPECT_TRUE(cover && (cover == Named(dialog) || cover->IsChildOf(Named(dialog))))
+                << control << " under " << dialog << " is reached: covered by " << (cover ? cover->name() : "nothing");
+        }
+        Named(dialog)->SetActive(false);
+    }
 }
 
 TEST_F(RoomSkillsTest, FishArrivingDuringTheLockAreDarkAndTheGunFollowsItsTargetOrKeepsItsAim) {
