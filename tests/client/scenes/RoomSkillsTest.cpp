@@ -158,6 +158,8 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_FALSE(freeze->interactable);
     auto* uses = lock->gameObject().Find("uses")->GetComponent<engine::ui::Text>();
     EXPECT_EQ(uses->text(), "2");
+    // A use's duration in the other corner.
+    EXPECT_EQ(lock->gameObject().Find("duration")->GetComponent<engine::ui::Text>()->text(), "10s");
     List({{"lightning", 1}});  // updated in place: the same record, the label follows
     EXPECT_EQ(Session::Skills.at("lightning"), lightning);
     EXPECT_EQ(uses->text(), "1");
