@@ -48,6 +48,7 @@ void Arena::RemapReferences(const engine::CloneMap& map) {
                     &titleRoom, &titleWaiting})
         map.Remap(*t);
     map.Remap(joinBtn);
+    for (auto& b : idleButtons) map.Remap(b);
     map.Remap(waitingPanel);
 }
 
@@ -113,7 +114,7 @@ void Arena::ResUserJoinArena(const platform::typed::Object& obj) {
     if (ILobbyMenu::Instance) ILobbyMenu::Instance->ARENA_OPEN_INVITE();
     const std::int32_t bet = obj.GetInt("bet");
     SwitchBet(bet);
-    if (joinBtn) joinBtn->SetActive(false);
+    ShowIdle(false);
     SetText(titleWaiting, ArenaTexts::RoomTitle(bet));
     if (waitingPanel) waitingPanel->SetActive(true);
 }
@@ -142,7 +143,13 @@ void Arena::PhaseArena(const platform::typed::Object& obj) {
 void Arena::ResOutArena() {
     if (Loading::instance) Loading::instance->Hide();
     if (waitingPanel) waitingPanel->SetActive(false);
-    if (joinBtn) joinBtn->SetActive(true);
+    ShowIdle(true);
+}
+
+void Arena::ShowIdle(bool shown) {
+    if (joinBtn) joinBtn->SetActive(shown);
+    for (auto& b : idleButtons)
+        if (b) b->SetActive(shown);
 }
 
 }  // namespace finshot

@@ -30,6 +30,8 @@ public:
     std::vector<engine::SpritePtr> spriteTabDefault;
     std::vector<engine::SpritePtr> spriteTabActive;
     engine::Ref<engine::GameObject> joinBtn;
+    // Hidden with the join button while queued: the waiting panel takes their place.
+    std::vector<engine::Ref<engine::GameObject>> idleButtons;
     engine::Ref<engine::GameObject> waitingPanel;
     std::int32_t betValue = 0;
     engine::Ref<engine::ui::Text> betNumber, timeNumber, timePhase, namePhase;
@@ -58,6 +60,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void ShowIdle(bool shown);
 };
 
 }  // namespace finshot

@@ -109,8 +109,14 @@ private:
         });
         Put("Backgrounds/wave", [] { return PaintWave(320, 360); });
         for (const std::string& a : AvatarNames()) Put("avatar/" + a, [a] { return PaintAvatar(a); });
+        // A white disc: tinted, the round shade of a round icon.
+        Put("UI/disc", [] {
+            Bitmap b(128, 128);
+            b.Ellipse({64, 64}, {63, 63}, Rgba::Hex(0xffffff));
+            return b;
+        });
         Put("UI/panel", [] { return PaintPanel(256, 256, Rgba::Hex(0x123a66, 0.95f), Rgba::Hex(0x5ac8ff)); });
-        Put("UI/messageBox", [] { return PaintPanel(320, 200, Rgba::Hex(0x1a2a4a, 0.97f), Rgba::Hex(0xffc840)); });
+        Put("UI/messageBox", [] { return PaintPanel(320, 200, Rgba::Hex(0x1a2a4a, 0.97f), Rgba::Hex(0xffc840), 24, false); });
         Put("UI/inputField", [] { return PaintPanel(256, 64, Rgba::Hex(0xffffff, 0.95f), Rgba::Hex(0x7aa0c8)); });
         Put("UI/bar", [] { return PaintPanel(256, 32, Rgba::Hex(0xffd040), Rgba::Hex(0xa07000)); });
         Put("UI/button", [] { return PaintButton(240, 72, Rgba::Hex(0xf0a020)); });

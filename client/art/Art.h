@@ -17,6 +17,7 @@
 //   avatar/<name>         the built-in avatars (caduoi, denlong, nemo, rua, sua)
 //   UI/panel UI/button UI/buttonGreen UI/buttonRed UI/buttonBlue UI/buttonGrey UI/messageBox
 //   UI/inputField UI/bar UI/topBar UI/bottomBar UI/cardGold UI/cardBlue UI/cardRed UI/avatarFrame
+//   UI/disc               a white disc, the shade of round icons
 //   Images/vip/equip      the unlocked VIP gun mark
 // Sounds: "Sounds/<name>" for every sound-manager field, "Sounds/shootSounds/1..8",
 // "Music/<name>", "Music/menu/1..2", "Music/inGame/1..2".

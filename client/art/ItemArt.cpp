@@ -189,13 +189,14 @@ Bitmap PaintAvatar(const std::string& name) {
     return b;
 }
 
-Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge, float radius) {
+Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge, float radius, bool sheen) {
     Bitmap b(width, height);
     const float border = std::min(6.0f, radius / 3);
     b.RoundRect(0, 0, width, height, radius, edge);
     b.RoundRect(border, border, width - 2 * border, height - 2 * border, radius - border * 2 / 3, fill);
-    b.RoundRect(border + 4, border + 4, width - 2 * border - 8, height * 0.25f, std::max(radius - 8, 2.0f),
-                Rgba::Hex(0xffffff, 0.08f));
+    if (sheen)
+        b.RoundRect(border + 4, border + 4, width - 2 * border - 8, height * 0.25f, std::max(radius - 8, 2.0f),
+                    Rgba::Hex(0xffffff, 0.08f));
     return b;
 }
 

@@ -32,7 +32,9 @@ Bitmap PaintBackground(int map, int width, int height);
 Bitmap PaintWave(int width, int height);
 Bitmap PaintAvatar(const std::string& name);
 // radius: of the corners, in pixels.
-Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge, float radius = 24);
+// The sheen is a pale band over the top quarter; stretched over a tall dialog it would lie
+// behind the dialog's first lines, so dialogs go without.
+Bitmap PaintPanel(int width, int height, Rgba fill, Rgba edge, float radius = 24, bool sheen = true);
 Bitmap PaintButton(int width, int height, Rgba fill);
 
 // The built-in avatar names.

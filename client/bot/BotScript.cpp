@@ -111,7 +111,7 @@ waitevent lobby 30
 // Every page and dialog of the lobby, then a coin room with its chat and skills, and the
 // arena page: what `--check-layout` judges and the screenshots show.
 std::string TourScript() {
-    return std::string(R"(# The sign-in and registration panels, every lobby page and dialog, a coin room with its chat and skills, the arena page.
+    return std::string(R"(# The sign-in and registration panels, every lobby page and dialog, a coin room with its chat, VIP guns and a skill in use, the arena page.
 wait OpenRegisterButton 30
 press OpenRegisterButton
 wait BackToSignInButton
@@ -180,7 +180,18 @@ press ARENA_CLOSE
 enterroom coin ${value:-100} 30
 waitevent room_entered 30
 sleep 2
-)" + kChatSteps + R"(sleep 1
+)" + kChatSteps + R"(wait ArrowButton
+press ArrowButton
+wait GunVipButton
+press GunVipButton
+wait GunVipOffButton
+press CloseButton
+# Skills in use: the round cool-down shade over a spent button.
+waitevent skill_list 30
+wait Skill_freeze 30
+press Skill_freeze
+waitevent skill_start 30
+sleep 1
 goal
 )";
 }

@@ -60,15 +60,17 @@ private:
     Holder _boundedValue;
 };
 
-// A bound label that writes its value with a format text ("N0") and a number format.
+// A bound label that writes its value with a format text ("N0") and a number format,
+// followed by a unit when it has one ("10s").
 template <class T>
 class BoundedTextFormattable : public BoundedText<T> {
 public:
     std::string FormatSpecifier;
     NumberFormat FormatProvider = NumberFormat::InvariantInfo();
+    std::string Unit;
 
     void UpdateText(const T& /*oldValue*/, const T& newValue) override {
-        if (auto* text = this->Label()) text->SetText(FormatNumber(newValue, FormatSpecifier, FormatProvider));
+        if (auto* text = this->Label()) text->SetText(FormatNumber(newValue, FormatSpecifier, FormatProvider) + Unit);
     }
 };
 

@@ -121,6 +121,16 @@ void RankManager::PickTab(int _value, const std::string& _type) {
     PickTabChil(0);
     if (_value == 1) TopGemDay();
     else if (_value == 2) JackpotHistory(_type, "day");
+    else {
+        // These tabs have no list: the last one drawn would read as theirs.
+        ClearRows();
+        SetActive(emptyNote, true);
+    }
+}
+
+void RankManager::ClearRows() {
+    if (!topContainer) return;
+    for (std::size_t i = 0; i < topContainer->childCount(); ++i) engine::Destroy(topContainer->child(i));
 }
 
 void RankManager::PickTabChil(int _value) {
@@ -152,8 +162,8 @@ void RankManager::LoadDataTopRespone(const platform::typed::Object& _obj) {
     const platform::typed::Array& list = _obj.GetArray("list");
     std::vector<UserInRank> rows;
     for (std::size_t i = 0; i < list.Size(); ++i) rows.push_back(UserInRank::From(list.GetObject(i)));
-    if (topContainer)
-        for (std::size_t i = 0; i < topContainer->childCount(); ++i) engine::Destroy(topContainer->child(i));
+    ClearRows();
+    SetActive(emptyNote, rows.empty());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!topItem || !topContainer) break;
         const UserInRank& entry = rows[i];
@@ -163,9 +173,13 @@ void RankManager::LoadDataTopRespone(const platform::typed::Object& _obj) {
         auto* first = engine::FindComponent<engine::ui::Text>(row, "first");
         if (auto* name = engine::FindComponent<engine::ui::Text>(row, "name")) name->SetText(entry.displayname);
         auto* amount = engine::FindComponent<engine::ui::Text>(row, "amount");
-        if (engine::GameObject* picture = row->Find("avatar"); picture && !entry.avatar.empty() && NetworkManager::instance)
-            if (auto* avatar = picture->GetComponent<engine::ui::Image>())
-                NetworkManager::instance->GetImage(entry.avatar, avatar);
+        // A row without an avatar (every jackpot win) shows no blank box.
+        if (engine::GameObject* picture = row->Find("avatar")) {
+            picture->SetActive(!entry.avatar.empty());
+            if (!entry.avatar.empty() && NetworkManager::instance)
+                if (auto* avatar = picture->GetComponent<engine::ui::Image>())
+                    NetworkManager::instance->GetImage(entry.avatar, avatar);
+        }
         if (auto* vip = engine::FindComponent<engine::ui::Text>(row, "vip")) vip->SetText(entry.vip > 0 ? Tr("VIP {}", entry.vip) : "");
         if (entry.amount.empty()) {
             if (columnHeader) columnHeader->SetText(Tr("RANK"));

@@ -56,7 +56,9 @@ public:
     std::array<engine::SpritePtr, 2> spriteTabChilDefault;
     std::array<engine::SpritePtr, 2> spriteTabChilActive;
     engine::ui::Text* valueText = nullptr;
-    std::array<std::string, 4> listValue{TrLater("GEM"), TrLater("GEM"), TrLater("GEM"), TrLater("GEM")};  // shown through Tr
+    // Shown through Tr; a jackpot row's amount is what the win paid.
+    std::array<std::string, 4> listValue{TrLater("GOLD"), TrLater("GEM"), TrLater("WON"), TrLater("PRIZE")};
+    engine::GameObject* emptyNote = nullptr;  // shown over the rows while the tab has none
     engine::Color halfWhite{1, 1, 1, 0.5f};
 
     void Awake() override;
@@ -77,6 +79,7 @@ public:
 
 private:
     void Request(const std::string& method, const std::string& type);
+    void ClearRows();
     int selectedTab_ = -1;
     int selectedSubTab_ = -1;
 };

@@ -62,8 +62,9 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
     auto* join = ly::Button(page, "JoinRoomArena", Tr("Join"), {0, -150}, {260, 70}, [arena] { arena->JoinRoomArena(); });
     ly::Dress(&join->gameObject(), "UI/buttonGreen");
     arena->joinBtn = &join->gameObject();
-    ly::Button(page, "OPEN_Rules", Tr("Rules"), {-330, -150}, {180, 60}, [arena] { arena->OPEN_Rules(); });
-    ly::Button(page, "ARENA_CLOSE", Tr("Back"), {330, -150}, {180, 60}, [menu] { menu->ARENA_CLOSE(); });
+    auto* rules = ly::Button(page, "OPEN_Rules", Tr("Rules"), {-330, -150}, {180, 60}, [arena] { arena->OPEN_Rules(); });
+    auto* back = ly::Button(page, "ARENA_CLOSE", Tr("Back"), {330, -150}, {180, 60}, [menu] { menu->ARENA_CLOSE(); });
+    arena->idleButtons = {&rules->gameObject(), &back->gameObject()};
 
     // Waiting: the places taken, the phase and its countdown, and leaving the queue.
     GameObject* waiting = ly::Rect(page, "waitingPanel", {0, -150}, {760, 150});

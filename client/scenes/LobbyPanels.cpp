@@ -59,6 +59,16 @@ GameObject* ListPane(GameObject* parent, const std::string& name, Vec2 at, Vec2 
     return ly::ScrollList(parent, name, at, size, kPane);
 }
 
+// A quiet line in the middle of a list, shown while the list has nothing to say.
+GameObject* EmptyNote(GameObject* list, const std::string& name, const std::string& text) {
+    const float width = list->parent()->GetComponent<engine::ui::RectTransform>()->sizeDelta().x - 60;
+    auto* note = ly::Label(list->parent(), name, text, {0, 0}, {width, 40}, 24);
+    note->alignment = engine::ui::TextAnchor::MiddleCenter;
+    note->color = {0.8f, 0.85f, 0.9f, 1};
+    note->gameObject().SetActive(false);
+    return &note->gameObject();
+}
+
 // A red count badge; its "count" carries the count.
 GameObject* Badge(GameObject* parent, const std::string& name, Vec2 at) {
     GameObject* badge = ly::Rect(parent, name, at, {34, 34});
@@ -92,11 +102,7 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     inbox->mailPanel = page;
     inbox->firstMenu = menu->mainMenu;
     inbox->mailContainer = ListPane(page, "mailContainer", {-300, -10}, {560, 400});
-    auto* empty = ly::Label(inbox->mailContainer->parent(), "mailEmpty", Tr("No mail yet."), {0, 0}, {500, 40}, 24);
-    empty->alignment = engine::ui::TextAnchor::MiddleCenter;
-    empty->color = {0.8f, 0.85f, 0.9f, 1};
-    empty->gameObject().SetActive(false);
-    inbox->emptyNote = &empty->gameObject();
+    inbox->emptyNote = EmptyNote(inbox->mailContainer, "mailEmpty", Tr("No mail yet."));
     GameObject* pane = ly::Rect(page, "mailContent", {300, -10}, {560, 400});
     pane->AddComponent<engine::ui::Image>()->color = kPane;
     inbox->contentText = ly::Label(pane, "contentText", "", {0, 0}, {520, 360}, 24);
@@ -121,7 +127,7 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
 
     auto* open = ly::Button(side, "OpenMail", Tr("Mail"), {-80, 0}, {150, 60}, [inbox] { inbox->OpenMail(); });
     inbox->notiMail = Badge(&open->gameObject(), "notiMail", {70, 24});
-    if (menu->playerinfo) inbox->NotiMailNumber = Badge(&menu->playerinfo->gameObject(), "NotiMailNumber", {-34, 30});
+    if (menu->playerinfo) inbox->NotiMailNumber = Badge(&menu->playerinfo->gameObject(), "NotiMailNumber", {30, 24});
     ly::Dress(Find(page, "CloseMail"), "UI/buttonRed");
 }
 
@@ -159,6 +165,7 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     for (std::size_t i = 0; i < header->childCount(); ++i)
         header->child(i)->GetComponent<engine::ui::Text>()->color = kGold;
     ranks->topContainer = ListPane(page, "topContainer", {0, -120}, {900, 320});
+    ranks->emptyNote = EmptyNote(ranks->topContainer, "rankEmpty", Tr("Nobody is ranked here yet."));
     auto* close = ly::Button(page, "CloseRank", TrC("page", "Back"), {0, -310}, {200, 56});
     ranks->closeButton = &close->gameObject();
     ly::Dress(ranks->closeButton, "UI/buttonRed");

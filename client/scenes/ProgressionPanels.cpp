@@ -60,11 +60,12 @@ void BuildMissions(GameObject* menuPanel, GameObject* keeper) {
     GameObject* item = ly::Rect(page, "missionItem", {0, 160}, {940, 50});
     item->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Dress(item, "UI/panel", {0.7f, 0.8f, 1, 1});
-    auto* fill = Bar(item, "progress", {120, 0}, {220, 26});
+    // Left to right, none over another: the text, the bar, Claim, the reward with its icon.
+    auto* fill = Bar(item, "progress", {20, 0}, {220, 26});
     auto* progressText = ly::Label(&fill->gameObject(), "progressText", "", {0, 0}, {220, 26}, 18);
     progressText->bold = true;
-    ly::Label(item, "content", "", {-250, 0}, {420, 40}, 22);
-    auto* claim = ly::Button(item, "ClaimButton", Tr("Claim"), {330, 0}, {130, 42});
+    ly::Label(item, "content", "", {-275, 0}, {360, 40}, 22);
+    auto* claim = ly::Button(item, "ClaimButton", Tr("Claim"), {210, 0}, {130, 42});
     ly::Dress(&claim->gameObject(), "UI/buttonGreen");
     GameObject* icon = &ly::Image(item, "rewardIcon", {430, 0}, {34, 34}, engine::Color::White())->gameObject();
     ly::Dress(icon, "Others/gem");

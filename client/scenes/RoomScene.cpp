@@ -6,6 +6,7 @@
 #include "client/core/BoundedTextString.h"
 #include "client/core/Game.h"
 #include "client/core/Texts.h"
+#include "model/progression/VipRules.h"
 #include "client/net/SFSManager.h"
 #include "client/rooms/GunCoinManager.h"
 #include "client/rooms/EmptySeatPlate.h"
@@ -346,7 +347,12 @@ void BuildGunVipPanel(Room& r) {
         button->interactable = false;
         GameObject* marker = &Picture(&button->gameObject(), "marker", "Images/vip/equip", {45, 55}, {32, 32})->gameObject();
         marker->SetActive(false);
-        Picture(&button->gameObject(), "gun", "Guns/gun" + std::to_string(model + 1), {0, 0}, {70, 109});
+        Picture(&button->gameObject(), "gun", "Guns/gun" + std::to_string(model + 1), {0, 12}, {60, 94});
+        // Under the gun, the VIP level that unlocks it: a locked gun says what it takes.
+        int level = 0;
+        while (level < 100 && model::VipGunsUnlocked(level, 4) <= i) ++level;
+        auto* caption = ly::Label(&button->gameObject(), "level", Tr("VIP {}", level), {0, -58}, {120, 26}, 18);
+        caption->bold = true;
         r.guns->listGunVip.push_back(button);
     }
     PictureButton(body, "GunVipOffButton", Tr("Normal gun"), "UI/button", {0, -115}, {220, 50}, [guns] {
@@ -424,8 +430,6 @@ void BuildRoomScene(ShootingSceneType kind) {
     BuildJackpot(r);
     BuildOptions(r);
     BuildControls(r);
-    BuildResult(r);
-    BuildGunVipPanel(r);
     BuildRoomSkills(*r.scene, r.ui);
     std::array<float, 8> seatCanvas{};
     for (std::size_t s = 0; s < 4; ++s) {
@@ -434,6 +438,9 @@ void BuildRoomScene(ShootingSceneType kind) {
         seatCanvas[2 * s + 1] = at.y;
     }
     BuildRoomChat(r.ui, *r.room, seatCanvas);
+    // The dialogs last: their dim lies over the skills and the chat as well.
+    BuildResult(r);
+    BuildGunVipPanel(r);
     r.managers->SetActive(true);
 }
 

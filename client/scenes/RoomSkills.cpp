@@ -75,8 +75,8 @@ public:
     }
 };
 
-// One button of the menu, kept hidden: the picture, the uses in a corner, the cool-down
-// shade over it.
+// One button of the menu, kept hidden: the picture, the cool-down shade over it (round as
+// the icon, emptying like a clock), the uses and the duration of a use in its corners.
 GameObject* SkillButtonTemplate(GameObject* parent) {
     auto* button = ly::Button(parent, "SkillButton", "", {0, 0}, {kSkillButton, kSkillButton}, {}, {1, 0.5f});
     GameObject* go = &button->gameObject();
@@ -88,14 +88,22 @@ GameObject* SkillButtonTemplate(GameObject* parent) {
     auto* display = go->AddComponent<SkillDisplayGroup>();
     display->Button = button;
     auto* shade = ly::Image(go, "cooldown", {0, 0}, {kSkillButton, kSkillButton}, {0, 0, 0, 0.55f});
+    shade->sprite = art::Sprite("UI/disc");
     shade->raycastTarget = false;
-    shade->fillMethod = engine::ui::FillMethod::Vertical;
+    shade->fillMethod = engine::ui::FillMethod::Radial360;
+    shade->fillOrigin = 2;
     shade->fillAmount = 0;
     display->CooldownOverlay = shade->gameObject().AddComponent<ImageFunctions>();
     auto* uses = ly::Label(go, "uses", "0", {26, -26}, {34, 26}, 20);
     uses->bold = true;
     uses->color = kGold;
     display->ChargesText = uses->gameObject().AddComponent<BoundedTextInt>();
+    auto* duration = ly::Label(go, "duration", "", {-24, 28}, {40, 20}, 14);
+    duration->bold = true;
+    auto* seconds = duration->gameObject().AddComponent<BoundedTextFloat>();
+    seconds->FormatSpecifier = "F0";
+    seconds->Unit = TrC("seconds", "s");
+    display->DurationText = seconds;
     auto* name = ly::Label(go, "name", "", {0, -48}, {120, 20}, 14);
     display->NameText = name->gameObject().AddComponent<BoundedTextString>();
     go->AddComponent<ToggleButtonInteractivityOnSkillStart>();

@@ -53,7 +53,7 @@ TEST_F(AdTokenWaitTest, TheWaitEndsWithTheConnection) {
     SFSManager::OnConnectionLost.Remove(handler);
     ASSERT_TRUE(heard);
     sfs->Login();
-    ASSERT_TRUE(StepUntil(app, [&] { return SFSManager::sfs().IsConnected() && network->LobbyRoom.has_value(); }));
+    ASSERT_TRUE(StepUntil(app, [&] { return SFSManager::sfs().IsConnected() && network->CurrentRoom.has_value(); }));
     ads->ShowRewardAd();
     EXPECT_TRUE(StepUntil(app, [&] { return TokenRequests() == 2; }));
 }

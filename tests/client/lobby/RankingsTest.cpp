@@ -33,6 +33,8 @@ protected:
         ranks->columnHeader->SetText("HEADER");
         ranks->valueText = make("value", ranks->rankPanel)->AddComponent<engine::ui::Text>();
         ranks->topContainer = make("rows", ranks->rankPanel);
+        ranks->emptyNote = make("empty", ranks->rankPanel);
+        ranks->emptyNote->SetActive(false);
         ranks->spriteTabDefault = picture("tab");
         ranks->spriteTabActive = picture("tabOn");
         for (std::size_t i = 0; i < 4; ++i) {
@@ -109,6 +111,10 @@ TEST_F(Rankings, OpeningPicksGemsOfTheDayAndDrawsTheLeaderBoard) {
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Bob", "Ann"}));
     EXPECT_EQ(Column(2), (std::vector<std::string>{"1.234.567", "900"}));
     EXPECT_EQ(Column(4), (std::vector<std::string>{"VIP 2", ""}));
+    // Only a row with an avatar shows the avatar's box.
+    EXPECT_TRUE(ranks->topContainer->child(0)->child(3)->activeSelf());
+    EXPECT_FALSE(ranks->topContainer->child(1)->child(3)->activeSelf());
+    EXPECT_FALSE(ranks->emptyNote->activeSelf());
 
     // The week sub-tab asks for the week's board.
     api["top_rank_gem"] = {{"message_code", 1}, {"type", "gemweek"}, {"list", Json::array()}};
@@ -116,8 +122,9 @@ TEST_F(Rankings, OpeningPicksGemsOfTheDayAndDrawsTheLeaderBoard) {
     Drawn(2);
     EXPECT_EQ(Asked().back(), (std::pair<std::string, std::string>{"top_rank_gem", "gemweek"}));
     EXPECT_EQ(ranks->SelectedSubTab(), 1);
-    // An empty list clears the rows and leaves the header as it was.
+    // An empty list clears the rows, says so, and leaves the header as it was.
     EXPECT_TRUE(Column(0).empty());
+    EXPECT_TRUE(ranks->emptyNote->activeSelf());
     EXPECT_EQ(ranks->columnHeader->text(), "RANK");
 }
 
@@ -136,16 +143,21 @@ TEST_F(Rankings, TheJackpotTabListsWinsWithTheirTimesForTheDayAndTheWeek) {
     Drawn(2);
     EXPECT_EQ(Asked().back(), (std::pair<std::string, std::string>{"jackpot_history", "jackpotweek"}));
 
-    // Gold and arena only change the tabs; an unknown name does nothing.
+    EXPECT_FALSE(ranks->topContainer->child(0)->child(3)->activeSelf());
+
+    // Gold and arena ask for nothing: they show no rows of another tab, only the empty
+    // note; an unknown name does nothing.
     const std::size_t before = Bodies().size();
     ranks->SwitchTab("gold");
     EXPECT_EQ(ranks->SelectedTab(), 0);
     ranks->SwitchTab("arena");
     ranks->SwitchTab("silver");
     EXPECT_EQ(ranks->SelectedTab(), 3);
+    EXPECT_EQ(ranks->valueText->text(), "GEM3");
     for (int i = 0; i < 30; ++i) app.Step(0.01);
     EXPECT_EQ(Bodies().size(), before);
-    EXPECT_EQ(Column(1), std::vector<std::string>{"Cy"});
+    EXPECT_TRUE(Column(1).empty());
+    EXPECT_TRUE(ranks->emptyNote->activeSelf());
 }
 
 TEST_F(Rankings, ARefusedListShowsTheServersMessageAndKeepsTheRows) {

@@ -3,9 +3,11 @@
 // dispatcher as the server would feed them, on exactly stepped time.
 #include "tests/client/scenes/SceneFixture.h"
 #include "tests/client/scenes/FieldCatalogues.h"
+#include "tests/client/scenes/LayoutFindings.h"
 #include "tests/support/SourceTree.h"
 
 #include "client/arena/Arena.h"
+#include "engine/font/FontFiles.h"
 #include "client/arena/GunArenaManager.h"
 #include "client/arena/PlayArenaManager.h"
 #include "client/core/GlobalData.h"
@@ -158,6 +160,9 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     EXPECT_TRUE(MessageBox::instance->IsShowing());
     EXPECT_EQ(MessageBox::instance->content->text(), "You need at least 5000 gems join.");
     for (auto& [cmd, p] : Sent()) EXPECT_NE(cmd, "user_request_arena");
+    Frames(30);
+    ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
+    Frames(30);
 
     // Accepted into the queue of another stake's tab: that tab, the waiting panel.
     TypedObject joined;
@@ -167,6 +172,12 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     EXPECT_TRUE(arena->waitingPanel->activeSelf());
     EXPECT_FALSE(arena->joinBtn->activeSelf());
     EXPECT_EQ(arena->titleWaiting->text(), "ROOM 10000");
+    // As drawn, the waiting panel lies over none of the page's buttons.
+    engine::font::FontFiles fonts;
+    if (fonts.available()) {
+        Frames(30);
+        EXPECT_EQ(LayoutFindings(app, fonts, {"waitingPanel", "OPEN_Rules", "ARENA_CLOSE"}), std::vector<std::string>{});
+    }
 
     ResponseDispatcher::Dispatch("phase_arena", Phase("Find_User", 7));
     EXPECT_EQ(arena->timePhase->text(), "00:07");
@@ -193,6 +204,8 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     ResponseDispatcher::Dispatch("res_user_out_room", out);
     EXPECT_FALSE(arena->waitingPanel->activeSelf());
     EXPECT_TRUE(arena->joinBtn->activeSelf());
+    Frames(30);
+    for (const char* name : {"OPEN_Rules", "ARENA_CLOSE"}) EXPECT_TRUE(ui.IsReady(name)) << name;
 
     // A refused join shows the server's text and leaves the page.
     joined.PutInt("message_code", 0).PutUtfString("message", "You are already in an arena.");

@@ -1,6 +1,7 @@
 // The "Menu" scene: every object the lobby and the sign-in screens name, bound controls,
 // checked fields, and the social buttons this build does not show.
 #include "tests/client/scenes/SceneFixture.h"
+#include "tests/client/scenes/LayoutFindings.h"
 
 #include "client/account/LoginButton.h"
 #include "client/account/RegisterUserButton.h"
@@ -9,6 +10,7 @@
 #include "client/account/ValidIfUsernameAvailableOnServer.h"
 #include "client/account/ValidatedInputField.h"
 #include "client/core/Texts.h"
+#include "client/lobby/Inbox.h"
 #include "client/lobby/Shop.h"
 #include "client/lobby/UIMenu.h"
 #include "client/scenes/ShopScreens.h"
@@ -18,12 +20,15 @@
 #include "client/ui/LogLastSceneName.h"
 #include "client/ui/MessageBox.h"
 #include "client/ui/PopupMessageBox.h"
+#include "engine/font/FontFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "platform/typed/Array.h"
+#include "platform/typed/Object.h"
 
 namespace finshot::test {
 namespace {
@@ -177,6 +182,35 @@ TEST_F(MenuScene, NoShownControlIsCoveredOnAnyPage) {
         ui.Press(open == std::string("SETTING_OPEN") ? "SETTING_CLOSE" : "INFO_PLAYER_CLOSE");
         Frames(30);
     }
+}
+
+// Sixty unread mails with long titles, as drawn: both count badges inside the screen and
+// over nothing they hide, the rows in a list that scrolls, each title fitted to its row.
+TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRows) {
+    engine::font::FontFiles fonts;
+    if (!fonts.available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
+    ShowMenuPanel();
+    platform::typed::Array mails;
+    for (int i = 0; i < 60; ++i)
+        mails.AddObject(platform::typed::Object{}
+                            .PutUtfString("mailid", std::to_string(i))
+                            .PutUtfString("title", "A long title of a mail sent to every player, number " + std::to_string(i))
+                            .PutUtfString("datecreate", "24/12/2026")
+                            .PutUtfString("content", "Hello")
+                            .PutInt("state", 0));
+    Inbox::Instance->GetMail(mails);
+    Frames(2);
+    for (const char* badge : {"NotiMailNumber", "notiMail"}) {
+        EXPECT_TRUE(ui.Find(badge)->activeSelf()) << badge;
+        const std::vector<float> at = ui.ScreenRect(badge);
+        ASSERT_EQ(at.size(), 4u) << badge;
+        EXPECT_TRUE(at[0] >= 0 && at[1] >= 0 && at[2] <= 1280 && at[3] <= 720)
+            << badge << " at " << at[0] << "," << at[1] << " to " << at[2] << "," << at[3];
+    }
+    EXPECT_EQ(LayoutFindings(app, fonts, {"NotiMailNumber", "notiMail", "playerinfo"}), std::vector<std::string>{});
+    Inbox::Instance->OpenMail();
+    Frames(30);
+    EXPECT_EQ(LayoutFindings(app, fonts, {"mailPanel"}), std::vector<std::string>{});
 }
 
 TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {

@@ -1,6 +1,7 @@
 // The lobby's VIP panel, missions page, daily gifts and mission notice in the real "Menu"
 // scene, fed the server's commands through the session object, time stepped exactly.
 #include "tests/client/scenes/SceneFixture.h"
+#include "tests/client/scenes/LayoutFindings.h"
 
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
@@ -18,6 +19,7 @@
 #include "client/ui/MessageBox.h"
 #include "client/world/SaveLoadData.h"
 #include "client/scenes/Layout.h"
+#include "engine/font/FontFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -160,9 +162,13 @@ TEST_F(LobbyProgression, MissionItemsShowProgressAndTheirClaimButton) {
         }
     }
     EXPECT_FLOAT_EQ(list->child(0)->child(0)->child(0)->GetComponent<engine::ui::Image>()->fillAmount, 0.3f);
-    // Items are stacked, not piled on one another.
+    // Items are stacked, not piled on one another; as drawn, a shown Claim covers nothing.
     EXPECT_NE(list->child(0)->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y,
               list->child(1)->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y);
+    engine::font::FontFiles fonts;
+    if (fonts.available()) {
+        EXPECT_EQ(LayoutFindings(app, fonts, {"missionPanel"}), std::vector<std::string>{});
+    }
 
     // A reward type that is neither gold nor gem is named as gold in the claim message.
     list->child(3)->GetComponent<MissionItem>()->CompleteMission();

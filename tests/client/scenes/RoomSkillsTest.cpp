@@ -2,10 +2,12 @@
 // through the session: the list and its buttons, a lock picked and shown, other players'
 // uses, the target lost, the end; the chat box and the lines over the seats.
 #include "tests/client/scenes/FieldCatalogues.h"
+#include "tests/client/scenes/LayoutFindings.h"
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
 #include "client/bot/BotObserver.h"
+#include "client/bot/UiActions.h"
 #include "client/core/Session.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/IRoomController.h"
@@ -156,6 +158,8 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_FALSE(freeze->interactable);
     auto* uses = lock->gameObject().Find("uses")->GetComponent<engine::ui::Text>();
     EXPECT_EQ(uses->text(), "2");
+    // A use's duration in the other corner.
+    EXPECT_EQ(lock->gameObject().Find("duration")->GetComponent<engine::ui::Text>()->text(), "10s");
     List({{"lightning", 1}});  // updated in place: the same record, the label follows
     EXPECT_EQ(Session::Skills.at("lightning"), lightning);
     EXPECT_EQ(uses->text(), "1");
@@ -210,6 +214,24 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_TRUE(lock->interactable);
     EXPECT_FALSE(scene->PickingTarget);
     EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
+}
+
+// The room's dialogs lie over everything else of the room: while one is open, the skills
+// and the side menu are dimmed with the field and a tap on them reaches the dim instead.
+TEST_F(RoomSkillsTest, ARoomDialogDimsTheSkillsAndTheSideMenu) {
+    List({{"lightning", 2}});
+    EnterRoom();
+    bot::UiActions ui(app);
+    for (const char* dialog : {"gunVipPanel", "resultPanel"}) {
+        Named(dialog)->SetActive(true);
+        Frames(2);
+        for (const char* control : {"Skill_lightning", "ArrowButton"}) {
+            GameObject* cover = ui.CoveredBy(control);
+            EXPECT_TRUE(cover && (cover == Named(dialog) || cover->IsChildOf(Named(dialog))))
+                << control << " under " << dialog << " is reached: covered by " << (cover ? cover->name() : "nothing");
+        }
+        Named(dialog)->SetActive(false);
+    }
 }
 
 TEST_F(RoomSkillsTest, FishArrivingDuringTheLockAreDarkAndTheGunFollowsItsTargetOrKeepsItsAim) {
@@ -412,12 +434,7 @@ TEST_F(RoomSkillsTest, TheChatAsDrawnShowsEveryCaptionAndLineInItsPlace) {
     ASSERT_NE(chat, nullptr);
     auto findings = [&] {
         Frames(2);
-        std::vector<std::string> out;
-        auto& app = engine::App::Current();
-        for (const auto& f : engine::render::CheckLayout(app, engine::render::Renderer::Of(app).Build(), fonts))
-            if (f.path.find("chatBox") != std::string::npos || f.path.find("ChatBubble") != std::string::npos)
-                out.push_back(f.kind + " " + f.path + " " + f.detail);
-        return out;
+        return LayoutFindings(engine::App::Current(), fonts, {"chatBox", "ChatBubble"});
     };
     PlayCoinManager::Instance->Button_CHAT();
     chat->QuickChatButton();
