@@ -307,7 +307,10 @@ void ArenaPlay::Out(Session& s) {
         log::Info("game: {}: \"user_out_room\" outside an arena ignored", s.Who());
         return;
     }
-    if (m->phase == Phase::Find && Throttled(s, m->stake)) return;
+    // Leaving always works; it spends from the same budget, so queue-and-leave cycles are
+    // as slow as the requests.
+    if (m->phase == Phase::Find && s.account)
+        requests_[*s.account].Take(SteadySeconds(), core_.options().arena.requestBurst, core_.options().arena.secondsPerRequest);
     Member* mem = MemberOf(*m, s.userId);
     Object ok;
     ok.PutInt("message_code", 1);
