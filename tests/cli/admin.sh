@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The operator's gift codes: added, listed with their dates, removed once.
+# The operator's gift codes: added, listed with their dates, removed once; the arena matches listed.
 set -uo pipefail
 finshot=$1
 dir=$(mktemp -d)
@@ -16,4 +16,8 @@ grep -Eq "Spring24 +1500 gems, used 0 of 100, expires $date, added $date" <<<"$o
 err=$("$finshot" admin giftcode remove SPRING24 "${db[@]}" 2>&1 >/dev/null); status=$?
 [ "$status" = 1 ] && grep -q 'no such code' <<<"$err" || { echo "second remove: status $status, $err"; fail=1; }
 "$finshot" admin ticker "hello" "${db[@]}" >/dev/null || { echo "ticker on SQLite failed"; fail=1; }
+out=$("$finshot" admin arena "${db[@]}") || { echo "arena list failed"; fail=1; }
+grep -q "open arena matches in .*: 0" <<<"$out" || { echo "arena list: $out"; fail=1; }
+out=$("$finshot" admin arena --closed --limit 5 "${db[@]}") || { echo "closed arena list failed"; fail=1; }
+grep -q "closed arena matches in .*: 0" <<<"$out" || { echo "closed arena list: $out"; fail=1; }
 exit $fail

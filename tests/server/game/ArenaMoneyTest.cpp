@@ -2,6 +2,10 @@
 // over matches a stopped server left open. Every hold closes once.
 #include "ArenaServer.h"
 
+#include "server/cluster/Cluster.h"
+
+#include <mutex>
+
 using namespace finshot;
 using namespace finshot::server;
 using namespace finshot::server::testing;
@@ -82,6 +86,55 @@ TEST(ArenaMoney, AFinishedMatchClosesEveryPlayersHoldAsSettled) {
     ASSERT_EQ(closed->front().players.size(), 2u);
     for (const ArenaSeatRecord& p : closed->front().players) EXPECT_EQ(p.state, "settled") << p.userName;
     ExpectEveryHoldClosed(s);
+}
+
+// A shared database whose live nodes the test sets.
+class Nodes : public cluster::Cluster {
+public:
+    Nodes() { nodeId_ = "node-self"; }
+    bool Shared() const override { return true; }
+    void Subscribe(cluster::ClusterEvents) override {}
+    void Announce(const cluster::NodeAddress&) override {}
+    void Stop() override {}
+    bool Ticker(const std::string&) override { return true; }
+    void PushJackpots() override {}
+    void SignedIn(std::int64_t, std::function<void(std::int64_t)> done) override { done(0); }
+    std::vector<cluster::Node> LiveNodes() override {
+        std::lock_guard lock(mutex_);
+        std::vector<cluster::Node> out;
+        for (const std::string& id : live_) out.push_back({id, {}, 0});
+        return out;
+    }
+    void SetLive(std::vector<std::string> ids) {
+        std::lock_guard lock(mutex_);
+        live_ = std::move(ids);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> live_;
+};
+
+TEST(ArenaMoney, ALiveServerRefundsTheMatchesOfAServerGoneFromTheCluster) {
+    auto nodes = std::make_shared<Nodes>();
+    nodes->SetLive({"node-other", "node-gone"});
+    ArenaOptions arena = Quick();
+    arena.sweepSeconds = 1;
+    GameServerOptions o = ArenaServer::With(arena);
+    o.cluster = nodes;
+    ArenaServer s(o);
+    s.Account("nodesa1", 6000);
+    s.Account("nodesb1", 6000);
+    const AccountId a = s.storage->FindAccount("nodesa1")->id, b = s.storage->FindAccount("nodesb1")->id;
+    ASSERT_TRUE(s.storage->HoldArenaStake({"gone-match", "node-gone", 5000, a}));
+    ASSERT_TRUE(s.storage->HoldArenaStake({"other-match", "node-other", 5000, b}));
+    nodes->SetLive({"node-other"});  // node-gone's heartbeat went stale
+    for (int i = 0; i < 1000 && s.Balance("nodesa1") != 6000; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(s.Balance("nodesa1"), 6000);
+    EXPECT_EQ(s.Balance("nodesb1"), 1000);  // a live node's match is its own business
+    const auto open = s.storage->ArenaMatches(true, 10);
+    ASSERT_EQ(open->size(), 1u);
+    EXPECT_EQ(open->front().id, "other-match");
 }
 
 }  // namespace
