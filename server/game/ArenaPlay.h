@@ -2,8 +2,9 @@
 // The arena (private to this folder): one forming group per stake, each group an arena room
 // of the zone; its phases Find_User, Prepare, Run and Result on a one-second clock; the
 // match the handler of a RoomLoop of its own; the stakes held on the ledger when a
-// player queues, given back when they leave the queue or nobody else came, and the match
-// settled in one transaction. Everything here runs on the server's strand.
+// player queues, each in the match's durable record, given back when they leave the queue,
+// nobody else came or the match cannot finish, and the match settled in one transaction.
+// Everything here runs on the server's strand.
 #include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
 #include "server/rules/ChatRules.h"
