@@ -162,7 +162,7 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
     const ArenaOptions& o = core_.options().arena;
     if (std::find(o.stakes.begin(), o.stakes.end(), stake) == o.stakes.end()) return Refuse(s, kNoStake, stake);
     const Room* current = core_.zone().RoomOf(s.userId);
-    if (InArena(s) || (current && current->kind != RoomKind::Lobby)) return Refuse(s, kBusy, stake);
+    if (InArena(s) || holding_.count(*s.account) || (current && current->kind != RoomKind::Lobby)) return Refuse(s, kBusy, stake);
     if (!roomName.empty() && !Forming(stake, roomName)) return Refuse(s, kFull, stake);
     if (Throttled(s, stake)) return;
     // The hold names its match: the group forming now, or the one the next player founds.
@@ -180,6 +180,7 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
         Account account;
         std::int64_t balance = 0;
     };
+    holding_.insert(*s.account);
     Ledger(
         [id = *s.account, stake, matchRef, server = core_.cluster().NodeId()](Storage& st) {
             Held h;
@@ -198,11 +199,13 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
             else h.balance = *after;
             return h;
         },
-        [session = s.shared_from_this(), stake, matchRef, roomName](ServerCore& core, Held h) {
+        [session = s.shared_from_this(), id = *s.account, stake, matchRef, roomName](ServerCore& core, Held h) {
             ArenaPlay& arena = core.arena();
+            arena.holding_.erase(id);
             if (h.error) {
-                // AlreadyDone: that group closed meanwhile.
+                // AlreadyDone: that group closed meanwhile; the next one needs a new id.
                 const bool closed = *h.error == StoreError::AlreadyDone;
+                if (closed) arena.ForgetNext(stake, matchRef);
                 if (*h.error != StoreError::InsufficientBalance && !closed)
                     log::Error("game: {}: arena stake not held: {}", session->Who(), ErrorText(*h.error));
                 if (!session->ended) arena.Refuse(*session, closed ? kFull : kNeedGems, stake);
@@ -222,6 +225,7 @@ void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, c
     if (!current || current->kind != RoomKind::Lobby || InArena(s) || (!target && (!roomName.empty() || !founds))) {
         // Gone, or the group filled up or closed meanwhile: the stake goes back.
         RefundHeld(matchRef, account.id);
+        if (founds) ForgetNext(stake, matchRef);  // its record may close with this refund
         if (!s.ended) Refuse(s, kFull, stake);
         return;
     }
@@ -278,6 +282,10 @@ void ArenaPlay::Invite(const Match& m, const Session& from) {
         if (other.userId != from.userId && room && room->id == lobby && !InArena(other))
             core_.SendCommand(other, "invite_user_arena", p);
     });
+}
+
+void ArenaPlay::ForgetNext(std::int32_t stake, const std::string& matchRef) {
+    if (auto it = nextMatch_.find(stake); it != nextMatch_.end() && it->second == matchRef) nextMatch_.erase(it);
 }
 
 void ArenaPlay::RefundHeld(const std::string& matchRef, AccountId account) {

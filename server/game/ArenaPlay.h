@@ -12,6 +12,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     void RefundHeld(const std::string& matchRef, AccountId account);
     void RecordPhase(const Match& m, ArenaPhase phase);
     bool Throttled(Session& s, std::int32_t stake);
+    void ForgetNext(std::int32_t stake, const std::string& matchRef);
     void Sweep();
     Match* MatchOf(std::int32_t userId);
     Member* MemberOf(Match& m, std::int32_t userId);
@@ -100,6 +102,7 @@ private:
     std::uint64_t made_ = 0;
     // Per stake, the id the next new group will have: holds made before it exists name it.
     std::map<std::int32_t, std::string> nextMatch_;
+    std::set<AccountId> holding_;  // a hold on its way to the ledger
     std::map<AccountId, rules::ChatBudget> requests_;
     std::map<AccountId, rules::ChatBudget> invites_;
     std::unique_ptr<boost::asio::steady_timer> sweep_;
