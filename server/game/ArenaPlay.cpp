@@ -72,17 +72,23 @@ void ArenaPlay::StartSweeping() {
 
 void ArenaPlay::Sweep() {
     Ledger(
-        [&cluster = core_.cluster()](Storage& st) {
+        [&cluster = core_.cluster()](Storage& st) -> StoreResult<std::int32_t> {
             std::vector<std::string> live{cluster.NodeId()};
-            if (cluster.Shared())
-                for (const cluster::Node& n : cluster.LiveNodes()) live.push_back(n.id);
+            try {
+                if (cluster.Shared())
+                    for (const cluster::Node& n : cluster.LiveNodes()) live.push_back(n.id);
+            } catch (const std::exception& e) {
+                // Without the list a live server's match could be taken for a gone one's.
+                log::Warn("game: arena sweep skipped: the live servers are not known ({})", e.what());
+                return StoreError::Database;
+            }
             return st.RefundOrphanedArenas(live);
         },
         [](ServerCore& core, StoreResult<std::int32_t> closed) {
             if (!closed) log::Error("game: arena matches of stopped servers not refunded: {}", ErrorText(closed.error()));
             else if (*closed > 0) log::Warn("game: {} arena matches of stopped servers refunded", *closed);
             ArenaPlay& arena = core.arena();
-            if (!core.cluster().Shared() || !arena.sweep_) return;
+            if (core.stopped() || !core.cluster().Shared() || !arena.sweep_) return;
             arena.sweep_->expires_after(std::chrono::seconds(std::max(1, core.options().arena.sweepSeconds)));
             arena.sweep_->async_wait([weak = core.weak_from_this()](boost::system::error_code ec) {
                 if (auto self = weak.lock(); self && !ec) self->arena().Sweep();
