@@ -122,6 +122,30 @@ int RemoveGiftCode(const StoreChoice& choice, const std::string& code) {
     return 0;
 }
 
+int ListArenaMatches(const ArenaListOptions& options) {
+    OpenStore store = Open(options.store);
+    if (store.failure) return store.failure;
+    const auto matches = store.storage->ArenaMatches(!options.closed, static_cast<std::size_t>(options.limit));
+    if (!matches) {
+        std::cerr << "finshot admin: arena matches not listed: " << server::ErrorText(matches.error()) << "\n";
+        return 1;
+    }
+    std::cout << (options.closed ? "closed" : "open") << " arena matches in " << store.where << ": " << matches->size() << "\n";
+    for (const server::ArenaMatchRecord& m : *matches) {
+        std::cout << "  " << m.id << "  stake " << m.stake << ", " << server::ArenaPhaseName(m.phase) << ", server " << m.server
+                  << ", opened " << UtcDate(m.openedAt);
+        if (m.closedAt) std::cout << ", closed " << UtcDate(m.closedAt);
+        std::cout << "\n";
+        for (const server::ArenaSeatRecord& p : m.players) {
+            std::cout << "    " << p.userName << " (account " << p.account << "): " << p.state;
+            if (p.state == "settled") std::cout << ", prize " << p.prize;
+            std::cout << "\n";
+        }
+    }
+    std::cout.flush();
+    return 0;
+}
+
 int SendTicker(const TickerOptions& options) {
     if (options.message.size() > server::cluster::kMaxTickerBytes) {
         std::cerr << "finshot admin: a ticker is at most " << server::cluster::kMaxTickerBytes << " bytes\n";

@@ -33,6 +33,15 @@ struct TickerOptions {
 // shared PostgreSQL database (store.url), or of the server on the SQLite file.
 int SendTicker(const TickerOptions& options);
 
+struct ArenaListOptions {
+    StoreChoice store;
+    bool closed = false;     // the closed matches, newest first, instead of the open ones
+    std::int32_t limit = 50;
+};
+
+// Lists arena matches with their server, stake, phase and every player's stake.
+int ListArenaMatches(const ArenaListOptions& options);
+
 // Unix seconds as "2026-05-01 14:30 UTC".
 std::string UtcDate(std::int64_t unixSeconds);
 

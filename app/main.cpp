@@ -158,6 +158,12 @@ int main(int argc, char** argv) {
     ticker->add_option("message", to.message, "The text (at most 4000 bytes)")->required();
     storeOptions(ticker, to.store);
 
+    finshot::app::ArenaListOptions ao;
+    auto* arena = admin->add_subcommand("arena", "List the open arena matches (or the closed ones) and every player's stake in them");
+    arena->add_flag("--closed", ao.closed, "The closed matches, newest first");
+    arena->add_option("--limit", ao.limit, "At most this many matches (default 50)")->check(CLI::Range(1, 1000));
+    storeOptions(arena, ao.store);
+
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
     admin->footer(kExitStatus);
@@ -223,5 +229,6 @@ int main(int argc, char** argv) {
     if (*giftList) return finshot::app::ListGiftCodes(listStore);
     if (*giftRemove) return finshot::app::RemoveGiftCode(removeStore, removeCode);
     if (*ticker) return finshot::app::SendTicker(to);
+    if (*arena) return finshot::app::ListArenaMatches(ao);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
 
+#include "server/cluster/Cluster.h"
 #include "server/data/CatalogueSet.h"
 #include "server/rules/ArenaRules.h"
 
@@ -27,6 +28,7 @@ constexpr const char* kNeedGems = "arena_failed_603";
 constexpr const char* kFull = "arena_failed_605";
 constexpr const char* kNoStake = "arena_failed_607";
 constexpr const char* kBusy = "arena_failed_608";
+constexpr const char* kTooOften = "arena_failed_609";
 constexpr const char* kInvite = "arena_invite_601";
 
 void Replace(std::string& text, const std::string& word, const std::string& by) {
@@ -40,9 +42,59 @@ std::string NewRef(std::uint64_t n) {
     return "arena-" + std::to_string(now) + "-" + std::to_string(n) + "-" + std::to_string(rng() % 1000000);
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 ArenaPlay::ArenaPlay(ServerCore& core) : core_(core) {}
+
+bool ArenaPlay::Throttled(Session& s, std::int32_t stake) {
+    const ArenaOptions& o = core_.options().arena;
+    if (!s.account || requests_[*s.account].Take(SteadySeconds(), o.requestBurst, o.secondsPerRequest)) return false;
+    log::Info("game: {}: arena request refused: too often", s.Who());
+    Refuse(s, kTooOften, stake);
+    return true;
+}
+
+void ArenaPlay::RecordPhase(const Match& m, ArenaPhase phase) {
+    Ledger([ref = m.ref, phase](Storage& st) { return st.SetArenaPhase(ref, phase); },
+           [ref = m.ref](ServerCore&, StoreStatus done) {
+               if (!done) log::Warn("game: arena match {}: phase not recorded: {}", ref, ErrorText(done.error()));
+           });
+}
+
+void ArenaPlay::StartSweeping() {
+    if (!sweep_) sweep_ = std::make_unique<boost::asio::steady_timer>(core_.strand());
+    Sweep();
+}
+
+void ArenaPlay::Sweep() {
+    Ledger(
+        [&cluster = core_.cluster()](Storage& st) -> StoreResult<std::int32_t> {
+            std::vector<std::string> live{cluster.NodeId()};
+            try {
+                if (cluster.Shared())
+                    for (const cluster::Node& n : cluster.LiveNodes()) live.push_back(n.id);
+            } catch (const std::exception& e) {
+                // Without the list a live server's match could be taken for a gone one's.
+                log::Warn("game: arena sweep skipped: the live servers are not known ({})", e.what());
+                return StoreError::Database;
+            }
+            return st.RefundOrphanedArenas(live);
+        },
+        [](ServerCore& core, StoreResult<std::int32_t> closed) {
+            if (!closed) log::Error("game: arena matches of stopped servers not refunded: {}", ErrorText(closed.error()));
+            else if (*closed > 0) log::Warn("game: {} arena matches of stopped servers refunded", *closed);
+            ArenaPlay& arena = core.arena();
+            if (core.stopped() || !core.cluster().Shared() || !arena.sweep_) return;
+            arena.sweep_->expires_after(std::chrono::seconds(std::max(1, core.options().arena.sweepSeconds)));
+            arena.sweep_->async_wait([weak = core.weak_from_this()](boost::system::error_code ec) {
+                if (auto self = weak.lock(); self && !ec) self->arena().Sweep();
+            });
+        });
+}
 
 ArenaPlay::Match* ArenaPlay::MatchOf(std::int32_t userId) {
     for (auto& [id, m] : matches_)
@@ -116,18 +168,27 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
     const ArenaOptions& o = core_.options().arena;
     if (std::find(o.stakes.begin(), o.stakes.end(), stake) == o.stakes.end()) return Refuse(s, kNoStake, stake);
     const Room* current = core_.zone().RoomOf(s.userId);
-    if (InArena(s) || (current && current->kind != RoomKind::Lobby)) return Refuse(s, kBusy, stake);
+    if (InArena(s) || holding_.count(*s.account) || (current && current->kind != RoomKind::Lobby)) return Refuse(s, kBusy, stake);
     if (!roomName.empty() && !Forming(stake, roomName)) return Refuse(s, kFull, stake);
+    if (Throttled(s, stake)) return;
+    // The hold names its match: the group forming now, or the one the next player founds.
+    std::string matchRef;
+    if (const Match* forming = Forming(stake, roomName)) {
+        matchRef = forming->ref;
+    } else {
+        std::string& next = nextMatch_[stake];
+        if (next.empty()) next = NewRef(++made_);
+        matchRef = next;
+    }
 
     struct Held {
         std::optional<StoreError> error;
         Account account;
         std::int64_t balance = 0;
     };
-    const std::string holdRef = NewRef(++made_) + "/" + std::to_string(*s.account) + "/hold";
-    const std::string detail = "arena " + std::to_string(stake);
+    holding_.insert(*s.account);
     Ledger(
-        [id = *s.account, stake, holdRef, detail](Storage& st) {
+        [id = *s.account, stake, matchRef, server = core_.cluster().NodeId()](Storage& st) {
             Held h;
             auto account = st.GetAccount(id);
             if (!account) {
@@ -139,41 +200,50 @@ void ArenaPlay::Request(Session& s, std::int32_t stake, const std::string& roomN
                 h.error = StoreError::InsufficientBalance;
                 return h;
             }
-            auto after = st.ChangeBalance(id, BalanceChange(Currency::Gem, -stake, reason::kArenaHold, detail, holdRef));
+            auto after = st.HoldArenaStake({matchRef, server, stake, id});
             if (!after) h.error = after.error();
             else h.balance = *after;
             return h;
         },
-        [session = s.shared_from_this(), stake, holdRef, roomName](ServerCore& core, Held h) {
+        [session = s.shared_from_this(), id = *s.account, stake, matchRef, roomName](ServerCore& core, Held h) {
             ArenaPlay& arena = core.arena();
+            arena.holding_.erase(id);
             if (h.error) {
-                if (*h.error != StoreError::InsufficientBalance)
+                // AlreadyDone: that group closed meanwhile; the next one needs a new id.
+                const bool closed = *h.error == StoreError::AlreadyDone;
+                if (closed) arena.ForgetNext(stake, matchRef);
+                if (*h.error != StoreError::InsufficientBalance && !closed)
                     log::Error("game: {}: arena stake not held: {}", session->Who(), ErrorText(*h.error));
-                if (!session->ended) arena.Refuse(*session, kNeedGems, stake);
+                if (!session->ended) arena.Refuse(*session, closed ? kFull : kNeedGems, stake);
                 return;
             }
-            arena.Join(*session, h.account, h.balance, holdRef, stake, roomName);
+            arena.Join(*session, h.account, h.balance, matchRef, stake, roomName);
         });
 }
 
-void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, const std::string& holdRef,
+void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, const std::string& matchRef,
                      std::int32_t stake, const std::string& roomName) {
     const Room* current = s.ended ? nullptr : core_.zone().RoomOf(s.userId);
     Match* target = Forming(stake, roomName);
-    if (!current || current->kind != RoomKind::Lobby || InArena(s) || (!target && !roomName.empty())) {
-        // Gone, or the invited group filled up meanwhile: the stake goes back.
-        RefundHold(account.id, s.userId, stake, holdRef);
+    if (target && target->ref != matchRef) target = nullptr;
+    const auto next = nextMatch_.find(stake);
+    const bool founds = !target && next != nextMatch_.end() && next->second == matchRef;
+    if (!current || current->kind != RoomKind::Lobby || InArena(s) || (!target && (!roomName.empty() || !founds))) {
+        // Gone, or the group filled up or closed meanwhile: the stake goes back.
+        RefundHeld(matchRef, account.id);
+        if (founds) ForgetNext(stake, matchRef);  // its record may close with this refund
         if (!s.ended) Refuse(s, kFull, stake);
         return;
     }
     const ArenaOptions& o = core_.options().arena;
     const bool created = !target;
     if (created) {
+        nextMatch_.erase(stake);
         Room& room = core_.zone().CreateRoom(RoomKind::Arena, "arena_" + std::to_string(stake) + "_" + std::to_string(++made_), 4, stake);
         Match& m = matches_[room.id];
         m.roomId = room.id;
         m.roomName = room.name;
-        m.ref = NewRef(made_);
+        m.ref = matchRef;
         m.stake = stake;
         m.clock = std::max(1, o.findSeconds);
         m.second = std::make_unique<boost::asio::steady_timer>(core_.strand());
@@ -188,7 +258,6 @@ void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, c
     mem.displayName = account.displayName.empty() ? account.userName : account.displayName;
     mem.avatar = account.avatar;
     mem.vip = account.vipLevel;
-    mem.holdRef = holdRef;
     m.members.push_back(mem);
     if (core_.zone().FindRoom(roomId)) core_.EnterRoom(s, roomId);  // from the lobby: done at once
     Object ok;
@@ -202,7 +271,7 @@ void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, c
     SendPhase(m);
     if (created) {
         ArmSecond(roomId);
-        if (o.invite) Invite(m, s);
+        if (o.invite && invites_[account.id].Take(SteadySeconds(), 1, o.secondsPerInvite)) Invite(m, s);
     }
     if (m.members.size() >= 4) StartPrepare(m);
 }
@@ -221,21 +290,24 @@ void ArenaPlay::Invite(const Match& m, const Session& from) {
     });
 }
 
-void ArenaPlay::RefundHold(AccountId account, std::int32_t userId, std::int32_t stake, const std::string& holdRef) {
-    const std::string ref = holdRef + "/refund";
-    Ledger([account, stake, ref](Storage& st) {
-               return st.ChangeBalance(account, BalanceChange(Currency::Gem, stake, reason::kArenaRefund, "arena refund", ref));
-           },
-           [account, userId](ServerCore& core, StoreResult<std::int64_t> after) {
-               if (!after) {
-                   log::Error("game: arena stake of account {} not given back: {}", account, ErrorText(after.error()));
+void ArenaPlay::ForgetNext(std::int32_t stake, const std::string& matchRef) {
+    if (auto it = nextMatch_.find(stake); it != nextMatch_.end() && it->second == matchRef) nextMatch_.erase(it);
+}
+
+void ArenaPlay::RefundHeld(const std::string& matchRef, AccountId account) {
+    Ledger([matchRef, account](Storage& st) { return st.RefundArena(matchRef, account); },
+           [matchRef](ServerCore& core, StoreResult<std::vector<ArenaBalance>> back) {
+               if (!back) {
+                   log::Error("game: arena stakes of match {} not given back: {}", matchRef, ErrorText(back.error()));
                    return;
                }
-               if (Session* s = core.sessions().FindUser(userId); s && s->account == account) {
-                   Object coin;
-                   coin.PutInt("gem", ToInt(*after));
-                   core.SendCommand(*s, "update_coin", coin);
-               }
+               for (const ArenaBalance& b : *back)
+                   core.sessions().ForEachTrusted([&](Session& s) {
+                       if (s.account != b.account) return;
+                       Object coin;
+                       coin.PutInt("gem", ToInt(b.gem));
+                       core.SendCommand(s, "update_coin", coin);
+                   });
            });
 }
 
@@ -249,6 +321,10 @@ void ArenaPlay::Out(Session& s) {
         log::Info("game: {}: \"user_out_room\" outside an arena ignored", s.Who());
         return;
     }
+    // Leaving always works; it spends from the same budget, so queue-and-leave cycles are
+    // as slow as the requests.
+    if (m->phase == Phase::Find && s.account)
+        requests_[*s.account].Take(SteadySeconds(), core_.options().arena.requestBurst, core_.options().arena.secondsPerRequest);
     Member* mem = MemberOf(*m, s.userId);
     Object ok;
     ok.PutInt("message_code", 1);
@@ -312,8 +388,8 @@ void ArenaPlay::OnSecond(std::int32_t roomId) {
                 StartPrepare(m);
             } else {
                 // Nobody else came: the stake goes back.
+                RefundHeld(m.ref, 0);
                 for (const Member& mem : m.members) {
-                    Refund(mem, m);
                     if (Session* s = core_.sessions().FindUser(mem.userId)) {
                         Object ok;
                         ok.PutInt("message_code", 1);
@@ -335,6 +411,7 @@ void ArenaPlay::OnSecond(std::int32_t roomId) {
 
 void ArenaPlay::StartPrepare(Match& m) {
     m.phase = Phase::Prepare;
+    RecordPhase(m, ArenaPhase::Prepare);
     m.clock = std::max(1, core_.options().arena.prepareSeconds);
     m.second->cancel();
     m.loop = std::make_shared<RoomLoop>(core_, core_.strand(),
@@ -365,6 +442,7 @@ void ArenaPlay::StartPrepare(Match& m) {
 
 void ArenaPlay::StartRun(Match& m) {
     m.phase = Phase::Run;
+    RecordPhase(m, ArenaPhase::Run);
     m.clock = std::max(1, core_.options().arena.runSeconds);
     for (int i = 0; i < 4; ++i)
         if (auto group = m.loop->room().SpawnGroup()) ToMembers(m, "add_fish", m.loop->AddFish(*group));
@@ -408,10 +486,16 @@ void ArenaPlay::Shoot(Session& s, const Object& params) {
     const std::string& type = params.GetUtfString("bullettype");
     const auto offered = core_.catalogues().RoomBullets("arena");
     const BulletKind* bullet = std::find(offered.begin(), offered.end(), type) != offered.end() ? core_.catalogues().FindBullet(type) : nullptr;
-    if (!bullet) return core_.SendCommand(s, "res_user_shoot", refused);
+    // Only the table's own bullet: a dearer one would score more for the same stake.
+    if (!bullet || bullet->info.Cost != m->stake) return core_.SendCommand(s, "res_user_shoot", refused);
+    GameRoom& play = m->loop->room();
+    if (play.BulletsOf(s.userId) >= core_.options().rooms.maxBulletsPerSeat) return core_.SendCommand(s, "res_user_shoot", refused);
+    const ArenaOptions& o = core_.options().arena;
+    const double now = static_cast<double>(play.ticks()) / model::kStepsPerSecond;
+    if (!mem->shots.Take(now, o.shotBurst, o.secondsPerShot)) return core_.SendCommand(s, "res_user_shoot", refused);
     const std::int32_t angle = params.GetInt("angel");
     if (angle < -360 || angle > 360) return core_.SendCommand(s, "res_user_shoot", refused);
-    const LiveBullet* b = m->loop->room().Fire(s.userId, type, bullet->info.Cost, bullet->info.Speed, static_cast<float>(angle));
+    const LiveBullet* b = play.Fire(s.userId, type, bullet->info.Cost, bullet->info.Speed, static_cast<float>(angle));
     if (!b) return core_.SendCommand(s, "res_user_shoot", refused);
     ++mem->fired;
     Object p;
@@ -447,8 +531,11 @@ void ArenaPlay::Settled(std::int32_t roomId, const std::vector<std::int64_t>& pr
     auto it = matches_.find(roomId);
     if (it == matches_.end()) return;
     Match& m = it->second;
-    if (!balances)
-        log::Error("game: arena match \"{}\" ({}) not settled: {}; its stakes stay held", m.roomName, m.ref, ErrorText(balances.error()));
+    if (!balances && balances.error() != StoreError::AlreadyDone) {
+        // A match that cannot settle did not finish: every stake goes back.
+        log::Error("game: arena match \"{}\" ({}) not settled: {}; its stakes go back", m.roomName, m.ref, ErrorText(balances.error()));
+        RefundHeld(m.ref, 0);
+    }
     nlohmann::json winners = nlohmann::json::array();
     for (std::size_t i = 0; i < m.members.size() && i < prizes.size(); ++i)
         if (prizes[i] > 0) winners.push_back({{"displayname", m.members[i].displayName}, {"reward", prizes[i]}});
@@ -482,16 +569,15 @@ void ArenaPlay::Close(std::int32_t roomId) {
 }
 
 void ArenaPlay::StopAll() {
+    if (sweep_) sweep_->cancel();
     for (auto& [id, m] : matches_) {
         m.second->cancel();
         if (m.loop) m.loop->Stop();
-        // A match cut short by a shutdown settles nothing: the stakes of the queue go back.
-        if (m.phase == Phase::Find)
-            for (const Member& mem : m.members) {
-                const auto back = core_.storage().ChangeBalance(
-                    mem.account, BalanceChange(Currency::Gem, m.stake, reason::kArenaRefund, "arena refund", mem.holdRef + "/refund"));
-                if (!back) log::Error("game: arena stake of account {} not given back: {}", mem.account, ErrorText(back.error()));
-            }
+        // A match cut short by a shutdown settles nothing: every stake goes back, whatever the
+        // phase (a settlement already committed leaves nothing held to give back).
+        const auto back = core_.storage().RefundArena(m.ref, 0);
+        if (!back) log::Error("game: arena stakes of match {} not given back: {}", m.ref, ErrorText(back.error()));
+        else if (!back->empty()) log::Info("game: arena match \"{}\" stopped; {} stakes given back", m.roomName, back->size());
     }
     matches_.clear();
 }

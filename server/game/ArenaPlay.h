@@ -2,14 +2,17 @@
 // The arena (private to this folder): one forming group per stake, each group an arena room
 // of the zone; its phases Find_User, Prepare, Run and Result on a one-second clock; the
 // match the handler of a RoomLoop of its own; the stakes held on the ledger when a
-// player queues, given back when they leave the queue or nobody else came, and the match
-// settled in one transaction. Everything here runs on the server's strand.
+// player queues, each in the match's durable record, given back when they leave the queue,
+// nobody else came or the match cannot finish, and the match settled in one transaction.
+// Everything here runs on the server's strand.
 #include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
+#include "server/rules/ChatRules.h"
 
 #include <boost/asio/steady_timer.hpp>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,10 @@ public:
     // Before the user leaves `room` in any way (also a lost connection).
     void Leaving(Session& s, const Room& room);
     bool InArena(const Session& s) const;
+    // Refunds the open matches of servers no longer running (this one's before a restart
+    // too); on a shared database again every sweepSeconds.
+    void StartSweeping();
+    // A clean stop: every match, whatever its phase, gives its stakes back.
     void StopAll();
 
 private:
@@ -41,8 +48,8 @@ private:
         std::string userName, displayName, avatar;
         std::int32_t vip = 0;
         std::int32_t position = 0;
-        std::string holdRef;  // the ledger row that holds the stake
         std::int32_t fired = 0;
+        rules::ChatBudget shots;  // against the room's clock
         std::int64_t score = 0;
         bool present = true;  // still in the room; a leaver stays on the board
     };
@@ -63,9 +70,14 @@ private:
     template <class Work, class Then>
     void Ledger(Work work, Then then);
     Match* Forming(std::int32_t stake, const std::string& roomName);
-    void Join(Session& s, const Account& account, std::int64_t balance, const std::string& holdRef, std::int32_t stake,
+    void Join(Session& s, const Account& account, std::int64_t balance, const std::string& matchRef, std::int32_t stake,
               const std::string& roomName);
-    void RefundHold(AccountId account, std::int32_t userId, std::int32_t stake, const std::string& holdRef);
+    // Gives back what the match holds: one account's stake, or every one with 0.
+    void RefundHeld(const std::string& matchRef, AccountId account);
+    void RecordPhase(const Match& m, ArenaPhase phase);
+    bool Throttled(Session& s, std::int32_t stake);
+    void ForgetNext(std::int32_t stake, const std::string& matchRef);
+    void Sweep();
     Match* MatchOf(std::int32_t userId);
     Member* MemberOf(Match& m, std::int32_t userId);
     void Refuse(Session& s, const char* code, std::int32_t stake);
@@ -79,7 +91,7 @@ private:
     void StartPrepare(Match& m);
     void StartRun(Match& m);
     void Finish(Match& m);
-    void Refund(const Member& member, const Match& m) { RefundHold(member.account, member.userId, m.stake, member.holdRef); }
+    void Refund(const Member& member, const Match& m) { RefundHeld(m.ref, member.account); }
     void Settled(std::int32_t roomId, const std::vector<std::int64_t>& prizes, const StoreResult<std::vector<std::int64_t>>& balances);
     void ToLobby(std::int32_t userId);
     void Invite(const Match& m, const Session& from);
@@ -88,6 +100,12 @@ private:
     ServerCore& core_;
     std::map<std::int32_t, Match> matches_;  // by zone room id
     std::uint64_t made_ = 0;
+    // Per stake, the id the next new group will have: holds made before it exists name it.
+    std::map<std::int32_t, std::string> nextMatch_;
+    std::set<AccountId> holding_;  // a hold on its way to the ledger
+    std::map<AccountId, rules::ChatBudget> requests_;
+    std::map<AccountId, rules::ChatBudget> invites_;
+    std::unique_ptr<boost::asio::steady_timer> sweep_;
 };
 
 }  // namespace finshot::server::game

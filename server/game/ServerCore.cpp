@@ -90,6 +90,7 @@ void ServerCore::RoomMoved(asio::io_context& shard, int delta) {
 void ServerCore::Listen() {
     listener_->Listen();
     SubscribeToCluster();
+    arena_->StartSweeping();
 }
 
 void ServerCore::SubscribeToCluster() {

@@ -299,6 +299,9 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     try {
         GameServerOptions game = options.game;
         game.cluster = m.cluster;
+        // A gone server's matches are refunded one heartbeat after it counts as gone.
+        game.arena.sweepSeconds = static_cast<std::int32_t>(
+            std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::seconds>(options.cluster.heartbeat).count()));
         m.game = std::make_unique<GameServer>(m.io, *m.storage, m.catalogues, std::move(game));
         GameMetrics& metrics = m.game->Metrics();
         auto observe = [&metrics](std::size_t changes, std::chrono::microseconds took) {

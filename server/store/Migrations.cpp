@@ -170,6 +170,27 @@ CREATE TABLE operator_tickers (
 ALTER TABLE accounts ADD COLUMN display_look TEXT;
 CREATE INDEX accounts_display_look ON accounts(display_look);
 )sql"},
+    // Every arena stake belongs to a match record, so none can stay held unnoticed.
+    {10, "arena matches", R"sql(
+CREATE TABLE arena_matches (
+    id        TEXT PRIMARY KEY,
+    server    TEXT NOT NULL,
+    stake     INTEGER NOT NULL,
+    phase     TEXT NOT NULL,
+    opened_at INTEGER NOT NULL,
+    closed_at INTEGER
+);
+CREATE INDEX arena_matches_open ON arena_matches(opened_at) WHERE closed_at IS NULL;
+CREATE INDEX arena_matches_closed ON arena_matches(closed_at) WHERE closed_at IS NOT NULL;
+CREATE TABLE arena_players (
+    match_id   TEXT NOT NULL REFERENCES arena_matches(id),
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    state      TEXT NOT NULL,
+    attempt    INTEGER NOT NULL,
+    prize      INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (match_id, account_id)
+) WITHOUT ROWID;
+)sql"},
 };
 
 }  // namespace

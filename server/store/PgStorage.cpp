@@ -522,21 +522,130 @@ StoreResult<std::int64_t> PgStorage::SqlChangeBalance(AccountId id, const Balanc
     });
 }
 
+StoreResult<std::int64_t> PgStorage::SqlHoldArenaStake(const ArenaHold& hold) {
+    return Run("arena hold", [&](Conn& c) -> StoreResult<std::int64_t> {
+        pq::Transaction tx(c);
+        c.Exec("INSERT INTO arena_matches(id, server, stake, phase, opened_at) VALUES ($1, $2, $3, 'find', $4) "
+               "ON CONFLICT (id) DO NOTHING",
+               {hold.match, hold.server, hold.stake, Now()});
+        // The match row is the lock every change of the match takes first.
+        if (c.Exec("SELECT 1 FROM arena_matches WHERE id = $1 AND closed_at IS NULL FOR UPDATE", {hold.match}).Empty())
+            return StoreError::AlreadyDone;
+        std::int64_t attempt = 1;
+        if (auto p = c.Exec("SELECT state, attempt FROM arena_players WHERE match_id = $1 AND account_id = $2",
+                            {hold.match, hold.account});
+            !p.Empty()) {
+            if (p.Text(0) != "refunded") return StoreError::AlreadyDone;
+            attempt = p.Int(1) + 1;
+        }
+        auto after = Apply(c, hold.account, Currency::Gem, -hold.stake, reason::kArenaHold,
+                           "arena " + std::to_string(hold.stake) + " " + std::string(hold.match),
+                           ArenaHoldRef(hold.match, hold.account, attempt));
+        if (!after) return after.error();
+        c.Exec("INSERT INTO arena_players(match_id, account_id, state, attempt) VALUES ($1, $2, 'held', $3) "
+               "ON CONFLICT (match_id, account_id) DO UPDATE SET state = 'held', attempt = excluded.attempt, prize = 0",
+               {hold.match, hold.account, attempt});
+        tx.Commit();
+        return after;
+    });
+}
+
+StoreResult<std::vector<ArenaBalance>> PgStorage::SqlRefundArena(std::string_view match, AccountId account) {
+    return Run("arena refund", [&](Conn& c) -> StoreResult<std::vector<ArenaBalance>> {
+        pq::Transaction tx(c);
+        auto m = c.Exec("SELECT stake FROM arena_matches WHERE id = $1 AND closed_at IS NULL FOR UPDATE", {match});
+        if (m.Empty()) return std::vector<ArenaBalance>{};
+        const std::int64_t stake = m.Int();
+        auto held = c.Exec("SELECT account_id, attempt FROM arena_players WHERE match_id = $1 AND state = 'held' "
+                           "AND ($2::bigint = 0 OR account_id = $2::bigint) ORDER BY account_id",
+                           {match, account});
+        std::vector<ArenaBalance> back;
+        for (int i = 0; i < held.Rows(); ++i) {
+            const AccountId id = held.Int(i, 0);
+            auto after = Apply(c, id, Currency::Gem, stake, reason::kArenaRefund, "arena refund " + std::string(match),
+                               ArenaRefundRef(match, id, held.Int(i, 1)));
+            if (!after) return after.error();
+            c.Exec("UPDATE arena_players SET state = 'refunded' WHERE match_id = $1 AND account_id = $2", {match, id});
+            back.push_back({id, *after});
+        }
+        if (c.Exec("SELECT 1 FROM arena_players WHERE match_id = $1 AND state = 'held'", {match}).Empty())
+            c.Exec("UPDATE arena_matches SET phase = 'refunded', closed_at = $2 WHERE id = $1", {match, Now()});
+        tx.Commit();
+        return back;
+    });
+}
+
+StoreStatus PgStorage::SqlSetArenaPhase(std::string_view match, std::string_view phase) {
+    return Run("arena phase", [&](Conn& c) -> StoreStatus {
+        if (c.Exec("UPDATE arena_matches SET phase = $2 WHERE id = $1 AND closed_at IS NULL", {match, phase}).Affected() == 0)
+            return StoreError::NotFound;
+        return Done{};
+    });
+}
+
 StoreResult<std::vector<std::int64_t>> PgStorage::SqlSettleArena(std::string_view match,
                                                                 std::span<const ArenaCredit> credits) {
     return Run("arena settlement", [&](Conn& c) -> StoreResult<std::vector<std::int64_t>> {
         pq::Transaction tx(c);
+        auto m = c.Exec("SELECT closed_at IS NOT NULL FROM arena_matches WHERE id = $1 FOR UPDATE", {match});
+        if (m.Empty()) return StoreError::NotFound;
+        if (m.Bool(0, 0)) return StoreError::AlreadyDone;
         // All the players' rows at once, in one order on every server, so two settlements
         // never wait on each other crosswise.
         c.Exec("SELECT id FROM accounts WHERE id = ANY($1::bigint[]) ORDER BY id FOR UPDATE", {IdArray(credits)});
         std::vector<std::int64_t> after;
         for (const ArenaCredit& credit : credits) {
+            if (c.Exec("SELECT 1 FROM arena_players WHERE match_id = $1 AND account_id = $2 AND state = 'held'",
+                       {match, credit.account})
+                    .Empty())
+                return StoreError::NotFound;
             auto result = Apply(c, credit.account, Currency::Gem, credit.prize, reason::kArenaPrize, match, credit.ref);
             if (!result) return result.error();
+            c.Exec("UPDATE arena_players SET state = 'settled', prize = $3 WHERE match_id = $1 AND account_id = $2",
+                   {match, credit.account, credit.prize});
             after.push_back(*result);
         }
+        // A player left out: nothing is settled.
+        if (!c.Exec("SELECT 1 FROM arena_players WHERE match_id = $1 AND state = 'held'", {match}).Empty())
+            return StoreError::NotReady;
+        c.Exec("UPDATE arena_matches SET phase = 'settled', closed_at = $2 WHERE id = $1", {match, Now()});
         tx.Commit();
         return after;
+    });
+}
+
+StoreResult<std::vector<SqlStorage::OpenArena>> PgStorage::SqlOpenArenas() {
+    return Run("open arenas", [&](Conn& c) -> StoreResult<std::vector<OpenArena>> {
+        auto r = c.Exec("SELECT id, server FROM arena_matches WHERE closed_at IS NULL ORDER BY opened_at, id");
+        std::vector<OpenArena> open;
+        for (int i = 0; i < r.Rows(); ++i) open.push_back({r.Text(i, 0), r.Text(i, 1)});
+        return open;
+    });
+}
+
+StoreResult<std::vector<ArenaMatchRecord>> PgStorage::SqlArenaMatches(bool open, std::int64_t limit) {
+    return Run("arena list", [&](Conn& c) -> StoreResult<std::vector<ArenaMatchRecord>> {
+        auto r = c.Exec(open ? "SELECT id, server, stake, phase, opened_at, COALESCE(closed_at, 0) FROM arena_matches "
+                               "WHERE closed_at IS NULL ORDER BY opened_at, id LIMIT $1"
+                             : "SELECT id, server, stake, phase, opened_at, closed_at FROM arena_matches "
+                               "WHERE closed_at IS NOT NULL ORDER BY closed_at DESC, id LIMIT $1",
+                        {limit});
+        std::vector<ArenaMatchRecord> out;
+        for (int i = 0; i < r.Rows(); ++i) {
+            ArenaMatchRecord m;
+            m.id = r.Text(i, 0);
+            m.server = r.Text(i, 1);
+            m.stake = r.Int(i, 2);
+            m.phase = ArenaPhaseFrom(r.Text(i, 3)).value_or(ArenaPhase::Find);
+            m.openedAt = r.Int(i, 4);
+            m.closedAt = r.Int(i, 5);
+            auto p = c.Exec("SELECT p.account_id, a.user_name, p.state, p.prize FROM arena_players p "
+                            "JOIN accounts a ON a.id = p.account_id WHERE p.match_id = $1 ORDER BY p.account_id",
+                            {m.id});
+            for (int j = 0; j < p.Rows(); ++j) m.players.push_back({p.Int(j, 0), p.Text(j, 1), p.Text(j, 2), p.Int(j, 3)});
+            out.push_back(std::move(m));
+        }
+        return out;
     });
 }
 

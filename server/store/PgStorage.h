@@ -67,6 +67,11 @@ private:
     StoreStatus SqlRevokeToken(std::string_view hash) override;
     StoreResult<std::int64_t> SqlChangeBalance(AccountId id, const BalanceChange& change) override;
     StoreResult<std::vector<LedgerRow>> SqlLedger(AccountId id, std::int64_t limit) override;
+    StoreResult<std::int64_t> SqlHoldArenaStake(const ArenaHold& hold) override;
+    StoreResult<std::vector<ArenaBalance>> SqlRefundArena(std::string_view match, AccountId account) override;
+    StoreStatus SqlSetArenaPhase(std::string_view match, std::string_view phase) override;
+    StoreResult<std::vector<OpenArena>> SqlOpenArenas() override;
+    StoreResult<std::vector<ArenaMatchRecord>> SqlArenaMatches(bool open, std::int64_t limit) override;
     StoreResult<std::vector<std::int64_t>> SqlSettleArena(std::string_view match,
                                                           std::span<const ArenaCredit> credits) override;
     StoreResult<std::int64_t> SqlSendMail(AccountId to, std::string_view title, std::string_view content) override;

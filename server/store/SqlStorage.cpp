@@ -254,16 +254,73 @@ StoreResult<std::vector<LedgerRow>> SqlStorage::Ledger(AccountId id, std::size_t
     return SqlLedger(id, ClampLimit(limit, kMaxListRows));
 }
 
+// ---- arena ----
+
+std::string SqlStorage::ArenaHoldRef(std::string_view match, AccountId account, std::int64_t attempt) {
+    return std::string(match) + "/" + std::to_string(account) + "/hold" + (attempt > 1 ? std::to_string(attempt) : "");
+}
+
+std::string SqlStorage::ArenaRefundRef(std::string_view match, AccountId account, std::int64_t attempt) {
+    return ArenaHoldRef(match, account, attempt) + "/refund";
+}
+
+std::optional<ArenaPhase> SqlStorage::ArenaPhaseFrom(std::string_view name) {
+    for (ArenaPhase p : {ArenaPhase::Find, ArenaPhase::Prepare, ArenaPhase::Run, ArenaPhase::Settled, ArenaPhase::Refunded})
+        if (ArenaPhaseName(p) == name) return p;
+    return std::nullopt;
+}
+
+StoreResult<std::int64_t> SqlStorage::HoldArenaStake(const ArenaHold& hold) {
+    if (!validation::Text(hold.match, 1, 96) || !validation::Text(hold.server, 1, 64)) return StoreError::InvalidText;
+    if (hold.stake <= 0 || !AmountAllowed(hold.stake)) return StoreError::InvalidAmount;
+    return SqlHoldArenaStake(hold);
+}
+
+StoreResult<std::vector<ArenaBalance>> SqlStorage::RefundArena(std::string_view match, AccountId account) {
+    if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
+    return SqlRefundArena(match, account);
+}
+
+StoreStatus SqlStorage::SetArenaPhase(std::string_view match, ArenaPhase phase) {
+    if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
+    // Closing is the refund's or the settlement's, with their money.
+    if (phase == ArenaPhase::Settled || phase == ArenaPhase::Refunded) return StoreError::InvalidText;
+    return SqlSetArenaPhase(match, ArenaPhaseName(phase));
+}
+
 StoreResult<std::vector<std::int64_t>> SqlStorage::SettleArena(std::string_view match,
                                                                std::span<const ArenaPayout> payouts) {
     if (!validation::Text(match, 1, 96)) return StoreError::InvalidText;
     std::vector<ArenaCredit> credits;
     for (const ArenaPayout& p : payouts) {
-        if (p.prize < 0) return StoreError::InvalidAmount;
+        if (p.prize < 0 || !AmountAllowed(p.prize)) return StoreError::InvalidAmount;
         // The match's ref per player: a settlement paid before is AlreadyDone.
         credits.push_back({p.account, p.prize, p.prize > 0 ? std::string(match) + "/" + std::to_string(p.account) : ""});
     }
     return SqlSettleArena(match, credits);
+}
+
+StoreResult<std::int32_t> SqlStorage::RefundOrphanedArenas(std::span<const std::string> liveServers) {
+    auto open = SqlOpenArenas();
+    if (!open) return open.error();
+    std::int32_t closed = 0;
+    for (const OpenArena& m : *open) {
+        if (std::find(liveServers.begin(), liveServers.end(), m.server) != liveServers.end()) continue;
+        // Each match is its own transaction: a failure leaves the rest for the next sweep.
+        auto back = SqlRefundArena(m.match, 0);
+        if (!back) {
+            finshot::log::Error("storage: arena match {} of server {} not refunded: {}", m.match, m.server, ErrorText(back.error()));
+            continue;
+        }
+        finshot::log::Warn("storage: arena match {} of server {} refunded ({} stakes): its server is gone", m.match, m.server,
+                           back->size());
+        ++closed;
+    }
+    return closed;
+}
+
+StoreResult<std::vector<ArenaMatchRecord>> SqlStorage::ArenaMatches(bool open, std::size_t limit) {
+    return SqlArenaMatches(open, ClampLimit(limit, kMaxListRows));
 }
 
 // ---- mail ----

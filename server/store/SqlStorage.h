@@ -51,7 +51,12 @@ public:
 
     StoreResult<std::int64_t> ChangeBalance(AccountId id, const BalanceChange& change) final;
     StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) final;
+    StoreResult<std::int64_t> HoldArenaStake(const ArenaHold& hold) final;
+    StoreResult<std::vector<ArenaBalance>> RefundArena(std::string_view match, AccountId account) final;
+    StoreStatus SetArenaPhase(std::string_view match, ArenaPhase phase) final;
     StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const ArenaPayout> payouts) final;
+    StoreResult<std::int32_t> RefundOrphanedArenas(std::span<const std::string> liveServers) final;
+    StoreResult<std::vector<ArenaMatchRecord>> ArenaMatches(bool open, std::size_t limit) final;
 
     StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title, std::string_view content) final;
 
@@ -127,6 +132,11 @@ protected:
     std::optional<StoreError> GiftCodeRefusal(const GiftCodeRow& code, bool usedByAccount) const;
     static std::string JackpotDetail(std::string_view kind, std::string_view room);
     static std::string_view CurrencyName(Currency c) { return c == Currency::Gem ? "gem" : "key"; }
+    // Ledger refs of a player's hold in a match and of its refund; `attempt` counts the
+    // player's holds in that match (one who left the queue may come back).
+    static std::string ArenaHoldRef(std::string_view match, AccountId account, std::int64_t attempt);
+    static std::string ArenaRefundRef(std::string_view match, AccountId account, std::int64_t attempt);
+    static std::optional<ArenaPhase> ArenaPhaseFrom(std::string_view name);
 
     const StoreOptions& storeOptions() const { return options_; }
     std::int64_t Now() const;
@@ -182,8 +192,23 @@ protected:
     virtual StoreStatus SqlRevokeToken(std::string_view hash) = 0;
     virtual StoreResult<std::int64_t> SqlChangeBalance(AccountId id, const BalanceChange& change) = 0;
     virtual StoreResult<std::vector<LedgerRow>> SqlLedger(AccountId id, std::int64_t limit) = 0;
+    // The match record (created as Find when new, AlreadyDone when closed), the player's row
+    // (AlreadyDone while it holds a stake; a refunded row holds again with the next attempt)
+    // and the debit, in one transaction.
+    virtual StoreResult<std::int64_t> SqlHoldArenaStake(const ArenaHold& hold) = 0;
+    // Refunds the held rows (one account, or all with 0) and closes the match as Refunded
+    // when none stays held; nothing for a match that is closed or unknown.
+    virtual StoreResult<std::vector<ArenaBalance>> SqlRefundArena(std::string_view match, AccountId account) = 0;
+    virtual StoreStatus SqlSetArenaPhase(std::string_view match, std::string_view phase) = 0;
+    // Credits, every held row settled with its prize and the match closed as Settled;
+    // the refusals of SettleArena.
     virtual StoreResult<std::vector<std::int64_t>> SqlSettleArena(std::string_view match,
                                                                   std::span<const ArenaCredit> credits) = 0;
+    struct OpenArena {
+        std::string match, server;
+    };
+    virtual StoreResult<std::vector<OpenArena>> SqlOpenArenas() = 0;
+    virtual StoreResult<std::vector<ArenaMatchRecord>> SqlArenaMatches(bool open, std::int64_t limit) = 0;
     virtual StoreResult<std::int64_t> SqlSendMail(AccountId to, std::string_view title, std::string_view content) = 0;
     virtual StoreResult<QuestProgress> SqlUpdateQuest(AccountId id, std::string_view questId, std::int32_t progress,
                                                       std::int32_t target) = 0;

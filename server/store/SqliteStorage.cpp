@@ -465,18 +465,171 @@ StoreResult<std::int64_t> SqliteStorage::SqlChangeBalance(AccountId id, const Ba
     });
 }
 
+StoreResult<std::int64_t> SqliteStorage::SqlHoldArenaStake(const ArenaHold& hold) {
+    return Locked("arena hold", [&]() -> StoreResult<std::int64_t> {
+        sqlite::Transaction tx(db_->conn);
+        auto& c = db_->conn;
+        {
+            auto m = c.Prepare("SELECT closed_at IS NOT NULL FROM arena_matches WHERE id = ?1");
+            m.Bind(1, hold.match);
+            if (m.Step()) {
+                if (m.Int(0) != 0) return StoreError::AlreadyDone;
+            } else {
+                c.Prepare("INSERT INTO arena_matches(id, server, stake, phase, opened_at) VALUES (?1, ?2, ?3, 'find', ?4)")
+                    .Bind(1, hold.match)
+                    .Bind(2, hold.server)
+                    .Bind(3, hold.stake)
+                    .Bind(4, Now())
+                    .Run();
+            }
+        }
+        std::int64_t attempt = 1;
+        {
+            auto p = c.Prepare("SELECT state, attempt FROM arena_players WHERE match_id = ?1 AND account_id = ?2");
+            p.Bind(1, hold.match).Bind(2, hold.account);
+            if (p.Step()) {
+                if (p.Text(0) != "refunded") return StoreError::AlreadyDone;
+                attempt = p.Int(1) + 1;
+            }
+        }
+        auto after = Apply(hold.account, Currency::Gem, -hold.stake, reason::kArenaHold,
+                           "arena " + std::to_string(hold.stake) + " " + std::string(hold.match),
+                           ArenaHoldRef(hold.match, hold.account, attempt));
+        if (!after) return after.error();
+        c.Prepare(
+             "INSERT INTO arena_players(match_id, account_id, state, attempt) VALUES (?1, ?2, 'held', ?3) "
+             "ON CONFLICT(match_id, account_id) DO UPDATE SET state = 'held', attempt = excluded.attempt, prize = 0")
+            .Bind(1, hold.match)
+            .Bind(2, hold.account)
+            .Bind(3, attempt)
+            .Run();
+        tx.Commit();
+        return after;
+    });
+}
+
+StoreResult<std::vector<ArenaBalance>> SqliteStorage::SqlRefundArena(std::string_view match, AccountId account) {
+    return Locked("arena refund", [&]() -> StoreResult<std::vector<ArenaBalance>> {
+        sqlite::Transaction tx(db_->conn);
+        auto& c = db_->conn;
+        std::int64_t stake = 0;
+        {
+            auto m = c.Prepare("SELECT stake FROM arena_matches WHERE id = ?1 AND closed_at IS NULL");
+            m.Bind(1, match);
+            if (!m.Step()) return std::vector<ArenaBalance>{};
+            stake = m.Int(0);
+        }
+        struct Held {
+            AccountId account;
+            std::int64_t attempt;
+        };
+        std::vector<Held> held;
+        {
+            auto p = c.Prepare(
+                "SELECT account_id, attempt FROM arena_players WHERE match_id = ?1 AND state = 'held' "
+                "AND (?2 = 0 OR account_id = ?2) ORDER BY account_id");
+            p.Bind(1, match).Bind(2, account);
+            while (p.Step()) held.push_back({p.Int(0), p.Int(1)});
+        }
+        std::vector<ArenaBalance> back;
+        for (const Held& h : held) {
+            auto after = Apply(h.account, Currency::Gem, stake, reason::kArenaRefund, "arena refund " + std::string(match),
+                               ArenaRefundRef(match, h.account, h.attempt));
+            if (!after) return after.error();
+            c.Prepare("UPDATE arena_players SET state = 'refunded' WHERE match_id = ?1 AND account_id = ?2")
+                .Bind(1, match)
+                .Bind(2, h.account)
+                .Run();
+            back.push_back({h.account, *after});
+        }
+        auto left = c.Prepare("SELECT 1 FROM arena_players WHERE match_id = ?1 AND state = 'held'");
+        left.Bind(1, match);
+        if (!left.Step())
+            c.Prepare("UPDATE arena_matches SET phase = 'refunded', closed_at = ?2 WHERE id = ?1").Bind(1, match).Bind(2, Now()).Run();
+        tx.Commit();
+        return back;
+    });
+}
+
+StoreStatus SqliteStorage::SqlSetArenaPhase(std::string_view match, std::string_view phase) {
+    return Locked("arena phase", [&]() -> StoreStatus {
+        auto& c = db_->conn;
+        c.Prepare("UPDATE arena_matches SET phase = ?2 WHERE id = ?1 AND closed_at IS NULL").Bind(1, match).Bind(2, phase).Run();
+        if (c.Changes() == 0) return StoreError::NotFound;
+        return Done{};
+    });
+}
+
 StoreResult<std::vector<std::int64_t>> SqliteStorage::SqlSettleArena(std::string_view match,
                                                                     std::span<const ArenaCredit> credits) {
     return Locked("arena settlement", [&]() -> StoreResult<std::vector<std::int64_t>> {
         sqlite::Transaction tx(db_->conn);
+        auto& c = db_->conn;
+        {
+            auto m = c.Prepare("SELECT closed_at IS NOT NULL FROM arena_matches WHERE id = ?1");
+            m.Bind(1, match);
+            if (!m.Step()) return StoreError::NotFound;
+            if (m.Int(0) != 0) return StoreError::AlreadyDone;
+        }
         std::vector<std::int64_t> after;
         for (const ArenaCredit& credit : credits) {
+            auto seat = c.Prepare("SELECT 1 FROM arena_players WHERE match_id = ?1 AND account_id = ?2 AND state = 'held'");
+            seat.Bind(1, match).Bind(2, credit.account);
+            if (!seat.Step()) return StoreError::NotFound;
             auto result = Apply(credit.account, Currency::Gem, credit.prize, reason::kArenaPrize, match, credit.ref);
             if (!result) return result.error();
+            c.Prepare("UPDATE arena_players SET state = 'settled', prize = ?3 WHERE match_id = ?1 AND account_id = ?2")
+                .Bind(1, match)
+                .Bind(2, credit.account)
+                .Bind(3, credit.prize)
+                .Run();
             after.push_back(*result);
         }
+        auto left = c.Prepare("SELECT 1 FROM arena_players WHERE match_id = ?1 AND state = 'held'");
+        left.Bind(1, match);
+        if (left.Step()) return StoreError::NotReady;  // a player left out: nothing is settled
+        c.Prepare("UPDATE arena_matches SET phase = 'settled', closed_at = ?2 WHERE id = ?1").Bind(1, match).Bind(2, Now()).Run();
         tx.Commit();
         return after;
+    });
+}
+
+StoreResult<std::vector<SqlStorage::OpenArena>> SqliteStorage::SqlOpenArenas() {
+    return Locked("open arenas", [&]() -> StoreResult<std::vector<OpenArena>> {
+        auto row = db_->conn.Prepare("SELECT id, server FROM arena_matches WHERE closed_at IS NULL ORDER BY opened_at, id");
+        std::vector<OpenArena> open;
+        while (row.Step()) open.push_back({row.Text(0), row.Text(1)});
+        return open;
+    });
+}
+
+StoreResult<std::vector<ArenaMatchRecord>> SqliteStorage::SqlArenaMatches(bool open, std::int64_t limit) {
+    return Locked("arena list", [&]() -> StoreResult<std::vector<ArenaMatchRecord>> {
+        auto& c = db_->conn;
+        auto row = c.Prepare(open ? "SELECT id, server, stake, phase, opened_at, COALESCE(closed_at, 0) FROM arena_matches "
+                                    "WHERE closed_at IS NULL ORDER BY opened_at, id LIMIT ?1"
+                                  : "SELECT id, server, stake, phase, opened_at, closed_at FROM arena_matches "
+                                    "WHERE closed_at IS NOT NULL ORDER BY closed_at DESC, id LIMIT ?1");
+        row.Bind(1, limit);
+        std::vector<ArenaMatchRecord> out;
+        while (row.Step()) {
+            ArenaMatchRecord m;
+            m.id = row.Text(0);
+            m.server = row.Text(1);
+            m.stake = row.Int(2);
+            m.phase = ArenaPhaseFrom(row.Text(3)).value_or(ArenaPhase::Find);
+            m.openedAt = row.Int(4);
+            m.closedAt = row.Int(5);
+            out.push_back(std::move(m));
+        }
+        for (ArenaMatchRecord& m : out) {
+            auto p = c.Prepare(
+                "SELECT p.account_id, a.user_name, p.state, p.prize FROM arena_players p JOIN accounts a ON a.id = p.account_id "
+                "WHERE p.match_id = ?1 ORDER BY p.account_id");
+            p.Bind(1, m.id);
+            while (p.Step()) m.players.push_back({p.Int(0), p.Text(1), p.Text(2), p.Int(3)});
+        }
+        return out;
     });
 }
 

@@ -24,6 +24,17 @@ std::string_view ErrorText(StoreError error) {
     return "unknown storage error";
 }
 
+std::string_view ArenaPhaseName(ArenaPhase phase) {
+    switch (phase) {
+        case ArenaPhase::Find: return "find";
+        case ArenaPhase::Prepare: return "prepare";
+        case ArenaPhase::Run: return "run";
+        case ArenaPhase::Settled: return "settled";
+        case ArenaPhase::Refunded: return "refunded";
+    }
+    return "unknown";
+}
+
 }  // namespace finshot::server
 
 namespace finshot::server {

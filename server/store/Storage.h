@@ -150,6 +150,41 @@ struct ArenaPayout {
     std::int64_t prize = 0;         // 0 for a player who won nothing
 };
 
+// A player's stake held for an arena match. The first hold writes the match record (its id,
+// the server that runs it, the stake) in the same transaction.
+struct ArenaHold {
+    std::string_view match;
+    std::string_view server;        // the cluster node id of the server running the match
+    std::int64_t stake = 0;
+    AccountId account = 0;
+};
+
+struct ArenaBalance {
+    AccountId account = 0;
+    std::int64_t gem = 0;           // after the change
+};
+
+// Where a match is. Find, Prepare and Run are open; Settled and Refunded are closed for good.
+enum class ArenaPhase { Find, Prepare, Run, Settled, Refunded };
+std::string_view ArenaPhaseName(ArenaPhase phase);
+
+struct ArenaSeatRecord {
+    AccountId account = 0;
+    std::string userName;
+    std::string state;              // "held", "refunded" or "settled"
+    std::int64_t prize = 0;         // when settled (0 for a loser)
+};
+
+struct ArenaMatchRecord {
+    std::string id;
+    std::string server;
+    std::int64_t stake = 0;
+    ArenaPhase phase = ArenaPhase::Find;
+    std::int64_t openedAt = 0;      // unix seconds
+    std::int64_t closedAt = 0;      // 0 while open
+    std::vector<ArenaSeatRecord> players;
+};
+
 struct Mail {
     std::int64_t id = 0;            // "mailid" (sent as decimal text)
     std::string title;
@@ -319,12 +354,30 @@ public:
     virtual StoreResult<std::vector<LedgerRow>> Ledger(AccountId id, std::size_t limit) = 0;
     // Accounts whose balances differ from the sum of their ledger rows (should be none).
     virtual StoreResult<std::vector<AccountId>> AuditLedger() = 0;
+    // Arena money. Every stake held for a match is closed exactly once: given back, or
+    // settled with the match. Holds the stake ("arena_hold") and records the player in the
+    // match, creating the match record with the first hold, all in one transaction.
+    // AlreadyDone when the match is closed or the account already holds a stake in it.
+    virtual StoreResult<std::int64_t> HoldArenaStake(const ArenaHold& hold) = 0;
+    // Gives back the held stakes of the match ("arena_refund"): only `account`'s, or every
+    // one with 0. The match closes as Refunded once no stake is held in it any more. Returns
+    // the balances of those given back (none when nothing was held).
+    virtual StoreResult<std::vector<ArenaBalance>> RefundArena(std::string_view match, AccountId account) = 0;
+    // Records an open match's phase (Find, Prepare or Run); NotFound for no open match.
+    virtual StoreStatus SetArenaPhase(std::string_view match, ArenaPhase phase) = 0;
     // Settles one arena match in one transaction: every prize above 0 is credited
-    // ("arena_prize", ref "<match>/<account>"), all or none. The stakes were held on the
-    // ledger when the players queued. A match settled before is AlreadyDone. Returns the gem
+    // ("arena_prize", ref "<match>/<account>"), every player's hold is closed as settled
+    // (losers too, with no ledger row), and the match closes, all or none. Every player
+    // holding a stake must be in `payouts` (NotReady otherwise); a payout for an account
+    // without a held stake is NotFound; a closed match is AlreadyDone. Returns the gem
     // balances after, in the order given.
     virtual StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match,
                                                                std::span<const ArenaPayout> payouts) = 0;
+    // Refunds every open match whose server is not in `liveServers` (the matches of a
+    // server that stopped, crashed or left the cluster). Returns how many were closed.
+    virtual StoreResult<std::int32_t> RefundOrphanedArenas(std::span<const std::string> liveServers) = 0;
+    // Open matches (oldest first) or closed ones (newest first), with their players.
+    virtual StoreResult<std::vector<ArenaMatchRecord>> ArenaMatches(bool open, std::size_t limit) = 0;
 
     // Mailbox, newest first.
     virtual StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The operator's gift codes: added, listed with their dates, removed once.
+# The operator's gift codes: added, listed with their dates, removed once; the arena matches listed.
 set -uo pipefail
 finshot=$1
 dir=$(mktemp -d)
@@ -20,4 +20,8 @@ err=$("$finshot" admin giftcode add Huge --gems 100000000000000 "${db[@]}" 2>&1 
 grep -q '2147483647' <<<"$err" || { echo "huge code: no range in the refusal: $err"; fail=1; }
 "$finshot" admin giftcode list "${db[@]}" | grep -q Huge && { echo "huge code listed"; fail=1; }
 "$finshot" admin ticker "hello" "${db[@]}" >/dev/null || { echo "ticker on SQLite failed"; fail=1; }
+out=$("$finshot" admin arena "${db[@]}") || { echo "arena list failed"; fail=1; }
+grep -q "open arena matches in .*: 0" <<<"$out" || { echo "arena list: $out"; fail=1; }
+out=$("$finshot" admin arena --closed --limit 5 "${db[@]}") || { echo "closed arena list failed"; fail=1; }
+grep -q "closed arena matches in .*: 0" <<<"$out" || { echo "closed arena list: $out"; fail=1; }
 exit $fail

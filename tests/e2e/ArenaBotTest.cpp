@@ -14,7 +14,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace finshot::e2e {
@@ -55,10 +58,10 @@ protected:
         server.reset();
         std::filesystem::remove_all(dir);
     }
-    void Serve(int findSeconds) {
+    void Serve(int findSeconds, int runSeconds = 6) {
         ::setenv("FINSHOT_ARENA_FIND_SECONDS", std::to_string(findSeconds).c_str(), 1);
         ::setenv("FINSHOT_ARENA_PREPARE_SECONDS", "2", 1);
-        ::setenv("FINSHOT_ARENA_RUN_SECONDS", "6", 1);
+        ::setenv("FINSHOT_ARENA_RUN_SECONDS", std::to_string(runSeconds).c_str(), 1);
         ::setenv("FINSHOT_ARENA_INVITE", "0", 1);
         server = std::make_unique<Process>(FINSHOT_CLI, std::vector<std::string>{"serve", "--http-port", "0", "--game-port", "0",
                                                                                  "--ws-port", "0", "--db", (dir / "server.db").string()},
@@ -73,6 +76,28 @@ protected:
             if (line->rfind("ready", 0) == 0) break;
         }
         ASSERT_FALSE(httpPort.empty() || gamePort.empty());
+    }
+    std::string Sql(const std::string& sql) {
+        server::sqlite::Connection c((dir / "server.db").string(), 5000);
+        auto row = c.Prepare(sql.c_str());
+        return row.Step() ? row.Text(0) : "";
+    }
+    // Every arena hold closed once: by its refund, or settled with a match that finished;
+    // and every balance the sum of its ledger.
+    void CheckEveryHoldClosedOnce() {
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL"), "0");
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM arena_players WHERE state = 'held'"), "0");
+        // A refunded hold has one refund row; a settled one none.
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM arena_players p JOIN ledger l ON l.ref LIKE p.match_id || '/' || p.account_id || '/hold%/refund' "
+                      "WHERE p.state = 'settled'"),
+                  "0");
+        const auto count = [&](const std::string& sql) { return std::stoll(Sql(sql)); };
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ledger WHERE reason = 'arena_hold'"),
+                  count("SELECT COUNT(*) FROM ledger WHERE reason = 'arena_refund'") +
+                      count("SELECT COUNT(*) FROM arena_players WHERE state = 'settled'"));
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM accounts a WHERE a.gem != "
+                      "COALESCE((SELECT SUM(delta) FROM ledger WHERE account_id = a.id AND currency = 'gem'), 0)"),
+                  "0");
     }
     std::vector<std::string> Args(const std::string& script, const std::string& device) {
         return {"bot", "--host", "127.0.0.1", "--http-port", httpPort, "--game-port", gamePort, "--device-id", device,
@@ -197,6 +222,85 @@ TEST_F(ArenaBots, ABotKilledInTheMatchStopsNothingAndItsStakeIsSettled) {
     const std::int64_t prizes = s.prize + x.prize + y.prize;
     EXPECT_GT(prizes, 0);
     EXPECT_LE(prizes, 5000 * 285 / 100);
+}
+
+// The server killed (or stopped) while four bots queue and play: after a restart every
+// stake is back or settled with its match, once.
+TEST_F(ArenaBots, StakesSurviveTheServerKilledOrStoppedInEveryPhase) {
+    struct Round {
+        const char* phase;  // as the match record has it
+        int signal;
+    };
+    for (const Round round : {Round{"find", SIGKILL}, Round{"prepare", SIGKILL}, Round{"run", SIGKILL}, Round{"find", SIGTERM},
+                              Round{"prepare", SIGTERM}, Round{"run", SIGTERM}}) {
+        SCOPED_TRACE(std::string(round.phase) + (round.signal == SIGKILL ? " killed" : " stopped"));
+        // Two bots wait in a group that never fills; four fill one that plays.
+        const bool find = std::string(round.phase) == "find";
+        Serve(find ? 600 : 60, 600);
+        std::vector<std::unique_ptr<Process>> bots;
+        for (int i = 0; i < (find ? 2 : 4); ++i) {
+            const std::string device = std::string("crash-") + round.phase + "-" + std::to_string(round.signal) + "-" + std::to_string(i);
+            bots.push_back(std::make_unique<Process>(FINSHOT_CLI, Args("arena", device), (dir / ("bot-" + device + ".err")).string()));
+        }
+        const std::string held = find ? "2" : "4";
+        bool reached = false;
+        for (int i = 0; i < 6000 && !reached; ++i) {
+            reached = Sql(std::string("SELECT COUNT(*) FROM arena_matches m JOIN arena_players p ON p.match_id = m.id "
+                                      "WHERE m.closed_at IS NULL AND p.state = 'held' AND m.phase = '") +
+                          round.phase + "'") == held;
+            if (!reached) std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(reached) << "no match reached " << round.phase;
+        server->Signal(round.signal);
+        server->Wait(30s);
+        for (auto& bot : bots) bot->Signal(SIGKILL);
+        if (round.signal == SIGTERM) CheckEveryHoldClosedOnce();  // before any restart
+        server.reset();
+        Serve(60);
+        bool closed = false;
+        for (int i = 0; i < 1000 && !closed; ++i) {
+            closed = Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL") == "0";
+            if (!closed) std::this_thread::sleep_for(10ms);
+        }
+        CheckEveryHoldClosedOnce();
+        server.reset();
+    }
+}
+
+// kill -9 at random moments while four bots queue, play and settle; FINSHOT_CRASH_ROUNDS
+// sets how many rounds (3 by default).
+TEST_F(ArenaBots, StakesSurviveTheServerKilledAtRandomMoments) {
+    const char* env = std::getenv("FINSHOT_CRASH_ROUNDS");
+    const int rounds = env ? std::max(1, std::atoi(env)) : 3;
+    std::mt19937 rng(std::random_device{}());
+    std::int64_t refunded = 0, settled = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Serve(3, 3);
+        std::vector<std::unique_ptr<Process>> bots;
+        for (int i = 0; i < 4; ++i) {
+            const std::string device = "random-" + std::to_string(round) + "-" + std::to_string(i);
+            bots.push_back(std::make_unique<Process>(FINSHOT_CLI, Args("arena", device), (dir / ("bot-" + device + ".err")).string()));
+        }
+        // Anywhere from signing in to well after a settlement.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 9000)(rng)));
+        server->Signal(SIGKILL);
+        server->Wait(30s);
+        for (auto& bot : bots) bot->Signal(SIGKILL);
+        server.reset();
+        Serve(60);
+        bool closed = false;
+        for (int i = 0; i < 1000 && !closed; ++i) {
+            closed = Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL") == "0";
+            if (!closed) std::this_thread::sleep_for(10ms);
+        }
+        CheckEveryHoldClosedOnce();
+        server.reset();
+    }
+    refunded = std::stoll(Sql("SELECT COUNT(*) FROM arena_players WHERE state = 'refunded'"));
+    settled = std::stoll(Sql("SELECT COUNT(*) FROM arena_players WHERE state = 'settled'"));
+    std::printf("%d kill -9 rounds: %lld stakes refunded, %lld settled, none held\n", rounds, static_cast<long long>(refunded),
+                static_cast<long long>(settled));
 }
 
 }  // namespace

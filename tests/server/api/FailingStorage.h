@@ -132,6 +132,26 @@ public:
         if (Fails("AuditLedger")) return StoreError::Database;
         return inner_.AuditLedger();
     }
+    StoreResult<std::int64_t> HoldArenaStake(const finshot::server::ArenaHold& hold) override {
+        if (Fails("HoldArenaStake")) return StoreError::Database;
+        return inner_.HoldArenaStake(hold);
+    }
+    StoreResult<std::vector<finshot::server::ArenaBalance>> RefundArena(std::string_view match, finshot::server::AccountId account) override {
+        if (Fails("RefundArena")) return StoreError::Database;
+        return inner_.RefundArena(match, account);
+    }
+    StoreStatus SetArenaPhase(std::string_view match, finshot::server::ArenaPhase phase) override {
+        if (Fails("SetArenaPhase")) return StoreError::Database;
+        return inner_.SetArenaPhase(match, phase);
+    }
+    StoreResult<std::int32_t> RefundOrphanedArenas(std::span<const std::string> live) override {
+        if (Fails("RefundOrphanedArenas")) return StoreError::Database;
+        return inner_.RefundOrphanedArenas(live);
+    }
+    StoreResult<std::vector<finshot::server::ArenaMatchRecord>> ArenaMatches(bool open, std::size_t limit) override {
+        if (Fails("ArenaMatches")) return StoreError::Database;
+        return inner_.ArenaMatches(open, limit);
+    }
     StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const finshot::server::ArenaPayout> payouts) override {
         if (Fails("SettleArena")) return StoreError::Database;
         return inner_.SettleArena(match, payouts);

@@ -91,6 +91,11 @@ public:
     StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view, std::span<const ArenaPayout>) override {
         return StoreError::Database;
     }
+    StoreResult<std::int64_t> HoldArenaStake(const ArenaHold&) override { return StoreError::Database; }
+    StoreResult<std::vector<ArenaBalance>> RefundArena(std::string_view, AccountId) override { return StoreError::Database; }
+    StoreStatus SetArenaPhase(std::string_view, ArenaPhase) override { return StoreError::Database; }
+    StoreResult<std::int32_t> RefundOrphanedArenas(std::span<const std::string>) override { return 0; }
+    StoreResult<std::vector<ArenaMatchRecord>> ArenaMatches(bool, std::size_t) override { return StoreError::Database; }
     StoreResult<std::int64_t> SendMail(AccountId, std::string_view, std::string_view) override { return StoreError::Database; }
     StoreResult<std::vector<Mail>> ListMail(AccountId) override { return StoreError::Database; }
     StoreStatus ReadMail(AccountId, std::int64_t) override { return StoreError::Database; }

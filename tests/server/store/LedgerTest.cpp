@@ -181,25 +181,97 @@ TEST_P(LedgerTest, ArenaSettlementIsOneChangeForTheWholeMatch) {
     auto b = store.Register("arena2", "abcdef");
     ASSERT_TRUE(a && b);
     // Both stakes held, then a's prize credited and b's nothing.
-    ASSERT_EQ(*store.ChangeBalance(a->id, {Currency::Gem, -100, reason::kArenaHold, "arena 1", "m1/hold/a"}), 400);
-    ASSERT_EQ(*store.ChangeBalance(b->id, {Currency::Gem, -100, reason::kArenaHold, "arena 1", "m1/hold/b"}), 400);
+    ASSERT_EQ(*store.HoldArenaStake({"m1", "node-a", 100, a->id}), 400);
+    ASSERT_EQ(*store.HoldArenaStake({"m1", "node-a", 100, b->id}), 400);
+    EXPECT_EQ(store.HoldArenaStake({"m1", "node-a", 100, a->id}).error(), StoreError::AlreadyDone);  // once per player
+
+    // Every holder must be paid or not: leaving one out settles nothing.
+    const std::vector<ArenaPayout> partial{{a->id, 190}};
+    EXPECT_EQ(store.SettleArena("m1", partial).error(), StoreError::NotReady);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 400);
+
     const std::vector<ArenaPayout> payouts{{a->id, 190}, {b->id, 0}};
     auto after = store.SettleArena("m1", payouts);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, (std::vector<std::int64_t>{590, 400}));
     EXPECT_EQ(store.Ledger(a->id, 1)->front().reason, "arena_prize");
-    EXPECT_EQ(store.Ledger(b->id, 1)->front().reason, "arena_hold");  // nothing recorded for no prize
+    EXPECT_EQ(store.Ledger(b->id, 1)->front().reason, "arena_hold");  // no zero row ...
+    auto closed = store.ArenaMatches(false, 10);
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(closed->size(), 1u);
+    EXPECT_EQ(closed->front().phase, ArenaPhase::Settled);
+    ASSERT_EQ(closed->front().players.size(), 2u);
+    for (const ArenaSeatRecord& p : closed->front().players) EXPECT_EQ(p.state, "settled");  // ... the record closes it
 
-    // Settled once only.
+    // Settled once only, and a settled match is never refunded or joined.
     EXPECT_EQ(store.SettleArena("m1", payouts).error(), StoreError::AlreadyDone);
+    EXPECT_TRUE(store.RefundArena("m1", 0)->empty());
+    EXPECT_EQ(store.HoldArenaStake({"m1", "node-a", 100, a->id}).error(), StoreError::AlreadyDone);
     EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 590);
 
-    // One unknown player: nobody is paid.
-    const std::vector<ArenaPayout> broken{{a->id, 95}, {9999, 95}};
-    EXPECT_EQ(store.SettleArena("m2", broken).error(), StoreError::NotFound);
-    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 590);
+    // A payout to someone who holds nothing in the match, an unknown match, a negative prize:
+    // nobody is paid.
+    ASSERT_TRUE(store.HoldArenaStake({"m2", "node-a", 100, a->id}));
+    const std::vector<ArenaPayout> stranger{{a->id, 95}, {b->id, 95}};
+    EXPECT_EQ(store.SettleArena("m2", stranger).error(), StoreError::NotFound);
+    EXPECT_EQ(store.SettleArena("m9", payouts).error(), StoreError::NotFound);
     const std::vector<ArenaPayout> negative{{a->id, -5}};
-    EXPECT_EQ(store.SettleArena("m3", negative).error(), StoreError::InvalidAmount);
+    EXPECT_EQ(store.SettleArena("m2", negative).error(), StoreError::InvalidAmount);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 490);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_P(LedgerTest, ArenaHoldsAreGivenBackOnceAndTheMatchClosesWithTheLast) {
+    auto& store = Open();
+    auto a = store.Register("arena3", "abcdef");
+    auto b = store.Register("arena4", "abcdef");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(store.HoldArenaStake({"q1", "node-a", 600, a->id}).error(), StoreError::InsufficientBalance);
+    EXPECT_TRUE(store.ArenaMatches(true, 10)->empty());  // a refused first hold leaves no record
+    ASSERT_TRUE(store.HoldArenaStake({"q1", "node-a", 100, a->id}));
+    ASSERT_TRUE(store.HoldArenaStake({"q1", "node-a", 100, b->id}));
+    ASSERT_TRUE(store.SetArenaPhase("q1", ArenaPhase::Prepare));
+
+    // One leaves the queue, comes back, leaves again: each hold is given back once.
+    auto back = store.RefundArena("q1", a->id);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ(back->front().gem, 500);
+    EXPECT_TRUE(store.RefundArena("q1", a->id)->empty());
+    ASSERT_EQ(*store.HoldArenaStake({"q1", "node-a", 100, a->id}), 400);
+    EXPECT_EQ(store.RefundArena("q1", a->id)->size(), 1u);
+    auto open = store.ArenaMatches(true, 10);
+    ASSERT_EQ(open->size(), 1u);  // b still holds
+    EXPECT_EQ(open->front().phase, ArenaPhase::Prepare);
+    EXPECT_EQ(open->front().server, "node-a");
+    EXPECT_EQ(open->front().stake, 100);
+
+    EXPECT_EQ(store.RefundArena("q1", 0)->size(), 1u);
+    EXPECT_TRUE(store.ArenaMatches(true, 10)->empty());
+    EXPECT_EQ(store.ArenaMatches(false, 10)->front().phase, ArenaPhase::Refunded);
+    EXPECT_EQ(store.SetArenaPhase("q1", ArenaPhase::Run).error(), StoreError::NotFound);
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 500);
+    EXPECT_EQ(*store.Balance(b->id, Currency::Gem), 500);
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+TEST_P(LedgerTest, MatchesOfServersGoneAreRefundedAndTheLiveOnesKept) {
+    auto& store = Open();
+    auto a = store.Register("arena5", "abcdef");
+    auto b = store.Register("arena6", "abcdef");
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(store.HoldArenaStake({"gone1", "node-old", 100, a->id}));
+    ASSERT_TRUE(store.HoldArenaStake({"gone1", "node-old", 100, b->id}));
+    ASSERT_TRUE(store.SetArenaPhase("gone1", ArenaPhase::Run));
+    ASSERT_TRUE(store.HoldArenaStake({"live1", "node-live", 100, a->id}));
+    const std::vector<std::string> live{"node-live"};
+    EXPECT_EQ(*store.RefundOrphanedArenas(live), 1);
+    EXPECT_EQ(*store.RefundOrphanedArenas(live), 0);  // once only
+    auto open = store.ArenaMatches(true, 10);
+    ASSERT_EQ(open->size(), 1u);
+    EXPECT_EQ(open->front().id, "live1");
+    EXPECT_EQ(*store.Balance(a->id, Currency::Gem), 400);
+    EXPECT_EQ(*store.Balance(b->id, Currency::Gem), 500);
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
