@@ -17,6 +17,8 @@ struct ShopOptions {
     std::int32_t adDailyCap = 5;       // rewarded views paid per account and server day
     std::int64_t adMinViewSeconds = 3; // a reward claimed sooner after its token is not believed
     std::int64_t adTokenSeconds = 1800;  // a token older than this is refused
+    // What another player's user name pays as an invitation code, once per account.
+    std::int64_t invitationGems = 2000;
 };
 
 }  // namespace finshot::server

@@ -113,6 +113,7 @@ inline constexpr std::string_view kMission = "mission";
 inline constexpr std::string_view kCheckIn = "checkin";
 inline constexpr std::string_view kPurchase = "purchase";
 inline constexpr std::string_view kGiftCode = "giftcode";
+inline constexpr std::string_view kInvitation = "invitation";
 inline constexpr std::string_view kAdReward = "ad_reward";
 inline constexpr std::string_view kMail = "mail";
 inline constexpr std::string_view kExchange = "exchange";

@@ -209,3 +209,38 @@ TEST(RewardCommands, LeavingWhenInNoRoomOrQueueIsAnswered) {
     ASSERT_TRUE(out);
     EXPECT_EQ(out->GetInt("message_code"), 1);
 }
+
+// Another player's user name is an invitation code: it pays the advertised gems once per
+// account, never for the player's own name, and a code that is neither says so.
+TEST(RewardCommands, AnInvitationCodePaysOncePerAccountAndNeverForTheOwnName) {
+    RewardServer s;
+    Player inviter, friend1;
+    const Account host = s.SignIn(inviter, "device-invite-host");
+    const Account guest = s.SignIn(friend1, "device-invite-guest");
+    auto redeem = [](Player& p, const std::string& code) {
+        Object o;
+        o.PutUtfString("username", "whoever").PutUtfString("code", code).PutUtfString("client", "android");
+        EXPECT_TRUE(p.Send("giftcode", o));
+        return p.WaitCommand("res_giftcode");
+    };
+    const auto paid = redeem(friend1, host.userName);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->GetInt("message_code"), 1) << paid->GetUtfString("message");
+    EXPECT_EQ(paid->GetInt("gem"), 2000);
+    EXPECT_EQ(*s.storage->Balance(guest.id, Currency::Gem), guest.gem + 2000);
+
+    const auto again = redeem(friend1, host.userName);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetInt("message_code"), 0);
+    EXPECT_EQ(again->GetUtfString("message"), "You have already used an invitation code.");
+    const auto own = redeem(inviter, host.userName);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->GetInt("message_code"), 0);
+    EXPECT_NE(own->GetUtfString("message").find("own user name"), std::string::npos);
+    const auto none = redeem(inviter, "nosuchplayer99");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->GetUtfString("message"), "This code does not exist.");
+    EXPECT_EQ(*s.storage->Balance(host.id, Currency::Gem), host.gem);
+    EXPECT_EQ(*s.storage->Balance(guest.id, Currency::Gem), guest.gem + 2000);
+    EXPECT_TRUE(s.storage->AuditLedger()->empty());
+}
