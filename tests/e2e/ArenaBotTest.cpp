@@ -84,6 +84,19 @@ protected:
     }
     // Every arena hold closed once: by its refund, or settled with a match that finished;
     // and every balance the sum of its ledger.
+    // The server started again on the same database: once it has closed every match left
+    // open, every hold is closed exactly once.
+    void RestartAndCheckEveryHoldClosedOnce() {
+        server.reset();
+        Serve(60);
+        bool closed = false;
+        for (int i = 0; i < 1000 && !closed; ++i) {
+            closed = Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL") == "0";
+            if (!closed) std::this_thread::sleep_for(10ms);
+        }
+        CheckEveryHoldClosedOnce();
+        server.reset();
+    }
     void CheckEveryHoldClosedOnce() {
         EXPECT_EQ(Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL"), "0");
         EXPECT_EQ(Sql("SELECT COUNT(*) FROM arena_players WHERE state = 'held'"), "0");
@@ -255,15 +268,7 @@ TEST_F(ArenaBots, StakesSurviveTheServerKilledOrStoppedInEveryPhase) {
         server->Wait(30s);
         for (auto& bot : bots) bot->Signal(SIGKILL);
         if (round.signal == SIGTERM) CheckEveryHoldClosedOnce();  // before any restart
-        server.reset();
-        Serve(60);
-        bool closed = false;
-        for (int i = 0; i < 1000 && !closed; ++i) {
-            closed = Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL") == "0";
-            if (!closed) std::this_thread::sleep_for(10ms);
-        }
-        CheckEveryHoldClosedOnce();
-        server.reset();
+        RestartAndCheckEveryHoldClosedOnce();
     }
 }
 
@@ -287,15 +292,7 @@ TEST_F(ArenaBots, StakesSurviveTheServerKilledAtRandomMoments) {
         server->Signal(SIGKILL);
         server->Wait(30s);
         for (auto& bot : bots) bot->Signal(SIGKILL);
-        server.reset();
-        Serve(60);
-        bool closed = false;
-        for (int i = 0; i < 1000 && !closed; ++i) {
-            closed = Sql("SELECT COUNT(*) FROM arena_matches WHERE closed_at IS NULL") == "0";
-            if (!closed) std::this_thread::sleep_for(10ms);
-        }
-        CheckEveryHoldClosedOnce();
-        server.reset();
+        RestartAndCheckEveryHoldClosedOnce();
     }
     refunded = std::stoll(Sql("SELECT COUNT(*) FROM arena_players WHERE state = 'refunded'"));
     settled = std::stoll(Sql("SELECT COUNT(*) FROM arena_players WHERE state = 'settled'"));
