@@ -318,7 +318,12 @@ void ArenaPlay::ToLobby(std::int32_t userId) {
 void ArenaPlay::Out(Session& s) {
     Match* m = MatchOf(s.userId);
     if (!m) {
-        log::Info("game: {}: \"user_out_room\" outside an arena ignored", s.Who());
+        // Nothing to leave (the match ended meanwhile): still answered, so the client's
+        // overlay comes down.
+        log::Info("game: {}: \"user_out_room\" with no arena match to leave", s.Who());
+        Object ok;
+        ok.PutInt("message_code", 1);
+        core_.SendCommand(s, "res_user_out_room", ok);
         return;
     }
     // Leaving always works; it spends from the same budget, so queue-and-leave cycles are
