@@ -31,6 +31,7 @@ constexpr StepLine kSteps[] = {
     {"enterroom coin|gem VALUE [SECONDS]", "once the lobby's room button can be pressed, ask for a room of that entry value"},
     {"enterroom arena STAKE [SECONDS]", "open the arena page, pick the tab of that stake and join its queue"},
     {"pickfish [SECONDS]", "once the room asks for a skill's target, tap the fish nearest the middle"},
+    {"waitseated PLAYERS [SECONDS]", "until the room has PLAYERS players seated, the own one included"},
     {"claim ID|last", "ask the server to pay mission ID (last: the one claimed, else completed, last), skipping the button's checks"},
     {"forgemission ID", "a forged client: upload mission ID as finished, then claim it"},
     {"checkin", "send the daily check-in, whether or not its button may be pressed"},

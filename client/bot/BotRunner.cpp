@@ -60,6 +60,7 @@ const char* VerbOf(BotStep::Kind kind) {
         case BotStep::Kind::ForgeMission: return "forgemission";
         case BotStep::Kind::CheckIn: return "checkin";
         case BotStep::Kind::PickFish: return "pickfish";
+        case BotStep::Kind::WaitSeated: return "waitseated";
     }
     return "?";
 }
@@ -154,6 +155,12 @@ bool BotRunner::RunStep(const BotStep& step) {
             else
                 UIMenu::Instance->PlayGem(step.value);
             return true;
+        }
+        case BotStep::Kind::WaitSeated: {
+            const ShootingScene* scene = Game::Shooting.Get();
+            const std::size_t seated = scene ? scene->Users.size() : 0;
+            return waitFor(seated >= static_cast<std::size_t>(step.value),
+                           std::to_string(step.value) + " players seated in the room (" + std::to_string(seated) + " so far)");
         }
         case BotStep::Kind::PickFish: {
             // Tapped until the room takes a pick: a fish may swim from under a tap that a

@@ -80,9 +80,10 @@ waitevent lobby 30
 // A coin room, every listed skill used once under automatic fire, the lock's target picked,
 // until every use has ended.
 std::string SkillsScript() {
-    return std::string(R"(# Device sign-in, a coin room of ${value} gems, ${seconds} s of fire, then each skill once, out again.
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems; once ${players} players sit there, ${seconds} s of fire, then each skill once, out again.
 )") + kQuickSignIn + R"(enterroom coin ${value:-100} 30
 waitevent room_entered 30
+waitseated ${players:-1} 60
 waitevent skill_list 30
 wait AutoFireButton
 press AutoFireButton
@@ -198,9 +199,10 @@ goal
 
 // A coin room, a quick phrase and an emoji to the room, then ${seconds} s of listening.
 std::string ChatScript() {
-    return std::string(R"(# Device sign-in, a coin room of ${value} gems, a phrase and an emoji sent, the room's lines heard.
+    return std::string(R"(# Device sign-in, a coin room of ${value} gems; once ${players} players sit there, a phrase and an emoji sent, the room's lines heard.
 )") + kQuickSignIn + R"(enterroom coin ${value:-100} 30
 waitevent room_entered 30
+waitseated ${players:-1} 60
 sleep 3
 )" + kChatSteps + R"(wait AutoFireButton
 press AutoFireButton
@@ -546,7 +548,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         {"watch", {Kind::Watch, 1}},         {"pressif", {Kind::PressIf, 1}},
         {"enterroom", {Kind::EnterRoom, 2}},  {"pickfish", {Kind::PickFish, 0}},
         {"claim", {Kind::Claim, 1}},          {"forgemission", {Kind::ForgeMission, 1}},
-        {"checkin", {Kind::CheckIn, 0}},
+        {"checkin", {Kind::CheckIn, 0}},      {"waitseated", {Kind::WaitSeated, 1}},
     };
     BotScript script{name, {}};
     std::istringstream in(text);
@@ -568,7 +570,7 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         const int given = static_cast<int>(tokens.size()) - 1;
         const bool isWait = kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent ||
                             kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf ||
-                            kind == Kind::PickFish;
+                            kind == Kind::PickFish || kind == Kind::WaitSeated;
         if (given < required || given > required + (isWait ? 1 : 0)) return fail("wrong number of arguments");
         for (auto& token : tokens) {
             std::string missing;
@@ -590,6 +592,10 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
             step.text = tokens[1];
             step.target = tokens[1] == "coin" ? "PlayCoin" : tokens[1] == "gem" ? "PlayGem" : "ARENA_OPEN";
             if (!ParseValue(tokens[2], step.value)) return fail("'" + tokens[2] + "' is not an entry value (a whole number above 0)");
+        }
+        if (kind == Kind::WaitSeated) {
+            if (!ParseValue(tokens[1], step.value)) return fail("'" + tokens[1] + "' is not a number of players (a whole number above 0)");
+            step.target.clear();
         }
         if (isWait) {
             step.seconds = kDefaultWaitSeconds;

@@ -10,11 +10,11 @@ namespace finshot::bot {
 
 struct BotStep {
     enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, PickFish,
-                      Claim, ForgeMission, CheckIn };
+                      Claim, ForgeMission, CheckIn, WaitSeated };
     Kind kind = Kind::Goal;
     std::string target;  // object name, text or event
     std::string text;    // what `type` types; the room kind of `enterroom`
-    int value = 0;       // the entry value of `enterroom`
+    int value = 0;       // the entry value of `enterroom`; the players of `waitseated`
     double seconds = 0;  // timeout of a wait, length of sleep and watch
     int line = 0;
 };

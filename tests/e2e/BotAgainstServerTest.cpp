@@ -550,9 +550,9 @@ protected:
 TEST_F(SkillsAgainstServer, EverySkillIsUsedSeenByTheRoomAndKeepsTheFishWhereTheServerHasThem) {
     BotRun skills, chatA, chatB;
     std::vector<std::thread> threads;
-    threads.emplace_back([&] { skills = Bot("skills", "device-skills", {"--value", "300", "--seconds", "5"}); });
-    threads.emplace_back([&] { chatA = Bot("chat", "device-chat-a", {"--value", "300", "--seconds", "18"}); });
-    threads.emplace_back([&] { chatB = Bot("chat", "device-chat-b", {"--value", "300", "--seconds", "18"}); });
+    threads.emplace_back([&] { skills = Bot("skills", "device-skills", {"--value", "300", "--seconds", "5", "--var", "players=3"}); });
+    threads.emplace_back([&] { chatA = Bot("chat", "device-chat-a", {"--value", "300", "--seconds", "18", "--var", "players=3"}); });
+    threads.emplace_back([&] { chatB = Bot("chat", "device-chat-b", {"--value", "300", "--seconds", "18", "--var", "players=3"}); });
     for (auto& t : threads) t.join();
     for (const BotRun* run : {&skills, &chatA, &chatB}) {
         ASSERT_EQ(run->exitCode, 0) << run->Dump();
@@ -648,6 +648,7 @@ waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin 400 30
 waitevent room_entered 30
+waitseated 2 60
 sleep 2
 wait ArrowButton
 press ArrowButton
@@ -668,7 +669,7 @@ goal
 )";
     const std::string script = ScriptFile("flood.txt", flood);
     BotRun flooder, listener;
-    std::thread t([&] { listener = Bot("chat", "device-listen", {"--value", "400", "--seconds", "12"}); });
+    std::thread t([&] { listener = Bot("chat", "device-listen", {"--value", "400", "--seconds", "12", "--var", "players=2"}); });
     flooder = Bot(script, "device-flood");
     t.join();
     ASSERT_EQ(flooder.exitCode, 0) << flooder.Dump();
