@@ -3,6 +3,7 @@
 #include "client/account/UserManagerOperations.h"
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
+#include "client/core/Texts.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
 #include "platform/log/Log.h"
@@ -19,6 +20,11 @@ void LoginButton::Awake() { UserManager::ConnectProfileLinks(); }
 void LoginButton::RemapReferences(const engine::CloneMap& map) {
     map.Remap(UsernameField);
     map.Remap(PasswordField);
+}
+
+std::string LoginButton::WaitMessage(int seconds) {
+    const std::string when = seconds < 120 ? Tr("{} seconds", seconds) : Tr("{} minutes", (seconds + 59) / 60);
+    return Tr("Too many wrong passwords. Please wait {} before you try again.", when);
 }
 
 void LoginButton::OnClick() {
@@ -39,7 +45,8 @@ void LoginButton::OnClick() {
             if (!reply || !self) return;
             self->ServerResponse = *reply;
             if (reply->GetUtfString("code") == kWrongCredentials) {
-                if (Game::Events) Game::Events->OnLoginFail.Invoke(self->FailureMessage);
+                const int wait = reply->HasKey("wait_seconds") ? reply->GetInt("wait_seconds") : 0;
+                if (Game::Events) Game::Events->OnLoginFail.Invoke(wait > 0 ? WaitMessage(wait) : self->FailureMessage);
                 return;
             }
             UserManager::SET_INFO_LOGIN_REGISTER(*reply);

@@ -21,6 +21,8 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
     void OnClick();
+    // The refusal of a sign-in the server delays after wrong passwords.
+    static std::string WaitMessage(int seconds);
 };
 
 }  // namespace finshot

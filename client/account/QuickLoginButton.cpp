@@ -3,6 +3,7 @@
 #include "client/account/UserManagerOperations.h"
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
+#include "client/core/Texts.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
 
@@ -20,7 +21,7 @@ void QuickLoginButton::OnClick() {
             if (SFSManager::instance) SFSManager::instance->Login();
             if (Game::Events) Game::Events->OnLoginSuccess.Invoke();
         } else if (Game::Events) {
-            Game::Events->OnLoginFail.Invoke(reply->GetUtfString("message"));
+            Game::Events->OnLoginFail.Invoke(texts::FromServer(reply->GetUtfString("message")));
         }
     });
 }

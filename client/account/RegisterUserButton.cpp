@@ -1,6 +1,7 @@
 #include "client/account/RegisterUserButton.h"
 
 #include "client/account/UserManagerOperations.h"
+#include "client/core/Texts.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/owners/ICatalogueStore.h"
 #include "platform/log/Log.h"
@@ -52,7 +53,7 @@ void RegisterUserButton::OnClick() {
                 return;
             }
             auto message = row->second.find("message");
-            self->OnRegistrationFail.Invoke(message == row->second.end() ? std::string{} : message->second);
+            self->OnRegistrationFail.Invoke(message == row->second.end() ? std::string{} : texts::FromServer(message->second));
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/account/AccountOwners.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
@@ -126,7 +127,7 @@ void CommonLogin(const platform::typed::Object& obj) {
         if (reply->GetInt("message_code") == 1) {
             if (auto* inbox = IMailbox::Instance.Get()) inbox->GetMail(reply->GetArray("list"));
         } else {
-            ShowMessage(reply->GetUtfString("message"));
+            ShowMessage(texts::FromServer(reply->GetUtfString("message")));
         }
     });
     Post("BehindLogin", "getuserquest", [](const ResponseBody& body) {
@@ -145,7 +146,7 @@ void HandleGetCoinResponse(const ResponseBody& handler) {
     if (reply->GetInt("message_code") == 1)
         Session::Gem->SetValue(reply->GetInt("gem"));
     else
-        ShowMessage(reply->GetUtfString("message"));
+        ShowMessage(texts::FromServer(reply->GetUtfString("message")));
 }
 
 void ResetUser() {

@@ -4,6 +4,7 @@
 #include "client/core/Global.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/ICatalogueStore.h"
 #include "client/net/owners/ILobbyMenu.h"
@@ -108,7 +109,7 @@ void Arena::SwitchBet(std::int32_t bet) {
 
 void Arena::ResUserJoinArena(const platform::typed::Object& obj) {
     if (obj.GetInt("message_code") != 1) {
-        if (MessageBox::instance) MessageBox::instance->Show(obj.GetUtfString("message"));
+        if (MessageBox::instance) MessageBox::instance->Show(texts::FromServer(obj.GetUtfString("message")));
         return;
     }
     if (ILobbyMenu::Instance) ILobbyMenu::Instance->ARENA_OPEN_INVITE();

@@ -122,6 +122,7 @@ bool Choose(const std::string& code) {
 
 std::string Lookup(const char* english) { return Translate(nullptr, english); }
 std::string Lookup(const char* context, const char* english) { return Translate(context, english); }
+std::string FromServer(const std::string& english) { return english.empty() ? english : Translate("server", english.c_str()); }
 
 std::string Fill(const char* english, const std::string& translated, fmt::format_args args) {
     try {

@@ -37,6 +37,9 @@ bool Choose(const std::string& code);
 // The text for english (with an optional gettext context), or english itself.
 std::string Lookup(const char* english);
 std::string Lookup(const char* context, const char* english);
+// A text the server sent: its refusals and message templates come in English, so the
+// catalogue holds them under the context "server"; a text it lacks shows as sent.
+std::string FromServer(const std::string& english);
 // Fills a translated pattern; a pattern a translator broke falls back to the English one.
 std::string Fill(const char* english, const std::string& translated, fmt::format_args args);
 

@@ -158,12 +158,12 @@ void AdsManager::OnCommand(const std::string& cmd, const platform::typed::Object
         if (params.HasKey("message_code") && params.GetInt("message_code") == 1 && params.HasKey("token")) {
             if (!isTest) PlatformServices::Ads().ShowRewarded(params.GetUtfString("token"));
         } else if (MessageBox::instance && params.HasKey("message")) {
-            MessageBox::instance->Show(AdsTexts::messageTitle(), params.GetUtfString("message"));
+            MessageBox::instance->Show(AdsTexts::messageTitle(), texts::FromServer(params.GetUtfString("message")));
         }
     } else if (cmd == "res_add_gem") {
         if (params.HasKey("message_code") && params.GetInt("message_code") != 1 && MessageBox::instance &&
             params.HasKey("message"))
-            MessageBox::instance->Show(AdsTexts::messageTitle(), params.GetUtfString("message"));
+            MessageBox::instance->Show(AdsTexts::messageTitle(), texts::FromServer(params.GetUtfString("message")));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "client/lobby/ApiReply.h"
 
+#include "client/core/Texts.h"
 #include "client/net/Crypto.h"
 #include "client/ui/MessageBox.h"
 #include "platform/log/Log.h"
@@ -32,7 +33,7 @@ void PostApi(const std::string& endpoint, const std::vector<Network::ParameterPa
         if (reply.GetInt("message_code") == 1)
             onSuccess(reply);
         else
-            ShowMessage(reply.GetUtfString("message"));
+            ShowMessage(texts::FromServer(reply.GetUtfString("message")));
     });
 }
 

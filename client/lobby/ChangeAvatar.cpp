@@ -1,5 +1,6 @@
 #include "client/lobby/ChangeAvatar.h"
 
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/ApiReply.h"
 #include "client/net/NetworkManager.h"
@@ -74,7 +75,7 @@ void ChangeAvatar::PickAvatar(const std::string& name) {
 void ChangeAvatar::OnCommand(const platform::typed::Object& params) {
     if (Loading::instance) Loading::instance->Hide();
     if (params.GetInt("message_code") != 1) {
-        lobby::ShowMessage(params.GetUtfString("message"));
+        lobby::ShowMessage(texts::FromServer(params.GetUtfString("message")));
         return;
     }
     const std::string avatar = params.GetUtfString("avatar");

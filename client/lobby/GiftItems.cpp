@@ -3,6 +3,7 @@
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/FreeManager.h"
 #include "client/lobby/Gifts.h"
@@ -185,7 +186,7 @@ void ShowGiftPanelIfNotCheckedInOnLogin::OnLoginSuccess() {
                 return;
             }
             if (reply.GetInt("message_code") != 1) {
-                if (MessageBox::instance) MessageBox::instance->Show(reply.GetUtfString("message"));
+                if (MessageBox::instance) MessageBox::instance->Show(texts::FromServer(reply.GetUtfString("message")));
                 return;
             }
             FreeManager::CheckInSFSData = reply;

@@ -213,7 +213,7 @@ void Shop::buyAppCallback(const std::string& inAppID, const std::string& _receip
 
 void Shop::GetIapData(const TypedObject& _obj) {
     if (_obj.HasKey("message_code") && _obj.GetInt("message_code") == 0 && MessageBox::instance)
-        MessageBox::instance->Show(ShopTexts::messageTitle(), _obj.GetUtfString("message"));
+        MessageBox::instance->Show(ShopTexts::messageTitle(), texts::FromServer(_obj.GetUtfString("message")));
     if (Loading::instance) Loading::instance->Hide();
 }
 

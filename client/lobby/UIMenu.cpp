@@ -178,7 +178,7 @@ void UIMenu::HandleCheckVersion(const ResponseBody& body) {
     auto reply = ParseReply(body, "checkversion");
     if (!reply) return;
     if (reply->GetInt("message_code") != 1) {
-        ShowBox(reply->GetUtfString("message"));
+        ShowBox(texts::FromServer(reply->GetUtfString("message")));
         return;
     }
     if (LoadLevel::Instance) LoadLevel::Instance->ShowTextLoading(Tr("Loading data...."));
@@ -213,7 +213,7 @@ void UIMenu::FetchMailbox() {
         if (reply->GetInt("message_code") == 1) {
             if (auto* inbox = IMailbox::Instance.Get()) inbox->GetMail(reply->GetArray("list"));
         } else {
-            ShowBox(reply->GetUtfString("message"));
+            ShowBox(texts::FromServer(reply->GetUtfString("message")));
         }
     });
 }
@@ -433,7 +433,7 @@ void UIMenu::RANK_OPEN() {
         if (reply->GetInt("message_code") == 1) {
             if (auto* rankings = IMenuRankings::Instance.Get()) rankings->LoadDataTopRespone(*reply);
         } else {
-            ShowBox(reply->GetUtfString("message"));
+            ShowBox(texts::FromServer(reply->GetUtfString("message")));
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "client/net/ResponseCodeMessage.h"
 
 #include "client/core/Global.h"
+#include "client/core/Texts.h"
 
 namespace finshot {
 
@@ -21,7 +22,7 @@ std::string ReplaceAll(std::string_view text, std::string_view word, std::string
 ResponseCodeMessage FillResponseCode(const ICatalogueStore::ResponseCodeRow& row, const platform::typed::Object& obj) {
     ResponseCodeMessage m;
     auto message = row.find("message");
-    if (message != row.end()) m.content = message->second;
+    if (message != row.end()) m.content = texts::FromServer(message->second);
     auto marks = [&row](const char* field) { return row.count(field) != 0; };
     auto put = [&m](std::string_view word, std::string_view value) { m.content = ReplaceAll(m.content, word, value); };
 

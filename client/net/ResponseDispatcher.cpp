@@ -3,6 +3,7 @@
 #include "client/core/AppInfo.h"
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
+#include "client/core/Global.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
 #include "client/core/Texts.h"
@@ -214,7 +215,7 @@ void OutRoom(const Inbound& in) {
     if (RoomOwnersOf(in.scene)) {
         if (auto* room = SceneRoom(in)) room->OpenResult(in.obj);
     } else if (in.message_code != 1) {
-        ShowBox(in.obj.GetUtfString("message"));
+        ShowBox(texts::FromServer(in.obj.GetUtfString("message")));
     } else if (auto* lobby = IArenaLobby::Instance.Get()) {
         lobby->ResOutArena();
     } else if (IArenaMatch::Instance) {
@@ -282,7 +283,7 @@ void Mail(const Inbound& in) {
             else
                 log::Warn("getmailbox: no mailbox to take the mail");
         } else {
-            ShowBox(reply.GetUtfString("message"));
+            ShowBox(texts::FromServer(reply.GetUtfString("message")));
         }
     });
 }
@@ -363,14 +364,17 @@ void UpdateFunction(const Inbound& in) {
 }
 
 void GiftCode(const Inbound& in) {
-    ShowBox(Tr("MESSAGE"), in.obj.GetUtfString("message"));
+    // A code's gems are worded here: the server's sentence carries the amount.
+    const bool paid = in.message_code == 1 && in.obj.HasKey("gem");
+    ShowBox(Tr("MESSAGE"), paid ? Tr("You received {} gems.", Global::CoinToString(in.obj.GetInt("gem")))
+                                : texts::FromServer(in.obj.GetUtfString("message")));
     if (auto* input = IGiftCodeInput::Instance.Get()) input->ClearInput();
     HideOverlay();
 }
 
 void SentToken(const Inbound& in) {
     if (in.message_code != 1) {
-        ShowBox(in.obj.GetUtfString("message"));
+        ShowBox(texts::FromServer(in.obj.GetUtfString("message")));
     } else {
         Session::FirebaseID = in.obj.GetUtfString("FirebaseId");
         Session::PhoneNumber = in.obj.GetUtfString("PhoneNumber");

@@ -40,6 +40,8 @@ Json Login(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     if (const auto wait = limits.PasswordWait(userName, call.address); wait.count() > 0) {
         log::Warn("api: wrong passwords for a name from {}: the next try must wait {} s", call.address, wait.count());
         reply = Failure(TooManyAttempts(wait));
+        // The client words the wait in its player's language.
+        reply["wait_seconds"] = wait.count();
     } else {
         auto account = storage.SignInPassword(userName, TextField(call.request, "password"));
         if (account) limits.PasswordSucceeded(userName, call.address);

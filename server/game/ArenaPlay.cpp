@@ -52,7 +52,7 @@ ArenaPlay::ArenaPlay(ServerCore& core) : core_(core) {}
 
 bool ArenaPlay::Throttled(Session& s, std::int32_t stake) {
     const ArenaOptions& o = core_.options().arena;
-    if (!s.account || requests_[*s.account].Take(SteadySeconds(), o.requestBurst, o.secondsPerRequest)) return false;
+    if (!s.account || requests_.Take(*s.account, SteadySeconds(), o.requestBurst, o.secondsPerRequest)) return false;
     log::Info("game: {}: arena request refused: too often", s.Who());
     Refuse(s, kTooOften, stake);
     return true;
@@ -271,7 +271,7 @@ void ArenaPlay::Join(Session& s, const Account& account, std::int64_t balance, c
     SendPhase(m);
     if (created) {
         ArmSecond(roomId);
-        if (o.invite && invites_[account.id].Take(SteadySeconds(), 1, o.secondsPerInvite)) Invite(m, s);
+        if (o.invite && invites_.Take(account.id, SteadySeconds(), 1, o.secondsPerInvite)) Invite(m, s);
     }
     if (m.members.size() >= 4) StartPrepare(m);
 }
@@ -329,7 +329,7 @@ void ArenaPlay::Out(Session& s) {
     // Leaving always works; it spends from the same budget, so queue-and-leave cycles are
     // as slow as the requests.
     if (m->phase == Phase::Find && s.account)
-        requests_[*s.account].Take(SteadySeconds(), core_.options().arena.requestBurst, core_.options().arena.secondsPerRequest);
+        requests_.Take(*s.account, SteadySeconds(), core_.options().arena.requestBurst, core_.options().arena.secondsPerRequest);
     Member* mem = MemberOf(*m, s.userId);
     Object ok;
     ok.PutInt("message_code", 1);

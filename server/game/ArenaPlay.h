@@ -103,8 +103,8 @@ private:
     // Per stake, the id the next new group will have: holds made before it exists name it.
     std::map<std::int32_t, std::string> nextMatch_;
     std::set<AccountId> holding_;  // a hold on its way to the ledger
-    std::map<AccountId, rules::ChatBudget> requests_;
-    std::map<AccountId, rules::ChatBudget> invites_;
+    rules::BudgetBook<AccountId> requests_;
+    rules::BudgetBook<AccountId> invites_;
     std::unique_ptr<boost::asio::steady_timer> sweep_;
 };
 

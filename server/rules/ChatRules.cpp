@@ -74,4 +74,10 @@ bool ChatBudget::Take(double now, std::int32_t burst, double secondsPerLine) {
     return true;
 }
 
+bool ChatBudget::Full(double now, std::int32_t burst, double secondsPerLine) const {
+    if (allowance_ < 0) return true;
+    const double cap = std::max(1, burst);
+    return secondsPerLine <= 0 ? allowance_ >= cap : allowance_ + (now - at_) / secondsPerLine >= cap;
+}
+
 }  // namespace finshot::server::rules

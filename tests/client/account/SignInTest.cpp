@@ -6,6 +6,7 @@
 #include "client/account/UserManagerOperations.h"
 #include "client/account/ValidIfTextLengthInRange.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/net/owners/ProfileLinks.h"
 #include "client/ui/MessageBox.h"
@@ -194,6 +195,29 @@ TEST_F(SignIn, AFailedOrUndecodablePictureDownloadKeepsThePreviousAvatar) {
         EXPECT_EQ(UserManager::avatarSpr, caduoi);
         EXPECT_EQ(lobby->shopAvatar, nullptr);
     }
+}
+
+TEST_F(SignIn, ADelayedSignInSaysHowLongToWaitInThePlayersLanguage) {
+    Reply("login", R"({"message_code":0,"message":"Too many wrong passwords. Please wait 30 seconds before you try again.",)"
+                   R"("code":"lobby_failed_024","wait_seconds":30})");
+    ASSERT_TRUE(texts::Use("vi"));
+    Fill("angler7", "rightpass");
+    button->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return !failures.empty(); }));
+    texts::Use("en");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("30 giây"), std::string::npos) << failures[0];
+    EXPECT_EQ(LoginButton::WaitMessage(600), "Too many wrong passwords. Please wait 10 minutes before you try again.");
+    EXPECT_EQ(successes, 0);
+}
+
+TEST_F(SignIn, ARefusedQuickSignInReportsTheServersMessageInThePlayersLanguage) {
+    Reply("quicklogin", R"({"message_code":0,"message":"This device cannot be identified."})");
+    ASSERT_TRUE(texts::Use("vi"));
+    quick->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return !failures.empty(); }));
+    texts::Use("en");
+    EXPECT_EQ(failures, std::vector<std::string>{"Không nhận diện được thiết bị này."});
 }
 
 TEST_F(SignIn, ARefusedQuickSignInReportsTheServersMessage) {

@@ -45,5 +45,18 @@ TEST(ChatRules, ABurstPassesThenOneLinePerWait) {
     EXPECT_FALSE(b.Take(1000.0, 3, 2.0));
 }
 
+TEST(ChatRules, ABookOfBudgetsForgetsKeysThatRefilledAndKeepsThoseStillThrottled) {
+    BudgetBook<int> book;
+    // A throttled key survives every pruning while it has not refilled.
+    EXPECT_TRUE(book.Take(-1, 0.0, 1, 30.0));
+    for (int key = 0; key < 5000; ++key) EXPECT_TRUE(book.Take(key, 10.0 + key * 0.001, 1, 30.0)) << key;
+    EXPECT_FALSE(book.Take(-1, 15.0, 1, 30.0));
+    // Long after, the keys of the flood have refilled and go at the next pruning, which a
+    // second flood brings on: the book holds at most about twice the keys still throttled.
+    for (int key = 0; key < 4000; ++key) book.Take(100000 + key, 1000.0, 1, 30.0);
+    EXPECT_LT(book.size(), 4500u);
+    EXPECT_TRUE(book.Take(-1, 1000.0, 1, 30.0));
+}
+
 }  // namespace
 }  // namespace finshot::server::rules
