@@ -43,7 +43,9 @@ std::unique_ptr<server::ReferenceServer> StartEmbeddedServer(platform::config::S
 std::optional<bot::BotScript> LoadScript(const PlayOptions& options, std::string& error) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
-    return bot::LoadScript(options.script, {{"seconds", seconds}}, error);
+    auto variables = options.variables;
+    variables["seconds"] = seconds;
+    return bot::LoadScript(options.script, variables, error);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // `finshot play`: the client on our engine.
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace finshot::app {
@@ -16,6 +17,7 @@ struct PlayOptions {
     // ends with the script. Its event lines go to stdout.
     std::string script;
     double seconds = 10;  // ${seconds} of the script
+    std::map<std::string, std::string> variables;  // the script's other ${NAME}s
     // With a script: judge the screen after every step; any finding fails the run.
     bool checkLayout = false;
     // With --check-layout: a PNG of each checked stop in this folder.

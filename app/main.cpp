@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     play->add_flag("--check-layout", po.checkLayout,
                    "With --script: after each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
     play->add_option("--pictures", po.pictures, "With --check-layout: save a PNG of every checked stop in this folder");
+    std::vector<std::string> playVars;
+    play->add_option("--var", playVars, "With --script: a script variable as NAME=VALUE (e.g. --var players=3); repeatable");
 
     finshot::app::ServeOptions so;
     auto* serve = app.add_subcommand("serve", "Run the reference server (HTTP API on 8082, game server on 9933)");
@@ -202,7 +205,20 @@ int main(int argc, char** argv) {
 
     // The wrapper script names itself, so hints show the command the player typed.
     if (const char* typed = std::getenv("FINSHOT_COMMAND"); typed && *typed) po.command = typed;
-    if (*play) return finshot::app::Play(po);
+    // NAME=VALUE pairs into a script's variables; false for a malformed one.
+    const auto readVars = [](const std::vector<std::string>& pairs, std::map<std::string, std::string>& into,
+                             const char* command) {
+        for (const auto& v : pairs) {
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return UsageError(command, "--var wants NAME=VALUE, not " + v);
+            into[v.substr(0, eq)] = v.substr(eq + 1);
+        }
+        return 0;
+    };
+    if (*play) {
+        if (int bad = readVars(playVars, po.variables, "finshot play")) return bad;
+        return finshot::app::Play(po);
+    }
     if (*serve) {
         if (listSettings) {
             std::cout << finshot::app::SettingsList();
@@ -210,11 +226,7 @@ int main(int argc, char** argv) {
         }
         return finshot::app::Serve(so);
     }
-    for (const auto& v : botVars) {
-        const auto eq = v.find('=');
-        if (eq == std::string::npos || eq == 0) return UsageError("finshot bot", "--var wants NAME=VALUE, not " + v);
-        bo.variables[v.substr(0, eq)] = v.substr(eq + 1);
-    }
+    if (int bad = readVars(botVars, bo.variables, "finshot bot")) return bad;
     if (*bot) {
         if (guide) {
             std::cout << finshot::bot::ScriptGuide();

@@ -23,7 +23,7 @@ constexpr StepLine kSteps[] = {
     {"wait NAME [SECONDS]", "until NAME is shown (a control: also ready to press)"},
     {"waittext TEXT [SECONDS]", "until a shown label contains TEXT"},
     {"waitevent EVENT [SECONDS]", "until one more EVENT line has been printed"},
-    {"waitmessage TEXT [SECONDS]", "until the message box shows a text containing TEXT, its buttons ready to press"},
+    {"waitmessage TEXT [SECONDS]", "until the message box shows a text containing TEXT (a whole text of the game also in the player's language), its buttons ready to press"},
     {"sleep SECONDS", "let the game run"},
     {"goal", "the script has done what it is for (exit status 0 from here)"},
     {"watch SECONDS", "keep reporting for that long"},

@@ -1,9 +1,12 @@
 #include "client/bot/BotRunner.h"
 
+#include "client/core/Texts.h"
+
 #include "client/arena/Arena.h"
 #include "client/bot/StopFlag.h"
 #include "client/bot/UiActions.h"
 #include "client/core/Game.h"
+#include "client/core/Texts.h"
 #include "client/lobby/UIMenu.h"
 #include "client/net/ConnectionTrouble.h"
 #include "client/net/NetworkHttp.h"
@@ -194,9 +197,14 @@ bool BotRunner::RunStep(const BotStep& step) {
         }
         case BotStep::Kind::WaitMessage: {
             if (observer) {
+                // A whole text of the game also matches as the player's language writes it.
+                const std::string translated = Tr(step.target.c_str());
                 const auto& messages = observer->messages();
-                while (!messageMatched_ && messagesSeen_ < messages.size())
-                    messageMatched_ = messages[messagesSeen_++].find(step.target) != std::string::npos;
+                while (!messageMatched_ && messagesSeen_ < messages.size()) {
+                    const std::string& message = messages[messagesSeen_++];
+                    messageMatched_ = message.find(step.target) != std::string::npos ||
+                                      message.find(translated) != std::string::npos;
+                }
             }
             if (!messageMatched_) return waitFor(false, "the message \"" + step.target + "\"");
             // A box still opening covers its own buttons: the next step may press them at once.

@@ -42,20 +42,29 @@ wait ChatCloseButton
 press ChatCloseButton
 )";
 
-// Out of a room: automatic fire off, the leave question answered, the summary closed. Out
-// of gems the shop offer shows and automatic fire has stopped: it is declined first; without
-// it the button is free this very frame, before another shot could find the gems short.
-// Bullets still flying land before the player leaves.
-constexpr const char* kLeaveRoom = R"(pressif btnCancel
-wait AutoFireButton 5
-press AutoFireButton
-sleep 1
-wait OutRoomButton
+// Out of a room: the leave question answered, the room left.
+constexpr const char* kOutOfRoom = R"(wait OutRoomButton
 press OutRoomButton
 waitmessage "Do you want to quit?"
 press btnOk
 waitevent room_left 30
 )";
+
+// The room's summary closed, back in the lobby.
+constexpr const char* kBackHome = R"(wait BackHomeButton
+press BackHomeButton
+waitevent lobby 30
+)";
+
+// Out of a room with automatic fire off first. Out of gems the shop offer shows and
+// automatic fire has stopped: it is declined first; without it the button is free this very
+// frame, before another shot could find the gems short. Bullets still flying land before the
+// player leaves.
+const std::string kLeaveRoom = std::string(R"(pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+sleep 1
+)") + kOutOfRoom;
 
 // Device sign-in, a room of ${value} gems, automatic fire for ${seconds} s, out again: the
 // same steps for both room kinds.
@@ -67,10 +76,7 @@ wait AutoFireButton
 press AutoFireButton
 sleep ${seconds}
 )" + kLeaveRoom + R"(goal
-wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-)";
+)" + kBackHome;
     for (auto [from, to] : {std::pair<std::string, std::string>{"KIND", kind}, {"DEFAULT", defaultValue}})
         for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
@@ -103,16 +109,15 @@ waitevent skill_end 30
 waitevent skill_end 30
 waitevent skill_end 30
 )" + kLeaveRoom + R"(goal
-wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-)";
+)" + kBackHome;
 }
 
-// Every page and dialog of the lobby, then a coin room with its chat and skills, and the
-// arena page: what `--check-layout` judges and the screenshots show.
+// Every page and dialog of the lobby, a coin room with its chat and skills, a gem room
+// shared with ${players} players, and an arena match from the queue to its result: what
+// `--check-layout` judges and the screenshots show. The match needs a player in the lobby
+// who accepts the invitation; tests/cli/tour_layout.sh brings the others.
 std::string TourScript() {
-    return std::string(R"(# The sign-in and registration panels, every lobby page and dialog, a coin room with its chat, VIP guns and a skill in use, the arena page.
+    return std::string(R"(# The sign-in and registration panels, every lobby page and dialog, a coin room with its chat, VIP guns and a skill in use, a gem room once ${players} players sit there with a target picked, an arena match and its result.
 wait OpenRegisterButton 30
 press OpenRegisterButton
 wait BackToSignInButton
@@ -142,6 +147,10 @@ wait GIFTCODE_CLOSE
 press GIFTCODE_CLOSE
 wait OpenMail
 press OpenMail
+waitevent mail 15
+wait mailContainer/@0 15
+press mailContainer/@0
+sleep 0.5
 wait CloseMail
 press CloseMail
 wait OpenEvent
@@ -193,7 +202,29 @@ wait Skill_freeze 30
 press Skill_freeze
 waitevent skill_start 30
 sleep 1
+)" + kOutOfRoom + kBackHome + R"(enterroom gem ${gem:-1000} 30
+waitevent room_entered 30
+waitseated ${players:-1} 60
+sleep 2
+waitevent skill_list 30
+wait Skill_lightning 30
+press Skill_lightning
+waitevent skill_start 30
+pickfish 30
+waitevent target 30
+sleep 1
+)" + kOutOfRoom + kBackHome + R"(enterroom arena ${stake:-5000} 30
+waitevent arena_queue 30
+wait AutoFireButton 120
+sleep 1
+press AutoFireButton
+sleep 2
+waitevent arena_result 180
+sleep 1
 goal
+wait BackMenuButton
+press BackMenuButton
+waitevent lobby 30
 )";
 }
 
@@ -208,10 +239,7 @@ sleep 3
 press AutoFireButton
 sleep ${seconds:-5}
 )" + kLeaveRoom + R"(goal
-wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-)";
+)" + kBackHome;
 }
 
 const std::map<std::string, std::string>& BuiltIns() {
@@ -347,10 +375,7 @@ waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
 waitevent mission_complete 900
-)" + kLeaveRoom + R"(wait BackHomeButton
-press BackHomeButton
-waitevent lobby 30
-wait MISSION_OPEN 30
+)" + kLeaveRoom + kBackHome + R"(wait MISSION_OPEN 30
 press MISSION_OPEN
 wait ClaimButton 10
 press ClaimButton

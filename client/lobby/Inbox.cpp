@@ -69,6 +69,7 @@ void Inbox::FetchMail() {
 }
 
 void Inbox::GetMail(const platform::typed::Array& arr) {
+    SetText(contentTitle, "");
     SetText(contentText, "");
     if (mailContainer)
         for (std::size_t i = 0; i < mailContainer->childCount(); ++i) engine::Destroy(mailContainer->child(i));
@@ -98,8 +99,11 @@ void Inbox::ShowCount(int unread) {
 }
 
 void Inbox::PickMail(const std::string& _nameMail, const std::string& _content) {
-    ForEachRow(mailContainer, [&](engine::GameObject& row, MailItem&) {
-        if (auto* image = row.GetComponent<engine::ui::Image>()) image->color = row.name() == _nameMail ? clickOn : clickOff;
+    // The row shows as much of the title as fits; the reading pane shows all of it.
+    ForEachRow(mailContainer, [&](engine::GameObject& row, MailItem& item) {
+        const bool picked = row.name() == _nameMail;
+        if (auto* image = row.GetComponent<engine::ui::Image>()) image->color = picked ? clickOn : clickOff;
+        if (picked) SetText(contentTitle, item.title);
     });
     ShowContent(_content);
 }

@@ -30,6 +30,7 @@ public:
     engine::GameObject* mailContainer = nullptr;
     engine::GameObject* mailPanel = nullptr;
     engine::GameObject* firstMenu = nullptr;
+    engine::ui::Text* contentTitle = nullptr;   // the picked mail's whole title, over its text
     engine::ui::Text* contentText = nullptr;
     engine::ui::Text* readMailNum = nullptr;
     engine::GameObject* emptyNote = nullptr;     // shown in the list while there is no mail

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 namespace finshot {
 
 namespace {
@@ -40,9 +42,14 @@ void MailItem::Init(const platform::typed::Object& obj) {
 void MailItem::ShowIcon() {
     if (!mailImg) return;
     mailImg->sprite = Unread() ? closeMail : openMail;
+    // The picture's own size, shrunk to stay inside its row.
+    constexpr float kLargest = 44;
     if (mailImg->sprite)
-        if (auto* rect = mailImg->GetComponent<engine::ui::RectTransform>())
-            rect->SetSize({static_cast<float>(mailImg->sprite->width), static_cast<float>(mailImg->sprite->height)});
+        if (auto* rect = mailImg->GetComponent<engine::ui::RectTransform>()) {
+            const float w = static_cast<float>(mailImg->sprite->width), h = static_cast<float>(mailImg->sprite->height);
+            const float scale = std::min({1.0f, w > 0 ? kLargest / w : 1.0f, h > 0 ? kLargest / h : 1.0f});
+            rect->SetSize({w * scale, h * scale});
+        }
 }
 
 void MailItem::OnClick() {

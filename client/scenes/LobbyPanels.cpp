@@ -105,8 +105,14 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     inbox->emptyNote = EmptyNote(inbox->mailContainer, "mailEmpty", Tr("No mail yet."));
     GameObject* pane = ly::Rect(page, "mailContent", {300, -10}, {560, 400});
     pane->AddComponent<engine::ui::Image>()->color = kPane;
-    inbox->contentText = ly::Label(pane, "contentText", "", {0, 0}, {520, 360}, 24);
+    // Title and text as written, never read as markup.
+    inbox->contentTitle = ly::Label(pane, "mailTitle", "", {0, 140}, {520, 90}, 20);
+    inbox->contentTitle->alignment = engine::ui::TextAnchor::UpperLeft;
+    inbox->contentTitle->color = kGold;
+    inbox->contentTitle->richText = false;
+    inbox->contentText = ly::Label(pane, "contentText", "", {0, -50}, {520, 270}, 22);
     inbox->contentText->alignment = engine::ui::TextAnchor::UpperLeft;
+    inbox->contentText->richText = false;
     inbox->readMailNum = ly::Label(page, "readMailNum", Tr("UnRead: {}", 0), {-300, 215}, {300, 36}, 22);
     ly::Button(page, "CloseMail", TrC("page", "Back"), {0, -265}, {200, 60}, [inbox] { inbox->CloseMail(); });
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace finshot::server {
@@ -54,6 +55,8 @@ struct ApiOptions {
     // Rows of a ranking or jackpot-history list.
     std::size_t rankingRows = 50;
     VersionInfo version;
+    // Called once for each guest account device sign-in creates (test servers seed it).
+    std::function<void(std::int64_t account)> onNewGuest;
 };
 
 }  // namespace finshot::server

@@ -53,7 +53,7 @@ Json Login(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     return reply;
 }
 
-Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiCall& call) {
+Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiOptions& options, const ApiCall& call) {
     const std::string deviceId = TextField(call.request, "deviceid");
     // A known device signs in whatever the count; only new guests are limited.
     if (!limits.NewAccountAllowed(call.address)) {
@@ -66,11 +66,16 @@ Json QuickLogin(Storage& storage, SignInLimits& limits, const ApiCall& call) {
     }
     auto signIn = storage.SignInDevice(deviceId);
     if (!signIn) return Failure(PlayerText(signIn.error()));
+    Account account = signIn->account;
     if (signIn->created) {
         limits.AccountCreated(call.address);
         log::Info("api: guest account {} created", signIn->account.id);
+        if (options.onNewGuest) {
+            options.onNewGuest(account.id);
+            if (auto seeded = storage.GetAccount(account.id)) account = *seeded;
+        }
     }
-    Json reply = SignedIn(storage, signIn->account);
+    Json reply = SignedIn(storage, account);
     if (reply["message_code"] == 1) reply["deviceid"] = deviceId;
     return reply;
 }
@@ -116,7 +121,9 @@ void AddLoginMethods(MethodTable& table, const MethodContext& context) {
               [&storage, &limits](const ApiCall& call) { return Login(storage, limits, call); },
               std::string(code::kWrongCredentials));
     table.Add("Login", "quicklogin", Access::Open,
-              [&storage, &limits](const ApiCall& call) { return QuickLogin(storage, limits, call); });
+              [&storage, &limits, &options = context.options](const ApiCall& call) {
+                  return QuickLogin(storage, limits, options, call);
+              });
     table.Add("Login", "register", Access::Open,
               [&storage, &limits](const ApiCall& call) { return Register(storage, limits, call); },
               std::string(code::kRegisterFailed));

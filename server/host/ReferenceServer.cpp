@@ -13,6 +13,7 @@
 #include "server/data/CatalogueSet.h"
 #include "server/game/GameServer.h"
 #include "server/host/GameLimitSettings.h"
+#include "server/host/StressData.h"
 #include "server/game/Metrics.h"
 #include "server/store/OpenStorage.h"
 #include "server/store/SqliteStorage.h"
@@ -72,6 +73,8 @@ const platform::config::Key kServerKeys[] = {
     {"game.test_vip_points", "FINSHOT_TEST_VIP_POINTS", "0", false, "test servers: VIP points every account is raised to at sign-in; 0: none"},
     // The test store's public key (or its key pair) as a PEM file; empty: the development pair.
     {"store.public_key", "FINSHOT_STORE_PUBLIC_KEY", "", false, "PEM file of the test store's public key that receipts are checked with; empty: the development pair"},
+    // The layout tour's server: data as wide and long as players may make it.
+    {"game.test_stress_data", "FINSHOT_TEST_STRESS_DATA", "0", false, "test servers: 1: 50 ranked players and, for each new guest, a 24-letter name, 60 mails and every mission under way"},
     {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false, "rewarded ad views paid per account and day, 0 to 1000"},
 };
 
@@ -162,6 +165,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
         throw platform::config::ConfigError("setting game.jackpot_share must not exceed game.return_to_player");
     o.game.clock = ServerClock(DayStart(settings), settings.GetInt("server.clock_shift", 0));
     o.game.testVipPoints = settings.GetInt("game.test_vip_points", 0);
+    o.stressData = settings.GetInt("game.test_stress_data", 0) != 0;
     if (o.game.testVipPoints < 0) throw platform::config::ConfigError("setting game.test_vip_points must not be negative");
     auto& arena = o.game.arena;
     arena.findSeconds = Count(settings, "arena.find_seconds", arena.findSeconds);
@@ -277,9 +281,17 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
         log::Warn("server: running with the built-in development cipher key and IV; anyone with the client can read "
                   "and forge requests. Set cipher.key and cipher.iv (FINSHOT_CIPHER_KEY, FINSHOT_CIPHER_IV) for any "
                   "real use");
+    ApiOptions api = options.api;
+    if (options.stressData) {
+        log::Warn("server: game.test_stress_data is on: new guests get made-up mails, names and missions");
+        SeedStressRankings(*m.storage);
+        api.onNewGuest = [storage = m.storage.get(), catalogues = m.catalogues](AccountId id) {
+            SeedStressGuest(*storage, *catalogues, id);
+        };
+    }
     try {
         m.api = std::make_unique<ApiServer>(m.io, *m.storage, *m.catalogues,
-                                            platform::crypto::CipherFromSettings(settings), options.api);
+                                            platform::crypto::CipherFromSettings(settings), api);
     } catch (const boost::system::system_error& e) {
         Stop();
         // The system's words for the failure, not the library's source location.

@@ -30,6 +30,7 @@ struct ReferenceServerOptions {
     // The ledger starts a group commit no sooner than this after the previous one.
     std::chrono::microseconds commitWindow{0};
     cluster::ClusterOptions cluster;    // the other servers on the same database
+    bool stressData = false;            // game.test_stress_data (server/host/StressData.h)
 };
 
 // Declares every server setting (api.*, game.*, server.*, cipher.*, cluster.*) on `settings`.

@@ -185,7 +185,8 @@ TEST_F(MenuScene, NoShownControlIsCoveredOnAnyPage) {
 }
 
 // Sixty unread mails with long titles, as drawn: both count badges inside the screen and
-// over nothing they hide, the rows in a list that scrolls, each title fitted to its row.
+// over nothing they hide, the rows in a list that scrolls, each title fitted to its row and
+// its icon inside it; a picked mail shows its whole title and its text as written.
 TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRows) {
     engine::font::FontFiles fonts;
     if (!fonts.available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
@@ -196,7 +197,7 @@ TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRo
                             .PutUtfString("mailid", std::to_string(i))
                             .PutUtfString("title", "A long title of a mail sent to every player, number " + std::to_string(i))
                             .PutUtfString("datecreate", "24/12/2026")
-                            .PutUtfString("content", "Hello")
+                            .PutUtfString("content", "Dear <b>hunter</b>, <size=60>big</size>")
                             .PutInt("state", 0));
     Inbox::Instance->GetMail(mails);
     Frames(2);
@@ -210,6 +211,20 @@ TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRo
     EXPECT_EQ(LayoutFindings(app, fonts, {"NotiMailNumber", "notiMail", "playerinfo"}), std::vector<std::string>{});
     Inbox::Instance->OpenMail();
     Frames(30);
+    EXPECT_EQ(LayoutFindings(app, fonts, {"mailPanel"}), std::vector<std::string>{});
+    ASSERT_EQ(ui.Press("mailContainer/@0"), bot::PressResult::Tapped);
+    Frames(2);
+    auto* title = ui.Find("mailTitle") ? ui.Find("mailTitle")->GetComponent<engine::ui::Text>() : nullptr;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "A long title of a mail sent to every player, number 0");
+    auto* body = ui.Find("contentText")->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(body->text(), "Dear <b>hunter</b>, <size=60>big</size>");
+    EXPECT_FALSE(body->richText);
+    EXPECT_FALSE(title->richText);
+    const std::vector<float> row = ui.ScreenRect("mailContainer/0"), icon = ui.ScreenRect("mailContainer/0/icon");
+    ASSERT_EQ(row.size(), 4u);
+    ASSERT_EQ(icon.size(), 4u);
+    EXPECT_TRUE(icon[1] >= row[1] && icon[3] <= row[3]) << "icon " << icon[1] << "-" << icon[3] << ", row " << row[1] << "-" << row[3];
     EXPECT_EQ(LayoutFindings(app, fonts, {"mailPanel"}), std::vector<std::string>{});
 }
 
