@@ -317,12 +317,13 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
 
     // Arena and mission pages replace the main page.
     GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");
-    ShadedLabel(arena, "title", Tr("Arena"), {0, 250}, {600, 60}, 40, kGold);
+    // Under the top bar, as on the other pages.
+    ShadedLabel(arena, "title", Tr("Arena"), {0, 195}, {600, 60}, 40, kGold);
     BuildArenaPage(arena, menu);
     arena->SetActive(false);
     menu->arenaMenu = arena;
     GameObject* missions = ly::FullScreen(menuPanel, "missionPanel");
-    ShadedLabel(missions, "title", Tr("Missions"), {0, 200}, {600, 60}, 40, kGold);
+    ShadedLabel(missions, "title", Tr("Missions"), {0, 195}, {600, 60}, 40, kGold);
     ly::Button(missions, "MISSION_CLOSE", Tr("Back"), {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
     missions->SetActive(false);
     menu->missionPanel = missions;
