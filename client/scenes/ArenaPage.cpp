@@ -38,7 +38,7 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
     const std::array<const char*, 3> cards{"UI/cardGold", "UI/cardBlue", "UI/cardRed"};
     for (int i = 0; i < 3; ++i) {
         auto* tab = ly::Button(page, "ArenaTab" + std::to_string(i), Tr(arena->listRoom[static_cast<std::size_t>(i)]),
-                               {-300.0f + 300 * i, 160}, {270, 70}, [arena, i] { arena->PickTab(i); });
+                               {-300.0f + 300 * i, 120}, {270, 70}, [arena, i] { arena->PickTab(i); });
         auto* image = tab->gameObject().GetComponent<engine::ui::Image>();
         arena->listTabBtn.push_back(image);
         arena->spriteTabDefault.push_back(ly::Picture("UI/buttonBlue"));
@@ -49,7 +49,7 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
         }
     }
 
-    GameObject* info = ly::Rect(page, "arenaInfo", {0, 10}, {1000, 200});
+    GameObject* info = ly::Rect(page, "arenaInfo", {0, -35}, {1000, 200});
     info->AddComponent<engine::ui::Image>()->color = kDialog;
     ly::Dress(info, "UI/panel");
     arena->titleRoom = ly::Label(info, "titleRoom", "", {0, 70}, {600, 44}, 30);
@@ -59,15 +59,15 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
     arena->player3 = Figure(info, "player3", Tr("Prize, 3 players"), {120, -20});
     arena->player4 = Figure(info, "player4", Tr("Prize, 4 players"), {360, -20});
 
-    auto* join = ly::Button(page, "JoinRoomArena", Tr("Join"), {0, -150}, {260, 70}, [arena] { arena->JoinRoomArena(); });
+    auto* join = ly::Button(page, "JoinRoomArena", Tr("Join"), {0, -205}, {260, 70}, [arena] { arena->JoinRoomArena(); });
     ly::Dress(&join->gameObject(), "UI/buttonGreen");
     arena->joinBtn = &join->gameObject();
-    auto* rules = ly::Button(page, "OPEN_Rules", Tr("Rules"), {-330, -150}, {180, 60}, [arena] { arena->OPEN_Rules(); });
-    auto* back = ly::Button(page, "ARENA_CLOSE", Tr("Back"), {330, -150}, {180, 60}, [menu] { menu->ARENA_CLOSE(); });
+    auto* rules = ly::Button(page, "OPEN_Rules", Tr("Rules"), {-330, -205}, {180, 60}, [arena] { arena->OPEN_Rules(); });
+    auto* back = ly::Button(page, "ARENA_CLOSE", Tr("Back"), {330, -205}, {180, 60}, [menu] { menu->ARENA_CLOSE(); });
     arena->idleButtons = {&rules->gameObject(), &back->gameObject()};
 
     // Waiting: the places taken, the phase and its countdown, and leaving the queue.
-    GameObject* waiting = ly::Rect(page, "waitingPanel", {0, -150}, {760, 150});
+    GameObject* waiting = ly::Rect(page, "waitingPanel", {0, -205}, {760, 150});
     waiting->AddComponent<engine::ui::Image>()->color = kDialog;
     ly::Dress(waiting, "UI/messageBox");
     arena->titleWaiting = ly::Label(waiting, "titleWaiting", "", {-250, 45}, {240, 40}, 26);

@@ -244,10 +244,13 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Dress(top, "UI/topBar");
     menu->topPanel = top->GetComponent<engine::ui::RectTransform>();
     menu->playerinfo = PlayerInfo(top, menu);
-    menu->displayNameMenu = ly::DataLabel(top, "displayNameMenu", "", {230, -30}, {260, 40}, 26, {0, 1});
+    // From the mail badge to the balance: a name of 24 wide letters fits whole.
+    menu->displayNameMenu = ly::DataLabel(top, "displayNameMenu", "", {405, -30}, {580, 40}, 26, {0, 1});
     menu->displayNameMenu->bold = true;
-    menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {230, -70}, {260, 30}, 20, {0, 1});
+    menu->displayNameMenu->alignment = engine::ui::TextAnchor::MiddleLeft;
+    menu->LevelLabel = ly::Label(top, "LevelLabel", "VIP 0", {245, -70}, {260, 30}, 20, {0, 1});
     menu->LevelLabel->color = kGold;
+    menu->LevelLabel->alignment = engine::ui::TextAnchor::MiddleLeft;
     ly::Ornament(top, "gemIcon", "Others/gem", {-395, -62}, {40, 40}, {1, 1});
     ly::Label(top, "labelGem", Tr("Gems"), {-470, -30}, {200, 30}, 20, {1, 1});
     auto* gem = ly::DataLabel(top, "gemBalance", "0", {-470, -65}, {200, 40}, 28, {1, 1});
@@ -314,12 +317,13 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
 
     // Arena and mission pages replace the main page.
     GameObject* arena = ly::FullScreen(menuPanel, "arenaMenu");
-    ShadedLabel(arena, "title", Tr("Arena"), {0, 250}, {600, 60}, 40, kGold);
+    // Under the top bar, as on the other pages.
+    ShadedLabel(arena, "title", Tr("Arena"), {0, 195}, {600, 60}, 40, kGold);
     BuildArenaPage(arena, menu);
     arena->SetActive(false);
     menu->arenaMenu = arena;
     GameObject* missions = ly::FullScreen(menuPanel, "missionPanel");
-    ShadedLabel(missions, "title", Tr("Missions"), {0, 200}, {600, 60}, 40, kGold);
+    ShadedLabel(missions, "title", Tr("Missions"), {0, 195}, {600, 60}, 40, kGold);
     ly::Button(missions, "MISSION_CLOSE", Tr("Back"), {0, -250}, {200, 60}, [menu] { menu->MISSION_CLOSE(); });
     missions->SetActive(false);
     menu->missionPanel = missions;

@@ -53,7 +53,8 @@ void BuildMissions(GameObject* menuPanel, GameObject* keeper) {
     // On the keeper: the saved progress arrives at sign-in, before the page was ever opened.
     auto* manager = keeper->AddComponent<MissionManager>();
     // Every mission, however many the catalogue holds: the list scrolls.
-    GameObject* list = ly::ScrollList(page, "missionList", {0, 0}, {960, 380}, engine::Color::Clear());
+    // Below the page title, above Back.
+    GameObject* list = ly::ScrollList(page, "missionList", {0, -15}, {960, 360}, engine::Color::Clear());
     manager->missionContainer = list;
 
     // The item template; MissionItem finds its parts by these names.

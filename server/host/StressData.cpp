@@ -19,7 +19,7 @@ void Warn(const char* what, StoreError error) {
 std::string StressName(std::int64_t number) {
     std::string name(24, 'W');
     for (int bit = 0; bit < 24; ++bit)
-        if ((number >> bit) & 1) name[23 - bit] = 'M';
+        if ((number >> bit) & 1) name[bit] = 'M';
     return name;
 }
 

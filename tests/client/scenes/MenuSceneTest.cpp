@@ -228,6 +228,34 @@ TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRo
     EXPECT_EQ(LayoutFindings(app, fonts, {"mailPanel"}), std::vector<std::string>{});
 }
 
+// The arena's and the missions' titles stand below the top bar and above their pages'
+// first parts, touching neither (the layout check cannot tell a title on a bar's picture).
+TEST_F(MenuScene, PageTitlesStandBetweenTheTopBarAndTheirContent) {
+    ShowMenuPanel();
+    struct Case {
+        const char* open;
+        const char* title;
+        const char* below;
+        const char* close;
+    };
+    const auto apart = [](const std::vector<float>& upper, const std::vector<float>& lower) {
+        return upper.size() == 4 && lower.size() == 4 && upper[1] >= lower[3];  // y grows upwards
+    };
+    for (const Case& c : {Case{"ARENA_OPEN", "arenaMenu/title", "ArenaTab0", "ARENA_CLOSE"},
+                          Case{"MISSION_OPEN", "missionPanel/title", "missionList", "MISSION_CLOSE"}}) {
+        ASSERT_EQ(ui.Press(c.open), bot::PressResult::Tapped) << c.open;
+        Frames(30);
+        const auto bar = ui.ScreenRect("topPanel"), title = ui.ScreenRect(c.title), below = ui.ScreenRect(c.below);
+        const auto span = [](const std::vector<float>& r) {
+            return r.size() == 4 ? std::to_string(r[1]) + ".." + std::to_string(r[3]) : std::string("none");
+        };
+        EXPECT_TRUE(apart(bar, title)) << c.title << " " << span(title) << " reaches into the top bar " << span(bar);
+        EXPECT_TRUE(apart(title, below)) << c.title << " " << span(title) << " reaches into " << c.below << " " << span(below);
+        ASSERT_EQ(ui.Press(c.close), bot::PressResult::Tapped) << c.close;
+        Frames(30);
+    }
+}
+
 TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {
     ShowMenuPanel();
     *Session::Gem = scenes::kGemRoomValue - 1;
