@@ -41,7 +41,7 @@ RoomContext::RoomContext(ServerCore& core, const Room& room, boost::asio::io_con
       name_(room.name),
       loop_(std::make_shared<RoomLoop>(core, shard.get_executor(),
                                        std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms),
-                                       [this](const TickResult& r) { Ticked(r); })) {
+                                       [this](const TickResult& r) { Ticked(r); }, &core.TickerOf(shard))) {
     core_.RoomMoved(shard_, +1);
 }
 

@@ -3,6 +3,7 @@
 #include "model/motion/PlayField.h"
 #include "server/game/ReplyFields.h"
 #include "server/game/ServerCore.h"
+#include "server/game/ShardTicker.h"
 
 namespace finshot::server::game {
 
@@ -13,19 +14,22 @@ namespace {
 constexpr auto kTick = model::kStep;
 }  // namespace
 
-RoomLoop::RoomLoop(ServerCore& core, Executor executor, std::unique_ptr<GameRoom> room, TickHandler onTick)
+RoomLoop::RoomLoop(ServerCore& core, Executor executor, std::unique_ptr<GameRoom> room, TickHandler onTick,
+                   ShardTicker* ticker)
     : core_(core),
       pool_(core.storePool()),
       storage_(core.storage()),
       executor_(std::move(executor)),
       room_(std::move(room)),
       onTick_(std::move(onTick)),
+      ticker_(ticker),
       timer_(executor_) {}
 
 void RoomLoop::Start(std::shared_ptr<void> owner) {
     if (running_) return;
     running_ = true;
     owner_ = std::move(owner);
+    if (ticker_) return ticker_->Add(shared_from_this());
     next_ = std::chrono::steady_clock::now();
     Arm();
 }
@@ -33,7 +37,8 @@ void RoomLoop::Start(std::shared_ptr<void> owner) {
 void RoomLoop::Stop() {
     if (!running_) return;
     running_ = false;
-    timer_.cancel();
+    if (ticker_) ticker_->Remove(this);
+    else timer_.cancel();
     owner_.reset();
 }
 

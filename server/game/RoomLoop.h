@@ -3,7 +3,8 @@
 // folder): the GameRoom, its 20 ms timer with the catch-up of late ticks, storage calls
 // answered on the room's executor, and the room's pushes built once ("add_fish", the
 // snapshot). The room kind's rules live in its handler, which hears what each tick brought.
-// Everything but construction runs on the room's executor.
+// The ticks come from the shard's clock when one is given, else from a timer of the loop's
+// own. Everything but construction runs on the room's executor.
 #include "server/game/GameRoom.h"
 #include "server/game/StoreTrip.h"
 
@@ -19,6 +20,7 @@
 namespace finshot::server::game {
 
 class ServerCore;
+class ShardTicker;
 
 class RoomLoop : public std::enable_shared_from_this<RoomLoop> {
 public:
@@ -26,7 +28,9 @@ public:
     // Runs after every tick, with what it brought.
     using TickHandler = std::function<void(const TickResult&)>;
 
-    RoomLoop(ServerCore& core, Executor executor, std::unique_ptr<GameRoom> room, TickHandler onTick);
+    // `ticker`, when given, runs on `executor` and outlives the loop's ticks.
+    RoomLoop(ServerCore& core, Executor executor, std::unique_ptr<GameRoom> room, TickHandler onTick,
+             ShardTicker* ticker = nullptr);
 
     GameRoom& room() { return *room_; }
     const GameRoom& room() const { return *room_; }
@@ -61,6 +65,7 @@ private:
     Executor executor_;
     std::unique_ptr<GameRoom> room_;
     TickHandler onTick_;
+    ShardTicker* ticker_;
     boost::asio::steady_timer timer_;
     std::chrono::steady_clock::time_point next_;
     std::shared_ptr<void> owner_;

@@ -58,6 +58,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
+        shard->ticker = std::make_unique<ShardTicker>(shard->io, metrics_, options_.rooms.maxCatchUpTicks);
         Shard* raw = shard.get();
         shard->thread = std::thread([raw, i] {
             log::NameThisThread("shard-" + std::to_string(i));
@@ -79,6 +80,12 @@ asio::io_context& ServerCore::QuietestShard() {
     for (auto& s : shards_)
         if (s->rooms < best->rooms) best = s.get();
     return best->io;
+}
+
+ShardTicker& ServerCore::TickerOf(asio::io_context& shard) {
+    for (auto& s : shards_)
+        if (&s->io == &shard) return *s->ticker;
+    throw std::invalid_argument("not a shard of this server");
 }
 
 void ServerCore::RoomMoved(asio::io_context& shard, int delta) {

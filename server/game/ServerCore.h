@@ -12,6 +12,7 @@
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
 #include "server/game/SessionDirectory.h"
+#include "server/game/ShardTicker.h"
 #include "server/game/StoreTrip.h"
 #include "server/game/Zone.h"
 
@@ -127,6 +128,8 @@ public:
     // The shard a new connection or room goes to.
     std::size_t NextShard();
     boost::asio::io_context& ShardAt(std::size_t index) { return shards_[index % shards_.size()]->io; }
+    // The clock of the rooms on `shard` (one of ShardAt's), used on that shard's thread.
+    ShardTicker& TickerOf(boost::asio::io_context& shard);
     std::int32_t ShardCount() const { return static_cast<std::int32_t>(shards_.size()); }
     boost::asio::io_context& QuietestShard();  // the one with the fewest rooms
     void RoomMoved(boost::asio::io_context& shard, int delta);
@@ -191,6 +194,7 @@ private:
     struct Shard {
         boost::asio::io_context io{1};
         boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
+        std::unique_ptr<ShardTicker> ticker;
         std::thread thread;
         std::atomic<int> rooms{0};
     };
