@@ -214,7 +214,10 @@ TEST_F(ShopEndToEnd, AGiftCodePaysOncePerAccountAndWrongUsedAndExpiredCodesShowT
     EXPECT_EQ(answers[1]["result"], "refused");
     std::vector<std::string> messages;
     for (const auto& m : twice.All("message")) messages.push_back(m["text"]);
-    EXPECT_EQ(messages, (std::vector<std::string>{"You received 1500 gems.", "You have already used this code."}));
+    // The client words the gems itself, grouped as every amount on its screen.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0] == "You received 1.500 gems." || messages[0] == "You received 1,500 gems.") << messages[0];
+    EXPECT_EQ(messages[1], "You have already used this code.");
     const Account a = AccountOf(db, UserOf(twice));
     EXPECT_EQ(a.gem, 10000 + 1500);
     EXPECT_EQ(a.gifts, 1);
