@@ -5,6 +5,7 @@
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
+#include "client/bot/UiActions.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
 #include "client/net/ResponseDispatcher.h"
@@ -323,6 +324,25 @@ TEST_F(RoomSceneTest, BannersDrawTheWinnersNameAsTyped) {
         ASSERT_EQ(names.size(), 1u) << path;
         EXPECT_FALSE(names[0]->richText) << path;
         EXPECT_TRUE(names[0]->fitOneLine) << path;
+    }
+}
+
+// The lucky-box notice leaves the field's middle free, and its parts stay inside it.
+TEST_F(RoomSceneTest, TheLuckyBoxNoticeStandsClearOfTheFieldsMiddle) {
+    Enter("PlayCoin");
+    GameObject* t = app.resources().LoadTemplate("Prefabs/EffectFishDie/KillBox");
+    ASSERT_NE(t, nullptr);
+    engine::Instantiate(*t, nullptr)->SetName("luckyNotice");
+    Frames(1);
+    bot::UiActions ui(app);
+    const std::vector<float> body = ui.ScreenRect("luckyNotice/body");
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_FALSE(body[0] <= 640 && 640 <= body[2] && body[1] <= 360 && 360 <= body[3])
+        << "covers the middle: " << body[0] << "," << body[1] << " to " << body[2] << "," << body[3];
+    for (const char* part : {"name", "box", "reward"}) {
+        const std::vector<float> r = ui.ScreenRect(std::string("luckyNotice/body/") + part);
+        ASSERT_EQ(r.size(), 4u) << part;
+        EXPECT_TRUE(r[0] >= body[0] && r[1] >= body[1] && r[2] <= body[2] && r[3] <= body[3]) << part;
     }
 }
 
