@@ -449,6 +449,20 @@ TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
         };
         for (auto a = boxes.begin(); a != boxes.end(); ++a)
             for (auto b = std::next(a); b != boxes.end(); ++b) EXPECT_FALSE(anyOverlap(a->second, b->second)) << a->first << " overlaps " << b->first;
+
+        // The own bet stands between "-" and "+", close to both, and stands out in colour.
+        bot::UiActions ui(app);
+        const std::vector<float> minus = ui.ScreenRect("PreGunButton"), plus = ui.ScreenRect("NextGunButton");
+        ASSERT_EQ(minus.size(), 4u);
+        ASSERT_EQ(plus.size(), 4u);
+        const Rect& bet = boxes["bet" + std::to_string(own)].back();
+        EXPECT_TRUE(minus[2] <= bet.xMin() && bet.xMin() - minus[2] < 12) << "- ends at " << minus[2] << ", the bet starts at " << bet.xMin();
+        EXPECT_TRUE(bet.xMax() <= plus[0] && plus[0] - bet.xMax() < 12) << "the bet ends at " << bet.xMax() << ", + starts at " << plus[0];
+        for (int p = 1; p <= 4; ++p) {
+            auto* label = engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(p - 1)]->gameObject().Find("bet"), "label");
+            ASSERT_NE(label, nullptr);
+            if (p != own) EXPECT_NE(label->color, engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(own - 1)]->gameObject().Find("bet"), "label")->color) << p;
+        }
     }
 }
 
