@@ -94,6 +94,7 @@ void Arena::JoinRoomArena() {
 }
 
 void Arena::Out_Arena() {
+    leaveAsked_ = true;
     if (SFSManager::instance) SFSManager::instance->USER_OUT_ROOM_ARENA();
 }
 
@@ -114,6 +115,8 @@ void Arena::ResUserJoinArena(const platform::typed::Object& obj) {
     }
     if (ILobbyMenu::Instance) ILobbyMenu::Instance->ARENA_OPEN_INVITE();
     const std::int32_t bet = obj.GetInt("bet");
+    queuedBet_ = bet;
+    leaveAsked_ = false;
     SwitchBet(bet);
     ShowIdle(false);
     SetText(titleWaiting, ArenaTexts::RoomTitle(bet));
@@ -145,6 +148,11 @@ void Arena::ResOutArena() {
     if (Loading::instance) Loading::instance->Hide();
     if (waitingPanel) waitingPanel->SetActive(false);
     ShowIdle(true);
+    // Out of a queue the player did not leave: the search ended without a match.
+    if (queuedBet_ > 0 && !leaveAsked_ && MessageBox::instance)
+        MessageBox::instance->Show(ArenaTexts::NobodyFound(Global::CoinToString(queuedBet_)));
+    queuedBet_ = 0;
+    leaveAsked_ = false;
 }
 
 void Arena::ShowIdle(bool shown) {

@@ -63,6 +63,9 @@ public:
 
 private:
     void ShowIdle(bool shown);
+
+    std::int32_t queuedBet_ = 0;  // the stake of the queue the player is in; 0: none
+    bool leaveAsked_ = false;     // the player pressed Leave while queued
 };
 
 }  // namespace finshot

@@ -16,6 +16,9 @@ struct ArenaTexts {
     }
     static std::string RoomTitle(int bet) { return Tr("ROOM {}", bet); }
     static std::string Searching() { return Tr("Searching for players..."); }
+    static std::string NobodyFound(const std::string& stake) {
+        return Tr("Nobody else joined in time. Your stake of {} gems is back.", stake);
+    }
     static std::string LoadingMatch() { return Tr("Loading data...."); }
     static std::string ForfeitTitle() { return Tr("FORFEIT"); }
     static std::string ForfeitText() { return Tr("Afraid of losing to your rival? Come on, keep going!!!"); }

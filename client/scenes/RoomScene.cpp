@@ -109,17 +109,31 @@ void BuildBackground() {
     canvas->SetActive(true);
 }
 
-// The seat row beside each gun, in canvas pixels: the bet buttons' and bet label's height
-// from the near edge, and how far beside the gun centre they stand. The row keeps clear of
-// the gun's turning circle; left seats put the label and "+" on their inner side, right
-// seats the "-" and the label, so a seat's row never reaches its neighbour's.
+// The seat row beside each gun, in canvas pixels: its height from the near edge, and how
+// far beside the gun centre each part stands on the side towards the field's middle (the
+// corner side has no room between the turning gun and the seat panel). Other players' bets
+// are pale; the local player's row is "-", the bet in gold and "+" side by side, clear of
+// the turning gun, so it reads as one control apart from the neighbour's bet.
 constexpr float kRowFromEdge = 36;
-constexpr float kNearButtonDx = 114;
-constexpr float kLabelDx = 121;
-constexpr float kFarButtonDx = 184;
+constexpr float kOtherLabelDx = 114;
+constexpr float kOwnNearButtonDx = 105;
+constexpr float kOwnLabelDx = 164;
+constexpr float kOwnFarButtonDx = 223;
+constexpr Vec2 kBetButtonSize{48, 44};
+constexpr engine::Color kOtherBet{0.78f, 0.84f, 0.92f, 1};
 
 bool TopSeat(int index) { return index < 2; }
 bool LeftSeat(int index) { return index == 0 || index == 3; }
+
+// The bet label's place in the seat's frame, dx beside the gun centre as above (top seats
+// are turned half round).
+Vec3 BetLabelPlace(int index, float dx) {
+    const bool top = TopSeat(index);
+    const float seatRow = (layout::kCanvasSize.y / 2 - kRoomSeatY * kPixelsPerUnit);  // seat centre from its edge
+    const Vec2 onScreen = Vec2{LeftSeat(index) ? dx : -dx, (top ? 1.0f : -1.0f) * (seatRow - kRowFromEdge)} / kPixelsPerUnit;
+    const Vec2 local = top ? Vec2{-onScreen.x, -onScreen.y} : onScreen;
+    return {local.x, local.y, 0};
+}
 
 // A seat's gun: "Gun" with the models (by gun type), the base, "bet/label", the muzzle and
 // the change-gun "flash". Top seats are turned half round so their guns face the
@@ -142,16 +156,12 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
     base->transform().SetLocalPosition({0, -kRoomGunBaseDrop, 0});
     art::AddSprite(*base, "Guns/base", 48);
     GameObject* bet = GameObject::Create("bet", seat);
-    // The label's place on screen, turned back into the seat's frame (top seats are upside down).
-    const float seatRow = (layout::kCanvasSize.y / 2 - kRoomSeatY * kPixelsPerUnit);  // seat centre from its edge
-    const Vec2 onScreen = Vec2{LeftSeat(index) ? kLabelDx : -kLabelDx, (top ? 1.0f : -1.0f) * (seatRow - kRowFromEdge)} / kPixelsPerUnit;
-    const Vec2 local = top ? Vec2{-onScreen.x, -onScreen.y} : onScreen;
-    bet->transform().SetLocalPosition({local.x, local.y, 0});
+    bet->transform().SetLocalPosition(BetLabelPlace(index, kOtherLabelDx));
     GameObject* label = GameObject::Create("label", bet);
     auto* text = label->AddComponent<engine::ui::Text>();
     text->SetText("0");
     text->bold = true;
-    text->color = kGold;
+    text->color = kOtherBet;
     text->alignment = engine::ui::TextAnchor::MiddleCenter;
     auto* draw = label->AddComponent<WorldText>();
     draw->height = 0.3f;
@@ -212,10 +222,10 @@ void BuildSeats(Room& r) {
     }
     r.betButtons = ly::Rect(r.ui, "BetButtons", {640, kRowFromEdge}, {0, 44}, {0, 0});
     engine::Ref<RoomGunManager> guns(r.guns);
-    auto* less = PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {-kNearButtonDx, 0}, {52, 44}, [guns] {
+    auto* less = PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {kOwnNearButtonDx, 0}, kBetButtonSize, [guns] {
         if (guns) guns->PreGun();
     });
-    auto* more = PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {kFarButtonDx, 0}, {52, 44}, [guns] {
+    auto* more = PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {kOwnFarButtonDx, 0}, kBetButtonSize, [guns] {
         if (guns) guns->NextGun();
     });
     r.betButtons->SetActive(false);
@@ -229,15 +239,19 @@ void BuildSeats(Room& r) {
         const Vec2 at = OnCanvas(r.guns->inPositions[static_cast<std::size_t>(s)]);
         const bool left = LeftSeat(s);
         const float rowY = TopSeat(s) ? layout::kCanvasSize.y - kRowFromEdge : kRowFromEdge;
-        engine::Ref<GameObject> buttons(r.betButtons);
+        engine::Ref<GameObject> buttons(r.betButtons), bet(gun->gameObject().Find("bet"));
         engine::Ref<engine::ui::Button> minus(less), plus(more);
-        gun->OnThisIsCurrentUserGun.Add([buttons, minus, plus, at, rowY, left] {
+        gun->OnThisIsCurrentUserGun.Add([buttons, minus, plus, bet, at, rowY, left, s] {
             if (!buttons) return;
             if (auto* rt = engine::ui::RectOf(buttons.Get())) rt->SetAnchoredPosition({at.x, rowY});
             if (auto* rt = minus ? engine::ui::RectOf(&minus->gameObject()) : nullptr)
-                rt->SetAnchoredPosition({left ? -kNearButtonDx : -kFarButtonDx, 0});
+                rt->SetAnchoredPosition({left ? kOwnNearButtonDx : -kOwnFarButtonDx, 0});
             if (auto* rt = plus ? engine::ui::RectOf(&plus->gameObject()) : nullptr)
-                rt->SetAnchoredPosition({left ? kFarButtonDx : kNearButtonDx, 0});
+                rt->SetAnchoredPosition({left ? kOwnFarButtonDx : -kOwnNearButtonDx, 0});
+            if (bet) {
+                bet->transform().SetLocalPosition(BetLabelPlace(s, kOwnLabelDx));
+                if (auto* text = engine::FindComponent<engine::ui::Text>(bet.Get(), "label")) text->color = kGold;
+            }
             buttons->SetActive(true);
         });
     }

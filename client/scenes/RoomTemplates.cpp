@@ -39,6 +39,8 @@ const std::vector<std::pair<std::string, std::string>> kCards = {
 
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kBannerBack{0.05f, 0.12f, 0.28f, 0.92f};
+// The lucky-box notice stands this far above the field's middle, under the jackpot.
+constexpr float kLuckyBoxY = 155;
 
 GameObject* UiRect(GameObject* parent, const std::string& name, Vec2 position, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);
@@ -64,12 +66,12 @@ engine::ui::Image* UiPicture(GameObject* parent, const std::string& name, const 
 }
 
 // A banner over the whole room: its own canvas above the room's UI, child 0 its body.
-std::pair<TemplatePtr, GameObject*> Banner(const std::string& name, Vec2 size) {
+std::pair<TemplatePtr, GameObject*> Banner(const std::string& name, Vec2 size, float y = 60) {
     auto t = GameObject::CreateTemplate(name);
     auto* canvas = t->AddComponent<engine::ui::Canvas>();
     canvas->referenceResolution = {1280, 720};
     canvas->sortingOrder = 20;
-    GameObject* body = UiRect(t.get(), "body", {0, 60}, size);
+    GameObject* body = UiRect(t.get(), "body", {0, y}, size);
     return {std::move(t), body};
 }
 
@@ -150,13 +152,14 @@ void RegisterCards(engine::Resources& resources) {
 }
 
 void RegisterBanners(engine::Resources& resources) {
-    // Lucky box: the winner's name and what the box gave.
+    // Lucky box: the box, then the winner's name over what the box gave, read as one
+    // sentence. Small and high, under the jackpot: the field's middle stays in view.
     resources.RegisterTemplate("Prefabs/EffectFishDie/KillBox", [] {
-        auto [t, body] = Banner("KillBox", {560, 220});
-        UiPicture(body, "panel", "UI/messageBox", {0, 0}, {560, 220});
-        ly::DataLabel(body, "name", "", {0, 50}, {520, 44}, 30)->color = kGold;
-        UiPicture(body, "box", "Images/vip/equip", {0, -10}, {56, 56});
-        UiText(body, "reward", "", {0, -62}, {520, 40}, 24);
+        auto [t, body] = Banner("KillBox", {460, 110}, kLuckyBoxY);
+        UiPicture(body, "panel", "UI/messageBox", {0, 0}, {460, 110});
+        ly::DataLabel(body, "name", "", {35, 20}, {360, 34}, 24)->color = kGold;
+        UiPicture(body, "box", "Images/vip/equip", {-180, 0}, {48, 48});
+        UiText(body, "reward", "", {35, -20}, {360, 32}, 20);
         return std::move(t);
     });
     // Phone card won: the winner's picture and name, found by name.

@@ -198,14 +198,27 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     ResponseDispatcher::Dispatch("user_join_arena", count);
     EXPECT_EQ(arena->timePhase->text(), "");
 
-    // Leaving the queue.
+    // Leaving the queue: the Leave button, then the server's answer; nothing more to say.
+    ASSERT_EQ(ui.Press("Out_Arena"), bot::PressResult::Tapped);
+    Frames(1);  // the tap lands on the next frame
     TypedObject out;
     out.PutInt("message_code", 1);
     ResponseDispatcher::Dispatch("res_user_out_room", out);
     EXPECT_FALSE(arena->waitingPanel->activeSelf());
     EXPECT_TRUE(arena->joinBtn->activeSelf());
+    EXPECT_FALSE(MessageBox::instance->IsShowing()) << MessageBox::instance->content->text();
     Frames(30);
     for (const char* name : {"OPEN_Rules", "ARENA_CLOSE"}) EXPECT_TRUE(ui.IsReady(name)) << name;
+
+    // Out of the queue unasked: the search found nobody, and the player hears the stake is back.
+    ResponseDispatcher::Dispatch("res_user_join_arena", joined);
+    ResponseDispatcher::Dispatch("res_user_out_room", out);
+    EXPECT_FALSE(arena->waitingPanel->activeSelf());
+    ASSERT_TRUE(MessageBox::instance->IsShowing());
+    EXPECT_EQ(MessageBox::instance->content->text(), "Nobody else joined in time. Your stake of 10.000 gems is back.");
+    Frames(30);
+    ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
+    Frames(30);
 
     // A refused join shows the server's text and leaves the page.
     joined.PutInt("message_code", 0).PutUtfString("message", "You are already in an arena.");

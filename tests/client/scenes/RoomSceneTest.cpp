@@ -5,6 +5,7 @@
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
+#include "client/bot/UiActions.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
 #include "client/net/ResponseDispatcher.h"
@@ -326,6 +327,25 @@ TEST_F(RoomSceneTest, BannersDrawTheWinnersNameAsTyped) {
     }
 }
 
+// The lucky-box notice leaves the field's middle free, and its parts stay inside it.
+TEST_F(RoomSceneTest, TheLuckyBoxNoticeStandsClearOfTheFieldsMiddle) {
+    Enter("PlayCoin");
+    GameObject* t = app.resources().LoadTemplate("Prefabs/EffectFishDie/KillBox");
+    ASSERT_NE(t, nullptr);
+    engine::Instantiate(*t, nullptr)->SetName("luckyNotice");
+    Frames(1);
+    bot::UiActions ui(app);
+    const std::vector<float> body = ui.ScreenRect("luckyNotice/body");
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_FALSE(body[0] <= 640 && 640 <= body[2] && body[1] <= 360 && 360 <= body[3])
+        << "covers the middle: " << body[0] << "," << body[1] << " to " << body[2] << "," << body[3];
+    for (const char* part : {"name", "box", "reward"}) {
+        const std::vector<float> r = ui.ScreenRect(std::string("luckyNotice/body/") + part);
+        ASSERT_EQ(r.size(), 4u) << part;
+        EXPECT_TRUE(r[0] >= body[0] && r[1] >= body[1] && r[2] <= body[2] && r[3] <= body[3]) << part;
+    }
+}
+
 TEST_F(RoomSceneTest, SnapshotThroughTheDispatcherSwimsOnTheFixedTick) {
     Enter("PlayCoin");
     FeedRoom("res_get_all_user_room_gold", 27, "night", 2);
@@ -429,6 +449,20 @@ TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
         };
         for (auto a = boxes.begin(); a != boxes.end(); ++a)
             for (auto b = std::next(a); b != boxes.end(); ++b) EXPECT_FALSE(anyOverlap(a->second, b->second)) << a->first << " overlaps " << b->first;
+
+        // The own bet stands between "-" and "+", close to both, and stands out in colour.
+        bot::UiActions ui(app);
+        const std::vector<float> minus = ui.ScreenRect("PreGunButton"), plus = ui.ScreenRect("NextGunButton");
+        ASSERT_EQ(minus.size(), 4u);
+        ASSERT_EQ(plus.size(), 4u);
+        const Rect& bet = boxes["bet" + std::to_string(own)].back();
+        EXPECT_TRUE(minus[2] <= bet.xMin() && bet.xMin() - minus[2] < 12) << "- ends at " << minus[2] << ", the bet starts at " << bet.xMin();
+        EXPECT_TRUE(bet.xMax() <= plus[0] && plus[0] - bet.xMax() < 12) << "the bet ends at " << bet.xMax() << ", + starts at " << plus[0];
+        for (int p = 1; p <= 4; ++p) {
+            auto* label = engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(p - 1)]->gameObject().Find("bet"), "label");
+            ASSERT_NE(label, nullptr);
+            if (p != own) EXPECT_NE(label->color, engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(own - 1)]->gameObject().Find("bet"), "label")->color) << p;
+        }
     }
 }
 
