@@ -419,7 +419,7 @@ void ArenaPlay::StartPrepare(Match& m) {
     RecordPhase(m, ArenaPhase::Prepare);
     m.clock = std::max(1, core_.options().arena.prepareSeconds);
     m.second->cancel();
-    m.loop = std::make_shared<RoomLoop>(core_, core_.strand(),
+    m.loop = std::make_shared<RoomLoop>(core_, core_.strand(), core_.ZoneTicker(),
                                         std::make_unique<GameRoom>(RoomKind::Arena, m.stake, core_.catalogues(), core_.options().rooms),
                                         [this, roomId = m.roomId](const TickResult& r) { Ticked(roomId, r); });
     const std::int64_t bullets = core_.options().arena.bullets;

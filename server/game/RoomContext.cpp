@@ -39,9 +39,9 @@ RoomContext::RoomContext(ServerCore& core, const Room& room, boost::asio::io_con
       shard_(shard),
       id_(room.id),
       name_(room.name),
-      loop_(std::make_shared<RoomLoop>(core, shard.get_executor(),
+      loop_(std::make_shared<RoomLoop>(core, shard.get_executor(), core.TickerOf(shard),
                                        std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms),
-                                       [this](const TickResult& r) { Ticked(r); }, &core.TickerOf(shard))) {
+                                       [this](const TickResult& r) { Ticked(r); })) {
     core_.RoomMoved(shard_, +1);
 }
 

@@ -1,26 +1,23 @@
 #pragma once
 // The host of one room in play, the same for coin, gem and arena rooms (private to this
-// folder): the GameRoom, its 20 ms timer with the catch-up of late ticks, storage calls
+// folder): the GameRoom, its ticks (from the RoomTicker of its executor), storage calls
 // answered on the room's executor, and the room's pushes built once ("add_fish", the
 // snapshot). The room kind's rules live in its handler, which hears what each tick brought.
-// The ticks come from the shard's clock when one is given, else from a timer of the loop's
-// own. Everything but construction runs on the room's executor.
+// Everything but construction runs on the room's executor.
 #include "server/game/GameRoom.h"
 #include "server/game/StoreTrip.h"
 
 #include "platform/typed/Object.h"
 
 #include <boost/asio/any_io_executor.hpp>
-#include <boost/asio/steady_timer.hpp>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace finshot::server::game {
 
 class ServerCore;
-class ShardTicker;
+class RoomTicker;
 
 class RoomLoop : public std::enable_shared_from_this<RoomLoop> {
 public:
@@ -28,16 +25,15 @@ public:
     // Runs after every tick, with what it brought.
     using TickHandler = std::function<void(const TickResult&)>;
 
-    // `ticker`, when given, runs on `executor` and outlives the loop's ticks.
-    RoomLoop(ServerCore& core, Executor executor, std::unique_ptr<GameRoom> room, TickHandler onTick,
-             ShardTicker* ticker = nullptr);
+    // `ticker` runs on `executor` and outlives the loop.
+    RoomLoop(ServerCore& core, Executor executor, RoomTicker& ticker, std::unique_ptr<GameRoom> room, TickHandler onTick);
 
     GameRoom& room() { return *room_; }
     const GameRoom& room() const { return *room_; }
     bool running() const { return running_; }
 
-    // Ticks from one period after now until Stop. `owner` (the handler's object) is kept
-    // alive while a tick is due.
+    // Ticks from the ticker's next period on until Stop. `owner` (the handler's object) is
+    // kept alive until then.
     void Start(std::shared_ptr<void> owner);
     void Stop();
     // One tick and its handler; public for tests.
@@ -56,18 +52,13 @@ public:
     platform::typed::Object Snapshot() const;
 
 private:
-    void Arm();
-    void OnTimer();
-
     ServerCore& core_;
     boost::asio::thread_pool& pool_;
     Storage& storage_;
     Executor executor_;
     std::unique_ptr<GameRoom> room_;
+    RoomTicker& ticker_;
     TickHandler onTick_;
-    ShardTicker* ticker_;
-    boost::asio::steady_timer timer_;
-    std::chrono::steady_clock::time_point next_;
     std::shared_ptr<void> owner_;
     bool running_ = false;
 };

@@ -48,6 +48,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
       zone_(options_.lobbyCapacity),
       directory_(metrics_) {
     if (!catalogues_) throw std::invalid_argument("game server started without catalogues");
+    zoneTicker_ = std::make_unique<RoomTicker>(strand_, metrics_, options_.rooms.maxCatchUpTicks);
     encode_.compressionThreshold = static_cast<std::size_t>(std::max(0, options_.compressionThreshold));
     encode_.maxMessageSize = 0;  // the client takes any size; catalogues can be large
     play_ = std::make_unique<RoomPlay>(*this);
@@ -58,7 +59,7 @@ ServerCore::ServerCore(asio::io_context& io, Storage& storage, std::shared_ptr<c
     cluster_ = options_.cluster ? options_.cluster : std::make_shared<cluster::LocalCluster>();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
         auto shard = std::make_unique<Shard>();
-        shard->ticker = std::make_unique<ShardTicker>(shard->io, metrics_, options_.rooms.maxCatchUpTicks);
+        shard->ticker = std::make_unique<RoomTicker>(shard->io.get_executor(), metrics_, options_.rooms.maxCatchUpTicks);
         Shard* raw = shard.get();
         shard->thread = std::thread([raw, i] {
             log::NameThisThread("shard-" + std::to_string(i));
@@ -82,7 +83,7 @@ asio::io_context& ServerCore::QuietestShard() {
     return best->io;
 }
 
-ShardTicker& ServerCore::TickerOf(asio::io_context& shard) {
+RoomTicker& ServerCore::TickerOf(asio::io_context& shard) {
     for (auto& s : shards_)
         if (&s->io == &shard) return *s->ticker;
     throw std::invalid_argument("not a shard of this server");

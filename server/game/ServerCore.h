@@ -12,7 +12,7 @@
 #include "server/game/RoomPlay.h"
 #include "server/game/Session.h"
 #include "server/game/SessionDirectory.h"
-#include "server/game/ShardTicker.h"
+#include "server/game/RoomTicker.h"
 #include "server/game/StoreTrip.h"
 #include "server/game/Zone.h"
 
@@ -128,8 +128,10 @@ public:
     // The shard a new connection or room goes to.
     std::size_t NextShard();
     boost::asio::io_context& ShardAt(std::size_t index) { return shards_[index % shards_.size()]->io; }
-    // The clock of the rooms on `shard` (one of ShardAt's), used on that shard's thread.
-    ShardTicker& TickerOf(boost::asio::io_context& shard);
+    // The clock of the rooms on `shard` (one of ShardAt's), used on that shard's thread;
+    // the zone strand's, for the arena's matches.
+    RoomTicker& TickerOf(boost::asio::io_context& shard);
+    RoomTicker& ZoneTicker() { return *zoneTicker_; }
     std::int32_t ShardCount() const { return static_cast<std::int32_t>(shards_.size()); }
     boost::asio::io_context& QuietestShard();  // the one with the fewest rooms
     void RoomMoved(boost::asio::io_context& shard, int delta);
@@ -194,7 +196,7 @@ private:
     struct Shard {
         boost::asio::io_context io{1};
         boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
-        std::unique_ptr<ShardTicker> ticker;
+        std::unique_ptr<RoomTicker> ticker;
         std::thread thread;
         std::atomic<int> rooms{0};
     };
@@ -209,6 +211,7 @@ private:
     GameServerOptions options_;
     platform::wire::EncodeOptions encode_;
     GameMetrics metrics_;
+    std::unique_ptr<RoomTicker> zoneTicker_;
     Zone zone_;
     SessionDirectory directory_;
     std::unique_ptr<LobbyPushes> lobby_;

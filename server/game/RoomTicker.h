@@ -1,8 +1,9 @@
 #pragma once
-// One 20 ms clock for every room on a shard thread (private to this folder): one timer
-// wake-up steps them all, instead of a timer, a kernel timer update and a wake-up per room.
-// Late wake-ups catch up tick by tick, as a room's own clock does. Runs on the shard thread.
-#include <boost/asio/io_context.hpp>
+// One 20 ms clock for every room on one executor (private to this folder): a shard thread's
+// coin and gem rooms, or the zone strand's arena matches. One timer wake-up steps them all,
+// instead of a timer, a kernel timer update and a wake-up per room. Late wake-ups catch up
+// tick by tick, as the client's fixed step does. Runs on its executor.
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <chrono>
@@ -18,9 +19,9 @@ namespace finshot::server::game {
 
 class RoomLoop;
 
-class ShardTicker {
+class RoomTicker {
 public:
-    ShardTicker(boost::asio::io_context& io, GameMetrics& metrics, std::int32_t maxCatchUpTicks);
+    RoomTicker(boost::asio::any_io_executor executor, GameMetrics& metrics, std::int32_t maxCatchUpTicks);
 
     // The loop's ticks come from the next period of this clock on, until Remove. The clock
     // runs only while it has loops, so an idle shard ends when its work does.

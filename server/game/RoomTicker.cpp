@@ -1,4 +1,4 @@
-#include "server/game/ShardTicker.h"
+#include "server/game/RoomTicker.h"
 
 #include "server/game/Metrics.h"
 #include "server/game/RoomLoop.h"
@@ -9,17 +9,17 @@
 
 namespace finshot::server::game {
 
-ShardTicker::ShardTicker(boost::asio::io_context& io, GameMetrics& metrics, std::int32_t maxCatchUpTicks)
-    : timer_(io), metrics_(metrics), maxCatchUpTicks_(std::max(1, maxCatchUpTicks)) {}
+RoomTicker::RoomTicker(boost::asio::any_io_executor executor, GameMetrics& metrics, std::int32_t maxCatchUpTicks)
+    : timer_(std::move(executor)), metrics_(metrics), maxCatchUpTicks_(std::max(1, maxCatchUpTicks)) {}
 
-void ShardTicker::Add(std::shared_ptr<RoomLoop> loop) {
+void RoomTicker::Add(std::shared_ptr<RoomLoop> loop) {
     loops_.push_back(std::move(loop));
     if (armed_ || ticking_) return;  // a tick in progress arms the next one
     next_ = std::chrono::steady_clock::now();
     Arm();
 }
 
-void ShardTicker::Remove(const RoomLoop* loop) {
+void RoomTicker::Remove(const RoomLoop* loop) {
     const auto it = std::find_if(loops_.begin(), loops_.end(), [&](const auto& l) { return l.get() == loop; });
     if (it == loops_.end()) return;
     // In the middle of a tick the others' indexes must stay: closed up once it ends.
@@ -36,7 +36,7 @@ void ShardTicker::Remove(const RoomLoop* loop) {
     }
 }
 
-void ShardTicker::Arm() {
+void RoomTicker::Arm() {
     armed_ = true;
     next_ += model::kStep;
     timer_.expires_at(next_);
@@ -47,7 +47,7 @@ void ShardTicker::Arm() {
     });
 }
 
-void ShardTicker::OnTimer() {
+void RoomTicker::OnTimer() {
     const auto now = std::chrono::steady_clock::now();
     const auto lateness = now - next_;
     ticking_ = true;
@@ -62,7 +62,8 @@ void ShardTicker::OnTimer() {
             loop->RunTick();
             if (n == 0) metrics_.RoomTick(lateness, std::chrono::steady_clock::now() - start);
         }
-        // A longer stall is dropped rather than replayed in one burst.
+        // Late timers catch up tick by tick; a longer stall is dropped rather than replayed
+        // in one burst.
         if (next_ + model::kStep > now || n + 1 >= maxCatchUpTicks_) {
             if (next_ + model::kStep <= now) next_ = now - model::kStep;
             break;
