@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include "app/Recording.h"
+#include "app/ReplayCommand.h"
 #include "client/art/Art.h"
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
@@ -54,9 +55,9 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: " << engine::sdl::GameWindow::NoDisplayHint(options.command) << "\n";
         return 1;
     }
-    if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty()) {
-        std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames) or --script "
-                     "(taken when the script ends)\n";
+    if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty() && options.replay.empty()) {
+        std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames), --script "
+                     "(taken when the script ends) or --replay (taken when the recording ends)\n";
         return 2;
     }
     if (options.frames < 0) {
@@ -80,6 +81,7 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: --check-layout judges the screen after each step of a --script\n";
         return 2;
     }
+    if (!options.replay.empty()) return Replay(options);
     std::optional<bot::BotScript> script;
     if (!options.script.empty()) {
         std::string error;

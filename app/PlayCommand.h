@@ -22,6 +22,9 @@ struct PlayOptions {
     std::string pictures;
     // Records the visit to this file (docs/recordings.md).
     std::string record;
+    // Plays this recording back instead of connecting anywhere; speed 1, 2 or 4.
+    std::string replay;
+    double speed = 1;
     std::string command = "finshot";  // as the player typed it, for hints
 };
 

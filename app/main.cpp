@@ -71,11 +71,19 @@ int main(int argc, char** argv) {
     play->add_flag("--headless", po.headless, "Run without a window, drawing off-screen");
     play->add_option("--frames", po.frames, "Stop after this many frames (0 = run until closed)");
     play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this file (.png, or .jpg for JPEG)");
-    play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
+    auto* playScript = play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
     play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
     play->add_flag("--check-layout", po.checkLayout,
                    "With --script: after each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
-    play->add_option("--record", po.record, "Record the visit to this file (JSON lines, docs/recordings.md)");
+    auto* playRecord = play->add_option("--record", po.record, "Record the visit to this file (JSON lines, docs/recordings.md)");
+    auto* playReplay = play->add_option("--replay", po.replay,
+                     "Play a recording back, in the window or --headless, connecting to no server (space pauses, 1/2/4 set the speed)")
+        ->excludes(playHost)
+        ->excludes(playRecord)
+        ->excludes(playScript);
+    play->add_option("--speed", po.speed, "With --replay: 1, 2 or 4 times as fast (default 1)")
+        ->check(CLI::IsMember({1.0, 2.0, 4.0}))
+        ->needs(playReplay);
     play->add_option("--pictures", po.pictures, "With --check-layout: save a PNG of every checked stop in this folder");
 
     finshot::app::ServeOptions so;

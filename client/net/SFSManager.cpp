@@ -100,7 +100,7 @@ void SFSManager::RemoveListeners() {
 void SFSManager::Update() {
     if (auto* recorder = client::record::VisitRecorder::Current()) recorder->Frame();
     if (eventSource)
-        eventSource(*this);
+        eventSource();
     else
         sfs().ProcessEvents();
 }

@@ -129,7 +129,7 @@ public:
     void Deliver(const platform::gameclient::Event& e);
     // While set, each frame's events come from here instead of the game-server client, and
     // the session never connects: a replay of a recording feeds them.
-    static inline std::function<void(SFSManager&)> eventSource;
+    static inline std::function<void()> eventSource;
 
 private:
     void SendZoneLogin();

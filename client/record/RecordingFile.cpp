@@ -12,6 +12,9 @@ namespace finshot::client::record {
 
 namespace {
 
+// Far beyond any visit (a million years of steps), and far from overflowing when offset.
+constexpr std::uint64_t kMostSteps = std::uint64_t{1} << 50;
+
 // Parses one line as a JSON object, refusing deep nesting before the tree grows.
 std::optional<Json> ParseLine(const std::string& text, std::string& why) {
     Json::parser_callback_t limit = [](int depth, Json::parse_event_t, Json&) {
@@ -45,8 +48,8 @@ bool ReadMeta(const Json& j, RecordedLine& line, std::string& why) {
     }
     line.t = j.at("t").get<std::int64_t>();
     if (j.contains("step")) {
-        if (!j.at("step").is_number_unsigned()) {
-            why = "\"step\" is not a count";
+        if (!j.at("step").is_number_unsigned() || j.at("step").get<std::uint64_t>() > kMostSteps) {
+            why = "\"step\" is not a count of steps";
             return false;
         }
         line.step = j.at("step").get<std::uint64_t>();

@@ -7,7 +7,6 @@
 #include "client/record/RoomClock.h"
 #include "client/record/TypedJson.h"
 #include "engine/app/App.h"
-#include "engine/scene/Scene.h"
 #include "platform/log/Log.h"
 
 #include <atomic>
@@ -157,14 +156,7 @@ void VisitRecorder::Sent(const std::string& cmd, const platform::typed::Object& 
 void VisitRecorder::Frame() {
     engine::App* app = engine::App::CurrentOrNull();
     if (!app) return;
-    // A scene loaded again under the same name is a new scene too: its first object is new.
-    engine::Scene& active = app->activeScene();
-    const std::string& name = app->scenes().ActiveSceneName();
-    const bool replaced = sceneRoot_.Get() == nullptr && active.rootCount() > 0;
-    if (name.empty() || (name == scene_ && !replaced)) return;
-    scene_ = name;
-    sceneRoot_ = active.rootCount() > 0 ? active.root(0) : nullptr;
-    Note("scene", {{"name", name}});
+    if (const auto change = scenes_.Look(*app, true)) Note("scene", {{"name", change->name}, {"began", change->began}});
 }
 
 std::uint64_t VisitRecorder::lines() const {

@@ -3,7 +3,7 @@
 // game-server message the client saw or sent, in order, with when it happened, and the
 // lines other parts of the client note. Written line by line and flushed, so a file cut
 // short by a crash still holds everything up to its last whole line.
-#include "engine/object/GameObject.h"
+#include "client/record/SceneWatch.h"
 #include "platform/gameclient/Event.h"
 #include "platform/typed/Object.h"
 
@@ -78,8 +78,7 @@ private:
     std::vector<std::string> held_;
     bool failed_ = false;
     std::uint64_t lines_ = 0;
-    std::string scene_;
-    engine::Ref<engine::GameObject> sceneRoot_;
+    SceneWatch scenes_;
 };
 
 }  // namespace finshot::client::record
