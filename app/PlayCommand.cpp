@@ -50,6 +50,19 @@ std::optional<bot::BotScript> LoadScript(const PlayOptions& options, std::string
 
 }  // namespace
 
+std::unique_ptr<engine::sdl::GameWindow> OpenPlayWindow(engine::App& app, bool headless) {
+    std::string why;
+    engine::sdl::WindowOptions windowOptions;
+    windowOptions.headless = headless;
+    auto window = engine::sdl::GameWindow::Open(app, windowOptions, why);
+    if (!window) {
+        std::cerr << "finshot play: " << why << "\n";
+        return nullptr;
+    }
+    window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
+    return window;
+}
+
 int Play(const PlayOptions& options) {
     if (!options.headless && !engine::sdl::GameWindow::HasDisplay()) {
         std::cerr << "finshot play: " << engine::sdl::GameWindow::NoDisplayHint(options.command) << "\n";
@@ -125,14 +138,8 @@ int Play(const PlayOptions& options) {
     scenes::RegisterGameScenes(app, start);
 
     std::string why;
-    engine::sdl::WindowOptions windowOptions;
-    windowOptions.headless = options.headless;
-    auto window = engine::sdl::GameWindow::Open(app, windowOptions, why);
-    if (!window) {
-        std::cerr << "finshot play: " << why << "\n";
-        return 1;
-    }
-    window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
+    auto window = OpenPlayWindow(app, options.headless);
+    if (!window) return 1;
 
     // The bot's runner presses and types as a player would, and quits the game when the
     // script ends.

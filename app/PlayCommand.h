@@ -1,7 +1,15 @@
 #pragma once
 // `finshot play`: the client on our engine.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace engine {
+class App;
+namespace sdl {
+class GameWindow;
+}
+}  // namespace engine
 
 namespace finshot::app {
 
@@ -29,5 +37,9 @@ struct PlayOptions {
 };
 
 int Play(const PlayOptions& options);
+
+// The window of `play` (off-screen when headless) with the game's sound; null, with the
+// reason told, when it cannot be opened.
+std::unique_ptr<engine::sdl::GameWindow> OpenPlayWindow(engine::App& app, bool headless);
 
 }  // namespace finshot::app

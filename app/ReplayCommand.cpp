@@ -14,7 +14,6 @@
 #include "client/scenes/PlayCoinScene.h"
 #include "client/scenes/PlayGemScene.h"
 #include "client/scenes/StartSceneFlow.h"
-#include "client/ui/Immortal.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -76,7 +75,16 @@ public:
     float speed = 1;
     bool headless = false;
 
-    void Start() override { StartRoutine(AfterEachTick()); }
+    void Start() override {
+        // Over every scene, so a viewer always sees that this is a replay and at what speed.
+        namespace ly = scenes::layout;
+        engine::GameObject* canvas = ly::Canvas("ReplayState", 50);
+        engine::DontDestroyOnLoad(canvas);
+        // Takes every touch, so the viewer cannot shoot or press in the replayed room.
+        ly::Image(canvas, "inputShield", {0, 0}, ly::kCanvasSize, {0, 0, 0, 0});
+        state_ = ly::Label(canvas, "state", "", {0, -24}, {600, 32}, 22, {0.5f, 1.0f});
+        StartRoutine(AfterEachTick());
+    }
 
     void Update() override {
         auto& app = engine::App::Current();
@@ -87,6 +95,7 @@ public:
                 if (input->GetKeyDown(key)) speed = value;
         }
         app.time().timeScale = paused_ ? 0.0f : speed;
+        ShowState();
         if (const auto& waiting = schedule->waitingFor(); waiting && schedule->waitedFrames() == kSceneWaitFrames) {
             log::Warn("replay: the client did not enter '{}' by itself; loading it", *waiting);
             app.scenes().LoadScene(*waiting);
@@ -100,6 +109,17 @@ public:
     }
 
 private:
+    void ShowState() {
+        engine::ui::Text* state = state_.Get();
+        if (!state) return;
+        std::string text = Tr("Replay {}x", static_cast<int>(speed));
+        if (schedule->finished())
+            text = Tr("Replay: the recording has ended");
+        else if (paused_)
+            text += " - " + Tr("paused (space goes on)");
+        if (state->text() != text) state->SetText(text);
+    }
+
     engine::Routine AfterEachTick() {
         while (true) {
             co_await engine::NextFixedTick();
@@ -107,6 +127,7 @@ private:
         }
     }
 
+    engine::Ref<engine::ui::Text> state_;
     bool paused_ = false;
     bool ended_ = false;
     int tail_ = 0;
@@ -146,14 +167,8 @@ int Replay(const PlayOptions& options) {
     scenes::RegisterArenaScene(app);
     RegisterLobbyStandIn(app);
 
-    engine::sdl::WindowOptions windowOptions;
-    windowOptions.headless = options.headless;
-    auto window = engine::sdl::GameWindow::Open(app, windowOptions, error);
-    if (!window) {
-        std::cerr << "finshot play: " << error << "\n";
-        return 1;
-    }
-    window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
+    auto window = OpenPlayWindow(app, options.headless);
+    if (!window) return 1;
 
     // The session and the other objects of a whole run, as the start scene makes them; the
     // session takes its events from the recording and never connects.
