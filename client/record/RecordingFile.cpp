@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -136,6 +137,12 @@ std::optional<Recording> ParseRecording(std::istream& in, std::string& error) {
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxRecordingBytes) {
+        error = path + ": " + std::to_string(size / (1024 * 1024)) + " MiB is more than a recording holds (at most " +
+                std::to_string(kMaxRecordingBytes / (1024 * 1024)) + " MiB)";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path + ": " + std::strerror(errno);

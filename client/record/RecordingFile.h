@@ -29,6 +29,8 @@ struct Recording {
 
 // Longest line read; a room snapshot is far below it.
 inline constexpr std::size_t kMaxRecordedLine = 16u * 1024 * 1024;
+// Largest file read (hours of play); a replay holds the whole file in memory.
+inline constexpr std::uintmax_t kMaxRecordingBytes = 256u * 1024 * 1024;
 
 // Empty, with the reason in `error` (naming the line), when the text is not a recording.
 std::optional<Recording> ParseRecording(std::istream& in, std::string& error);

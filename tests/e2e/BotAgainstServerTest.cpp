@@ -18,6 +18,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <regex>
 #include <algorithm>
@@ -555,6 +557,31 @@ TEST_F(BotAgainstServer, ARecordedVisitReplaysWithoutAServerDrawingTheSameFishAt
         if (drawn.count(tick)) {
             EXPECT_EQ(fish, drawn.at(tick)) << "tick " << tick;
         }
+
+    // A visit cut by a crash, in the middle of a line: replayed up to the cut, as drawn.
+    std::string text;
+    {
+        std::ifstream in(recording);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t cut = text.find('\n', text.size() * 2 / 3) + 20;
+    ASSERT_LT(cut, text.size());
+    std::ofstream(recording, std::ios::trunc) << text.substr(0, cut);
+    const Replay crashed = replay("1", {});
+    ASSERT_EQ(crashed.exitCode, 0);
+    // The room tick of the last whole line: after it the visit heard what the replay does not.
+    std::int64_t lastTick = -1;
+    std::istringstream kept(text.substr(0, text.rfind('\n', cut)));
+    for (std::string line; std::getline(kept, line);)
+        lastTick = std::max(lastTick, Json::parse(line).value("room_tick", std::int64_t{-1}));
+    const auto upToTheCut = FieldsByTick(crashed.events);
+    int compared = 0;
+    for (const auto& [tick, fish] : upToTheCut)
+        if (tick < lastTick) {
+            EXPECT_EQ(fish, drawn.at(tick)) << "tick " << tick;
+            ++compared;
+        }
+    EXPECT_GE(compared, 2);
 }
 
 // The uses of each skill the store holds for one player.
