@@ -123,7 +123,10 @@ void SFSManager::Login() {
     SendZoneLogin();
 }
 
-void SFSManager::SendZoneLogin() { sfs().SendLogin(UserManager::UserName.value_or(""), "", zoneName); }
+void SFSManager::SendZoneLogin() {
+    if (eventSource) return;  // a replay: the recording holds the server's answers
+    sfs().SendLogin(UserManager::UserName.value_or(""), "", zoneName);
+}
 
 void SFSManager::OnConnection(const Event& e) {
     if (!e.success && !sfs().IsConnected()) {
@@ -134,6 +137,7 @@ void SFSManager::OnConnection(const Event& e) {
 }
 
 void SFSManager::OnLogIn(const Event&) {
+    if (eventSource) return;
     sfs().SendJoinRoom(defaultRoom);
     sfs().EnableLagMonitor(true);
 }
