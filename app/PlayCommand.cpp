@@ -1,5 +1,7 @@
 #include "app/PlayCommand.h"
 
+#include "app/Recording.h"
+#include "app/ReplayCommand.h"
 #include "client/art/Art.h"
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
@@ -50,14 +52,27 @@ std::optional<bot::BotScript> LoadScript(const PlayOptions& options, std::string
 
 }  // namespace
 
+std::unique_ptr<engine::sdl::GameWindow> OpenPlayWindow(engine::App& app, bool headless) {
+    std::string why;
+    engine::sdl::WindowOptions windowOptions;
+    windowOptions.headless = headless;
+    auto window = engine::sdl::GameWindow::Open(app, windowOptions, why);
+    if (!window) {
+        std::cerr << "finshot play: " << why << "\n";
+        return nullptr;
+    }
+    window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
+    return window;
+}
+
 int Play(const PlayOptions& options) {
     if (!options.headless && !engine::sdl::GameWindow::HasDisplay()) {
         std::cerr << "finshot play: " << engine::sdl::GameWindow::NoDisplayHint(options.command) << "\n";
         return 1;
     }
-    if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty()) {
-        std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames) or --script "
-                     "(taken when the script ends)\n";
+    if (!options.screenshot.empty() && options.frames <= 0 && options.script.empty() && options.replay.empty()) {
+        std::cerr << "finshot play: --screenshot needs --frames N (the picture is taken after N frames), --script "
+                     "(taken when the script ends) or --replay (taken when the recording ends)\n";
         return 2;
     }
     if (options.frames < 0) {
@@ -81,6 +96,7 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: --check-layout judges the screen after each step of a --script\n";
         return 2;
     }
+    if (!options.replay.empty()) return Replay(options);
     std::optional<bot::BotScript> script;
     if (!options.script.empty()) {
         std::string error;
@@ -110,19 +126,22 @@ int Play(const PlayOptions& options) {
         start.gamePort = options.gamePort;
     }
 
+    std::unique_ptr<client::record::VisitRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = StartRecording(options.record, {start.host, start.httpPort, start.gamePort}, "finshot play");
+        if (!recorder) {
+            if (embedded) embedded->Stop();
+            return 1;
+        }
+    }
+
     engine::App app;
     art::RegisterAll(app.resources());
     scenes::RegisterGameScenes(app, start);
 
     std::string why;
-    engine::sdl::WindowOptions windowOptions;
-    windowOptions.headless = options.headless;
-    auto window = engine::sdl::GameWindow::Open(app, windowOptions, why);
-    if (!window) {
-        std::cerr << "finshot play: " << why << "\n";
-        return 1;
-    }
-    window->SetMixer([] { return Immortal::instance ? Immortal::instance->audioMixer.get() : nullptr; });
+    auto window = OpenPlayWindow(app, options.headless);
+    if (!window) return 1;
 
     // The bot's runner presses and types as a player would, and quits the game when the
     // script ends.
@@ -177,6 +196,7 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: the frames ran out before the script reached its goal (raise --frames)\n";
     const bool failed = unfinished || (layout && layout->findings() > 0);
     window.reset();
+    recorder.reset();
     if (embedded) embedded->Stop();
     return failed ? 1 : 0;
 }

@@ -2,7 +2,15 @@
 // `finshot play`: the client on our engine.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+
+namespace engine {
+class App;
+namespace sdl {
+class GameWindow;
+}
+}  // namespace engine
 
 namespace finshot::app {
 
@@ -22,9 +30,18 @@ struct PlayOptions {
     bool checkLayout = false;
     // With --check-layout: a PNG of each checked stop in this folder.
     std::string pictures;
+    // Records the visit to this file (docs/recordings.md).
+    std::string record;
+    // Plays this recording back instead of connecting anywhere; speed 1, 2 or 4.
+    std::string replay;
+    double speed = 1;
     std::string command = "finshot";  // as the player typed it, for hints
 };
 
 int Play(const PlayOptions& options);
+
+// The window of `play` (off-screen when headless) with the game's sound; null, with the
+// reason told, when it cannot be opened.
+std::unique_ptr<engine::sdl::GameWindow> OpenPlayWindow(engine::App& app, bool headless);
 
 }  // namespace finshot::app

@@ -72,10 +72,19 @@ int main(int argc, char** argv) {
     play->add_flag("--headless", po.headless, "Run without a window, drawing off-screen");
     play->add_option("--frames", po.frames, "Stop after this many frames (0 = run until closed)");
     play->add_option("--screenshot", po.screenshot, "Save a picture of the last frame to this file (.png, or .jpg for JPEG)");
-    play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
+    auto* playScript = play->add_option("--script", po.script, "Let a bot script play: quick-login, another built-in name, or a script file");
     play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
     play->add_flag("--check-layout", po.checkLayout,
                    "With --script: after each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
+    auto* playRecord = play->add_option("--record", po.record, "Record the visit to this file (JSON lines, docs/recordings.md)");
+    auto* playReplay = play->add_option("--replay", po.replay,
+                     "Play a recording back, in the window or --headless, connecting to no server (space pauses, 1/2/4 set the speed)")
+        ->excludes(playHost)
+        ->excludes(playRecord)
+        ->excludes(playScript);
+    play->add_option("--speed", po.speed, "With --replay: 1, 2 or 4 times as fast (default 1)")
+        ->check(CLI::IsMember({1.0, 2.0, 4.0}))
+        ->needs(playReplay);
     play->add_option("--pictures", po.pictures, "With --check-layout: save a PNG of every checked stop in this folder");
     std::vector<std::string> playVars;
     play->add_option("--var", playVars, "With --script: a script variable as NAME=VALUE (e.g. --var players=3); repeatable");
@@ -112,6 +121,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000000, "VALUE 1-1000000000"));
     bot->add_flag("--check-layout", bo.checkLayout,
                   "After each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
+    std::string botRecord;
+    bot->add_option("--record", botRecord, "Record the visit to this file (JSON lines, docs/recordings.md)");
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
     std::vector<std::string> botVars;
     bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");
@@ -234,7 +245,7 @@ int main(int argc, char** argv) {
         }
         if (!listControls.empty()) return finshot::app::ListControls(listControls);
         if (bo.script.empty()) return UsageError("finshot bot", "--script is required (a built-in name or a script file)");
-        return finshot::app::Bot(bo);
+        return finshot::app::Bot(bo, botRecord);
     }
     if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);

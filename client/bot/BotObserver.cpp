@@ -13,6 +13,7 @@
 #include "client/lobby/FreeManager.h"
 #include "client/world/SaveLoadData.h"
 #include "client/net/ConnectionTrouble.h"
+#include "client/record/RoomClock.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/ui/MessageBox.h"
 #include "client/world/FishMovement.h"
@@ -328,16 +329,7 @@ void BotObserver::WatchSignInEvents() {
 }
 
 void BotObserver::LateUpdate() {
-    auto& app = engine::App::Current();
-    // A scene loaded again under the same name is a change too: its first object is new.
-    const std::string& scene = app.scenes().ActiveSceneName();
-    engine::Scene& active = app.activeScene();
-    const bool replaced = sceneRoot_.Get() == nullptr && active.rootCount() > 0;
-    if (!scene.empty() && (scene != scene_ || replaced)) {
-        scene_ = scene;
-        sceneRoot_ = active.rootCount() > 0 ? active.root(0) : nullptr;
-        Emit("scene", {{"name", scene}});
-    }
+    if (const auto change = scenes_.Look(engine::App::Current(), false)) Emit("scene", {{"name", change->name}});
     // The sign-in hub is created by the start scene; follow it once it exists.
     if (auto* events = Game::Events.Get(); events && eventsWatched_ != events) {
         eventsWatched_ = events;
@@ -353,7 +345,28 @@ void BotObserver::LateUpdate() {
     WatchMessageBox();
     WatchProgression();
     WatchShop();
+    WatchField();
     RememberCoins();
+}
+
+void BotObserver::WatchField() {
+    const ShootingScene* scene = Game::Shooting.Get();
+    const auto tick = client::record::RoomClock::Now();
+    if (!scene || !tick) {
+        fieldSecond_ = -1;
+        return;
+    }
+    // Once per room second, at the first frame that reached it (each tick of it at 1x).
+    const std::int64_t second = *tick / kFieldTicks;
+    if (second == fieldSecond_) return;
+    fieldSecond_ = second;
+    nlohmann::ordered_json fish = nlohmann::ordered_json::array();
+    for (const auto& [id, f] : scene->Fishes) {
+        if (!f) continue;
+        const engine::Vec3 p = f->transform().localPosition();
+        fish.push_back({id, p.x, p.y});
+    }
+    Emit("field", {{"tick", *tick}, {"fish", std::move(fish)}});
 }
 
 void BotObserver::WatchProgression() {

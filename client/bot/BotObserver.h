@@ -3,6 +3,7 @@
 // time "t" in seconds and the event name. Every event and its fields are in the table of
 // BotEvents.cpp, from which the help and the script guide are made.
 #include "client/net/SFSManager.h"
+#include "client/record/SceneWatch.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 
@@ -49,6 +50,10 @@ private:
     void WatchPanels();
     void WatchMessageBox();
     void WatchProgression();
+    // The fish as drawn, every room second (the "field" lines a replay is compared by).
+    void WatchField();
+    static constexpr std::int64_t kFieldTicks = 50;
+    std::int64_t fieldSecond_ = -1;
     // The shop, gift-code and ad answers and screens (BotShopEvents.cpp).
     bool OnShopCommand(const std::string& cmd, const platform::typed::Object& params);
     void WatchShop();
@@ -59,8 +64,7 @@ private:
     std::map<std::string, int> counts_;
     std::set<std::string> undescribedWarned_;
     std::vector<std::string> messages_;
-    std::string scene_;
-    engine::Ref<engine::GameObject> sceneRoot_;
+    client::record::SceneWatch scenes_;
     std::map<std::string, bool> panelShown_;
     int gem_ = 0;
     bool gemSeen_ = false;

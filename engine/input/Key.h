@@ -21,6 +21,17 @@ enum class Key : std::uint8_t {
     Down,
     Home,
     End,
+    // The number keys of the main row and of the keypad alike.
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
     Count,
 };
 

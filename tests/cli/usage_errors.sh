@@ -29,6 +29,16 @@ pictures=$(mktemp -d)
   [ "$(head -c 4 "$pictures/x.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || { echo "--screenshot x.png: no PNG data"; fail=1; }
 rm -rf "$pictures"
 expect 2 '--script is required' bot
+# A replay reads only recordings, and says why another file is not one.
+notrecording=$(mktemp)
+printf 'PNG\x89 not a recording\n' >"$notrecording"
+expect 2 'not a recording' play --headless --replay "$notrecording"
+expect 2 'cannot read' play --headless --replay "$notrecording.missing"
+printf '{"t":0,"type":"header","format":1}\n{"t":1,"type":"in","cmd":"add_fish","params":{"speed":"x"},"types":{"speed":"float"}}\n' >"$notrecording"
+expect 2 'line 2' play --headless --replay "$notrecording"
+rm -f "$notrecording"
+expect 2 'excludes --replay' play --replay x --host h
+expect 2 '--speed: 3 not in' play --replay x --speed 3
 expect 1 'is the server running' load --host 127.0.0.1 --http-port 1 --game-port 1 --players 1 --seconds 1
 # A host name is looked up, not refused as "Invalid argument".
 expect 1 'cannot reach the game server at localhost port 1' load --host localhost --http-port 1 --game-port 1 --players 1 --seconds 1

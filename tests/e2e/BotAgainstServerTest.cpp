@@ -7,6 +7,8 @@
 #include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
 
+#include "tests/support/ShotColours.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <regex>
 #include <algorithm>
@@ -500,6 +504,84 @@ goal
     const BotRun run = Bot(script, "device-dear");
     ASSERT_EQ(run.exitCode, 0) << run.Dump();
     EXPECT_FALSE(run.First("room_entered"));
+}
+
+// The "field" lines of a run: the fish as drawn, by room tick.
+std::map<std::int64_t, Json> FieldsByTick(const std::vector<Json>& events) {
+    std::map<std::int64_t, Json> out;
+    for (const auto& e : events)
+        if (e.value("event", "") == "field") out[e["tick"].get<std::int64_t>()] = e["fish"];
+    return out;
+}
+
+TEST_F(BotAgainstServer, ARecordedVisitReplaysWithoutAServerDrawingTheSameFishAtTheSameTicks) {
+    const auto recording = dir / "visit.jsonl";
+    const BotRun live = Bot("coin-room", "device-record", {"--seconds", "6", "--record", recording.string()});
+    ASSERT_EQ(live.exitCode, 0) << live.Dump();
+    const auto drawn = FieldsByTick(live.events);
+    ASSERT_GE(drawn.size(), 4u) << live.Dump();
+
+    // Nothing to connect to: the replay needs none.
+    server.reset();
+    struct Replay {
+        std::vector<Json> events;
+        int exitCode = -1;
+    };
+    auto replay = [&](const std::string& speed, const std::vector<std::string>& more) {
+        std::vector<std::string> args{"play", "--replay", recording.string(), "--headless", "--speed", speed};
+        args.insert(args.end(), more.begin(), more.end());
+        Process play(FINSHOT_CLI, args, (dir / ("replay-" + speed + ".err")).string());
+        Replay out;
+        for (const auto& line : play.ReadAll(60s))
+            if (!line.empty() && line[0] == '{') out.events.push_back(ParseLine(line));
+        out.exitCode = play.Wait(10s);
+        return out;
+    };
+    const auto picture = dir / "replay.png";
+    const Replay once = replay("1", {"--screenshot", picture.string()});
+    ASSERT_EQ(once.exitCode, 0);
+    const auto replayed = FieldsByTick(once.events);
+    // The same messages after the same ticks: the same fish at the same places, to the bit.
+    EXPECT_EQ(replayed, drawn);
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_FALSE(replayed.rbegin()->second.empty()) << "fish swim in the room at the end";
+    EXPECT_GT(test::CountColours(picture).value_or(0), 200u) << "the replay's picture is a drawn room";
+
+    // Faster, the steps are the same; the ticks a frame lands on may differ, so every tick
+    // both runs drew is compared.
+    const Replay fast = replay("4", {});
+    ASSERT_EQ(fast.exitCode, 0);
+    const auto quick = FieldsByTick(fast.events);
+    ASSERT_FALSE(quick.empty());
+    for (const auto& [tick, fish] : quick)
+        if (drawn.count(tick)) {
+            EXPECT_EQ(fish, drawn.at(tick)) << "tick " << tick;
+        }
+
+    // A visit cut by a crash, in the middle of a line: replayed up to the cut, as drawn.
+    std::string text;
+    {
+        std::ifstream in(recording);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t cut = text.find('\n', text.size() * 2 / 3) + 20;
+    ASSERT_LT(cut, text.size());
+    std::ofstream(recording, std::ios::trunc) << text.substr(0, cut);
+    const Replay crashed = replay("1", {});
+    ASSERT_EQ(crashed.exitCode, 0);
+    // The room tick of the last whole line: after it the visit heard what the replay does not.
+    std::int64_t lastTick = -1;
+    std::istringstream kept(text.substr(0, text.rfind('\n', cut)));
+    for (std::string line; std::getline(kept, line);)
+        lastTick = std::max(lastTick, Json::parse(line).value("room_tick", std::int64_t{-1}));
+    const auto upToTheCut = FieldsByTick(crashed.events);
+    int compared = 0;
+    for (const auto& [tick, fish] : upToTheCut)
+        if (tick < lastTick) {
+            EXPECT_EQ(fish, drawn.at(tick)) << "tick " << tick;
+            ++compared;
+        }
+    EXPECT_GE(compared, 2);
 }
 
 // The uses of each skill the store holds for one player.

@@ -1,5 +1,5 @@
 #pragma once
-// Saves a window's last frame and counts its distinct colours (4 bits a channel, every third
+// Saves a window's last frame (or reads a picture file) and counts its distinct colours (4 bits a channel, every third
 // pixel): many colours mean a picture, not boxes on a flat fill. With FINSHOT_SHOT_DIR set the
 // picture is kept there as `keepName`; otherwise it goes to a temporary file that is removed.
 #include "engine/sdl/GameWindow.h"
@@ -17,20 +17,10 @@
 
 namespace finshot::test {
 
-inline std::optional<std::size_t> SaveShotAndCountColours(engine::sdl::GameWindow& window, const std::string& keepName,
-                                                          std::string& why) {
-    const char* dir = std::getenv("FINSHOT_SHOT_DIR");
-    const bool keep = dir && *dir;
-    const std::filesystem::path path =
-        keep ? std::filesystem::path(dir) / keepName
-             : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + keepName);
-    if (!window.SaveScreenshot(path.string(), why)) return std::nullopt;
+// Distinct colours of a picture file; empty when it does not load.
+inline std::optional<std::size_t> CountColours(const std::filesystem::path& path) {
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    if (!keep) std::filesystem::remove(path);
-    if (!loaded) {
-        why = "the saved picture does not load";
-        return std::nullopt;
-    }
+    if (!loaded) return std::nullopt;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     std::set<std::uint32_t> colours;
@@ -39,6 +29,20 @@ inline std::optional<std::size_t> SaveShotAndCountColours(engine::sdl::GameWindo
             colours.insert(static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 4 & 0x0f0f0f0f);
     SDL_FreeSurface(s);
     return colours.size();
+}
+
+inline std::optional<std::size_t> SaveShotAndCountColours(engine::sdl::GameWindow& window, const std::string& keepName,
+                                                          std::string& why) {
+    const char* dir = std::getenv("FINSHOT_SHOT_DIR");
+    const bool keep = dir && *dir;
+    const std::filesystem::path path =
+        keep ? std::filesystem::path(dir) / keepName
+             : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + keepName);
+    if (!window.SaveScreenshot(path.string(), why)) return std::nullopt;
+    const auto colours = CountColours(path);
+    if (!keep) std::filesystem::remove(path);
+    if (!colours) why = "the saved picture does not load";
+    return colours;
 }
 
 }  // namespace finshot::test

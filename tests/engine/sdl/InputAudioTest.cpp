@@ -72,7 +72,9 @@ TEST(SdlInputTest, KeyTableMapsWhatTheGameUses) {
         Key key;
     } cases[] = {{SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back},   {SDLK_RETURN, Key::Return},
                  {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_SPACE, Key::Space},
-                 {SDLK_LEFT, Key::Left}, {SDLK_END, Key::End}, {SDLK_a, Key::None}, {SDLK_F5, Key::None}};
+                 {SDLK_LEFT, Key::Left}, {SDLK_END, Key::End}, {SDLK_a, Key::None}, {SDLK_F5, Key::None},
+                 {SDLK_0, Key::Digit0}, {SDLK_4, Key::Digit4}, {SDLK_9, Key::Digit9}, {SDLK_KP_0, Key::Digit0},
+                 {SDLK_KP_2, Key::Digit2}, {SDLK_KP_9, Key::Digit9}};
     for (const Case& c : cases) EXPECT_EQ(sdl::MapKey(c.code), c.key) << c.code;
 }
 

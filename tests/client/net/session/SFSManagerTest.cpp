@@ -1,11 +1,15 @@
 #include "SessionFixture.h"
 
 #include "client/net/ConnectionTrouble.h"
+#include "client/record/RecordingFile.h"
+#include "client/record/VisitRecorder.h"
 #include "engine/ui/Text.h"
 #include "platform/wire/Replies.h"
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 using namespace finshot;
 using namespace finshot::test;
@@ -186,4 +190,45 @@ TEST_F(SessionTest, QuittingLogsOutAndDisconnectsWithoutTheLostConnectionPath) {
     EXPECT_FALSE(store.isKick);
     EXPECT_EQ(store.missionUploads, 0);
     EXPECT_NE(app.scenes().ActiveSceneName(), GlobalData::sceneMenu);
+}
+
+TEST_F(SessionTest, ARecordingHoldsWhatTheSessionHeardAndSentInOrderWithoutItsSecrets) {
+    const auto file = std::filesystem::temp_directory_path() / ("finshot-session-" + std::to_string(::getpid()) + ".jsonl");
+    std::string error;
+    {
+        auto recorder = client::record::VisitRecorder::Open(file.string(), {"127.0.0.1", 0, peer.port()}, error);
+        ASSERT_TRUE(recorder) << error;
+        SignIn();
+        sfs->SendSentToken();
+        WaitRequests(1);
+    }
+    const auto recording = client::record::ReadRecording(file.string(), error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->header["user"], "alice");
+    std::vector<std::string> types;
+    for (const auto& line : recording->lines)
+        if (line.type != "scene") types.push_back(line.type);
+    EXPECT_EQ(types, (std::vector<std::string>{"connection", "login", "join", "out"}));
+    EXPECT_EQ(recording->lines.back().fields["cmd"], "sent_token");
+    EXPECT_EQ(recording->lines.back().fields["params"]["token"], "***");
+    EXPECT_EQ(recording->lines.back().fields["room"], "lobby");
+}
+
+TEST_F(SessionTest, FedByAReplayTheSessionHandsOverItsEventsAndNeverConnects) {
+    int pumped = 0;
+    SFSManager::eventSource = [&] {
+        if (++pumped != 1) return;
+        platform::gameclient::Event ping;
+        ping.type = EventType::PingPong;
+        ping.lagValue = 80;
+        SFSManager::instance->Deliver(ping);
+    };
+    sfs->Login();
+    app.RunFrames(5, 0.01);
+    SFSManager::eventSource = nullptr;
+    EXPECT_GE(pumped, 5);
+    EXPECT_EQ(sfs->clientServerLag, 40);
+    EXPECT_FALSE(SFSManager::sfs().IsConnected());
+    EXPECT_TRUE(Received(0, 0).empty()) << "no handshake reached the server";
 }
