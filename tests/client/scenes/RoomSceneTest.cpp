@@ -461,7 +461,8 @@ TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
         for (int p = 1; p <= 4; ++p) {
             auto* label = engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(p - 1)]->gameObject().Find("bet"), "label");
             ASSERT_NE(label, nullptr);
-            if (p != own) EXPECT_NE(label->color, engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(own - 1)]->gameObject().Find("bet"), "label")->color) << p;
+            if (p == own) continue;
+            EXPECT_NE(label->color, engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(own - 1)]->gameObject().Find("bet"), "label")->color) << p;
         }
     }
 }
