@@ -2,6 +2,8 @@
 // Operator settings of the HTTP API server.
 #include "server/api/SignInLimits.h"
 
+#include "model/payout/KillOdds.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,8 @@ struct ApiOptions {
     // Rows of a ranking or jackpot-history list.
     std::size_t rankingRows = 50;
     VersionInfo version;
+    // The rooms' odds, served by "fairness/odds".
+    model::OddsSettings odds;
 };
 
 }  // namespace finshot::server
