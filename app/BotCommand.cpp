@@ -1,5 +1,6 @@
 #include "app/BotCommand.h"
 
+#include "app/Recording.h"
 #include "client/bot/BotHelp.h"
 
 #include <csignal>
@@ -12,7 +13,12 @@ namespace {
 void OnStopSignal(int) { bot::RequestStop(); }
 }  // namespace
 
-int Bot(const bot::BotOptions& options) {
+int Bot(const bot::BotOptions& options, const std::string& recordPath) {
+    std::unique_ptr<client::record::VisitRecorder> recorder;
+    if (!recordPath.empty()) {
+        recorder = StartRecording(recordPath, {options.host, options.httpPort, options.gamePort}, "finshot bot");
+        if (!recorder) return bot::kBotFailed;
+    }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     const int code = bot::RunBot(options, [](const std::string& line) { std::cout << line << std::endl; });

@@ -4,7 +4,10 @@
 
 namespace finshot::app {
 
-int Bot(const bot::BotOptions& options);
+#include <string>
+
+// recordPath: --record, the visit's recording (empty: none).
+int Bot(const bot::BotOptions& options, const std::string& recordPath);
 // `finshot bot --list-controls SCENE`: the scene built off-screen, its controls printed.
 int ListControls(const std::string& scene);
 

@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include "app/Recording.h"
 #include "client/art/Art.h"
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
@@ -108,6 +109,15 @@ int Play(const PlayOptions& options) {
         start.gamePort = options.gamePort;
     }
 
+    std::unique_ptr<client::record::VisitRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = StartRecording(options.record, {start.host, start.httpPort, start.gamePort}, "finshot play");
+        if (!recorder) {
+            if (embedded) embedded->Stop();
+            return 1;
+        }
+    }
+
     engine::App app;
     art::RegisterAll(app.resources());
     scenes::RegisterGameScenes(app, start);
@@ -175,6 +185,7 @@ int Play(const PlayOptions& options) {
         std::cerr << "finshot play: the frames ran out before the script reached its goal (raise --frames)\n";
     const bool failed = unfinished || (layout && layout->findings() > 0);
     window.reset();
+    recorder.reset();
     if (embedded) embedded->Stop();
     return failed ? 1 : 0;
 }

@@ -20,6 +20,8 @@ struct PlayOptions {
     bool checkLayout = false;
     // With --check-layout: a PNG of each checked stop in this folder.
     std::string pictures;
+    // Records the visit to this file (docs/recordings.md).
+    std::string record;
     std::string command = "finshot";  // as the player typed it, for hints
 };
 

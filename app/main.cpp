@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     play->add_option("--seconds", po.seconds, "The script's ${seconds} (default 10)");
     play->add_flag("--check-layout", po.checkLayout,
                    "With --script: after each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
+    play->add_option("--record", po.record, "Record the visit to this file (JSON lines, docs/recordings.md)");
     play->add_option("--pictures", po.pictures, "With --check-layout: save a PNG of every checked stop in this folder");
 
     finshot::app::ServeOptions so;
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000000, "VALUE 1-1000000000"));
     bot->add_flag("--check-layout", bo.checkLayout,
                   "After each step, report what is drawn wrong (one \"layout\" line each; exit 1 if any)");
+    std::string botRecord;
+    bot->add_option("--record", botRecord, "Record the visit to this file (JSON lines, docs/recordings.md)");
     bot->add_option("--settings", bo.settingsFile, "The bot's stored-settings file (default: one per device id)");
     std::vector<std::string> botVars;
     bot->add_option("--var", botVars, "A script variable as NAME=VALUE (e.g. --var code=WELCOME); repeatable");
@@ -222,7 +225,7 @@ int main(int argc, char** argv) {
         }
         if (!listControls.empty()) return finshot::app::ListControls(listControls);
         if (bo.script.empty()) return UsageError("finshot bot", "--script is required (a built-in name or a script file)");
-        return finshot::app::Bot(bo);
+        return finshot::app::Bot(bo, botRecord);
     }
     if (*load) return finshot::app::Load(lo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);

@@ -10,6 +10,8 @@
 #include "client/net/ResponseDispatcher.h"
 #include "client/net/owners/ICatalogueStore.h"
 #include "client/net/owners/ILobbyMenu.h"
+#include "client/record/RoomClock.h"
+#include "client/record/VisitRecorder.h"
 #include "client/ui/LoadLevel.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
@@ -58,20 +60,10 @@ void SFSManager::Init() {
 #endif
 
     auto& client = sfs();
-    auto on = [&](EventType type, void (SFSManager::*handler)(const Event&)) {
-        listeners_.emplace_back(type, client.AddEventListener(type, [this, handler](const Event& e) { (this->*handler)(e); }));
-    };
-    on(EventType::Connection, &SFSManager::OnConnection);
-    on(EventType::ConnectionLost, &SFSManager::OnDisconnected);
-    on(EventType::Login, &SFSManager::OnLogIn);
-    on(EventType::Logout, &SFSManager::OnLogOut);
-    on(EventType::RoomJoin, &SFSManager::OnJoinRoom);
-    listeners_.emplace_back(EventType::ExtensionResponse,
-                            client.AddEventListener(EventType::ExtensionResponse, [this](const Event& e) {
-                                OnExtensionRespone(e.cmd, e.params);
-                            }));
-    on(EventType::PingPong, &SFSManager::OnPingPong);
-    on(EventType::UserEnterRoom, &SFSManager::OnEnterRoom);
+    for (EventType type : {EventType::Connection, EventType::ConnectionLost, EventType::Login, EventType::Logout,
+                           EventType::RoomJoin, EventType::ExtensionResponse, EventType::PingPong,
+                           EventType::UserEnterRoom, EventType::LoginError, EventType::RoomJoinError})
+        listeners_.emplace_back(type, client.AddEventListener(type, [this](const Event& e) { Deliver(e); }));
 
     // The arena invitation of the message box asks the session what it needs.
     MessageBox::inviteLinks.playerLoggedIn = [] { return ILobbyMenu::Instance && ILobbyMenu::Instance->IsLoggedIn(); };
@@ -81,12 +73,37 @@ void SFSManager::Init() {
     };
 }
 
+// Every event is recorded as it arrives, before any handler acts on it, so the requests a
+// handler sends come after what caused them.
+void SFSManager::Deliver(const Event& e) {
+    client::record::RoomClock::Heard(e);
+    if (auto* recorder = client::record::VisitRecorder::Current()) recorder->Heard(e);
+    switch (e.type) {
+        case EventType::Connection: return OnConnection(e);
+        case EventType::ConnectionLost: return OnDisconnected(e);
+        case EventType::Login: return OnLogIn(e);
+        case EventType::Logout: return OnLogOut(e);
+        case EventType::RoomJoin: return OnJoinRoom(e);
+        case EventType::ExtensionResponse: return OnExtensionRespone(e.cmd, e.params);
+        case EventType::PingPong: return OnPingPong(e);
+        case EventType::UserEnterRoom: return OnEnterRoom(e);
+        case EventType::LoginError:
+        case EventType::RoomJoinError: return;
+    }
+}
+
 void SFSManager::RemoveListeners() {
     for (const auto& [type, id] : listeners_) sfs().RemoveEventListener(type, id);
     listeners_.clear();
 }
 
-void SFSManager::Update() { sfs().ProcessEvents(); }
+void SFSManager::Update() {
+    if (auto* recorder = client::record::VisitRecorder::Current()) recorder->Frame();
+    if (eventSource)
+        eventSource(*this);
+    else
+        sfs().ProcessEvents();
+}
 
 void SFSManager::OnApplicationQuit() {
     if (instance != this) return;
@@ -98,6 +115,7 @@ void SFSManager::OnApplicationQuit() {
 }
 
 void SFSManager::Login() {
+    if (eventSource) return;  // a replay: nothing may reach a server
     if (!sfs().IsConnected()) {
         sfs().Connect(cfg.host, cfg.port);
         return;

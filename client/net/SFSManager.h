@@ -10,6 +10,7 @@
 #include "platform/typed/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,12 @@ public:
     void OnJoinRoom(const platform::gameclient::Event& e);
     void OnPingPong(const platform::gameclient::Event& e);
     void OnEnterRoom(const platform::gameclient::Event& e);
+
+    // Hands one game-server event to its handler, as the client delivers it (recorded first).
+    void Deliver(const platform::gameclient::Event& e);
+    // While set, each frame's events come from here instead of the game-server client, and
+    // the session never connects: a replay of a recording feeds them.
+    static inline std::function<void(SFSManager&)> eventSource;
 
 private:
     void SendZoneLogin();

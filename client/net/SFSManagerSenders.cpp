@@ -6,6 +6,8 @@
 #include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/ICatalogueStore.h"
+#include "client/record/Secrets.h"
+#include "client/record/VisitRecorder.h"
 #include "client/ui/Loading.h"
 #include "client/ui/MessageBox.h"
 #include "platform/log/Log.h"
@@ -44,12 +46,7 @@ void ShowMessage(const std::string& text) {
 void ToCurrentRoom(const std::string& cmd, const TypedObject& params = {}) { SFSManager::Send(cmd, params, CurrentRoom()); }
 
 // Secrets stay out of the log.
-std::string ForLog(const TypedObject& params) {
-    TypedObject shown = params;
-    for (const char* key : {"token", "googleresponse"})
-        if (shown.HasKey(key)) shown.PutUtfString(key, "***");
-    return shown.ToJson();
-}
+std::string ForLog(const TypedObject& params) { return client::record::WithoutSecrets(params).ToJson(); }
 
 TypedObject JoinRoomRequest(int value) {
     TypedObject o;
@@ -71,6 +68,8 @@ void SFSManager::Send(const std::string& cmd, const TypedObject& params, const s
         log::Debug("'{}' not sent", cmd);
         return;
     }
+    if (auto* recorder = client::record::VisitRecorder::Current())
+        recorder->Sent(cmd, params, room ? room->name : std::string());
     OnRequestSent.Invoke(cmd, params);
 }
 
