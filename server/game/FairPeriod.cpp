@@ -47,13 +47,9 @@ FairSeed FairPeriod::End(std::int64_t nowSeconds) {
     return row;
 }
 
-Object FairPeriod::CommitPush(const model::OddsSettings& odds) const {
+Object FairPeriod::CommitPush() const {
     Object p;
     PutInto(p);
-    p.PutDouble("rtp", odds.returnToPlayer)
-        .PutDouble("jackpot_share", odds.jackpotShare)
-        .PutDouble("jackpot_chance", odds.jackpotKillChance)
-        .PutDouble("lucky_chance", odds.luckyBoxChance);
     return p;
 }
 
@@ -61,7 +57,11 @@ void FairPeriod::PutInto(Object& reply) const {
     if (!running()) return;
     reply.PutUtfString("fair_room", room_)
         .PutLong("fair_period", static_cast<std::int64_t>(period_))
-        .PutUtfString("fair_commit", commitment_);
+        .PutUtfString("fair_commit", commitment_)
+        .PutDouble("fair_rtp", odds_.returnToPlayer)
+        .PutDouble("fair_jackpot_share", odds_.jackpotShare)
+        .PutDouble("fair_jackpot_chance", odds_.jackpotKillChance)
+        .PutDouble("fair_lucky_chance", odds_.luckyBoxChance);
 }
 
 Object FairPeriod::RevealPush(const FairSeed& ended) {

@@ -20,7 +20,7 @@ namespace finshot::server::game {
 
 class FairPeriod {
 public:
-    explicit FairPeriod(std::string room) : room_(std::move(room)) {}
+    FairPeriod(std::string room, const model::OddsSettings& odds) : room_(std::move(room)), odds_(odds) {}
 
     bool running() const { return seed_.has_value(); }
     std::uint64_t period() const { return period_; }
@@ -40,15 +40,18 @@ public:
     // The running period's record to keep before its strikes count (revealedAt 0).
     FairSeed Record(std::int64_t nowSeconds) const;
 
-    // "fair_commit" {room, period, commit, rtp, jackpot_share, jackpot_chance, lucky_chance}.
-    platform::typed::Object CommitPush(const model::OddsSettings& odds) const;
-    // The join reply's and the snapshot's "fair_room", "fair_period", "fair_commit".
+    // "fair_commit": the keys of PutInto.
+    platform::typed::Object CommitPush() const;
+    // The running period into the join reply, the snapshot or the push: "fair_room",
+    // "fair_period", "fair_commit" and the odds the strikes are decided with ("fair_rtp",
+    // "fair_jackpot_share", "fair_jackpot_chance", "fair_lucky_chance").
     void PutInto(platform::typed::Object& reply) const;
     // "fair_reveal" {room, period, commit, seed} of a record End gave.
     static platform::typed::Object RevealPush(const FairSeed& ended);
 
 private:
     std::string room_;
+    const model::OddsSettings& odds_;
     std::optional<model::fair::Seed> seed_;
     std::string commitment_;
     std::uint64_t period_ = 0;

@@ -42,7 +42,7 @@ RoomContext::RoomContext(ServerCore& core, const Room& room, boost::asio::io_con
       loop_(std::make_shared<RoomLoop>(core, shard.get_executor(),
                                        std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms),
                                        [this](const TickResult& r) { Ticked(r); })),
-      fair_(room.name) {
+      fair_(room.name, core.options().rooms.odds) {
     core_.RoomMoved(shard_, +1);
 }
 
@@ -138,7 +138,7 @@ void RoomContext::BeginPeriod() {
     loop_->Store([row = std::move(row)](Storage& st) { return st.KeepFairSeed(row); }, [name = name_](StoreStatus kept) {
         if (!kept) log::Error("game: room \"{}\": fairness seed not kept: {}", name, ErrorText(kept.error()));
     });
-    ToRoom("fair_commit", fair_.CommitPush(core_.options().rooms.odds));
+    ToRoom("fair_commit", fair_.CommitPush());
 }
 
 void RoomContext::EndPeriod(Session* leaver) {

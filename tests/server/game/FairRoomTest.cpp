@@ -107,7 +107,7 @@ TEST(FairRoom, EveryVerdictOfAPeriodFollowsFromItsRevealedSeed) {
     ASSERT_TRUE(next);
     EXPECT_GT(next->GetLong("fair_period"), period);
     EXPECT_NE(next->GetUtfString("fair_commit"), commit);
-    EXPECT_DOUBLE_EQ(next->GetDouble("rtp"), o.odds.returnToPlayer);
+    EXPECT_DOUBLE_EQ(next->GetDouble("fair_rtp"), o.odds.returnToPlayer);
 
     // Every strike of the first period, decided again from the seed.
     std::vector<std::string> ids;
