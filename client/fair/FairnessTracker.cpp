@@ -59,6 +59,7 @@ void FairnessTracker::Reveal(const std::string& room, std::int64_t period, const
     const Totals t = record_.Sum();
     if (t.mismatches > 0) log::Warn("fairness: {} of {} checked strikes do not follow from the revealed seeds", t.mismatches, t.checked);
     OnChanged.Invoke();
+    OnRevealed.Invoke(room, period);
 }
 
 void FairnessTracker::FetchSeeds() {

@@ -22,6 +22,8 @@ public:
     const FairnessRecord& record() const { return record_; }
     // Something was added or checked.
     engine::Event<> OnChanged;
+    // A period's seed arrived (pushed or fetched) and its strikes were checked.
+    engine::Event<const std::string&, std::int64_t> OnRevealed;
 
 private:
     FairnessTracker();

@@ -79,7 +79,8 @@ const Seat* RoomContext::Sit(const std::shared_ptr<Session>& s, Seat seat) {
     if (!sat) return nullptr;
     members_[s->userId] = s;
     if (!loop_->running()) Start();
-    if (!fair_.running()) BeginPeriod();
+    // Only an empty room has no period: the newcomer hears the new one in the join reply.
+    if (!fair_.running()) BeginPeriod(false);
     return sat;
 }
 
@@ -126,7 +127,7 @@ std::int64_t RoomContext::TakePoolFeed() {
     return static_cast<std::int64_t>(whole);
 }
 
-void RoomContext::BeginPeriod() {
+void RoomContext::BeginPeriod(bool announce) {
     using namespace std::chrono;
     const std::int64_t nowMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     if (!fair_.Begin(play().ticks(), nowMs)) {
@@ -138,7 +139,7 @@ void RoomContext::BeginPeriod() {
     loop_->Store([row = std::move(row)](Storage& st) { return st.KeepFairSeed(row); }, [name = name_](StoreStatus kept) {
         if (!kept) log::Error("game: room \"{}\": fairness seed not kept: {}", name, ErrorText(kept.error()));
     });
-    ToRoom("fair_commit", fair_.CommitPush());
+    if (announce) ToRoom("fair_commit", fair_.CommitPush());
 }
 
 void RoomContext::EndPeriod(Session* leaver) {

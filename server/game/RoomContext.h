@@ -75,9 +75,10 @@ public:
 private:
     void Ticked(const TickResult& r);
     void ResolveStrike(const Strike& strike);
-    // A new period: its seed kept, its commitment to the room. The end reveals the seed to
-    // the room (and to `leaver`, the last one out).
-    void BeginPeriod();
+    // A new period: its seed kept, its commitment to the room (unless the only one to tell
+    // hears it in the join reply). The end reveals the seed to the room (and to `leaver`,
+    // the last one out).
+    void BeginPeriod(bool announce = true);
     void EndPeriod(Session* leaver = nullptr);
     bool Seated(const Session& s) const;
 

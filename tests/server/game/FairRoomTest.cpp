@@ -100,10 +100,8 @@ TEST(FairRoom, EveryVerdictOfAPeriodFollowsFromItsRevealedSeed) {
     EXPECT_EQ(model::fair::Commitment(*seed), commit);
 
     // The next period was announced with the reveal, under a new number and seed (the first
-    // push is the first period's, heard with the join).
-    std::optional<Object> next;
-    while ((next = p.WaitCommand("fair_commit")) && next->GetLong("fair_period") == period) {
-    }
+    // one only in the join reply).
+    const auto next = p.WaitCommand("fair_commit");
     ASSERT_TRUE(next);
     EXPECT_GT(next->GetLong("fair_period"), period);
     EXPECT_NE(next->GetUtfString("fair_commit"), commit);
