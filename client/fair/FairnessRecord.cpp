@@ -97,6 +97,8 @@ void FairnessRecord::Add(Strike strike) {
 
 void FairnessRecord::Check(Strike& strike, const Period& period, const model::fair::Seed& seed) const {
     strike.why = model::fair::StrikeMismatch(period.odds, seed, strike.Seen());
+    // A seed nobody committed to could have been picked to fit: its strikes prove nothing.
+    if (strike.why.empty() && !period.seedMatches) strike.why = "its period's seed is not the one committed to";
     strike.verdict = strike.why.empty() ? Verdict::Match : Verdict::Mismatch;
 }
 

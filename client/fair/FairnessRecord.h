@@ -69,7 +69,8 @@ public:
     // the strikes it decides otherwise). False when the seed is malformed or does not match
     // the commitment, or no commitment was heard.
     bool Reveal(const std::string& room, std::int64_t period, const std::string& seedHex, std::size_t line = 0);
-    // A verdict heard; checked at once when its period is revealed.
+    // A verdict heard; checked at once when its period is revealed. A strike of a period
+    // whose seed is not the committed one counts as a mismatch.
     void Add(Strike strike);
 
     const std::vector<Strike>& strikes() const { return strikes_; }

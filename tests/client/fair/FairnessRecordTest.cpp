@@ -77,12 +77,12 @@ TEST(FairnessRecord, ASeedThatIsNotTheCommittedOneIsAProblemAndNamesStrikes) {
     ASSERT_EQ(r.problems().size(), 1u);
     EXPECT_NE(r.problems()[0].find("line 12"), std::string::npos);
     EXPECT_NE(r.problems()[0].find("does not match its commitment"), std::string::npos);
-    EXPECT_GT(r.Sum().mismatches, 0u);
+    EXPECT_EQ(r.Sum().mismatches, 20u);  // every strike of the period: the seed proves nothing
 
     FairnessRecord uncommitted;
     uncommitted.Add(Decided(seed, 1));
     EXPECT_FALSE(uncommitted.Reveal("gold_100_1", 1767225600000, model::fair::HexOf(seed)));
-    EXPECT_EQ(uncommitted.Sum().checked, 1u);  // still checked, but not trusted
+    EXPECT_EQ(uncommitted.Sum().mismatches, 1u);  // checked, but not trusted
     EXPECT_FALSE(uncommitted.Reveal("gold_100_1", 5, "not hex"));
     EXPECT_EQ(uncommitted.problems().size(), 2u);
 }
