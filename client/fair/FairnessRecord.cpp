@@ -18,12 +18,12 @@ std::optional<model::FishClass> ClassFrom(const std::string& name) {
     return std::nullopt;
 }
 
-// The win a strike may expect from the odds.
-double ExpectedWin(const model::OddsSettings& odds, const Strike& s) {
-    if (s.input.bet <= 0) return 0;
+// What a strike wins when it kills, and the chance the odds give it.
+std::pair<double, double> PrizeAndChance(const model::OddsSettings& odds, const Strike& s) {
+    if (s.input.bet <= 0) return {0, 0};
     if (s.input.fishClass == model::FishClass::Jackpot)
-        return std::clamp(odds.jackpotKillChance, 0.0, 1.0) * static_cast<double>(std::max<std::int64_t>(0, s.input.jackpotPool));
-    return model::KillChance(odds, s.input.multiplier) * static_cast<double>(s.input.bet) * s.input.multiplier;
+        return {static_cast<double>(std::max<std::int64_t>(0, s.input.jackpotPool)), std::clamp(odds.jackpotKillChance, 0.0, 1.0)};
+    return {static_cast<double>(s.input.bet) * s.input.multiplier, model::KillChance(odds, s.input.multiplier)};
 }
 
 // Reads `key` of `line` into `out`; false (with the reason) when it is not there or not that kind.
@@ -115,7 +115,7 @@ std::vector<PeriodKey> FairnessRecord::Unrevealed() const {
 
 Totals FairnessRecord::Sum() const {
     Totals t;
-    double bets = 0, wins = 0;
+    double bets = 0, wins = 0, oddsSquares = 0;
     for (const Strike& s : strikes_) {
         ++t.strikes;
         if (s.verdict == Verdict::Pending) ++t.pending;
@@ -125,7 +125,9 @@ Totals FairnessRecord::Sum() const {
         t.won += s.pay;
         const auto period = periods_.find({s.room, s.period});
         const model::OddsSettings odds = period == periods_.end() ? model::OddsSettings{} : period->second.odds;
-        t.expected += ExpectedWin(odds, s);
+        const auto [prize, chance] = PrizeAndChance(odds, s);
+        t.expected += prize * chance;
+        oddsSquares += prize * prize * chance * (1 - chance);
         t.declared = odds.returnToPlayer;
         t.jackpotShare = odds.jackpotShare;
         bets += static_cast<double>(s.input.bet);
@@ -133,7 +135,9 @@ Totals FairnessRecord::Sum() const {
     }
     if (bets <= 0) return t;
     t.observed = t.low = t.high = wins / bets;
-    // The ratio's spread from each strike's departure from it (the delta method).
+    // The ratio's spread from each strike's departure from it (the delta method), or the
+    // spread the odds give these strikes when that is wider: a short visit without a win
+    // must not look certain.
     if (t.strikes > 1) {
         double squares = 0;
         for (const Strike& s : strikes_) {
@@ -141,7 +145,7 @@ Totals FairnessRecord::Sum() const {
             squares += e * e;
         }
         const double n = static_cast<double>(t.strikes);
-        const double half = 1.96 * std::sqrt(squares * n / (n - 1)) / bets;
+        const double half = 1.96 * std::sqrt(std::max(squares * n / (n - 1), oddsSquares)) / bets;
         t.low = std::max(0.0, t.observed - half);
         t.high = t.observed + half;
     }

@@ -62,6 +62,8 @@ void FairnessTracker::Reveal(const std::string& room, std::int64_t period, const
     OnRevealed.Invoke(room, period);
 }
 
+std::string FairnessTracker::OddsUrl() { return Network::Server() + "fairness/odds"; }
+
 void FairnessTracker::FetchSeeds() {
     if (fetching_ > 0) return;
     for (const PeriodKey& key : record_.Unrevealed()) {

@@ -20,6 +20,8 @@ public:
     void FetchSeeds();
 
     const FairnessRecord& record() const { return record_; }
+    // The server's page of the odds: every fish's kill chance and pay, the declared return.
+    static std::string OddsUrl();
     // Something was added or checked.
     engine::Event<> OnChanged;
     // A period's seed arrived (pushed or fetched) and its strikes were checked.

@@ -145,4 +145,15 @@ TEST(FairnessRecord, PushedStrikesAndTotalsWithTheirInterval) {
     EXPECT_GT(t.high, 1.0);
     // 2x fish at 95% / 2, the jackpot at 0.5% of its pool.
     EXPECT_NEAR(t.expected, 95.0 + 0.005 * 5000, 1e-9);
+
+    // A short visit without a win: the interval still shows how little it says.
+    FairnessRecord misses;
+    Strike miss = strikes[0];
+    miss.killed = false;
+    miss.pay = 0;
+    for (int i = 0; i < 20; ++i) misses.Add(miss);
+    const Totals m = misses.Sum();
+    EXPECT_EQ(m.observed, 0.0);
+    EXPECT_EQ(m.low, 0.0);
+    EXPECT_GT(m.high, 0.4);
 }
