@@ -1,5 +1,6 @@
 #include "app/VerifyCommand.h"
 
+#include "client/fair/FairnessTracker.h"
 #include "client/fair/RecordingCheck.h"
 #include "platform/http/WebClient.h"
 
@@ -17,7 +18,7 @@ namespace {
 // in `error` when it is not served (yet).
 std::string FetchSeed(platform::http::WebClient& web, const std::string& base, const std::string& room, std::int64_t period,
                       std::string& error) {
-    auto request = web.Get(base + "fairness/seeds?room=" + room + "&period=" + std::to_string(period));
+    auto request = web.Get(base + client::fair::FairnessTracker::SeedQuery(room, period));
     request->Send();
     while (!request->IsDone()) {
         web.Poll();

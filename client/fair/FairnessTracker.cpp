@@ -4,6 +4,7 @@
 #include "client/net/NetworkHttp.h"
 #include "client/net/SFSManager.h"
 #include "client/record/VisitRecorder.h"
+#include "platform/http/WebClient.h"
 #include "platform/log/Log.h"
 
 namespace finshot::client::fair {
@@ -64,13 +65,17 @@ void FairnessTracker::Reveal(const std::string& room, std::int64_t period, const
 
 std::string FairnessTracker::OddsUrl() { return Network::Server() + "fairness/odds"; }
 
+std::string FairnessTracker::SeedQuery(const std::string& room, std::int64_t period) {
+    return "fairness/seeds?" + platform::http::WebClient::EncodeForm({{"room", room}, {"period", std::to_string(period)}});
+}
+
 void FairnessTracker::FetchSeeds() {
     if (fetching_ > 0) return;
     for (const PeriodKey& key : record_.Unrevealed()) {
         const std::string& room = key.first;
         const std::int64_t period = key.second;
         ++fetching_;
-        const std::string url = Network::Server() + "fairness/seeds?room=" + room + "&period=" + std::to_string(period);
+        const std::string url = Network::Server() + SeedQuery(room, period);
         Network::Get(url)
             ->Then([this, room, period](const ResponseBody& body) {
                 --fetching_;

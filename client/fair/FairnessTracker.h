@@ -22,6 +22,8 @@ public:
     const FairnessRecord& record() const { return record_; }
     // The server's page of the odds: every fish's kill chance and pay, the declared return.
     static std::string OddsUrl();
+    // The part after the API base that asks for one period's revealed seed.
+    static std::string SeedQuery(const std::string& room, std::int64_t period);
     // Something was added or checked.
     engine::Event<> OnChanged;
     // A period's seed arrived (pushed or fetched) and its strikes were checked.

@@ -44,17 +44,59 @@ int Nibble(char c) {
     return -1;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> StrikeMessage(const StrikeKey& key) {
-    std::vector<std::uint8_t> out;
-    out.reserve(2 + key.room.size() + 16 + 4 + key.bullet.size() + key.fish.size());
+void FillMessage(std::vector<std::uint8_t>& out, const StrikeKey& key) {
+    out.clear();
     PutText(out, key.room);
     PutU64(out, key.period);
     PutU64(out, key.tick);
     PutText(out, key.bullet);
     PutText(out, key.fish);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> StrikeMessage(const StrikeKey& key) {
+    std::vector<std::uint8_t> out;
+    out.reserve(2 + key.room.size() + 16 + 4 + key.bullet.size() + key.fish.size());
+    FillMessage(out, key);
     return out;
+}
+
+StrikeDrawer::StrikeDrawer(const Seed& seed) : inner_(EVP_MD_CTX_new()), outer_(EVP_MD_CTX_new()), work_(EVP_MD_CTX_new()) {
+    // HMAC by its definition (RFC 2104): a 32-byte key padded to SHA-256's 64-byte block.
+    unsigned char ipad[64], opad[64];
+    for (std::size_t i = 0; i < 64; ++i) {
+        const unsigned char k = i < seed.size() ? seed[i] : 0;
+        ipad[i] = k ^ 0x36;
+        opad[i] = k ^ 0x5c;
+    }
+    auto* in = static_cast<EVP_MD_CTX*>(inner_);
+    auto* out = static_cast<EVP_MD_CTX*>(outer_);
+    EVP_DigestInit_ex(in, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(in, ipad, sizeof ipad);
+    EVP_DigestInit_ex(out, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(out, opad, sizeof opad);
+    message_.reserve(64);
+}
+
+StrikeDrawer::~StrikeDrawer() {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(inner_));
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(outer_));
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(work_));
+}
+
+StrikeDraw StrikeDrawer::Draw(const StrikeKey& key) {
+    FillMessage(message_, key);
+    auto* work = static_cast<EVP_MD_CTX*>(work_);
+    unsigned char inner[EVP_MAX_MD_SIZE], mac[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_MD_CTX_copy_ex(work, static_cast<EVP_MD_CTX*>(inner_));
+    EVP_DigestUpdate(work, message_.data(), message_.size());
+    EVP_DigestFinal_ex(work, inner, &n);
+    EVP_MD_CTX_copy_ex(work, static_cast<EVP_MD_CTX*>(outer_));
+    EVP_DigestUpdate(work, inner, n);
+    EVP_DigestFinal_ex(work, mac, &n);
+    return {Uniform(mac), Uniform(mac + 8)};
 }
 
 StrikeDraw DrawStrike(const Seed& seed, const StrikeKey& key) {

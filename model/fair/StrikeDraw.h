@@ -40,6 +40,24 @@ struct StrikeDraw {
 std::vector<std::uint8_t> StrikeMessage(const StrikeKey& key);
 StrikeDraw DrawStrike(const Seed& seed, const StrikeKey& key);
 
+// The same draw for many strikes of one seed: the HMAC's keyed states are made once, so a
+// room pays about a third of DrawStrike per strike. One thread at a time.
+class StrikeDrawer {
+public:
+    explicit StrikeDrawer(const Seed& seed);
+    ~StrikeDrawer();
+    StrikeDrawer(const StrikeDrawer&) = delete;
+    StrikeDrawer& operator=(const StrikeDrawer&) = delete;
+
+    StrikeDraw Draw(const StrikeKey& key);
+
+private:
+    void* inner_;  // EVP_MD_CTX*: SHA-256 after the key xor ipad
+    void* outer_;  // after the key xor opad
+    void* work_;
+    std::vector<std::uint8_t> message_;
+};
+
 // Lowercase hex of SHA-256(seed).
 std::string Commitment(const Seed& seed);
 // A fresh seed from the system's CSPRNG; none when it cannot give one.

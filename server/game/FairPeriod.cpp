@@ -11,7 +11,9 @@ using platform::typed::Object;
 
 bool FairPeriod::Begin(std::uint64_t tick, std::int64_t nowMs) {
     seed_ = model::fair::NewSeed();
+    drawer_.reset();
     if (!seed_) return false;
+    drawer_ = std::make_unique<model::fair::StrikeDrawer>(*seed_);
     commitment_ = model::fair::Commitment(*seed_);
     // Numbers never repeat within the process, even for a room made again in the same millisecond.
     static std::atomic<std::uint64_t> last{0};
@@ -25,9 +27,9 @@ bool FairPeriod::Begin(std::uint64_t tick, std::int64_t nowMs) {
 }
 
 std::optional<model::fair::StrikeDraw> FairPeriod::Draw(std::uint64_t tick, std::string_view bullet,
-                                                        std::string_view fish) const {
-    if (!seed_) return std::nullopt;
-    return model::fair::DrawStrike(*seed_, {room_, period_, tick, bullet, fish});
+                                                        std::string_view fish) {
+    if (!drawer_) return std::nullopt;
+    return drawer_->Draw({room_, period_, tick, bullet, fish});
 }
 
 FairSeed FairPeriod::Record(std::int64_t nowSeconds) const {
@@ -44,6 +46,7 @@ FairSeed FairPeriod::End(std::int64_t nowSeconds) {
     FairSeed row = Record(nowSeconds);
     row.revealedAt = std::max<std::int64_t>(nowSeconds, 1);
     seed_.reset();
+    drawer_.reset();
     return row;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/typed/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     // last one). False when the system gives no random seed.
     bool Begin(std::uint64_t tick, std::int64_t nowMs);
     // The strike's numbers; none while no period runs.
-    std::optional<model::fair::StrikeDraw> Draw(std::uint64_t tick, std::string_view bullet, std::string_view fish) const;
+    std::optional<model::fair::StrikeDraw> Draw(std::uint64_t tick, std::string_view bullet, std::string_view fish);
     // Ends the period; its record with revealedAt = `nowSeconds`.
     FairSeed End(std::int64_t nowSeconds);
     // The running period's record to keep before its strikes count (revealedAt 0).
@@ -53,6 +54,7 @@ private:
     std::string room_;
     const model::OddsSettings& odds_;
     std::optional<model::fair::Seed> seed_;
+    std::unique_ptr<model::fair::StrikeDrawer> drawer_;
     std::string commitment_;
     std::uint64_t period_ = 0;
     std::uint64_t startTick_ = 0;

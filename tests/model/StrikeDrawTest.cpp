@@ -35,6 +35,14 @@ TEST(StrikeDraw, MatchesTheWrittenTestVector) {
     EXPECT_EQ(d.u1, 6705510591439559.0 * 0x1.0p-53);
     EXPECT_EQ(d.u2, 8774958622720489.0 * 0x1.0p-53);
     EXPECT_EQ(Commitment(CountingSeed()), "630dcd2966c4336691125448bbb25b4ff412a49c732db2c8abc1b8581bd710dd");
+    // The rooms' drawer gives the same numbers, strike after strike.
+    StrikeDrawer drawer(CountingSeed());
+    for (std::uint64_t tick = 1234; tick < 1240; ++tick) {
+        const StrikeKey key{kKey.room, kKey.period, tick, kKey.bullet, kKey.fish};
+        const StrikeDraw once = DrawStrike(CountingSeed(), key), again = drawer.Draw(key);
+        EXPECT_EQ(once.u1, again.u1);
+        EXPECT_EQ(once.u2, again.u2);
+    }
 }
 
 TEST(StrikeDraw, EveryPartOfTheKeyChangesTheDraw) {
