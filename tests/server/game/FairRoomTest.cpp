@@ -140,3 +140,22 @@ TEST(FairRoom, EveryVerdictOfAPeriodFollowsFromItsRevealedSeed) {
     ASSERT_TRUE(last);
     EXPECT_EQ(last->GetUtfString("fair_commit"), next->GetUtfString("fair_commit"));
 }
+
+// A period a crashed server left running is revealed by the next server's start on the file.
+TEST(FairRoom, PeriodsLeftRunningByAStoppedServerAreRevealedAtTheNextStart) {
+    FairServer s{RoomOptions{}};
+    s.server->Stop();
+    s.server.reset();
+    s.thread.join();
+    // What the crashed server left: a period started, never revealed.
+    const FairSeed left{"gold_100_1", 42, std::string(64, 'a'), std::string(64, 'b'), "crashed-node", 1, 0};
+    ASSERT_TRUE(s.storage->KeepFairSeed(left));
+    EXPECT_TRUE(s.storage->RevealedFairSeeds("gold_100_1", 42, 0, 1)->empty());
+    s.io.restart();
+    s.server = std::make_unique<GameServer>(s.io, *s.storage, SharedCatalogues(), FairServer::WithRooms(RoomOptions{}));
+    s.thread = std::thread([&s] { s.io.run(); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (s.storage->RevealedFairSeeds("gold_100_1", 42, 0, 1)->empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(s.storage->RevealedFairSeeds("gold_100_1", 42, 0, 1)->size(), 1u);
+}
