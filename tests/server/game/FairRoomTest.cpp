@@ -125,7 +125,10 @@ TEST(FairRoom, EveryVerdictOfAPeriodFollowsFromItsRevealedSeed) {
     }
     EXPECT_EQ(checked, strikes.at(period).size());
 
-    // Kept revealed in storage, as served.
+    // Kept revealed in storage, as served (written on the storage pool, after the push).
+    const auto stored = std::chrono::steady_clock::now() + 10s;
+    while (s.storage->RevealedFairSeeds(room, period, 0, 10)->empty() && std::chrono::steady_clock::now() < stored)
+        std::this_thread::sleep_for(5ms);
     const auto kept = s.storage->RevealedFairSeeds(room, period, 0, 10);
     ASSERT_TRUE(kept && kept->size() == 1u);
     EXPECT_EQ(kept->front().seed, reveal->GetUtfString("fair_seed"));
