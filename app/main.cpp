@@ -4,6 +4,7 @@
 #include "app/LoadCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ServeCommand.h"
+#include "app/VerifyCommand.h"
 #include "client/bot/BotHelp.h"
 #include "client/core/PlatformHooks.h"
 #include "platform/clipboard/Clipboard.h"
@@ -178,6 +179,14 @@ int main(int argc, char** argv) {
     arena->add_option("--limit", ao.limit, "At most this many matches (default 50)")->check(CLI::Range(1, 1000));
     storeOptions(arena, ao.store);
 
+    finshot::app::VerifyOptions vo;
+    auto* verify = app.add_subcommand("verify", "Check every kill of a recorded visit (--record) against the rooms' revealed seeds");
+    verify->add_option("file", vo.file, "The recording (JSON lines)")->required();
+    verify->add_option("--host", vo.host, "Fetch the seeds the file lacks from this server instead of the recording's");
+    verify->add_option("--http-port", vo.httpPort, "Its HTTP API port instead of the recording's (or 8082)")->check(PortRange(false));
+    verify->footer("Exit status: 0 every strike follows from its revealed seed, 1 a mismatch, a seed that is not the committed "
+                   "one, a strike that could not be checked or an unreadable file (each is named), 2 wrong usage.");
+
     play->footer(kExitStatus);
     serve->footer(kExitStatus);
     admin->footer(kExitStatus);
@@ -190,9 +199,9 @@ int main(int argc, char** argv) {
     // A first word that names no command is the commonest slip: say so, not "a subcommand is required".
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "play" && first != "serve" && first != "bot" && first != "load" &&
-        first != "admin")
-        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve, bot, load and admin");
-    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve, bot, load or admin");
+        first != "admin" && first != "verify")
+        return UsageError("finshot", "no command \"" + first + "\"; the commands are play, serve, bot, load, admin and verify");
+    if (first.empty()) return UsageError("finshot", "a command is needed: play, serve, bot, load, admin or verify");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -248,6 +257,7 @@ int main(int argc, char** argv) {
         return finshot::app::Bot(bo, botRecord);
     }
     if (*load) return finshot::app::Load(lo);
+    if (*verify) return finshot::app::Verify(vo);
     if (*giftAdd) return finshot::app::AddGiftCode(go);
     if (*giftList) return finshot::app::ListGiftCodes(listStore);
     if (*giftRemove) return finshot::app::RemoveGiftCode(removeStore, removeCode);

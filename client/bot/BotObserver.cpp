@@ -4,6 +4,7 @@
 #include "client/arena/PlayArenaManager.h"
 #include "client/bot/BotEvents.h"
 #include "client/bot/LobbyObserver.h"
+#include "client/fair/FairnessTracker.h"
 
 #include "client/core/FinshotEvents.h"
 #include "client/core/Game.h"
@@ -86,6 +87,16 @@ void BotObserver::Awake() {
                        {"port", colon == std::string::npos ? std::string() : f.where.substr(colon + 1)}});
     });
     ConnectionTrouble::OnReport.Add(postError_);
+    revealed_ = client::fair::FairnessTracker::Instance().OnRevealed.Add(
+        engine::Handler<const std::string&, std::int64_t>([this](const std::string& room, std::int64_t period) {
+            const client::fair::Totals t = client::fair::FairnessTracker::Instance().record().Sum();
+            Emit("fairness", {{"room", room},
+                              {"period", period},
+                              {"strikes", t.strikes},
+                              {"checked", t.checked},
+                              {"mismatches", t.mismatches},
+                              {"pending", t.pending}});
+        }));
     loginFail_ = engine::Handler<const std::string&>([this](const std::string& text) { Emit("login_failed", {{"text", text}}); });
 }
 
@@ -94,6 +105,7 @@ void BotObserver::OnDestroy() {
     SFSManager::OnRequestSent.Remove(sentHandler_);
     SFSManager::OnCommandHandled.Remove(handledHandler_);
     ConnectionTrouble::OnReport.Remove(postError_);
+    client::fair::FairnessTracker::Instance().OnRevealed.Remove(revealed_);
     if (auto* events = Game::Events.Get(); events && eventsWatched_ == events) {
         events->OnLoginSuccess.Remove(engine::Handler<>::Bind<&BotObserver::WatchSignInEvents>(this));
         events->OnLoginFail.Remove(loginFail_);

@@ -85,6 +85,7 @@ private:
     SFSManager::CommandHandler commandHandler_;
     SFSManager::CommandHandler sentHandler_;
     SFSManager::CommandHandler handledHandler_;
+    engine::Handler<const std::string&, std::int64_t> revealed_;
     engine::Handler<> postError_;
     engine::Handler<const std::string&> loginFail_;
 };

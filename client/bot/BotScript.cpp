@@ -145,6 +145,10 @@ wait GIFTCODE_OPEN
 press GIFTCODE_OPEN
 wait GIFTCODE_CLOSE
 press GIFTCODE_CLOSE
+wait FAIRNESS_OPEN
+press FAIRNESS_OPEN
+wait CloseFairness
+press CloseFairness
 wait OpenMail
 press OpenMail
 waitevent mail 15

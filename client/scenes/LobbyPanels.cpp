@@ -4,6 +4,9 @@
 #include "client/core/Texts.h"
 #include "client/lobby/ChangeAvatar.h"
 #include "client/lobby/EventShower.h"
+#include "client/lobby/FairnessPanel.h"
+#include "client/fair/FairnessTracker.h"
+#include "client/core/PlatformHooks.h"
 #include "client/lobby/GuideManager.h"
 #include "client/lobby/Inbox.h"
 #include "client/lobby/MailItem.h"
@@ -310,6 +313,10 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
         }
         guide->listContent.push_back(content);
     }
+    // The odds behind "the server decides": every fish's chance and pay, on the server's page.
+    ly::Button(guide->listContent.front(), "GuideOdds", Tr("The odds of every fish"), {0, -170}, {340, 56}, [] {
+        if (PlatformHooks::OpenURL) PlatformHooks::OpenURL(client::fair::FairnessTracker::OddsUrl());
+    });
     // The fish page: one entry per kind, named after it, with its picture; multiplier and
     // name come from the catalogue.
     GameObject* fishPage = guide->listContent.back();
@@ -329,6 +336,57 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
     }
 }
 
+// ---------------------------------------------------------------- fairness
+
+void BuildFairness(GameObject* root, UIMenu* menu) {
+    GameObject* menuPanel = menu->menuPanel;
+    auto* fair = GameObject::Create("FairnessPanel", root)->AddComponent<FairnessPanel>();
+    // Over the gem room's card, between the daily gifts and the gift code.
+    GameObject* middle = menu->mainMenu && menu->mainMenu->childCount() > 0 ? menu->mainMenu->child(0) : menu->mainMenu;
+    ly::Dress(&ly::Button(middle, "FAIRNESS_OPEN", Tr("Fairness"), {0, 172}, {180, 50}, [fair] { fair->Open(); })->gameObject(),
+              "UI/button");
+    GameObject* panel = Popup(menuPanel, "fairnessPanel", {940, 600}, Tr("Fairness"));
+    GameObject* dialog = panel->child(0);
+    fair->panel = panel;
+    ly::Dress(&ly::Button(dialog, "CloseFairness", "X", {445, 275}, {50, 50}, [fair] { fair->Close(); })->gameObject(), "UI/buttonRed");
+    auto* intro = ly::Label(dialog, "intro",
+                            Tr("Each room draws a secret seed and shows its fingerprint before anyone shoots. When the "
+                               "room reveals the seed, this game checks every shot of yours against it."),
+                            {0, 185}, {820, 70}, 20);
+    intro->alignment = engine::ui::TextAnchor::MiddleCenter;
+    intro->bestFit = true;
+    struct Row {
+        const char* name;
+        const char* title;
+        engine::ui::Text** value;
+    };
+    const std::array<Row, 7> rows{{
+        {"checkedRow", TrLater("Strikes checked"), &fair->checked},
+        {"mismatchRow", TrLater("Mismatches"), &fair->mismatches},
+        {"spentRow", TrLater("Gems spent on strikes"), &fair->spent},
+        {"wonRow", TrLater("Gems won"), &fair->won},
+        {"observedRow", TrLater("Observed return"), &fair->observed},
+        {"expectedRow", TrLater("Expected on these strikes"), &fair->expected},
+        {"declaredRow", TrLater("Declared return to player"), &fair->declared},
+    }};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        GameObject* row = ly::Rect(dialog, rows[i].name, {0, 120 - 44.0f * static_cast<float>(i)}, {820, 40});
+        row->AddComponent<engine::ui::Image>()->color = i % 2 ? kPane : kRow;
+        auto* title = ly::DataLabel(row, "title", Tr(rows[i].title), {-215, 0}, {370, 36}, 22);
+        title->alignment = engine::ui::TextAnchor::MiddleLeft;
+        auto* value = ly::DataLabel(row, "value", "-", {195, 0}, {410, 36}, 22);
+        value->alignment = engine::ui::TextAnchor::MiddleRight;
+        value->bold = true;
+        value->color = kGold;
+        *rows[i].value = value;
+    }
+    fair->status = ly::Label(dialog, "status", "", {0, -200}, {820, 40}, 22);
+    fair->status->alignment = engine::ui::TextAnchor::MiddleCenter;
+    fair->status->fitOneLine = true;
+    ly::Button(dialog, "FairnessCheck", Tr("Check now"), {-150, -255}, {240, 54}, [fair] { fair->CheckNow(); });
+    ly::Button(dialog, "FairnessOdds", Tr("The odds"), {150, -255}, {240, 54}, [fair] { fair->OpenOdds(); });
+}
+
 }  // namespace
 
 void BuildLobbyPanels(GameObject* root, UIMenu* menu) {
@@ -341,6 +399,7 @@ void BuildLobbyPanels(GameObject* root, UIMenu* menu) {
     BuildNews(root, menu, side);
     BuildProfile(root, menu);
     BuildGuide(root, menu);
+    BuildFairness(root, menu);
     ly::DressButtons(menu->menuPanel, "UI/buttonBlue");
 }
 

@@ -1,5 +1,6 @@
 #include "server/api/ApiDispatcher.h"
 
+#include "server/api/FairnessMethods.h"
 #include "platform/log/Log.h"
 #include "server/api/FormBody.h"
 #include "server/api/InfoMethods.h"
@@ -32,11 +33,14 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 
 ApiDispatcher::ApiDispatcher(Storage& storage, const CatalogueSet& catalogues, platform::crypto::Cipher cipher,
                              const ApiOptions& options)
-    : storage_(storage), catalogues_(catalogues), cipher_(std::move(cipher)), limits_(options.signInLimits) {
-    const MethodContext context{storage, catalogues, options, limits_};
-    AddLoginMethods(table_, context);
-    AddPlayerMethods(table_, context);
-    AddInfoMethods(table_, context);
+    : storage_(storage),
+      catalogues_(catalogues),
+      cipher_(std::move(cipher)),
+      limits_(options.signInLimits),
+      context_{storage, catalogues, options, limits_} {
+    AddLoginMethods(table_, context_);
+    AddPlayerMethods(table_, context_);
+    AddInfoMethods(table_, context_);
 }
 
 HttpAnswer ApiDispatcher::Handle(const HttpAsk& ask) const {
@@ -67,6 +71,16 @@ ApiRequest ApiDispatcher::Open(const HttpAsk& ask) const {
         return out;
     }
     out.endpoint = std::string(path.substr(kApiBasePath.size()));
+    // The fairness record is public: plain GETs anyone may make.
+    if (ask.method == "GET") {
+        const std::size_t mark = ask.target.find('?');
+        if (auto answer = FairnessAnswer(out.endpoint, mark == std::string_view::npos ? std::string_view() : ask.target.substr(mark + 1),
+                                         context_)) {
+            log::Info("api {} GET {} -> {}", ask.peer, Printable(path), answer->status);
+            out.answer = std::move(answer);
+            return out;
+        }
+    }
     if (ask.method != "POST") {
         log::Info("api {} {} {} -> 405", ask.peer, Printable(ask.method), Printable(path));
         out.answer = HttpAnswer{405, "Only POST is served here", "text/plain; charset=utf-8", true};

@@ -10,6 +10,7 @@
 #include "platform/crypto/Cipher.h"
 #include "server/api/ApiOptions.h"
 #include "server/api/HttpAnswer.h"
+#include "server/api/MethodContext.h"
 #include "server/api/MethodTable.h"
 #include "server/api/SignInLimits.h"
 
@@ -58,6 +59,7 @@ private:
     const CatalogueSet& catalogues_;
     platform::crypto::Cipher cipher_;
     mutable SignInLimits limits_;
+    MethodContext context_;
     MethodTable table_;
 };
 

@@ -2,6 +2,8 @@
 // Operator settings of the HTTP API server.
 #include "server/api/SignInLimits.h"
 
+#include "model/payout/KillOdds.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +59,8 @@ struct ApiOptions {
     VersionInfo version;
     // Called once for each guest account device sign-in creates (test servers seed it).
     std::function<void(std::int64_t account)> onNewGuest;
+    // The rooms' odds, served by "fairness/odds".
+    model::OddsSettings odds;
 };
 
 }  // namespace finshot::server

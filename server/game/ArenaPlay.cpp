@@ -82,6 +82,11 @@ void ArenaPlay::Sweep() {
                 log::Warn("game: arena sweep skipped: the live servers are not known ({})", e.what());
                 return StoreError::Database;
             }
+            // The rooms' periods those servers left running are revealed as well.
+            if (auto revealed = st.RevealOrphanedFairSeeds(live); !revealed)
+                log::Error("game: fairness seeds of stopped servers not revealed: {}", ErrorText(revealed.error()));
+            else if (*revealed > 0)
+                log::Warn("game: {} fairness periods of stopped servers revealed", *revealed);
             return st.RefundOrphanedArenas(live);
         },
         [](ServerCore& core, StoreResult<std::int32_t> closed) {

@@ -94,6 +94,7 @@ CommandHandler Join(RoomKind kind) {
                     }
                     Object ok;
                     ok.PutInt("message_code", 1).PutUtfString("room_name", r.name()).PutInt("room_type", value);
+                    r.PutFairness(ok);
                     r.Send(*session, reply, ok);
                     r.ToRoom(gem ? "add_user_room_gem" : "add_user_room_gold", SeatObject(*sat), session->userId);
                     SendSkillList(r, *session);
@@ -128,8 +129,12 @@ RoomHandler Players(RoomKind kind) {
     };
 }
 
-// "get_all_fish" -> "res_get_all_fish" {"fishs", "map", "weather"}.
-void AllFish(RoomContext& room, Session& s, const Command&) { room.Send(s, "res_get_all_fish", room.loop().Snapshot()); }
+// "get_all_fish" -> "res_get_all_fish" {"fishs", "map", "weather", and the period's commitment}.
+void AllFish(RoomContext& room, Session& s, const Command&) {
+    Object snapshot = room.loop().Snapshot();
+    room.PutFairness(snapshot);
+    room.Send(s, "res_get_all_fish", snapshot);
+}
 
 // "user_change_gun" {"bullettype", "guntype"}: the bet and the VIP gun, the gun gated by
 // the VIP level. The room hears "res_user_change_gun"; a refusal tells only the asker its

@@ -41,7 +41,8 @@ RoomContext::RoomContext(ServerCore& core, const Room& room, boost::asio::io_con
       name_(room.name),
       loop_(std::make_shared<RoomLoop>(core, shard.get_executor(), core.TickerOf(shard),
                                        std::make_unique<GameRoom>(room.kind, room.entryValue, core.catalogues(), core.options().rooms),
-                                       [this](const TickResult& r) { Ticked(r); })) {
+                                       [this](const TickResult& r) { Ticked(r); })),
+      fair_(room.name, core.options().rooms.odds) {
     core_.RoomMoved(shard_, +1);
 }
 
@@ -62,6 +63,7 @@ void RoomContext::Start() {
 
 void RoomContext::Stop() {
     if (!loop_->running()) return;
+    EndPeriod();
     loop_->Stop();
     members_.clear();
     log::Info("game: room \"{}\" closes", name_);
@@ -77,6 +79,8 @@ const Seat* RoomContext::Sit(const std::shared_ptr<Session>& s, Seat seat) {
     if (!sat) return nullptr;
     members_[s->userId] = s;
     if (!loop_->running()) Start();
+    // Only an empty room has no period: the newcomer hears the new one in the join reply.
+    if (!fair_.running()) BeginPeriod(false);
     return sat;
 }
 
@@ -86,6 +90,9 @@ void RoomContext::Leaving(Session& s, bool tellLeaver) {
     EndSkillsOf(*this, s);
     members_.erase(it);
     pendingShots_.erase(s.userId);
+    reports_.erase(s.userId);
+    // An empty room's period ends: the next player gets a fresh seed.
+    if (members_.empty()) EndPeriod(&s);
     if (auto seat = play().Stand(s.userId)) {
         Object p;
         p.PutInt("message_code", 1)
@@ -120,9 +127,49 @@ std::int64_t RoomContext::TakePoolFeed() {
     return static_cast<std::int64_t>(whole);
 }
 
+void RoomContext::BeginPeriod(bool announce) {
+    using namespace std::chrono;
+    const std::int64_t nowMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    if (!fair_.Begin(play().ticks(), nowMs)) {
+        log::Error("game: room \"{}\": no random seed from the system; its strikes cannot be checked", name_);
+        return;
+    }
+    FairSeed row = fair_.Record(nowMs / 1000);
+    row.server = core_.cluster().NodeId();
+    loop_->Store([row = std::move(row)](Storage& st) { return st.KeepFairSeed(row); }, [name = name_](StoreStatus kept) {
+        if (!kept) log::Error("game: room \"{}\": fairness seed not kept: {}", name, ErrorText(kept.error()));
+    });
+    if (announce) ToRoom("fair_commit", fair_.CommitPush());
+}
+
+void RoomContext::EndPeriod(Session* leaver) {
+    if (!fair_.running()) return;
+    using namespace std::chrono;
+    FairSeed row = fair_.End(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    row.server = core_.cluster().NodeId();
+    const Object reveal = FairPeriod::RevealPush(row);
+    ToRoom("fair_reveal", reveal);
+    if (leaver && !leaver->ended) core_.SendCommand(*leaver, "fair_reveal", reveal, id_);
+    // Stored on the pool even when the room stops now; a reveal lost here is made at the next start.
+    StoreTrip(core_.storePool(), core_.storage(), shard_.get_executor(),
+              [row = std::move(row)](Storage& st) { return st.KeepFairSeed(row); }, [name = name_](StoreStatus kept) {
+                  if (!kept) log::Error("game: room \"{}\": fairness reveal not kept: {}", name, ErrorText(kept.error()));
+              });
+}
+
 void RoomContext::Ticked(const TickResult& r) {
     for (const RunningSkill& use : r.endedSkills) SendSkillEnd(*this, use);
+    if (fair_.Due(play().ticks(), core_.options().rooms.fairPeriodTicks)) {
+        EndPeriod();
+        BeginPeriod();
+    }
     for (const Strike& strike : r.strikes) ResolveStrike(strike);
+    for (auto& [userId, report] : reports_) {
+        if (report.empty()) continue;
+        const auto member = members_.find(userId);
+        Object push = report.Push(name_, fair_.period(), play().ticks());
+        if (member != members_.end()) Send(*member->second, "fair_strikes", push);
+    }
     for (const FishGroup& g : r.spawned) ToRoom("add_fish", loop_->AddFish(g));
     for (const auto& [id, value] : r.bonusSpeeds) {
         Object p;
@@ -158,9 +205,12 @@ void RoomContext::ResolveStrike(const Strike& strike) {
     in.bet = strike.bullet.cost;
     in.luckyBoxes = g.kind() == RoomKind::Coin && !rules::HasOwnCoinRoomDeath(type);
     in.jackpotPool = poolValue_;
-    const double u1 = g.Random(), u2 = g.Random();
+    // From the period's seed, so the shooter can check the verdict once it is revealed.
+    const auto draw = fair_.Draw(g.ticks(), strike.bullet.id, strike.fishId);
+    const double u1 = draw ? draw->u1 : g.Random(), u2 = draw ? draw->u2 : g.Random();
     const rules::StrikeOutcome out = rules::ResolveStrike(core_.options().rooms.odds, in, u1, u2);
     FeedPool(out.poolFeed);
+    if (draw) reports_[shooter.userId].Add(strike.bullet.id, strike.fishId, type, in, out);
     if (!out.killed) return;
 
     // The credit and the kill are one: a credit the ledger refuses leaves the fish alive.

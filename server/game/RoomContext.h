@@ -3,6 +3,7 @@
 // handler of a RoomLoop (which owns the GameRoom and its clock), the seated sessions, and
 // what a tick turns into (fish groups, wave and weather pushes, kill verdicts paid through
 // the ledger). Room commands run here. Everything but Post runs on the room's thread.
+#include "server/game/FairPeriod.h"
 #include "server/game/RoomLoop.h"
 #include "server/game/Session.h"
 
@@ -68,10 +69,17 @@ public:
     void SetPoolValue(std::int64_t value) { poolValue_ = value; }
     // Shots charged but not flown yet, per user: they count as live bullets.
     std::map<std::int32_t, std::int32_t>& pendingShots() { return pendingShots_; }
+    // The running period's commitment, for the join reply and the snapshot.
+    void PutFairness(platform::typed::Object& reply) const { fair_.PutInto(reply); }
 
 private:
     void Ticked(const TickResult& r);
     void ResolveStrike(const Strike& strike);
+    // A new period: its seed kept, its commitment to the room (unless the only one to tell
+    // hears it in the join reply). The end reveals the seed to the room (and to `leaver`,
+    // the last one out).
+    void BeginPeriod(bool announce = true);
+    void EndPeriod(Session* leaver = nullptr);
     bool Seated(const Session& s) const;
 
     ServerCore& core_;
@@ -84,6 +92,8 @@ private:
     std::map<std::int32_t, std::int32_t> pendingShots_;
     double poolCarry_ = 0;
     std::int64_t poolValue_ = 0;                                // last known, for jackpot odds
+    FairPeriod fair_;
+    std::map<std::int32_t, StrikeReport> reports_;              // this tick's verdicts, by shooter
 };
 
 // The seat as the client's player list reads it.

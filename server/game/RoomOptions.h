@@ -31,7 +31,8 @@ struct RoomOptions {
     std::int32_t chatMaxChars = 80;         // longer chat lines are cut
     std::int32_t chatBurst = 5;             // lines a player may send at once ...
     double chatSecondsPerLine = 1.0;        // ... and one more after each such wait
-    std::uint64_t seed = 0;                 // 0: a random seed per room
+    std::int64_t fairPeriodTicks = model::kStepsPerSecond * 600;  // a room's seed is revealed and replaced this often
+    std::uint64_t seed = 0;                 // 0: a random seed per room (the strikes draw from the fairness seed)
     bool bruteForceStrikes = false;         // every bullet against every fish (to compare the grid with)
 };
 

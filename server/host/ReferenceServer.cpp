@@ -53,6 +53,7 @@ const platform::config::Key kServerKeys[] = {
     {"game.bonus_speed_chance", "FINSHOT_BONUS_SPEED_CHANCE", "", false, "chance of a fast school of fish, 0 to 1; empty: the built-in chance"},
     // Chance that a strike on the jackpot fish wins the pool; test servers raise it.
     {"game.jackpot_kill_chance", "", "0.005", false, "chance that a strike on the jackpot fish wins the pool, 0 to 1"},
+    {"game.fair_period_seconds", "FINSHOT_FAIR_PERIOD_SECONDS", "600", false, "seconds a room keeps one fairness seed before it reveals it and draws the next, 1 to 3600"},
     {"game.threads", "FINSHOT_GAME_THREADS", "2", false, "threads that run the rooms, 1 to 256"},
     {"game.rooms_by_thread", "", "0", false, "1: each room stays on one thread (steadier timing, less spread)"},
     {"game.max_output_bytes", "", "4194304", false, "bytes queued for one slow connection before it is dropped, 4096 to 4294967296"},
@@ -182,6 +183,8 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     }
     o.game.rooms.bonusSpeedChance = Share(settings, "game.bonus_speed_chance", o.game.rooms.bonusSpeedChance);
     odds.jackpotKillChance = Share(settings, "game.jackpot_kill_chance", odds.jackpotKillChance);
+    o.game.rooms.fairPeriodTicks =
+        std::int64_t{model::kStepsPerSecond} * Count(settings, "game.fair_period_seconds", 600);
     GameLimitsFromSettings(settings, o.game);
     const auto threads = settings.GetInt("game.threads", o.game.threads);
     if (threads < 1 || threads > 256) throw platform::config::ConfigError("setting game.threads must be from 1 to 256");
@@ -289,9 +292,10 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
             SeedStressGuest(*storage, *catalogues, id);
         };
     }
+    api.odds = options.game.rooms.odds;  // what the rooms decide with is what is published
     try {
         m.api = std::make_unique<ApiServer>(m.io, *m.storage, *m.catalogues,
-                                            platform::crypto::CipherFromSettings(settings), api);
+                                            platform::crypto::CipherFromSettings(settings), std::move(api));
     } catch (const boost::system::system_error& e) {
         Stop();
         // The system's words for the failure, not the library's source location.

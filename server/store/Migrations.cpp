@@ -191,6 +191,20 @@ CREATE TABLE arena_players (
     PRIMARY KEY (match_id, account_id)
 ) WITHOUT ROWID;
 )sql"},
+    // The rooms' fairness seeds: kept from the start of their period, served once revealed.
+    {11, "fairness seeds", R"sql(
+CREATE TABLE fair_seeds (
+    room        TEXT NOT NULL,
+    period      INTEGER NOT NULL,
+    seed        TEXT NOT NULL,
+    commitment  TEXT NOT NULL,
+    server      TEXT NOT NULL,
+    started_at  INTEGER NOT NULL,
+    revealed_at INTEGER,
+    PRIMARY KEY (room, period)
+) WITHOUT ROWID;
+CREATE INDEX fair_seeds_running ON fair_seeds(server) WHERE revealed_at IS NULL;
+)sql"},
 };
 
 }  // namespace

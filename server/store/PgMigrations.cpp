@@ -237,6 +237,20 @@ CREATE TABLE arena_players (
     PRIMARY KEY (match_id, account_id)
 );
 )sql"},
+    // The rooms' fairness seeds: kept from the start of their period, served once revealed.
+    {5, "fairness seeds", R"sql(
+CREATE TABLE fair_seeds (
+    room        TEXT NOT NULL,
+    period      BIGINT NOT NULL,
+    seed        TEXT NOT NULL,
+    commitment  TEXT NOT NULL,
+    server      TEXT NOT NULL,
+    started_at  BIGINT NOT NULL,
+    revealed_at BIGINT,
+    PRIMARY KEY (room, period)
+);
+CREATE INDEX fair_seeds_running ON fair_seeds(server) WHERE revealed_at IS NULL;
+)sql"},
 };
 
 }  // namespace

@@ -1269,4 +1269,45 @@ StoreResult<std::int64_t> PgStorage::SqlCreditAdReward(AccountId id, std::int64_
     });
 }
 
+StoreStatus PgStorage::KeepFairSeed(const FairSeed& s) {
+    return Run("fairness seed", [&](Conn& c) -> StoreStatus {
+        c.Exec(s.revealedAt > 0
+                   ? "INSERT INTO fair_seeds(room, period, seed, commitment, server, started_at, revealed_at) "
+                     "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (room, period) DO UPDATE SET "
+                     "revealed_at = COALESCE(fair_seeds.revealed_at, excluded.revealed_at)"
+                   : "INSERT INTO fair_seeds(room, period, seed, commitment, server, started_at, revealed_at) "
+                     "VALUES ($1, $2, $3, $4, $5, $6, NULLIF($7::BIGINT, 0)) ON CONFLICT (room, period) DO NOTHING",
+               {s.room, s.period, s.seed, s.commitment, s.server, s.startedAt, s.revealedAt});
+        return Done{};
+    });
+}
+
+StoreResult<std::vector<FairSeed>> PgStorage::RevealedFairSeeds(std::string_view room, std::int64_t period,
+                                                                std::int64_t beforePeriod, std::size_t limit) {
+    return Run("fairness seeds", [&](Conn& c) -> StoreResult<std::vector<FairSeed>> {
+        auto r = c.Exec("SELECT room, period, seed, commitment, server, started_at, revealed_at FROM fair_seeds "
+                        "WHERE room = $1 AND revealed_at IS NOT NULL AND ($2::BIGINT = 0 OR period = $2) "
+                        "AND ($3::BIGINT = 0 OR period < $3) ORDER BY period DESC LIMIT $4",
+                        {room, period, beforePeriod, static_cast<std::int64_t>(std::clamp<std::size_t>(limit, 1, static_cast<std::size_t>(kMaxListRows)))});
+        std::vector<FairSeed> out;
+        for (int i = 0; i < r.Rows(); ++i)
+            out.push_back({r.Text(i, 0), r.Int(i, 1), r.Text(i, 2), r.Text(i, 3), r.Text(i, 4), r.Int(i, 5), r.Int(i, 6)});
+        return out;
+    });
+}
+
+StoreResult<std::int32_t> PgStorage::RevealOrphanedFairSeeds(std::span<const std::string> liveServers) {
+    return Run("fairness seeds of stopped servers", [&](Conn& c) -> StoreResult<std::int32_t> {
+        auto r = c.Exec("SELECT DISTINCT server FROM fair_seeds WHERE revealed_at IS NULL");
+        std::int32_t revealed = 0;
+        for (int i = 0; i < r.Rows(); ++i) {
+            const std::string server = r.Text(i, 0);
+            if (std::find(liveServers.begin(), liveServers.end(), server) != liveServers.end()) continue;
+            revealed += static_cast<std::int32_t>(
+                c.Exec("UPDATE fair_seeds SET revealed_at = $2 WHERE server = $1 AND revealed_at IS NULL", {server, Now()}).Affected());
+        }
+        return revealed;
+    });
+}
+
 }  // namespace finshot::server

@@ -1208,4 +1208,56 @@ StoreResult<std::int64_t> SqliteStorage::SqlCreditAdReward(AccountId id, std::in
     });
 }
 
+StoreStatus SqliteStorage::KeepFairSeed(const FairSeed& s) {
+    return Locked("fairness seed", [&]() -> StoreStatus {
+        db_->conn
+            .Prepare(s.revealedAt > 0
+                         ? "INSERT INTO fair_seeds(room, period, seed, commitment, server, started_at, revealed_at) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(room, period) DO UPDATE SET "
+                           "revealed_at = COALESCE(fair_seeds.revealed_at, excluded.revealed_at)"
+                         : "INSERT INTO fair_seeds(room, period, seed, commitment, server, started_at, revealed_at) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, 0)) ON CONFLICT(room, period) DO NOTHING")
+            .Bind(1, s.room)
+            .Bind(2, s.period)
+            .Bind(3, s.seed)
+            .Bind(4, s.commitment)
+            .Bind(5, s.server)
+            .Bind(6, s.startedAt)
+            .Bind(7, s.revealedAt)
+            .Run();
+        return Done{};
+    });
+}
+
+StoreResult<std::vector<FairSeed>> SqliteStorage::RevealedFairSeeds(std::string_view room, std::int64_t period,
+                                                                    std::int64_t beforePeriod, std::size_t limit) {
+    return Locked("fairness seeds", [&]() -> StoreResult<std::vector<FairSeed>> {
+        auto row = db_->conn.Prepare(
+            "SELECT room, period, seed, commitment, server, started_at, revealed_at FROM fair_seeds "
+            "WHERE room = ?1 AND revealed_at IS NOT NULL AND (?2 = 0 OR period = ?2) AND (?3 = 0 OR period < ?3) "
+            "ORDER BY period DESC LIMIT ?4");
+        row.Bind(1, room).Bind(2, period).Bind(3, beforePeriod).Bind(4, static_cast<std::int64_t>(std::clamp<std::size_t>(limit, 1, static_cast<std::size_t>(kMaxListRows))));
+        std::vector<FairSeed> out;
+        while (row.Step())
+            out.push_back({row.Text(0), row.Int(1), row.Text(2), row.Text(3), row.Text(4), row.Int(5), row.Int(6)});
+        return out;
+    });
+}
+
+StoreResult<std::int32_t> SqliteStorage::RevealOrphanedFairSeeds(std::span<const std::string> liveServers) {
+    return Locked("fairness seeds of stopped servers", [&]() -> StoreResult<std::int32_t> {
+        auto& c = db_->conn;
+        std::vector<std::string> gone;
+        auto row = c.Prepare("SELECT DISTINCT server FROM fair_seeds WHERE revealed_at IS NULL");
+        while (row.Step())
+            if (std::find(liveServers.begin(), liveServers.end(), row.Text(0)) == liveServers.end()) gone.push_back(row.Text(0));
+        std::int32_t revealed = 0;
+        for (const std::string& server : gone) {
+            c.Prepare("UPDATE fair_seeds SET revealed_at = ?2 WHERE server = ?1 AND revealed_at IS NULL").Bind(1, server).Bind(2, Now()).Run();
+            revealed += static_cast<std::int32_t>(c.Changes());
+        }
+        return revealed;
+    });
+}
+
 }  // namespace finshot::server

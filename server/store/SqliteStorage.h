@@ -41,6 +41,10 @@ public:
     StoreResult<Account> GetAccount(AccountId id) override;
     StoreStatus RevokeAllTokens(AccountId id) override;
     StoreResult<std::int64_t> Balance(AccountId id, Currency currency) override;
+    StoreStatus KeepFairSeed(const FairSeed& seed) override;
+    StoreResult<std::vector<FairSeed>> RevealedFairSeeds(std::string_view room, std::int64_t period, std::int64_t beforePeriod,
+                                                         std::size_t limit) override;
+    StoreResult<std::int32_t> RevealOrphanedFairSeeds(std::span<const std::string> liveServers) override;
     StoreResult<std::vector<AccountId>> AuditLedger() override;
     StoreResult<std::vector<Mail>> ListMail(AccountId id) override;
     StoreStatus ReadMail(AccountId id, std::int64_t mailId) override;

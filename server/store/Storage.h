@@ -186,6 +186,18 @@ struct ArenaMatchRecord {
     std::vector<ArenaSeatRecord> players;
 };
 
+// One period of a room's fairness record. The seed is kept from the period's start, so the
+// periods a stopped server left running can still be revealed.
+struct FairSeed {
+    std::string room;
+    std::int64_t period = 0;        // unix milliseconds the period began
+    std::string seed;               // 64 hex digits
+    std::string commitment;         // SHA-256 of the seed, 64 hex digits
+    std::string server;             // the cluster node id of the server running the period
+    std::int64_t startedAt = 0;     // unix seconds
+    std::int64_t revealedAt = 0;    // unix seconds; 0 while the period runs
+};
+
 struct Mail {
     std::int64_t id = 0;            // "mailid" (sent as decimal text)
     std::string title;
@@ -379,6 +391,16 @@ public:
     virtual StoreResult<std::int32_t> RefundOrphanedArenas(std::span<const std::string> liveServers) = 0;
     // Open matches (oldest first) or closed ones (newest first), with their players.
     virtual StoreResult<std::vector<ArenaMatchRecord>> ArenaMatches(bool open, std::size_t limit) = 0;
+
+    // Fairness seeds. A row with revealedAt 0 is added once and never hides a reveal; one with
+    // revealedAt set adds or reveals the period. Either order of the two arrives at the reveal.
+    virtual StoreStatus KeepFairSeed(const FairSeed& seed) = 0;
+    // Revealed periods of a room, newest first: all of them before `beforePeriod` (0: from
+    // the newest), or only `period` when it is not 0. Running periods are never listed.
+    virtual StoreResult<std::vector<FairSeed>> RevealedFairSeeds(std::string_view room, std::int64_t period,
+                                                                 std::int64_t beforePeriod, std::size_t limit) = 0;
+    // Reveals the running periods of servers not in the list (they stopped without it).
+    virtual StoreResult<std::int32_t> RevealOrphanedFairSeeds(std::span<const std::string> liveServers) = 0;
 
     // Mailbox, newest first.
     virtual StoreResult<std::int64_t> SendMail(AccountId to, std::string_view title,

@@ -915,5 +915,109 @@ sleep 1
 }
 
 
+
+// A visit recorded through two short fairness periods: every strike checks out against the
+// revealed seeds; one strike's verdict changed, or another seed, is named; a file without
+// its reveals is checked with the seeds the server serves.
+TEST_F(BotAgainstServer, ARecordedVisitVerifiesAndAForgedOneNamesTheStrike) {
+    server.reset();
+    ::setenv("FINSHOT_FAIR_PERIOD_SECONDS", "3", 1);
+    StartServer();
+    ::unsetenv("FINSHOT_FAIR_PERIOD_SECONDS");
+    const auto script = ScriptFile("fair.bot", R"(wait QuickLoginButton 30
+press QuickLoginButton
+waitevent lobby 30
+waitevent balance 30
+pressif CloseEvent
+waitevent checkin_state 30
+pressif GIFTS_CLOSE
+enterroom coin 100 30
+waitevent room_entered 30
+wait AutoFireButton
+press AutoFireButton
+waitevent fairness 60
+waitevent fairness 60
+pressif btnCancel
+wait AutoFireButton 5
+press AutoFireButton
+sleep 1
+wait OutRoomButton
+press OutRoomButton
+waitmessage "Do you want to quit?"
+press btnOk
+waitevent room_left 30
+waitevent fairness 30
+)");
+    const std::string recording = (dir / "visit.jsonl").string();
+    const BotRun run = Bot(script, "device-fair", {"--record", recording});
+    ASSERT_EQ(run.exitCode, 0) << run.Dump();
+    const auto checks = run.All("fairness");
+    ASSERT_EQ(checks.size(), 3u) << run.Dump();
+    const Json& last = checks.back();
+    EXPECT_GT(last["strikes"].get<int>(), 0) << run.Dump();
+    EXPECT_EQ(last["checked"], last["strikes"]);
+    EXPECT_EQ(last["mismatches"], 0);
+
+    struct Verified {
+        int exitCode;
+        std::string text;
+    };
+    auto verify = [&](const std::string& file, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"verify", file};
+        args.insert(args.end(), more.begin(), more.end());
+        Process p(FINSHOT_CLI, args, (dir / "verify.err").string());
+        Verified v;
+        for (const auto& line : p.ReadAll(30s)) v.text += line + "\n";
+        v.exitCode = p.Wait(10s);
+        return v;
+    };
+    const Verified good = verify(recording);
+    EXPECT_EQ(good.exitCode, 0) << good.text;
+    EXPECT_NE(good.text.find("strikes checked: " + std::to_string(last["strikes"].get<int>()) + " of "), std::string::npos) << good.text;
+    EXPECT_NE(good.text.find("mismatches: 0"), std::string::npos) << good.text;
+
+    // The recording's lines, to change one at a time.
+    std::vector<Json> lines;
+    {
+        std::ifstream in(recording);
+        for (std::string text; std::getline(in, text);) lines.push_back(Json::parse(text));
+    }
+    auto write = [&](const std::string& name, const std::vector<Json>& changed) {
+        const auto path = dir / name;
+        std::ofstream out(path);
+        for (const Json& j : changed)
+            if (!j.is_null()) out << j.dump() << "\n";
+        return path.string();
+    };
+    std::vector<Json> forged = lines;
+    std::size_t at = 0;
+    while (at < forged.size() && forged[at].value("type", "") != "strike") ++at;
+    ASSERT_LT(at, forged.size());
+    Json& strike = forged[at];
+    strike["killed"] = !strike["killed"].get<bool>();
+    strike["pay"] = strike["killed"].get<bool>() ? strike["bet"].get<std::int64_t>() * strike["multiplier"].get<std::int64_t>() : 0;
+    const std::string name = "line " + std::to_string(at + 1) + ": tick " + std::to_string(strike["tick"].get<std::int64_t>()) +
+                             " bullet " + strike["bullet"].get<std::string>() + " fish " + strike["fish"].get<std::string>();
+    const Verified changed = verify(write("forged.jsonl", forged));
+    EXPECT_EQ(changed.exitCode, 1) << changed.text;
+    EXPECT_NE(changed.text.find("mismatch: " + name), std::string::npos) << changed.text;
+
+    std::vector<Json> reseeded = lines;
+    for (Json& j : reseeded)
+        if (j.value("type", "") == "reveal") j["seed"] = std::string(64, '7');
+    const Verified other = verify(write("reseeded.jsonl", reseeded));
+    EXPECT_EQ(other.exitCode, 1) << other.text;
+    EXPECT_NE(other.text.find("does not match its commitment"), std::string::npos) << other.text;
+    EXPECT_NE(other.text.find("mismatch: line "), std::string::npos) << other.text;
+
+    // Without its reveals the file is checked with the seeds the server now serves.
+    std::vector<Json> bare = lines;
+    for (Json& j : bare)
+        if (j.value("type", "") == "reveal") j = nullptr;
+    const Verified fetched = verify(write("bare.jsonl", bare), {"--host", "127.0.0.1", "--http-port", httpPort});
+    EXPECT_EQ(fetched.exitCode, 0) << fetched.text;
+    EXPECT_EQ(fetched.text.find("0 of them fetched"), std::string::npos) << fetched.text;
+}
+
 }  // namespace
 }  // namespace finshot::e2e

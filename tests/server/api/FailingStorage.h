@@ -152,6 +152,19 @@ public:
         if (Fails("ArenaMatches")) return StoreError::Database;
         return inner_.ArenaMatches(open, limit);
     }
+    StoreStatus KeepFairSeed(const finshot::server::FairSeed& seed) override {
+        if (Fails("KeepFairSeed")) return StoreError::Database;
+        return inner_.KeepFairSeed(seed);
+    }
+    StoreResult<std::vector<finshot::server::FairSeed>> RevealedFairSeeds(std::string_view room, std::int64_t period,
+                                                                         std::int64_t before, std::size_t limit) override {
+        if (Fails("RevealedFairSeeds")) return StoreError::Database;
+        return inner_.RevealedFairSeeds(room, period, before, limit);
+    }
+    StoreResult<std::int32_t> RevealOrphanedFairSeeds(std::span<const std::string> live) override {
+        if (Fails("RevealOrphanedFairSeeds")) return StoreError::Database;
+        return inner_.RevealOrphanedFairSeeds(live);
+    }
     StoreResult<std::vector<std::int64_t>> SettleArena(std::string_view match, std::span<const finshot::server::ArenaPayout> payouts) override {
         if (Fails("SettleArena")) return StoreError::Database;
         return inner_.SettleArena(match, payouts);

@@ -2,6 +2,7 @@
 // An in-memory Storage with what the game server reads: accounts, tokens, balances, pools.
 #include "server/store/Storage.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -96,6 +97,31 @@ public:
     StoreStatus SetArenaPhase(std::string_view, ArenaPhase) override { return StoreError::Database; }
     StoreResult<std::int32_t> RefundOrphanedArenas(std::span<const std::string>) override { return 0; }
     StoreResult<std::vector<ArenaMatchRecord>> ArenaMatches(bool, std::size_t) override { return StoreError::Database; }
+    StoreStatus KeepFairSeed(const FairSeed& seed) override {
+        std::lock_guard lock(mutex_);
+        FairSeed& row = seeds_[{seed.room, seed.period}];
+        const std::int64_t revealed = std::max(row.revealedAt, seed.revealedAt);
+        row = seed;
+        row.revealedAt = revealed;
+        return Done{};
+    }
+    StoreResult<std::vector<FairSeed>> RevealedFairSeeds(std::string_view room, std::int64_t period, std::int64_t before,
+                                                         std::size_t limit) override {
+        std::lock_guard lock(mutex_);
+        std::vector<FairSeed> out;
+        for (auto it = seeds_.rbegin(); it != seeds_.rend() && out.size() < limit; ++it)
+            if (it->first.first == room && it->second.revealedAt > 0 && (period == 0 || it->first.second == period) &&
+                (before == 0 || it->first.second < before))
+                out.push_back(it->second);
+        return out;
+    }
+    StoreResult<std::int32_t> RevealOrphanedFairSeeds(std::span<const std::string>) override { return 0; }
+    std::vector<FairSeed> fairSeeds() {
+        std::lock_guard lock(mutex_);
+        std::vector<FairSeed> out;
+        for (auto& [key, row] : seeds_) out.push_back(row);
+        return out;
+    }
     StoreResult<std::int64_t> SendMail(AccountId, std::string_view, std::string_view) override { return StoreError::Database; }
     StoreResult<std::vector<Mail>> ListMail(AccountId) override { return StoreError::Database; }
     StoreStatus ReadMail(AccountId, std::int64_t) override { return StoreError::Database; }
@@ -141,6 +167,7 @@ private:
     std::map<AccountId, Account> accounts_;
     std::map<std::string, AccountId> tokens_;
     std::map<std::string, std::int64_t> pools_;
+    std::map<std::pair<std::string, std::int64_t>, FairSeed> seeds_;
     AccountId nextId_ = 1;
     std::size_t tokenChecks_ = 0;
     std::size_t poolReads_ = 0;

@@ -1,10 +1,15 @@
 // Kill odds: the return to player over many simulated strikes, and the pieces it rests on.
 #include "server/rules/KillOdds.h"
 
+#include "model/fair/StrikeDraw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace finshot::server::rules;
@@ -37,7 +42,28 @@ struct Totals {
     double Return() const { return (wins + fed) / bets; }
 };
 
-Totals Simulate(const OddsSettings& settings, std::int64_t shots, std::uint64_t seed) {
+// The kill's two uniform numbers for strike number i.
+using Source = std::function<finshot::model::fair::StrikeDraw(std::int64_t i)>;
+
+Source PlainSource(std::uint64_t seed) {
+    auto rng = std::make_shared<std::mt19937_64>(seed);
+    return [rng](std::int64_t) { return finshot::model::fair::StrikeDraw{Uniform(*rng), Uniform(*rng)}; };
+}
+
+// The rooms' source: one seed per period of 10,000 strikes, each strike named as a room names it.
+Source SeededSource(std::uint64_t seed) {
+    auto rng = std::make_shared<std::mt19937_64>(seed);
+    auto period = std::make_shared<finshot::model::fair::Seed>();
+    return [rng, period](std::int64_t i) {
+        if (i % 10'000 == 0)
+            for (auto& b : *period) b = static_cast<std::uint8_t>((*rng)());
+        const std::string bullet = "b" + std::to_string(i), fish = "f" + std::to_string(i / 3);
+        return finshot::model::fair::DrawStrike(*period, {"gold_100_1", static_cast<std::uint64_t>(i / 10'000),
+                                                          static_cast<std::uint64_t>(i / 7), bullet, fish});
+    };
+}
+
+Totals Simulate(const OddsSettings& settings, std::int64_t shots, std::uint64_t seed, const Source& source) {
     std::mt19937_64 rng(seed);
     std::vector<int> weights;
     for (const Kind& k : kRoomMix) weights.push_back(k.weight);
@@ -52,8 +78,8 @@ Totals Simulate(const OddsSettings& settings, std::int64_t shots, std::uint64_t 
         t.fed += feed;
         t.pool += feed;
         StrikeInput in{k.cls, k.multiplier, bet, static_cast<std::int64_t>(t.pool), true};
-        const double u1 = Uniform(rng), u2 = Uniform(rng);
-        const StrikeOutcome out = ResolveStrike(settings, in, u1, u2);
+        const auto draw = source(i);
+        const StrikeOutcome out = ResolveStrike(settings, in, draw.u1, draw.u2);
         t.fed += out.poolFeed;
         t.pool += out.poolFeed;
         if (out.jackpot) {
@@ -69,16 +95,18 @@ Totals Simulate(const OddsSettings& settings, std::int64_t shots, std::uint64_t 
 
 }  // namespace
 
+// The plain generator and the seeded draw the rooms use: the return stays what is declared.
 TEST(KillOdds, ReturnToPlayerWithinOnePercentOverAMillionShots) {
-    for (const double rtp : {0.96, 0.90}) {
-        OddsSettings s;
-        s.returnToPlayer = rtp;
-        const Totals t = Simulate(s, 1'000'000, 20240607);
-        EXPECT_NEAR(t.Return(), rtp, 0.01) << "setting " << rtp;
-        EXPECT_GT(t.jackpots, 0);     // the pool is paid out, not only fed
-        EXPECT_GT(t.luckyBoxes, 0);
-        EXPECT_GE(t.pool, 0.0);
-    }
+    for (const bool seeded : {false, true})
+        for (const double rtp : {0.96, 0.90}) {
+            OddsSettings s;
+            s.returnToPlayer = rtp;
+            const Totals t = Simulate(s, 1'000'000, 20240607, seeded ? SeededSource(77) : PlainSource(20240607));
+            EXPECT_NEAR(t.Return(), rtp, 0.01) << "setting " << rtp << (seeded ? " seeded" : " plain");
+            EXPECT_GT(t.jackpots, 0);     // the pool is paid out, not only fed
+            EXPECT_GT(t.luckyBoxes, 0);
+            EXPECT_GE(t.pool, 0.0);
+        }
 }
 
 TEST(KillOdds, EveryMultiplierReturnsTheSameExpectedWin) {

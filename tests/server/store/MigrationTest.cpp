@@ -56,7 +56,7 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     }
     Close();
     Rewrite(Path(),
-            "DROP TABLE arena_players; DROP TABLE arena_matches; "
+            "DROP TABLE fair_seeds; DROP TABLE arena_players; DROP TABLE arena_matches; "
             "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
             "DROP TABLE operator_tickers; DROP INDEX ledger_ad_rewards; DROP TABLE gift_code_uses; DROP TABLE gift_codes; "
             "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
@@ -81,7 +81,7 @@ TEST_F(MigrationTest, NamesKeptBeforeTheLookAlikeKeyStillHoldTheirName) {
     }
     Close();
     Rewrite(Path(),
-            "DROP TABLE arena_players; DROP TABLE arena_matches; "
+            "DROP TABLE fair_seeds; DROP TABLE arena_players; DROP TABLE arena_matches; "
             "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
             "UPDATE accounts SET display_key = lower(display_name); DELETE FROM schema_migrations WHERE version > 8");
     auto& store = Open();

@@ -1,8 +1,8 @@
-#include "server/rules/KillOdds.h"
+#include "model/payout/KillOdds.h"
 
 #include <algorithm>
 
-namespace finshot::server::rules {
+namespace finshot::model {
 
 namespace {
 
@@ -45,4 +45,4 @@ StrikeOutcome ResolveStrike(const OddsSettings& settings, const StrikeInput& in,
     return out;
 }
 
-}  // namespace finshot::server::rules
+}  // namespace finshot::model
