@@ -38,7 +38,6 @@ const std::vector<std::pair<std::string, std::string>> kCards = {
     {"Card10", "10K"}, {"Card20", "20K"}, {"Card50", "50K"}, {"Card100", "100K"}};
 
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
-constexpr engine::Color kBannerBack{0.05f, 0.12f, 0.28f, 0.92f};
 
 GameObject* UiRect(GameObject* parent, const std::string& name, Vec2 position, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);
@@ -131,7 +130,7 @@ void RegisterCoins(engine::Resources& resources) {
 
 void RegisterCards(engine::Resources& resources) {
     for (const auto& [name, value] : kCards)
-        resources.RegisterTemplate("Prefabs/Others/" + name, [name, value] {
+        resources.RegisterTemplate("Prefabs/Others/" + name, [name = name, value = value] {
             auto t = GameObject::CreateTemplate(name);
             GameObject* face = GameObject::Create("face", t.get());
             face->transform().SetLocalScale({0.34f, 0.22f, 1});
@@ -237,7 +236,7 @@ void RegisterRoomTemplates(engine::Resources& resources) {
     for (const auto& [name, look] : kKillEffects) {
         const std::string path = "Prefabs/EffectFishDie/" + name;
         if (resources.HasTemplate(path)) continue;
-        resources.RegisterTemplate(path, [name, look] {
+        resources.RegisterTemplate(path, [name = name, look = look] {
             auto t = GameObject::CreateTemplate(name);
             t->transform().SetLocalScale({1.3f, 1.3f, 1});
             art::DecorateEffect(*t, look, 1.0f);
