@@ -7,6 +7,7 @@
 #include "platform/log/ThreadName.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiSettings.h"
+#include "server/api/PlayPage.h"
 #include "server/cluster/Directory.h"
 #include "server/cluster/LocalCluster.h"
 #include "server/cluster/PgCluster.h"
@@ -73,6 +74,7 @@ const platform::config::Key kServerKeys[] = {
     // The test store's public key (or its key pair) as a PEM file; empty: the development pair.
     {"store.public_key", "FINSHOT_STORE_PUBLIC_KEY", "", false, "PEM file of the test store's public key that receipts are checked with; empty: the development pair"},
     {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false, "rewarded ad views paid per account and day, 0 to 1000"},
+    {"web.root", "FINSHOT_WEB_ROOT", "", false, "folder of the browser build served at /play/; empty: build-web/play beside the build of this binary"},
 };
 
 std::uint16_t Port(const platform::config::Settings& settings, std::string_view name, std::uint16_t fallback) {
@@ -213,6 +215,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
     o.cluster = cluster::ClusterOptionsFromSettings(settings);
     o.database = settings.GetString("server.db");
+    o.webRoot = settings.GetString("web.root");
     o.storeUrl = settings.GetString("store.url");
     if (!o.storeUrl.empty() && !pq::IsUrl(o.storeUrl))
         throw platform::config::ConfigError(
@@ -240,6 +243,7 @@ struct ReferenceServer::Impl {
     std::int64_t lastTicker = 0;
     bool tickerStopped = false;  // on the strand
     std::filesystem::path dataDir;
+    std::string webText;  // where the browser build is, or that it is absent
     bool stopped = false;
 };
 
@@ -322,6 +326,17 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     }
 
     m.cluster->Announce({options.cluster.publicHost, HttpPort(), GamePort(), WsPort()});
+    // The browser build on the API's port; the page learns the WebSocket port from it.
+    const auto webRoot = options.webRoot.empty() ? PlayPage::FindBesideBinary() : options.webRoot;
+    auto page = std::make_shared<const PlayPage>(webRoot, WsPort());
+    if (page->Present()) {
+        m.webText = webRoot.string();
+    } else {
+        m.webText = "none (" + (webRoot.empty() ? std::string("no build-web/play beside this binary") : webRoot.string()) +
+                    "; build it with scripts/web, or set web.root)";
+        log::Warn("server: no browser build to serve at /play/: {}", m.webText);
+    }
+    m.api->SetPlayPage([page](std::string_view path) { return page->Answer(path); });
     m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
     // An operator's ticker reaches a server on a SQLite file through the file itself.
@@ -363,7 +378,14 @@ std::uint16_t ReferenceServer::GamePort() const { return impl_->game ? impl_->ga
 std::uint16_t ReferenceServer::WsPort() const { return impl_->game ? impl_->game->WsPort() : 0; }
 
 std::vector<std::string> ReferenceServer::DataLocations() const {
-    return {"database: " + impl_->databaseText, "game data: " + impl_->dataDir.string()};
+    return {"database: " + impl_->databaseText, "game data: " + impl_->dataDir.string(), "web build: " + impl_->webText};
+}
+
+std::string ReferenceServer::PlayAddress() const {
+    // Every interface: the machine's own name for itself is the one that surely answers here.
+    const std::string& a = impl_->apiBind;
+    const std::string host = a == "0.0.0.0" || a == "::" ? "127.0.0.1" : a.find(':') != std::string::npos ? "[" + a + "]" : a;
+    return "http://" + host + ":" + std::to_string(HttpPort()) + std::string(kPlayPath);
 }
 
 std::vector<std::string> ReferenceServer::Listeners() const {
@@ -394,6 +416,7 @@ void ReferenceServer::Stop() {
     if (m.storage) m.storage->OnCommit({});
     if (m.api) m.api->SetMetrics({});
     if (m.api) m.api->SetDirectory({});
+    if (m.api) m.api->SetPlayPage({});
     m.game.reset();
     m.api.reset();
 }

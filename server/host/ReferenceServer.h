@@ -30,6 +30,8 @@ struct ReferenceServerOptions {
     // The ledger starts a group commit no sooner than this after the previous one.
     std::chrono::microseconds commitWindow{0};
     cluster::ClusterOptions cluster;    // the other servers on the same database
+    // The browser build served at /play/; empty: build-web/play beside the binary's build.
+    std::filesystem::path webRoot;
 };
 
 // Declares every server setting (api.*, game.*, server.*, cipher.*, cluster.*) on `settings`.
@@ -53,8 +55,11 @@ public:
     std::uint16_t WsPort() const;
     // One line per listener, for the operator.
     std::vector<std::string> Listeners() const;
-    // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER").
+    // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER",
+    // "web build: FOLDER").
     std::vector<std::string> DataLocations() const;
+    // The address that opens the game in a browser (http://HOST:PORT/play/).
+    std::string PlayAddress() const;
 
     // Closes every listener and connection and joins the threads; safe more than once.
     void Stop();
