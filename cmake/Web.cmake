@@ -9,6 +9,12 @@ if(NOT EXISTS "${FINSHOT_WEB_DEPS}/lib/libSDL2.a")
 endif()
 set(deps ${FINSHOT_WEB_DEPS})
 
+# ccache as for the desktop build (the toolchain's search would not find a host program).
+find_program(FINSHOT_CCACHE ccache NO_CMAKE_FIND_ROOT_PATH)
+if(FINSHOT_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${FINSHOT_CCACHE})
+endif()
+
 # The system's header-only libraries, each through a link of its own, so that nothing else
 # of /usr/include (the host's C library) is seen by emcc.
 set(host_include ${CMAKE_BINARY_DIR}/host-include)
