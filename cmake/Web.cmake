@@ -56,6 +56,9 @@ endforeach()
 # What libc++ 13 lacks of C++20, for the code as it is written for the desktop.
 add_compile_options(-isystem ${CMAKE_SOURCE_DIR}/compat/libcxx13
   "SHELL:-include ${CMAKE_SOURCE_DIR}/compat/libcxx13/Compat.h")
+# Coroutines come from <experimental/coroutine> there (compat/libcxx13/coroutine), which clang 14
+# warns about on every coroutine; that is the toolchain's only form of them.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 

@@ -4,9 +4,10 @@
 // connect timeout and the lag monitor's pings.
 #include "platform/gameclient/Connection.h"
 
+#include "platform/gameclient/ConnectionSteps.h"
+
 #include "platform/log/Log.h"
 #include "platform/wire/Actions.h"
-#include "platform/wire/ErrorCodes.h"
 #include "platform/wire/Packet.h"
 #include "platform/wire/PacketReader.h"
 #include "platform/wire/Requests.h"
@@ -14,9 +15,6 @@
 
 #include <emscripten/websocket.h>
 
-#include <cmath>
-#include <deque>
-#include <numeric>
 #include <optional>
 
 namespace platform::gameclient::detail {
@@ -47,11 +45,7 @@ struct Connection::Io {
         const EMSCRIPTEN_WEBSOCKET_T created = emscripten_websocket_new(&attributes);
         state = State::Connecting;
         connectDeadline = Clock::now() + options.connectTimeout;
-        if (created <= 0) {
-            socket = 0;
-            state = State::Connecting;
-            return Failed("cannot open a WebSocket to " + url);
-        }
+        if (created <= 0) return Failed("cannot open a WebSocket to " + url);
         socket = created;
         emscripten_websocket_set_onopen_callback(socket, this, OnOpen);
         emscripten_websocket_set_onmessage_callback(socket, this, OnMessage);
@@ -104,43 +98,26 @@ struct Connection::Io {
     }
 
     void Failed(const std::string& detail) {
-        Inbound item;
-        item.kind = Inbound::Kind::ConnectFailed;
-        item.detail = detail;
-        inbox.push_back(std::move(item));
+        inbox.push_back(EndOf(false, "", detail, -1));
         state = State::Disconnected;
     }
 
     void Handle(wire::Message m, std::optional<wire::DisconnectReason>& kicked) {
-        const bool system = m.controller == wire::controller::kSystem;
         if (state == State::Connecting) {
-            if (!system || m.action != wire::action::kHandshake) return;  // nothing counts before the handshake
-            if (m.params.HasKey("ec")) {
-                const int code = m.params.GetInt("ec");
-                return Shut(true, "unknown", wire::ErrorText(code, m.params.GetUtfStringArray("ep")), code);
-            }
-            token = m.params.GetUtfString("tk");
-            const int ct = m.params.GetInt("ct");
-            const int ms = m.params.GetInt("ms");
-            sendOptions.compressionThreshold =
-                m.params.HasKey("ct") && ct >= 0 ? static_cast<std::size_t>(ct) : wire::kDefaultCompressionThreshold;
-            sendOptions.maxMessageSize = m.params.HasKey("ms") && ms > 0 ? static_cast<std::size_t>(ms) : wire::kDefaultMaxMessageSize;
+            // Nothing counts before the handshake.
+            if (m.controller != wire::controller::kSystem || m.action != wire::action::kHandshake) return;
+            const Handshake h = ReadHandshake(m, sendOptions);
+            if (h.refused) return Shut(true, "unknown", h.error, h.errorCode);
+            token = h.token;
+            sendOptions = h.sendOptions;
             state = State::Connected;
             Inbound connected;
             connected.kind = Inbound::Kind::Connected;
             inbox.push_back(std::move(connected));
             return;
         }
-        if (system && m.action == wire::action::kPingPong) return Pong();
-        if (system && m.action == wire::action::kClientDisconnection) {
-            const int dr = m.params.GetInt("dr");
-            kicked = static_cast<wire::DisconnectReason>(dr >= 0 && dr <= 4 ? dr : 4);
-            return;
-        }
-        Inbound item;
-        item.kind = Inbound::Kind::Message;
-        item.message = std::move(m);
-        inbox.push_back(std::move(item));
+        if (IsPong(m)) return Pong();
+        if (auto item = ForOwner(std::move(m), kicked)) inbox.push_back(std::move(*item));
     }
 
     void Write(const std::vector<std::uint8_t>& bytes) {
@@ -165,17 +142,7 @@ struct Connection::Io {
         sawError = false;
         const State was = state;
         state = State::Disconnected;
-        if (!report) return;
-        Inbound item;
-        if (was == State::Connected) {
-            item.kind = Inbound::Kind::Lost;
-            item.reason = reason;
-        } else {
-            item.kind = Inbound::Kind::ConnectFailed;
-            item.errorCode = errorCode;
-        }
-        item.detail = detail;
-        inbox.push_back(std::move(item));
+        if (report) inbox.push_back(EndOf(was == State::Connected, reason, detail, errorCode));
     }
 
     // The timers of the desktop's I/O thread, run from the frame.
@@ -195,7 +162,7 @@ struct Connection::Io {
         StopLag();
         if (state != State::Connected) return;
         lagInterval = interval;
-        lagQueueSize = std::max<std::size_t>(queueSize, 1);
+        samples.Reset(queueSize);
         lagRunning = true;
         nextPing = Clock::now() + lagInterval;
     }
@@ -203,18 +170,14 @@ struct Connection::Io {
     void StopLag() {
         lagRunning = false;
         pingSent = false;
-        samples.clear();
+        samples.Clear();
     }
 
     void Pong() {
         if (!pingSent) return;  // no monitor running: nothing to measure against
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - lastPing).count();
-        samples.push_back(ms);
-        while (samples.size() > lagQueueSize) samples.pop_front();
         Inbound item;
         item.kind = Inbound::Kind::Lag;
-        item.lag = static_cast<int>(std::lround(std::accumulate(samples.begin(), samples.end(), 0.0) /
-                                                static_cast<double>(samples.size())));
+        item.lag = samples.Add(std::chrono::duration<double, std::milli>(Clock::now() - lastPing).count());
         inbox.push_back(std::move(item));
     }
 
@@ -229,11 +192,10 @@ struct Connection::Io {
     std::vector<Inbound> inbox;
     bool lagRunning = false;
     std::chrono::milliseconds lagInterval{4000};
-    std::size_t lagQueueSize = 10;
     Clock::time_point nextPing;
     Clock::time_point lastPing;
     bool pingSent = false;
-    std::deque<double> samples;
+    LagSamples samples;
 };
 
 Connection::Connection(const ClientOptions& options) : io_(std::make_unique<Io>(options)) {}

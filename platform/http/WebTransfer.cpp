@@ -96,16 +96,9 @@ void WebRequest::Finish(int curlCode) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     status_ = static_cast<int>(status);
-    if (curlCode != CURLE_OK) {
-        Fail(errorBuffer_[0] ? std::string(errorBuffer_) : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
-    } else if (status_ >= 400) {
-        Fail("HTTP " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_));
-    } else {
-        done_ = true;
-    }
-    // The query may carry tokens (picture links): log the address without it.
-    finshot::log::Debug("web: {} {} -> {}{}", method_ == Method::Post ? "POST" : "GET", url_.substr(0, url_.find('?')), status_,
-                        failed_ ? " (" + error_ + ")" : "");
+    Conclude(curlCode == CURLE_OK ? std::string()
+             : errorBuffer_[0]    ? std::string(errorBuffer_)
+                                  : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
 }
 
 WebClient::WebClient(WebOptions options) : options_(std::move(options)) {

@@ -2,8 +2,6 @@
 // browser answers between frames; Poll() hands on what arrived, as the desktop form does.
 #include "platform/http/WebClient.h"
 
-#include "platform/log/Log.h"
-
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -49,16 +47,8 @@ void WebRequest::Finish(int) {
     body_ = std::move(pending->body);
     reason_ = pending->statusText;
     delete pending;
-    if (status_ == 0) {
-        // The browser tells a script no more than this (no route, refused, blocked).
-        Fail("Couldn't connect to " + url_.substr(0, url_.find('?')));
-    } else if (status_ >= 400) {
-        Fail("HTTP " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_));
-    } else {
-        done_ = true;
-    }
-    finshot::log::Debug("web: {} {} -> {}{}", method_ == Method::Post ? "POST" : "GET", url_.substr(0, url_.find('?')), status_,
-                        failed_ ? " (" + error_ + ")" : "");
+    // The browser tells a script no more than this (no route, refused, blocked).
+    Conclude(status_ == 0 ? "Couldn't connect to " + url_.substr(0, url_.find('?')) : std::string());
 }
 
 WebClient::WebClient(WebOptions options) : options_(std::move(options)) {}
