@@ -3,12 +3,17 @@
 //                                          WebSocket game port
 //   --device-id ID                         the guest id the page keeps in the browser
 //   --script NAME [--var k=v ...]          a bot script run in the page, as `finshot bot`
+//   --check-layout 1                       judge each stop of the script's screens (as
+//                                          `finshot play --check-layout`)
+//   --language CODE                        the texts' language, stored as the player's choice
 // The frame loop is the browser's (one frame per animation frame); the engine keeps its fixed
 // 20 ms tick inside each frame's step.
 #include "client/art/Art.h"
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
+#include "client/bot/LayoutProbe.h"
+#include "client/core/Texts.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/DeviceIdentifier.h"
 #include "client/scenes/GameScenes.h"
@@ -16,6 +21,7 @@
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/sdl/GameWindow.h"
+#include "engine/settings/StoredSettings.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/log/Log.h"
 
@@ -39,6 +45,8 @@ struct PageOptions {
     std::string deviceId;
     std::string script;
     std::map<std::string, std::string> variables;
+    bool checkLayout = false;
+    std::string language;
 };
 
 int Port(const std::string& text) {
@@ -60,6 +68,8 @@ bool Parse(int argc, char** argv, PageOptions& o, std::string& error) {
         else if (flag == "--game-port") o.gamePort = Port(value);
         else if (flag == "--device-id") o.deviceId = value;
         else if (flag == "--script") o.script = value;
+        else if (flag == "--check-layout") o.checkLayout = value == "1";
+        else if (flag == "--language") o.language = value;
         else if (flag == "--var") {
             const auto eq = value.find('=');
             if (eq == std::string::npos || eq == 0) {
@@ -84,12 +94,13 @@ struct Page {
     engine::App app;
     std::unique_ptr<engine::sdl::GameWindow> window;
     finshot::bot::BotRunner* runner = nullptr;
+    std::unique_ptr<finshot::bot::LayoutProbe> layout;
     double last = 0;
 };
 
 void Ended(Page& page) {
     emscripten_cancel_main_loop();
-    const bool reached = page.runner && page.runner->goalReached();
+    const bool reached = page.runner && page.runner->goalReached() && !(page.layout && page.layout->findings() > 0);
     if (page.runner)
         finshot::log::Info("bot script {} ended: {}", page.runner->script.name, reached ? "goal reached" : "goal not reached");
     // The page shows it and a test reads it.
@@ -124,6 +135,15 @@ int main(int argc, char** argv) {
             std::cout << R"({"t":0,"event":"error","reason":")" << error << "\"}" << std::endl;
             return 2;
         }
+    }
+    if (options.checkLayout && options.script.empty()) {
+        std::cerr << "finshot: --check-layout judges the screen after each step of a --script" << std::endl;
+        return 2;
+    }
+    if (!options.language.empty()) {
+        auto& settings = engine::StoredSettings::Shared();
+        settings.SetString(finshot::texts::kSettingKey, options.language);
+        settings.Save();
     }
     if (!options.deviceId.empty()) {
         const std::string id = options.deviceId;
@@ -162,6 +182,14 @@ int main(int argc, char** argv) {
         page.runner = driver->AddComponent<finshot::bot::BotRunner>();
         page.runner->script = std::move(*script);
         page.runner->observer = observer;
+        if (options.checkLayout) {
+            page.layout = std::make_unique<finshot::bot::LayoutProbe>();
+            if (!page.layout->ready()) {
+                std::cerr << "finshot: --check-layout has no font to measure texts with" << std::endl;
+                return 2;
+            }
+            page.runner->layout = page.layout.get();
+        }
     }
 
     page.app.scenes().LoadScene("Start");

@@ -4,15 +4,17 @@
 // fish; then that the server's database holds the page's account and its ledger rows, and
 // that a screenshot of the room is a picture of a room (many colours, no single one
 // covering it). Prints the page's figures: load time to sign-in, frame rate, wasm size.
+// The mode "tour" runs the built-in tour with the layout check instead, in English and in
+// Vietnamese: every stop must pass, as on the desktop.
 //
-//   node PlayPageTest.mjs FINSHOT WEB_ROOT WORK_DIR
+//   node PlayPageTest.mjs coin-room|tour FINSHOT WEB_ROOT WORK_DIR
 import { chromium } from "playwright-core";
 import { spawn, spawnSync } from "node:child_process";
 import { mkdirSync, rmSync, statSync, readFileSync, writeFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 
-const [finshot, webRoot, work] = process.argv.slice(2);
+const [mode, finshot, webRoot, work] = process.argv.slice(2);
 const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
@@ -46,8 +48,37 @@ const browser = await chromium.launch({
   // WebGL in software, as on a machine without a GPU.
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
 });
+// Runs a script in a fresh page (a browser profile of its own: a new guest) to its end.
+async function RunScript(query) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+  const events = [], pageErrors = [];
+  let ended = null;
+  page.on("pageerror", (e) => pageErrors.push(e.message));
+  page.on("console", (message) => {
+    const text = message.text();
+    if (text.startsWith("finshot: the game ended")) ended = text;
+    if (text.startsWith("{")) try { events.push(JSON.parse(text)); } catch {}
+  });
+  await page.goto(address + query);
+  const deadline = Date.now() + 150000;
+  while (!ended && Date.now() < deadline && !pageErrors.length) await page.waitForTimeout(250);
+  await page.close();
+  return { events, pageErrors, ended };
+}
+
 let exitCode = 1;
 try {
+  if (mode === "tour") {
+    for (const language of ["en", "vi"]) {
+      const run = await RunScript(`?script=tour&layout=1&language=${language}`);
+      const bad = run.events.filter((e) => e.event === "layout" || e.event === "error");
+      check(run.pageErrors.length === 0, `${language}: no script errors in the page ${run.pageErrors.join("; ")}`);
+      check(run.ended === "finshot: the game ended: goal reached", `${language}: the tour reached its goal (${run.ended || "it did not end"})`);
+      check(bad.length === 0, `${language}: every stop passes the layout check` + (bad.length ? ": " + bad.map((e) => JSON.stringify(e)).join("\n  ") : ""));
+      check(run.events.filter((e) => e.event === "scene").length >= 3, `${language}: the tour went through the scenes`);
+    }
+    exitCode = failures.length ? 1 : 0;
+  } else {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   const events = [];
   const pageErrors = [];
@@ -149,6 +180,7 @@ print(json.dumps({"account": row is not None, "gem": row[1] if row else None, "l
     console.log("the server said:\n" + serverOutput);
   }
   exitCode = failures.length ? 1 : 0;
+  }
 } finally {
   await browser.close();
   server.kill("SIGTERM");
