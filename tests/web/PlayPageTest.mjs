@@ -3,7 +3,8 @@
 // events that it signed in, entered a coin room, fired, heard its shots echoed and killed a
 // fish; then that the server's database holds the page's account and its ledger rows, and
 // that a screenshot of the room is a picture of a room (many colours, no single one
-// covering it). Prints the page's figures: load time to sign-in, frame rate, wasm size.
+// covering it). Prints the page's figures: load time to the sign-in screen and to signed in
+// (from the start of the navigation), the frame rate in the room, the wasm size.
 // The mode "tour" runs the built-in tour with the layout check instead, in English and in
 // Vietnamese: every stop must pass, as on the desktop.
 //
@@ -83,8 +84,8 @@ try {
   const events = [];
   const pageErrors = [];
   let ended = null;
-  let signedInAt = null;
-  let screenshot = null;
+  let signedInAt = null, signInScreenAt = null;
+  let screenshot = null, roomFps = null;
   let ownBullets = 0;
   let user = null;
   const started = Date.now();
@@ -96,17 +97,20 @@ try {
     let event;
     try { event = JSON.parse(text); } catch { return; }
     events.push(event);
+    if (event.event === "sign_in_panel" && signInScreenAt === null) signInScreenAt = Date.now() - started;
     if (event.event === "signed_in" && signedInAt === null) { signedInAt = Date.now() - started; user = event.user; }
     // The picture of the room: once a few of its own shots are in the water.
-    if (event.event === "bullet" && event.shooter === user && ++ownBullets === 8 && !screenshot)
+    if (event.event === "bullet" && event.shooter === user && ++ownBullets === 8 && !screenshot) {
       screenshot = page.screenshot({ path: join(work, "room.png") }).catch((e) => { pageErrors.push("screenshot: " + e.message); return null; });
+      roomFps = page.evaluate(() => window.finshotFps).catch(() => 0);
+    }
   });
 
   // Twenty seconds of fire, so a kill comes in any ordinary run.
   await page.goto(`${address}?script=coin-room&var=seconds=20`);
   const deadline = Date.now() + 150000;
   while (!ended && Date.now() < deadline && !pageErrors.length) await page.waitForTimeout(250);
-  const fps = await page.evaluate(() => window.finshotFps).catch(() => 0);
+  const fps = roomFps ? await roomFps : 0;
   const all = (name) => events.filter((e) => e.event === name);
 
   check(pageErrors.length === 0, "no script errors in the page" + (pageErrors.length ? ": " + pageErrors.join("; ") : ""));
@@ -169,6 +173,7 @@ print(json.dumps({"account": row is not None, "gem": row[1] if row else None, "l
     wasmBytes: wasm.length,
     wasmGzipBytes: gzipSync(wasm, { level: 9 }).length,
     dataBytes: statSync(join(webRoot, "finshot.data")).size,
+    signInScreenMs: signInScreenAt,
     signedInMs: signedInAt,
     framesPerSecond: Math.round(fps * 10) / 10,
   };
