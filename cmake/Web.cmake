@@ -68,3 +68,12 @@ add_subdirectory(engine)
 add_subdirectory(model)
 add_subdirectory(client)
 add_subdirectory(app/web)
+
+# The browser forms of the libraries' pieces, checked under node (ctest web.browser_forms).
+add_executable(finshot_web_browser_forms ${CMAKE_SOURCE_DIR}/tests/web/compat/BrowserFormsTest.cpp)
+set_target_properties(finshot_web_browser_forms PROPERTIES OUTPUT_NAME browser-forms-test SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_include_directories(finshot_web_browser_forms PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(finshot_web_browser_forms PRIVATE finshot_client_core)
+target_link_options(finshot_web_browser_forms PRIVATE -O1 -sALLOW_MEMORY_GROWTH=1
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
