@@ -244,6 +244,7 @@ struct ReferenceServer::Impl {
     bool tickerStopped = false;  // on the strand
     std::filesystem::path dataDir;
     std::string webText;  // where the browser build is, or that it is absent
+    bool webBuild = false;
     bool stopped = false;
 };
 
@@ -329,7 +330,8 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     // The browser build on the API's port; the page learns the WebSocket port from it.
     const auto webRoot = options.webRoot.empty() ? PlayPage::FindBesideBinary() : options.webRoot;
     auto page = std::make_shared<const PlayPage>(webRoot, WsPort());
-    if (page->Present()) {
+    m.webBuild = page->Present();
+    if (m.webBuild) {
         m.webText = webRoot.string();
     } else {
         m.webText = "none (" + (webRoot.empty() ? std::string("no build-web/play beside this binary") : webRoot.string()) +
@@ -380,6 +382,8 @@ std::uint16_t ReferenceServer::WsPort() const { return impl_->game ? impl_->game
 std::vector<std::string> ReferenceServer::DataLocations() const {
     return {"database: " + impl_->databaseText, "game data: " + impl_->dataDir.string(), "web build: " + impl_->webText};
 }
+
+bool ReferenceServer::HasWebBuild() const { return impl_->webBuild; }
 
 std::string ReferenceServer::PlayAddress() const {
     // Every interface: the machine's own name for itself is the one that surely answers here.

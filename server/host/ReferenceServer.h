@@ -58,8 +58,10 @@ public:
     // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER",
     // "web build: FOLDER").
     std::vector<std::string> DataLocations() const;
-    // The address that opens the game in a browser (http://HOST:PORT/play/).
+    // The address that opens the game in a browser (http://HOST:PORT/play/), and whether
+    // there is a browser build to serve there.
     std::string PlayAddress() const;
+    bool HasWebBuild() const;
 
     // Closes every listener and connection and joins the threads; safe more than once.
     void Stop();

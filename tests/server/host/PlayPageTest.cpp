@@ -54,6 +54,7 @@ protected:
 TEST_F(PlayPage, ServesTheBuildsFilesWithTheirTypesAndTellsTheWebSocketPort) {
     server::ReferenceServer server(server::OptionsFromSettings(settings), settings);
     EXPECT_EQ(server.PlayAddress(), "http://127.0.0.1:" + std::to_string(server.HttpPort()) + "/play/");
+    EXPECT_TRUE(server.HasWebBuild());
 
     struct Case {
         std::string target, type, body;
@@ -97,6 +98,7 @@ TEST_F(PlayPage, WithoutAWebBuildThePageSaysHowToMakeOne) {
     EXPECT_EQ(res.result_int(), 404u);
     EXPECT_EQ(res[http::field::content_type], "text/html; charset=utf-8");
     EXPECT_NE(res.body().find("scripts/web"), std::string::npos);
+    EXPECT_FALSE(server.HasWebBuild());
     bool told = false;
     for (const auto& line : server.DataLocations()) told = told || line.find("web build: none") == 0;
     EXPECT_TRUE(told);
