@@ -55,6 +55,8 @@ int Serve(const ServeOptions& options) {
         server::ReferenceServer server(serverOptions, settings);
         for (const auto& line : server.Listeners()) std::cout << "listening: " << line << "\n";
         for (const auto& line : server.DataLocations()) std::cout << line << "\n";
+        std::cout << "play in a browser: " << server.PlayAddress()
+                  << (server.HasWebBuild() ? "" : " (once the browser build is made: scripts/web)") << "\n";
         std::cout << "ready (Ctrl-C stops)" << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);

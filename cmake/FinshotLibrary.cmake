@@ -1,3 +1,22 @@
+# The browser build swaps a platform's piece for its browser form: X.web.cpp replaces X.cpp
+# there and is left out of the desktop build.
+function(finshot_platform_sources out)
+  set(kept)
+  foreach(src ${ARGN})
+    if(src MATCHES "\\.web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND kept ${src})
+      endif()
+    else()
+      string(REGEX REPLACE "\\.cpp$" ".web.cpp" web ${src})
+      if(NOT (EMSCRIPTEN AND EXISTS ${web}))
+        list(APPEND kept ${src})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # One static library per folder group, sources found by glob so that adding a file needs
 # no CMake edit. A group without sources yet becomes an interface library.
 function(finshot_library name)
@@ -7,6 +26,7 @@ function(finshot_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${found})
   endforeach()
+  finshot_platform_sources(srcs ${srcs})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

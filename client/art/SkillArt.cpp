@@ -156,7 +156,7 @@ void RegisterSkillArt(engine::Resources& resources) {
         {"lightning", Lightning}, {"freeze", Freeze}, {"frenzy", Frenzy}, {"default", Unknown}};
     for (const auto& [id, paint] : icons) {
         const std::string name = std::string("Skills/") + id;
-        resources.RegisterSprite(name, std::function<engine::SpritePtr()>([name, paint] { return paint().ToSprite(name); }));
+        resources.RegisterSprite(name, std::function<engine::SpritePtr()>([name, paint = paint] { return paint().ToSprite(name); }));
     }
     for (const auto& [emoji, paint] : Emoji())
         for (const std::string& name : {std::string("Fonts & Materials/staremo/") + emoji, emoji})

@@ -1,15 +1,11 @@
 #include "client/core/Texts.h"
 
+#include "client/core/TextCatalogue.h"
 #include "engine/settings/StoredSettings.h"
 #include "platform/log/Log.h"
 
-#include <boost/locale/gnu_gettext.hpp>
-#include <boost/locale/message.hpp>
-
 #include <cstring>
-#include <locale>
 #include <memory>
-#include <optional>
 
 namespace finshot::texts_data {
 struct Catalogue {
@@ -23,8 +19,6 @@ extern const Catalogue kCatalogues[];
 namespace finshot::texts {
 
 namespace {
-
-constexpr const char* kDomain = "finshot";
 
 const texts_data::Catalogue* Find(std::string_view code) {
     for (const auto* c = texts_data::kCatalogues; c->data; ++c)
@@ -44,7 +38,7 @@ std::string NativeName(const texts_data::Catalogue& c) {
 
 struct State {
     std::string code = kDefault;
-    std::optional<std::locale> locale;  // holds the catalogue's facet; none for English
+    std::unique_ptr<TextCatalogue> catalogue;  // none for English
 };
 
 State& Now() {
@@ -52,27 +46,10 @@ State& Now() {
     return state;
 }
 
-// A locale whose message facet reads the built-in catalogue instead of files.
-std::locale LocaleFor(const texts_data::Catalogue& c) {
-    boost::locale::gnu_gettext::messages_info info;
-    info.language = std::string(c.language);
-    info.encoding = "UTF-8";
-    info.domains.emplace_back(kDomain);
-    info.paths.emplace_back("");
-    info.callback = [&c](const std::string& file, const std::string&) {
-        const std::string wanted = "/" + std::string(c.language) + "/LC_MESSAGES/";
-        if (file.find(wanted) == std::string::npos) return std::vector<char>{};
-        const char* bytes = reinterpret_cast<const char*>(c.data);
-        return std::vector<char>(bytes, bytes + c.size);
-    };
-    return std::locale(std::locale::classic(), boost::locale::gnu_gettext::create_messages_facet<char>(info));
-}
-
 const char* Translate(const char* context, const char* english) {
     const State& s = Now();
-    if (!s.locale) return english;
-    const auto& facet = std::use_facet<boost::locale::message_format<char>>(*s.locale);
-    const char* found = facet.get(0, context, english);
+    if (!s.catalogue) return english;
+    const char* found = s.catalogue->Find(context, english);
     return found && *found ? found : english;
 }
 
@@ -95,17 +72,17 @@ bool Use(const std::string& code) {
     if (!c) {
         if (code != kDefault) log::Warn("texts: no language '{}', using English", code);
         s.code = kDefault;
-        s.locale.reset();
+        s.catalogue.reset();
         return code == kDefault;
     }
     try {
-        s.locale = LocaleFor(*c);
+        s.catalogue = TextCatalogue::Read(std::string(c->language), c->data, c->size);
         s.code = code;
         return true;
     } catch (const std::exception& e) {
         log::Error("texts: the '{}' catalogue could not be read ({}), using English", code, e.what());
         s.code = kDefault;
-        s.locale.reset();
+        s.catalogue.reset();
         return false;
     }
 }

@@ -133,7 +133,7 @@ void RegisterCoins(engine::Resources& resources) {
 
 void RegisterCards(engine::Resources& resources) {
     for (const auto& [name, value] : kCards)
-        resources.RegisterTemplate("Prefabs/Others/" + name, [name, value] {
+        resources.RegisterTemplate("Prefabs/Others/" + name, [name = name, value = value] {
             auto t = GameObject::CreateTemplate(name);
             GameObject* face = GameObject::Create("face", t.get());
             face->transform().SetLocalScale({0.34f, 0.22f, 1});
@@ -240,7 +240,7 @@ void RegisterRoomTemplates(engine::Resources& resources) {
     for (const auto& [name, look] : kKillEffects) {
         const std::string path = "Prefabs/EffectFishDie/" + name;
         if (resources.HasTemplate(path)) continue;
-        resources.RegisterTemplate(path, [name, look] {
+        resources.RegisterTemplate(path, [name = name, look = look] {
             auto t = GameObject::CreateTemplate(name);
             t->transform().SetLocalScale({1.3f, 1.3f, 1});
             art::DecorateEffect(*t, look, 1.0f);

@@ -7,7 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "platform/log/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -28,9 +30,11 @@ void Collect(GameObject& go, std::vector<audio::AudioSource*>& out) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 namespace {
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
+#endif
 
 int ChannelVolume(float sourceVolume, float gain) {
     float v = std::clamp(sourceVolume, 0.0f, 1.0f) * std::max(gain, 0.0f);
@@ -41,7 +45,9 @@ bool SdlAudio::Open() {
     if (open_) return true;
     // Without a sound card ALSA prints a screenful of its own errors; the one line below
     // says what it means (the game plays silent).
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(QuietAlsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         finshot::log::Warn("no audio device ({}); playing silent", SDL_GetError());
         return false;

@@ -1,11 +1,7 @@
 #include "model/profile/DisplayName.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/uspoof.h>
+#include "model/profile/UnicodeRules.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace finshot::model {
@@ -32,51 +28,6 @@ std::optional<std::vector<char32_t>> Decode(std::string_view text) {
         i += size;
     }
     return out;
-}
-
-icu::UnicodeString FromUtf8(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string ToUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    return text.toUTF8String(out);
-}
-
-bool IsAccent(char32_t cp) { return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_M_MASK) != 0; }
-bool IsLetter(char32_t cp) { return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_L_MASK) != 0; }
-
-// ICU keeps its normalizers for the life of the program.
-const icu::Normalizer2& Normalizer(bool foldCaseAndWidth) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* n = foldCaseAndWidth ? icu::Normalizer2::getNFKCCasefoldInstance(status)
-                                                 : icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || !n) throw std::runtime_error("ICU has no normalization data");
-    return *n;
-}
-
-// Made once and only read afterwards, which ICU allows from any thread.
-const USpoofChecker& SpoofChecker() {
-    static const USpoofChecker* checker = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        USpoofChecker* c = uspoof_open(&status);
-        return U_SUCCESS(status) ? c : nullptr;
-    }();
-    if (!checker) throw std::runtime_error("ICU has no confusable data");
-    return *checker;
-}
-
-icu::UnicodeString Fold(const icu::UnicodeString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString out = Normalizer(true).normalize(text, status);
-    return U_SUCCESS(status) ? out : text;
-}
-
-icu::UnicodeString Skeleton(const icu::UnicodeString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString out;
-    uspoof_getSkeletonUnicodeString(&SpoofChecker(), 0, text, out, &status);
-    return U_SUCCESS(status) ? out : text;
 }
 
 }  // namespace
@@ -126,13 +77,12 @@ NameProblem CheckDisplayName(std::string_view name) {
         if (cp == '<' || cp == '>') return NameProblem::Markup;
         // An accent joins the letter before it; one anywhere else would be drawn on a space,
         // a sign or over the name before it.
-        if (IsAccent(cp) && !IsLetter(previous) && !IsAccent(previous)) return NameProblem::BareAccent;
+        if (unicode::IsMark(cp) && !unicode::IsLetter(previous) && !unicode::IsMark(previous)) return NameProblem::BareAccent;
         if (cp != ' ') visible = true;
         previous = cp;
     }
     if (!visible) return NameProblem::Blank;
-    UErrorCode status = U_ZERO_ERROR;
-    if (!Normalizer(false).isNormalized(FromUtf8(name), status) || U_FAILURE(status)) return NameProblem::NotComposed;
+    if (!unicode::IsComposed(name)) return NameProblem::NotComposed;
     return NameProblem::None;
 }
 
@@ -142,14 +92,11 @@ std::string NormalizeDisplayName(std::string_view name) {
     const auto last = name.find_last_not_of(' ');
     const std::string_view trimmed = name.substr(first, last - first + 1);
     if (!Decode(trimmed)) return std::string(trimmed);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString composed = Normalizer(false).normalize(FromUtf8(trimmed), status);
-    return U_SUCCESS(status) ? ToUtf8(composed) : std::string(trimmed);
+    return unicode::Composed(trimmed);
 }
 
 DisplayNameKeys KeysOf(std::string_view name) {
-    const icu::UnicodeString text = FromUtf8(name);
-    return {ToUtf8(Skeleton(Fold(text))), ToUtf8(Fold(Skeleton(text)))};
+    return {unicode::Skeleton(unicode::Fold(name)), unicode::Fold(unicode::Skeleton(name))};
 }
 
 bool SameDisplayName(std::string_view a, std::string_view b) {

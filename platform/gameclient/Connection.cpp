@@ -1,7 +1,8 @@
 #include "platform/gameclient/Connection.h"
 
+#include "platform/gameclient/ConnectionSteps.h"
+
 #include "platform/wire/Actions.h"
-#include "platform/wire/ErrorCodes.h"
 #include "platform/wire/Packet.h"
 #include "platform/wire/PacketReader.h"
 #include "platform/wire/Requests.h"
@@ -10,10 +11,8 @@
 #include <boost/asio.hpp>
 
 #include <array>
-#include <cmath>
 #include <deque>
 #include <mutex>
-#include <numeric>
 #include <thread>
 
 namespace platform::gameclient::detail {
@@ -148,24 +147,19 @@ struct Connection::Io {
     }
 
     void Handle(wire::Message m, std::optional<wire::DisconnectReason>& kicked) {
-        const bool system = m.controller == wire::controller::kSystem;
         if (state.load() == State::Connecting) {
-            if (!system || m.action != wire::action::kHandshake) return;  // nothing counts before the handshake
-            if (m.params.HasKey("ec")) {
-                const int code = m.params.GetInt("ec");
-                const std::string text = wire::ErrorText(code, m.params.GetUtfStringArray("ep"));
-                return Shut(true, "unknown", text, code);
-            }
+            // Nothing counts before the handshake.
+            if (m.controller != wire::controller::kSystem || m.action != wire::action::kHandshake) return;
+            Handshake h;
             {
                 std::lock_guard lock(mutex);
-                token = m.params.GetUtfString("tk");
-                const int ct = m.params.GetInt("ct");
-                const int ms = m.params.GetInt("ms");
-                // A reply without them would otherwise block every later send.
-                sendOptions.compressionThreshold =
-                    m.params.HasKey("ct") && ct >= 0 ? static_cast<std::size_t>(ct) : wire::kDefaultCompressionThreshold;
-                sendOptions.maxMessageSize =
-                    m.params.HasKey("ms") && ms > 0 ? static_cast<std::size_t>(ms) : wire::kDefaultMaxMessageSize;
+                h = ReadHandshake(m, sendOptions);
+            }
+            if (h.refused) return Shut(true, "unknown", h.error, h.errorCode);
+            {
+                std::lock_guard lock(mutex);
+                token = h.token;
+                sendOptions = h.sendOptions;
             }
             connectTimer.cancel();
             connectionId = generation;
@@ -175,16 +169,8 @@ struct Connection::Io {
             Push(std::move(connected));
             return;
         }
-        if (system && m.action == wire::action::kPingPong) return Pong();
-        if (system && m.action == wire::action::kClientDisconnection) {
-            const int dr = m.params.GetInt("dr");
-            kicked = static_cast<wire::DisconnectReason>(dr >= 0 && dr <= 4 ? dr : 4);
-            return;
-        }
-        Inbound item;
-        item.kind = Inbound::Kind::Message;
-        item.message = std::move(m);
-        Push(std::move(item));
+        if (IsPong(m)) return Pong();
+        if (auto item = ForOwner(std::move(m), kicked)) Push(std::move(*item));
     }
 
     void Write(std::vector<std::uint8_t> bytes) {
@@ -216,24 +202,14 @@ struct Connection::Io {
         StopLag();
         writeQueue.clear();
         const State was = state.exchange(State::Disconnected);
-        if (!report) return;
-        Inbound item;
-        if (was == State::Connected) {
-            item.kind = Inbound::Kind::Lost;
-            item.reason = reason;
-        } else {
-            item.kind = Inbound::Kind::ConnectFailed;
-            item.errorCode = errorCode;
-        }
-        item.detail = detail;
-        Push(std::move(item));
+        if (report) Push(EndOf(was == State::Connected, reason, detail, errorCode));
     }
 
     void StartLag(std::chrono::milliseconds interval, std::size_t queueSize) {
         StopLag();
         if (state.load() != State::Connected) return;
         lagInterval = interval;
-        lagQueueSize = std::max<std::size_t>(queueSize, 1);
+        samples.Reset(queueSize);
         ArmLag(++lagRun);
     }
 
@@ -252,18 +228,14 @@ struct Connection::Io {
         ++lagRun;
         lagTimer.cancel();
         pingSent = false;
-        samples.clear();
+        samples.Clear();
     }
 
     void Pong() {
         if (!pingSent) return;  // no monitor running: nothing to measure against
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - lastPing).count();
-        samples.push_back(ms);
-        while (samples.size() > lagQueueSize) samples.pop_front();
         Inbound item;
         item.kind = Inbound::Kind::Lag;
-        item.lag = static_cast<int>(std::lround(std::accumulate(samples.begin(), samples.end(), 0.0) /
-                                                static_cast<double>(samples.size())));
+        item.lag = samples.Add(std::chrono::duration<double, std::milli>(Clock::now() - lastPing).count());
         Push(std::move(item));
     }
 
@@ -282,10 +254,9 @@ struct Connection::Io {
     std::deque<std::shared_ptr<std::vector<std::uint8_t>>> writeQueue;
     std::uint64_t lagRun = 0;
     std::chrono::milliseconds lagInterval{4000};
-    std::size_t lagQueueSize = 10;
     Clock::time_point lastPing;
     bool pingSent = false;
-    std::deque<double> samples;
+    LagSamples samples;
 
     // Shared with the owner thread.
     std::atomic<State> state{State::Disconnected};

@@ -252,10 +252,10 @@ struct GameClient::Impl {
         // A listener may add or remove listeners; each one still registered when its turn
         // comes runs, in registration order.
         const auto snapshot = it->second;
-        for (const auto& [id, fn] : snapshot) {
+        for (const auto& entry : snapshot) {
             const auto& now = listeners[e.type];
-            const bool still = std::any_of(now.begin(), now.end(), [&](const auto& l) { return l.first == id; });
-            if (still) fn(e);
+            const bool still = std::any_of(now.begin(), now.end(), [&](const auto& l) { return l.first == entry.first; });
+            if (still) entry.second(e);
         }
     }
 

@@ -44,6 +44,9 @@ private:
     WebRequest(WebClient& client, Method method, std::string url, std::string body);
 
     void Finish(int curlCode);
+    // Ends a request whose transfer is over: failed with `transportError` when not empty,
+    // else by its HTTP status; logs one line.
+    void Conclude(const std::string& transportError);
     void Fail(std::string error);
     void Detach();
 

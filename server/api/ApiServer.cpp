@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "server/api/ApiDispatcher.h"
 #include "server/api/HttpAnswer.h"
+#include "server/api/PlayPage.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -58,6 +59,8 @@ http::response<http::string_body> ToResponse(HttpAnswer answer, unsigned version
     res.set(http::field::server, "finshot");
     res.set(http::field::content_type, answer.contentType);
     if (answer.allowPostOnly) res.set(http::field::allow, "POST");
+    if (!answer.location.empty()) res.set(http::field::location, answer.location);
+    if (answer.noCache) res.set(http::field::cache_control, "no-cache");
     res.body() = std::move(answer.body);
     res.keep_alive(keepAlive);
     res.prepare_payload();
@@ -119,6 +122,7 @@ struct ApiServer::Core : std::enable_shared_from_this<ApiServer::Core> {
     std::atomic<std::size_t> slowInFlight{0};
     std::function<std::string()> metrics;  // under `mutex`; GET /metrics when set
     std::function<std::string()> directory;  // under `mutex`; GET <base>directory when set
+    std::function<std::optional<HttpAnswer>(std::string_view)> play;  // under `mutex`; GET /play/... when set
     asio::thread_pool workers;     // last: joined before the dispatcher goes
     asio::thread_pool signInPool;
 };
@@ -223,6 +227,20 @@ asio::awaitable<HttpAnswer> ApiServer::Core::Answer(const HttpAsk& ask) {
                     co_return HttpAnswer{200, text(), "application/json"};
                 },
                 asio::use_awaitable);
+    }
+    if (ask.method == "GET" && ask.target.substr(0, kPlayPath.size() - 1) == kPlayPath.substr(0, kPlayPath.size() - 1)) {
+        std::function<std::optional<HttpAnswer>(std::string_view)> page;
+        {
+            std::lock_guard lock(mutex);
+            page = play;
+        }
+        const std::string_view path = ask.target.substr(0, ask.target.find('?'));
+        // Files are read on the workers, never on the connections' thread.
+        if (page)
+            if (auto answer = co_await asio::co_spawn(
+                    workers, [&page, path]() -> asio::awaitable<std::optional<HttpAnswer>> { co_return page(path); },
+                    asio::use_awaitable))
+                co_return std::move(*answer);
     }
     ApiRequest request = co_await asio::co_spawn(
         workers, [this, &ask]() -> asio::awaitable<ApiRequest> { co_return dispatcher.Open(ask); },
@@ -350,6 +368,11 @@ void ApiServer::Stop() { core_->Stop(); }
 void ApiServer::SetMetrics(std::function<std::string()> text) {
     std::lock_guard lock(core_->mutex);
     core_->metrics = std::move(text);
+}
+
+void ApiServer::SetPlayPage(std::function<std::optional<HttpAnswer>(std::string_view)> answer) {
+    std::lock_guard lock(core_->mutex);
+    core_->play = std::move(answer);
 }
 
 void ApiServer::SetDirectory(std::function<std::string()> json) {

@@ -7,12 +7,15 @@
 // the sign-in pool are in ApiOptions.
 #include "platform/crypto/Cipher.h"
 #include "server/api/ApiOptions.h"
+#include "server/api/HttpAnswer.h"
 
 #include <boost/asio/io_context.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace finshot::server {
 
@@ -42,6 +45,9 @@ public:
     // Serves GET <base>directory (the live game servers, JSON) with this text; safe from any
     // thread. Unset: that address is an ordinary API request (and refused).
     void SetDirectory(std::function<std::string()> json);
+    // Answers GET /play/... (the browser build, PlayPage) when it returns an answer; safe
+    // from any thread.
+    void SetPlayPage(std::function<std::optional<HttpAnswer>(std::string_view)> answer);
 
     struct Core;
 

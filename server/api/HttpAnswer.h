@@ -18,6 +18,8 @@ struct HttpAnswer {
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
     bool allowPostOnly = false;  // adds "Allow: POST" (405)
+    std::string location = {};   // adds "Location" (redirects)
+    bool noCache = false;        // adds "Cache-Control: no-cache" (the browser asks again each time)
 };
 
 }  // namespace finshot::server

@@ -7,6 +7,7 @@
 #include "platform/log/ThreadName.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiSettings.h"
+#include "server/api/PlayPage.h"
 #include "server/cluster/Directory.h"
 #include "server/cluster/LocalCluster.h"
 #include "server/cluster/PgCluster.h"
@@ -77,6 +78,7 @@ const platform::config::Key kServerKeys[] = {
     // The layout tour's server: data as wide and long as players may make it.
     {"game.test_stress_data", "FINSHOT_TEST_STRESS_DATA", "0", false, "test servers: 1: 50 ranked players and, for each new guest, a 24-letter name, 60 mails and every mission under way"},
     {"game.ad_daily_cap", "FINSHOT_AD_DAILY_CAP", "5", false, "rewarded ad views paid per account and day, 0 to 1000"},
+    {"web.root", "FINSHOT_WEB_ROOT", "", false, "folder of the browser build served at /play/; empty: build-web/play beside the build of this binary"},
 };
 
 std::uint16_t Port(const platform::config::Settings& settings, std::string_view name, std::uint16_t fallback) {
@@ -220,6 +222,7 @@ ReferenceServerOptions OptionsFromSettings(const platform::config::Settings& set
     o.game.shop.adDailyCap = static_cast<std::int32_t>(cap);
     o.cluster = cluster::ClusterOptionsFromSettings(settings);
     o.database = settings.GetString("server.db");
+    o.webRoot = settings.GetString("web.root");
     o.storeUrl = settings.GetString("store.url");
     if (!o.storeUrl.empty() && !pq::IsUrl(o.storeUrl))
         throw platform::config::ConfigError(
@@ -247,6 +250,8 @@ struct ReferenceServer::Impl {
     std::int64_t lastTicker = 0;
     bool tickerStopped = false;  // on the strand
     std::filesystem::path dataDir;
+    std::string webText;  // where the browser build is, or that it is absent
+    bool webBuild = false;
     bool stopped = false;
 };
 
@@ -338,6 +343,18 @@ ReferenceServer::ReferenceServer(const ReferenceServerOptions& options, const pl
     }
 
     m.cluster->Announce({options.cluster.publicHost, HttpPort(), GamePort(), WsPort()});
+    // The browser build on the API's port; the page learns the WebSocket port from it.
+    const auto webRoot = options.webRoot.empty() ? PlayPage::FindBesideBinary() : options.webRoot;
+    auto page = std::make_shared<const PlayPage>(webRoot, WsPort());
+    m.webBuild = page->Present();
+    if (m.webBuild) {
+        m.webText = webRoot.string();
+    } else {
+        m.webText = "none (" + (webRoot.empty() ? std::string("no build-web/play beside this binary") : webRoot.string()) +
+                    "; build it with scripts/web, or set web.root)";
+        log::Warn("server: no browser build to serve at /play/: {}", m.webText);
+    }
+    m.api->SetPlayPage([page](std::string_view path) { return page->Answer(path); });
     m.api->SetDirectory([cluster = m.cluster] { return cluster::DirectoryJson(cluster->LiveNodes()); });
 
     // An operator's ticker reaches a server on a SQLite file through the file itself.
@@ -379,7 +396,16 @@ std::uint16_t ReferenceServer::GamePort() const { return impl_->game ? impl_->ga
 std::uint16_t ReferenceServer::WsPort() const { return impl_->game ? impl_->game->WsPort() : 0; }
 
 std::vector<std::string> ReferenceServer::DataLocations() const {
-    return {"database: " + impl_->databaseText, "game data: " + impl_->dataDir.string()};
+    return {"database: " + impl_->databaseText, "game data: " + impl_->dataDir.string(), "web build: " + impl_->webText};
+}
+
+bool ReferenceServer::HasWebBuild() const { return impl_->webBuild; }
+
+std::string ReferenceServer::PlayAddress() const {
+    // Every interface: the machine's own name for itself is the one that surely answers here.
+    const std::string& a = impl_->apiBind;
+    const std::string host = a == "0.0.0.0" || a == "::" ? "127.0.0.1" : a.find(':') != std::string::npos ? "[" + a + "]" : a;
+    return "http://" + host + ":" + std::to_string(HttpPort()) + std::string(kPlayPath);
 }
 
 std::vector<std::string> ReferenceServer::Listeners() const {
@@ -410,6 +436,7 @@ void ReferenceServer::Stop() {
     if (m.storage) m.storage->OnCommit({});
     if (m.api) m.api->SetMetrics({});
     if (m.api) m.api->SetDirectory({});
+    if (m.api) m.api->SetPlayPage({});
     m.game.reset();
     m.api.reset();
 }

@@ -31,6 +31,8 @@ struct ReferenceServerOptions {
     std::chrono::microseconds commitWindow{0};
     cluster::ClusterOptions cluster;    // the other servers on the same database
     bool stressData = false;            // game.test_stress_data (server/host/StressData.h)
+    // The browser build served at /play/; empty: build-web/play beside the binary's build.
+    std::filesystem::path webRoot;
 };
 
 // Declares every server setting (api.*, game.*, server.*, cipher.*, cluster.*) on `settings`.
@@ -54,8 +56,13 @@ public:
     std::uint16_t WsPort() const;
     // One line per listener, for the operator.
     std::vector<std::string> Listeners() const;
-    // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER").
+    // Where its data is, one line each ("database: FILE (SQLite)", "game data: FOLDER",
+    // "web build: FOLDER").
     std::vector<std::string> DataLocations() const;
+    // The address that opens the game in a browser (http://HOST:PORT/play/), and whether
+    // there is a browser build to serve there.
+    std::string PlayAddress() const;
+    bool HasWebBuild() const;
 
     // Closes every listener and connection and joins the threads; safe more than once.
     void Stop();

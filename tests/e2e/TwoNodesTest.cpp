@@ -6,6 +6,7 @@
 #include "server/store/Pq.h"
 #include "tests/e2e/BotLines.h"
 #include "tests/e2e/Process.h"
+#include "tests/support/LoopbackHttp.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/SourceTree.h"
 
@@ -32,16 +33,7 @@ using Json = nlohmann::json;
 namespace http = boost::beast::http;
 
 std::string HttpGet(const std::string& port, const std::string& target) {
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect({boost::asio::ip::address_v4::loopback(), static_cast<unsigned short>(std::stoi(port))});
-    http::request<http::string_body> req{http::verb::get, target, 11};
-    req.set(http::field::host, "127.0.0.1");
-    http::write(stream, req);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> res;
-    http::read(stream, buffer, res);
-    return res.body();
+    return finshot::test::LoopbackHttp(static_cast<std::uint16_t>(std::stoi(port)), target).body();
 }
 
 struct Node {

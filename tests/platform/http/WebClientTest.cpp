@@ -92,6 +92,13 @@ TEST(WebClient, PostSendsFieldsInOrderAndDecodable) {
     }
 }
 
+// Byte for byte as libcurl escapes: only the unreserved signs stay, everything else is %XX
+// in capitals (the browser build has no libcurl, so the client escapes itself).
+TEST(WebClient, FormBodiesEscapeAllButTheUnreservedSigns) {
+    EXPECT_EQ(WebClient::EncodeForm({{"a b", "x+y/z=~._-"}, {"", ""}, {"v", "chà?#&%"}}),
+              "a%20b=x%2By%2Fz%3D~._-&=&v=ch%C3%A0%3F%23%26%25");
+}
+
 TEST(WebClient, LargePostArrivesWhole) {
     LoopbackServer server(Route);
     WebClient client;

@@ -2,6 +2,7 @@
 // player uses, as JSON. A server alone lists itself, with the public host of the settings.
 #include "platform/config/Settings.h"
 #include "server/host/ReferenceServer.h"
+#include "tests/support/LoopbackHttp.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -19,16 +20,7 @@ namespace http = boost::beast::http;
 namespace {
 
 http::response<http::string_body> Get(std::uint16_t port, const std::string& target) {
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect({boost::asio::ip::address_v4::loopback(), port});
-    http::request<http::string_body> req{http::verb::get, target, 11};
-    req.set(http::field::host, "127.0.0.1");
-    http::write(stream, req);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> res;
-    http::read(stream, buffer, res);
-    return res;
+    return finshot::test::LoopbackHttp(port, target);
 }
 
 class ServerDirectory : public ::testing::Test {
