@@ -3,17 +3,22 @@
 #include "tests/client/scenes/SceneFixture.h"
 #include "tests/client/scenes/LayoutFindings.h"
 
+#include "client/account/FBConnector.h"
 #include "client/account/LoginButton.h"
 #include "client/account/RegisterUserButton.h"
 #include "client/account/ValidIfMatchInputField.h"
 #include "client/account/ValidIfTextLengthInRange.h"
 #include "client/account/ValidIfUsernameAvailableOnServer.h"
 #include "client/account/ValidatedInputField.h"
+#include "client/core/PlatformHooks.h"
+#include "client/core/UserManager.h"
 #include "client/core/Texts.h"
+#include "client/net/ResponseDispatcher.h"
 #include "client/lobby/Inbox.h"
 #include "client/lobby/Shop.h"
 #include "client/lobby/UIMenu.h"
 #include "client/scenes/ShopScreens.h"
+#include "client/scenes/SocialLinks.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/scenes/Layout.h"
 #include "client/ui/Loading.h"
@@ -254,6 +259,46 @@ TEST_F(MenuScene, PageTitlesStandBetweenTheTopBarAndTheirContent) {
         ASSERT_EQ(ui.Press(c.close), bot::PressResult::Tapped) << c.close;
         Frames(30);
     }
+}
+
+// Actions that change nothing on screen by themselves say what they did.
+TEST_F(MenuScene, CopyingAPurchaseAndTheFanPageAreAnswered) {
+    scenes::CreateShopObjects();
+    auto* social = engine::GameObject::Create("social");
+    social->AddComponent<FBConnector>();
+    social->AddComponent<scenes::SocialLinks>();
+    ShowMenuPanel();
+    UserManager::UserName = "alice77";
+    const auto said = [&](const std::string& text) {
+        Frames(30);
+        return MessageBox::instance->IsShowing() && MessageBox::instance->content->text() == text;
+    };
+    const auto dismiss = [&] {
+        ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
+        Frames(30);
+    };
+
+    ASSERT_EQ(ui.Press("GIFTCODE_OPEN"), bot::PressResult::Tapped);
+    Frames(30);
+    ASSERT_EQ(ui.Press("CopyCode"), bot::PressResult::Tapped);
+    EXPECT_TRUE(said("Your invitation code alice77 is copied.")) << MessageBox::instance->content->text();
+    EXPECT_EQ(PlatformHooks::copiedText, "alice77");
+    dismiss();
+    ASSERT_EQ(ui.Press("GIFTCODE_CLOSE"), bot::PressResult::Tapped);
+    Frames(30);
+
+    ResponseDispatcher::Dispatch("res_iap_purchase", platform::typed::Object{}
+                                                         .PutInt("message_code", 1)
+                                                         .PutUtfString("message", "")
+                                                         .PutUtfString("product", "gem_1")
+                                                         .PutInt("gem", 25000)
+                                                         .PutInt("balance", 35000));
+    EXPECT_TRUE(said("Thank you! 25.000 gems are added to your balance.")) << MessageBox::instance->content->text();
+    dismiss();
+
+    // No fan page is configured on this server.
+    ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
+    EXPECT_TRUE(said("The fan page is not available yet.")) << MessageBox::instance->content->text();
 }
 
 TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {

@@ -3,6 +3,7 @@
 #include "tests/client/scenes/SceneFixture.h"
 #include "tests/client/scenes/LayoutFindings.h"
 
+#include "client/core/PlatformHooks.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/FreeManager.h"
@@ -286,13 +287,21 @@ TEST_F(Gifts, ACheckInIsGrantedOnlyByTheServersYes) {
     EXPECT_TRUE(Days()[2]->ClaimedOverlay->activeSelf());
     EXPECT_EQ(FreeManager::Instance->checkInValueText->text(), "3/7");
     EXPECT_FALSE(FreeManager::Instance->checkInBtn->interactable);
+    // The player is told what the day gave.
+    Frames(1);
+    EXPECT_EQ(box->content->text(), "Day 3 of your daily gifts: 3.000 gems received.");
 }
 
-TEST_F(Gifts, ShareTellsQuickLoginPlayersToSignInWithTheSocialNetwork) {
+// This build posts to no social network: Share, for guests too, copies an invitation with
+// the player's code and says so, instead of asking for a sign-in the build does not offer.
+TEST_F(Gifts, ShareCopiesAnInvitationWithThePlayersCode) {
     UserManager::isQuickLogin = true;
+    UserManager::UserName = "guest77";
+    PlatformHooks::copiedText.clear();
     FreeManager::Instance->ShareFB();
     Frames(1);
-    EXPECT_EQ(box->content->text(), "You need to sign in with Facebook to use this");
+    EXPECT_EQ(PlatformHooks::copiedText, "Come and play with me! My invitation code: guest77");
+    EXPECT_EQ(box->content->text(), "An invitation with your code guest77 is copied: paste it to a friend.");
 }
 
 TEST_F(Gifts, MilestonesShowTheirTimeAndOnlyTheRewardsTheyHave) {
