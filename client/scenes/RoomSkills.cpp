@@ -156,6 +156,7 @@ void BuildRoomSkills(ShootingScene& scene, GameObject* canvas) {
     listeners->AddComponent<TriggerSkillEndOnReceivingCommand>();
     listeners->AddComponent<StartPickTargetModeOnCurrentTargetDie>();
     listeners->AddComponent<ShowLightningBoltOnUserChooseTarget>();
+    listeners->AddComponent<RepickOnRefusedTarget>();
     listeners->AddComponent<DisableLightningBoltOnFishDie>();
     listeners->AddComponent<DisableUserLightningBoltOnSkillEnd>()->AffectedSkillID = kTargetSkillID;
     listeners->AddComponent<DarkenAllFishDuringSkill>()->AffectedSkillID = kTargetSkillID;

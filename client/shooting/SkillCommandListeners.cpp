@@ -2,6 +2,7 @@
 
 #include "client/core/Game.h"
 #include "client/core/Session.h"
+#include "client/core/UserManager.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/shooting/ShootingSceneEvents.h"
 #include "client/shooting/SkillTrigger.h"
@@ -109,6 +110,16 @@ void ShowLightningBoltOnUserChooseTarget::OnCommand(const platform::typed::Objec
     if (!gun) return;
     gun->SetTarget(params.GetUtfString("fishId"));
     if (gun->SkillLightning) gun->SkillLightning->gameObject().SetActive(true);
+}
+
+void RepickOnRefusedTarget::OnCommand(const platform::typed::Object& params) {
+    ShootingScene* scene = Game::Shooting.Get();
+    if (!scene || !params.HasKey("message_code") || params.GetInt("message_code") == 1) return;
+    if (params.GetUtfString("user") != UserManager::UserName.value_or("")) return;
+    const std::string& fishId = params.GetUtfString("fishId");
+    if (fishId.empty() || fishId != scene->CurrentUserTargetID) return;
+    scene->CurrentUserTargetID.clear();
+    if (scene->Events) scene->Events->StartPickTargetMode();
 }
 
 }  // namespace finshot

@@ -187,6 +187,16 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_EQ(TintOf("f1"), scene->NormalFishColor());
     EXPECT_EQ(TintOf("f0"), scene->DarkenedFishColor);
 
+    // A refused pick (the fish went, say) is no use wasted: the picking starts again.
+    TypedObject refused;
+    refused.PutInt("message_code", 0).PutText("code", "skill_failed_904").PutUtfString("user", "alice").PutUtfString("fishId", "f1");
+    Server("res_chooseTarget", refused);
+    EXPECT_TRUE(scene->PickingTarget);
+    EXPECT_EQ(scene->CurrentUserTargetID, "");
+    scene->Fish("f1")->SendTarget();
+    EXPECT_EQ(Sent("chooseTarget").size(), 2u);
+    EXPECT_FALSE(scene->PickingTarget);
+
     TypedObject chosen;
     chosen.PutInt("message_code", 1).PutUtfString("user", "alice").PutUtfString("fishId", "f1");
     Server("res_chooseTarget", chosen);
