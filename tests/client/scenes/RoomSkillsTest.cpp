@@ -220,10 +220,25 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     Frames(80);  // the death animation takes the fish out of play
     EXPECT_EQ(mine->LockedFishID(), "") << "the bolt to a fish out of play hides";
 
+    // The own use can end early: "End" beside the button asks, then the request goes.
+    engine::GameObject* end = lock->gameObject().Find("SkillCancel");
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->activeInHierarchy());
+    EXPECT_FALSE(freeze->gameObject().Find("SkillCancel")->activeSelf()) << "only beside a skill of the player's that runs";
+    EXPECT_TRUE(end->GetComponent<engine::ui::Button>()->Click());
+    Frames(30);
+    ASSERT_TRUE(MessageBox::instance->IsShowing());
+    EXPECT_EQ(Sent("request_cancel_skill").size(), 0u) << "not before the player says so";
+    ASSERT_NE(MessageBox::instance->ok, nullptr);
+    MessageBox::instance->ok->Click();
+    ASSERT_EQ(Sent("request_cancel_skill").size(), 1u);
+    EXPECT_NE(Sent("request_cancel_skill")[0].find("lightning"), std::string::npos);
+
     Server("res_EndSkill", Skill("lightning", "alice"));
     EXPECT_TRUE(lock->interactable);
     EXPECT_FALSE(scene->PickingTarget);
     EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
+    EXPECT_FALSE(end->activeSelf());
 }
 
 // The room's dialogs lie over everything else of the room: while one is open, the skills
