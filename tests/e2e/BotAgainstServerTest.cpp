@@ -494,7 +494,7 @@ pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin 20000
-waitmessage "You need at least 20000 gems join"
+waitmessage "You need at least 20,000 gems join"
 goal
 )");
     const BotRun run = Bot(script, "device-dear");

@@ -12,6 +12,7 @@
 #include "client/account/ValidatedInputField.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/UserManager.h"
+#include "client/core/Global.h"
 #include "client/core/Texts.h"
 #include "client/net/ResponseDispatcher.h"
 #include "client/lobby/Inbox.h"
@@ -293,7 +294,7 @@ TEST_F(MenuScene, CopyingAPurchaseAndTheFanPageAreAnswered) {
                                                          .PutUtfString("product", "gem_1")
                                                          .PutInt("gem", 25000)
                                                          .PutInt("balance", 35000));
-    EXPECT_TRUE(said("Thank you! 25.000 gems are added to your balance.")) << MessageBox::instance->content->text();
+    EXPECT_TRUE(said("Thank you! 25,000 gems are added to your balance.")) << MessageBox::instance->content->text();
     dismiss();
 
     // No fan page is configured on this server.
@@ -306,7 +307,7 @@ TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {
     *Session::Gem = scenes::kGemRoomValue - 1;
     ASSERT_EQ(ui.Press("PlayGem"), bot::PressResult::Tapped);
     Frames(30);
-    EXPECT_TRUE(ui.IsTextShown("You need at least " + std::to_string(scenes::kGemRoomValue) + " gems join"));
+    EXPECT_TRUE(ui.IsTextShown("You need at least " + Global::CoinToString(scenes::kGemRoomValue) + " gems join"));
 }
 
 // Sign-in and linking through a social network are not offered by this build: not shown.

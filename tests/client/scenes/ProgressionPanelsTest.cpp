@@ -101,7 +101,7 @@ TEST_F(LobbyProgression, VipPanelShowsBadgesBarAndGemsMissing) {
     EXPECT_EQ(vip->VIPCurrentLevelLabel->text(), "1");
     EXPECT_EQ(vip->VIPNextLevelLabel->text(), "2");
     EXPECT_FLOAT_EQ(vip->ProgressBarUntilNextLevel->fillAmount, 0.5f);
-    EXPECT_EQ(vip->GemUntilNextLevelText->text(), "40.000 more VIP gems to the next level");
+    EXPECT_EQ(vip->GemUntilNextLevelText->text(), "40,000 more VIP gems to the next level");
 
     // With the bar set to empty as the player progresses it shows the rest of the way.
     vip->gameObject().GetComponent<UpdateVIPProgressBar>()->Incrementing = false;
@@ -263,7 +263,7 @@ TEST_F(Gifts, DaysBeforeTodayAreClaimedAndLaterOnesUnreached) {
             EXPECT_EQ(days[i]->UnreachedOverlay->activeSelf(), c.unreached[i]) << c.checked << " day " << i + 1;
         }
         EXPECT_EQ(days[2]->DayText->text(), "Day 3");
-        EXPECT_EQ(days[2]->RewardText->text(), "3.000");
+        EXPECT_EQ(days[2]->RewardText->text(), "3,000");
         EXPECT_EQ(FreeManager::Instance->checkInBtn->interactable, !c.checked);
     }
 }
@@ -289,7 +289,7 @@ TEST_F(Gifts, ACheckInIsGrantedOnlyByTheServersYes) {
     EXPECT_FALSE(FreeManager::Instance->checkInBtn->interactable);
     // The player is told what the day gave.
     Frames(1);
-    EXPECT_EQ(box->content->text(), "Day 3 of your daily gifts: 3.000 gems received.");
+    EXPECT_EQ(box->content->text(), "Day 3 of your daily gifts: 3,000 gems received.");
 }
 
 // This build posts to no social network: Share, for guests too, copies an invitation with

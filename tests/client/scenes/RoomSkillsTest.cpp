@@ -114,7 +114,7 @@ protected:
         nlohmann::json fish = nlohmann::json::array();
         for (int i = 0; i < 3; ++i)
             fish.push_back({{"id", "f" + std::to_string(i)}, {"type", "canho"}, {"path", path}, {"frame", 0},
-                            {"init", std::to_string(-2 + 2 * i) + ".000_0.000"}, {"speedbonus", 0}, {"speed", 0.0001}, {"born", 0}});
+                            {"init", std::to_string(-2 + 2 * i) + ".000_0,000"}, {"speedbonus", 0}, {"speed", 0.0001}, {"born", 0}});
         TypedObject snapshot;
         snapshot.PutUtfString("fishs", nlohmann::json{{"fishs", fish}}.dump()).PutInt("map", 1).PutUtfString("weather", "day");
         Server("res_get_all_fish", snapshot);
@@ -266,7 +266,7 @@ TEST_F(RoomSkillsTest, FishArrivingDuringTheLockAreDarkAndTheGunFollowsItsTarget
     Server("res_StartSkill", Skill("lightning", "bob"));
     TypedObject group;
     group.PutUtfString("type", "canho").PutUtfString("color", "none").PutUtfString("path", scene->Fish("f0")->path)
-        .PutFloat("speedbonus", 0).PutFloat("speed", 0.0001f).PutUtfStringArray("id", {"n1"}).PutUtfStringArray("init", {"1.000_-1.000"})
+        .PutFloat("speedbonus", 0).PutFloat("speed", 0.0001f).PutUtfStringArray("id", {"n1"}).PutUtfStringArray("init", {"1,000_-1,000"})
         .PutLong("tick", 3);
     Server("add_fish", group);
     ASSERT_NE(scene->Fish("n1"), nullptr);
