@@ -97,6 +97,21 @@ TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
 
 // The shop's identity box: the avatar goes on the picture in the mask, and the VIP look
 // shows the badge there (both once looked up one level too deep and changed nothing).
+// The VIP pages promise what the levels give: the VIP guns each unlocks in the rooms.
+TEST_F(MenuScene, TheVipPagesNameTheGunsEachLevelUnlocks) {
+    scenes::CreateShopObjects();
+    Frames(1);
+    const auto page = [&](int level) {
+        auto* go = ui.Find("vip" + std::to_string(level));
+        auto* text = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text() : std::string("(none)");
+    };
+    EXPECT_EQ(page(0), "VIP 0\nNo VIP gun yet.\nEvery gem you buy is a VIP point.");
+    EXPECT_EQ(page(2), "VIP 2\nUnlocks 1 of the 4 VIP guns in the rooms.");
+    EXPECT_EQ(page(4), "VIP 4\nUnlocks 3 of the 4 VIP guns in the rooms.");
+    EXPECT_EQ(page(6), "VIP 6\nUnlocks 4 of the 4 VIP guns in the rooms.");
+}
+
 TEST_F(MenuScene, TheShopsIdentityBoxShowsTheAvatarAndTheVipBadge) {
     scenes::CreateShopObjects();
     Frames(1);
