@@ -1,15 +1,16 @@
 #include "client/account/FBConnector.h"
 
 #include "client/core/PlatformHooks.h"
+#include "client/core/Texts.h"
+#include "client/ui/MessageBox.h"
 #include "engine/object/GameObject.h"
-#include "platform/log/Log.h"
 
 namespace finshot {
 
 void FBConnector::OPEN_FANPAGE() {
     const std::string id = pageId ? pageId() : std::string{};
     if (id.empty()) {
-        log::Debug("no fan page id yet");
+        if (MessageBox::instance) MessageBox::instance->Show(Tr("The fan page is not available yet."));
         return;
     }
     if (PlatformHooks::OpenURL) PlatformHooks::OpenURL("fb://page/" + id);

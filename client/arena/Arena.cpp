@@ -86,7 +86,7 @@ void Arena::ShowInfoTab(int value) {
 void Arena::JoinRoomArena() {
     const int bet = ICatalogueStore::Instance ? ICatalogueStore::Instance->betArena : betValue;
     if (Session::Gem->Value() < bet) {
-        if (MessageBox::instance) MessageBox::instance->Show(ArenaTexts::NeedGems(bet));
+        if (MessageBox::instance) MessageBox::instance->Show(ArenaTexts::NeedGems(Global::CoinToString(bet)));
     } else if (SFSManager::instance) {
         SFSManager::instance->USER_REQUEST_ARENA();
     }

@@ -7,7 +7,7 @@
 namespace finshot {
 
 struct ArenaTexts {
-    static std::string NeedGems(int bet) { return Tr("You need at least {} gems join.", bet); }
+    static std::string NeedGems(const std::string& bet) { return Tr("You need at least {} gems join.", bet); }
     static std::string RulesTitle() { return Tr("Rules"); }
     static std::string Rules() {
         return Tr("- At the start of a match each player has 200 bullets.") + "\n" +

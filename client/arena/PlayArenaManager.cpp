@@ -2,6 +2,7 @@
 
 #include "client/arena/ArenaTexts.h"
 #include "client/core/AppInfo.h"
+#include "client/core/Global.h"
 #include "client/core/GlobalData.h"
 #include "client/core/UserManager.h"
 #include "client/net/NetworkManager.h"
@@ -274,7 +275,7 @@ void PlayArenaManager::ShowResult(const TypedObject& obj) {
             for (std::size_t i = 0; i < rows->childCount(); ++i)
                 if (rows->child(i)->name() == name)
                     if (auto* prize = TextOf(rows->child(i)->Find("prize")))
-                        prize->SetText("+ " + std::to_string(UserInRoom::ReadNumber(winner, "reward")));
+                        prize->SetText("+" + Global::CoinToString(UserInRoom::ReadNumber(winner, "reward")));
     }
     if (SoundManager::Instance) wins > 0 ? SoundManager::Instance->ARENA_WIN() : SoundManager::Instance->ARENA_LOSE();
     if (engine::GameObject* banner = engine::FindChild(frame, "banner")) {

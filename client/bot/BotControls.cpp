@@ -112,6 +112,7 @@ const std::vector<ControlDoc>& Controls() {
         {"PlayCoin PlayGem", "CloseButton", "button", "close the VIP guns"},
         {"PlayCoin PlayGem", "SkillButton", "button", "the template of a skill button (hidden)"},
         {"PlayCoin PlayGem", "Skill_<id>", "button", "use a skill: Skill_lightning (then pickfish), Skill_freeze, Skill_frenzy; shown once the skill list arrives"},
+        {"PlayCoin PlayGem", "SkillCancel", "button", "beside a skill of the player's that runs: end it early (asks first: then btnOk)"},
         {"PlayCoin PlayGem", "OutRoomButton", "button", "leave the room (asks first: waitmessage, then btnOk)"},
         {"PlayCoin PlayGem", "BackHomeButton", "button", "OK on the visit's summary: back to the lobby"},
         // The arena match

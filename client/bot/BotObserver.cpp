@@ -314,9 +314,10 @@ void BotObserver::OnArenaCommand(const std::string& cmd, const platform::typed::
                 if (row->name() != me || !prizeText) continue;
                 rank = static_cast<std::int64_t>(i) + 1;
                 auto* text = prizeText->GetComponent<engine::ui::Text>();
-                const std::string shown = text ? text->text() : "0";
-                const auto digits = shown.find_first_of("0123456789");
-                prize = digits == std::string::npos ? 0 : std::stoll(shown.substr(digits));
+                // Every digit of the shown amount, its group separators aside.
+                std::string digits;
+                for (char c : text ? text->text() : std::string()) if (c >= '0' && c <= '9') digits += c;
+                prize = digits.empty() ? 0 : std::stoll(digits);
             }
             Emit("arena_result", {{"rank", rank}, {"prize", prize}, {"players", rows ? rows->childCount() : 0}});
         }

@@ -20,7 +20,8 @@ const std::string& Brand();
 // The client build number compared with the server's version code.
 int CodeVersion();
 
-// Digit groups separated by "."; everything else as the invariant format.
+// Amounts: digit groups as the player's language writes them ("." in Vietnamese, "," in
+// English); everything else as the invariant format.
 const NumberFormat& MoneyFormat();
 
 // The product homepage opened by Global::OpenStore; a build setting (empty: none).

@@ -47,16 +47,7 @@ long ReadHex(std::string_view s, std::size_t i, std::size_t n) {
 
 }  // namespace
 
-std::string Global::CoinToString(std::int64_t coin) {
-    const bool negative = coin < 0;
-    std::string digits = std::to_string(negative ? 0 - static_cast<std::uint64_t>(coin) : static_cast<std::uint64_t>(coin));
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
+std::string Global::CoinToString(std::int64_t coin) { return FormatNumber(coin, "N0", Config::MoneyFormat()); }
 
 std::optional<std::string> Global::unEscape(std::string_view s) {
     std::string out;

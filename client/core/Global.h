@@ -11,7 +11,8 @@ namespace finshot {
 
 class Global : public engine::Component {
 public:
-    // Digits with "." after every third from the right: 1234567 -> "1.234.567".
+    // An amount as every screen writes it, grouped as the player's language does
+    // (Config::MoneyFormat): "1,234,567" in English, "1.234.567" in Vietnamese.
     static std::string CoinToString(std::int64_t coin);
     static std::string XuToString(std::int64_t xu) { return CoinToString(xu); }
     // Undoes regular-expression escapes (\n, \t, \uXXXX, \xXX, octal, \cX, \<char>);

@@ -1,5 +1,6 @@
 #include "client/lobby/EventShower.h"
 
+#include "client/core/Global.h"
 #include "client/lobby/ApiReply.h"
 #include "client/lobby/MenuFeatures.h"
 #include "client/net/NetworkManager.h"
@@ -103,7 +104,7 @@ void EventShower::OpenEvent() {
 
 void EventWatchAds::Start() {
     const ICatalogueStore* store = ICatalogueStore::Instance.Get();
-    if (txt_gem) txt_gem->SetText("+" + std::to_string(store ? store->gem_reward : 2000));
+    if (txt_gem) txt_gem->SetText("+" + Global::CoinToString(store ? store->gem_reward : 2000));
 }
 
 void EventWatchAds::ShowAdsGetGem() {

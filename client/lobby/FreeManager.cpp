@@ -1,6 +1,8 @@
 #include "client/lobby/FreeManager.h"
 
 #include "client/core/Game.h"
+#include "client/core/Global.h"
+#include "client/core/PlatformHooks.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/GiftItems.h"
@@ -12,7 +14,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "platform/log/Log.h"
 
 namespace finshot {
 
@@ -79,6 +80,8 @@ void FreeManager::RefresfCheckIn(const platform::typed::Object& _obj) {
             }
     if (checkInValueText) checkInValueText->SetText(Counter(day));
     if (checkInBtn) checkInBtn->interactable = false;
+    if (MessageBox::instance)
+        MessageBox::instance->Show(Tr("Day {} of your daily gifts: {} gems received.", day, Global::CoinToString(_obj.GetInt("gem"))));
 }
 
 void FreeManager::ResetCheckIn() {
@@ -88,12 +91,11 @@ void FreeManager::ResetCheckIn() {
 }
 
 void FreeManager::ShareFB() {
-    if (UserManager::isQuickLogin) {
-        if (MessageBox::instance) MessageBox::instance->Show(Tr("You need to sign in with Facebook to use this"));
-        return;
-    }
-    // Sharing to a social network is not offered by this client.
-    log::Info("share: not available");
+    // This build posts to no social network: sharing is an invitation to paste anywhere,
+    // with the player's invitation code, which pays the friend who enters it.
+    const std::string code = UserManager::UserName.value_or("");
+    if (PlatformHooks::SetClipboardText) PlatformHooks::SetClipboardText(Tr("Come and play with me! My invitation code: {}", code));
+    if (MessageBox::instance) MessageBox::instance->Show(Tr("An invitation with your code {} is copied: paste it to a friend.", code));
 }
 
 }  // namespace finshot

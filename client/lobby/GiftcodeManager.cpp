@@ -121,7 +121,9 @@ void GiftcodeManager::HideButtonInvi() {
 }
 
 void GiftcodeManager::CopyCode() {
-    if (PlatformHooks::SetClipboardText) PlatformHooks::SetClipboardText(UserManager::UserName.value_or(""));
+    const std::string code = UserManager::UserName.value_or("");
+    if (PlatformHooks::SetClipboardText) PlatformHooks::SetClipboardText(code);
+    if (MessageBox::instance) MessageBox::instance->Show(Tr("Your invitation code {} is copied.", code));
 }
 
 void GiftcodeManager::ClearInput() {

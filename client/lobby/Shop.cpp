@@ -1,5 +1,6 @@
 #include "client/lobby/Shop.h"
 
+#include "client/core/Global.h"
 #include "client/core/Texts.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/PlatformServices.h"
@@ -214,6 +215,9 @@ void Shop::buyAppCallback(const std::string& inAppID, const std::string& _receip
 void Shop::GetIapData(const TypedObject& _obj) {
     if (_obj.HasKey("message_code") && _obj.GetInt("message_code") == 0 && MessageBox::instance)
         MessageBox::instance->Show(ShopTexts::messageTitle(), texts::FromServer(_obj.GetUtfString("message")));
+    else if (_obj.GetInt("message_code") == 1 && MessageBox::instance)
+        MessageBox::instance->Show(ShopTexts::messageTitle(),
+                                   Tr("Thank you! {} gems are added to your balance.", Global::CoinToString(_obj.GetInt("gem"))));
     if (Loading::instance) Loading::instance->Hide();
 }
 

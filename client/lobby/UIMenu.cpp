@@ -501,7 +501,7 @@ void UIMenu::UpdateVip() { SetText(LevelLabel, Tr("VIP {}", Session::CurrentVIPL
 
 void UIMenu::PlayCoin(int _value) {
     if (Session::Gem->Value() < _value) {
-        ShowBox(Tr("You need at least {} gems join", _value));
+        ShowBox(Tr("You need at least {} gems join", Money(_value)));
     } else if (auto* sfs = SFSManager::instance) {
         sfs->PlayCoin(_value);
     } else {
@@ -512,7 +512,7 @@ void UIMenu::PlayCoin(int _value) {
 
 void UIMenu::PlayGem(int _value) {
     if (Session::Gem->Value() < _value) {
-        ShowBox(Tr("You need at least {} gems join", _value));
+        ShowBox(Tr("You need at least {} gems join", Money(_value)));
     } else if (auto* sfs = SFSManager::instance) {
         sfs->PlayGem(_value);
     } else {

@@ -1,5 +1,6 @@
 #include "client/rooms/PlayGemManager.h"
 
+#include "client/core/Global.h"
 #include "client/core/UserManager.h"
 #include "client/net/SFSManager.h"
 #include "client/rooms/GunGemManager.h"
@@ -179,10 +180,10 @@ engine::Routine PlayGemManager::JackpotRoutine(std::int64_t money, std::string u
     for (float e = 0; e < 3.0f; e += Frame()) {
         if (!banner) co_return;
         if (amount)
-            amount->SetText("+" + std::to_string(static_cast<std::int64_t>(std::floor(static_cast<double>(money) * (e / 3.0)))));
+            amount->SetText("+" + Global::CoinToString(static_cast<std::int64_t>(std::floor(static_cast<double>(money) * (e / 3.0)))));
         co_await engine::NextFrame();
     }
-    if (amount) amount->SetText("+" + std::to_string(money));
+    if (amount) amount->SetText("+" + Global::CoinToString(money));
     if (banner && Pool()) Pool()->RemoveObject(banner.Get(), 1.0f, kJackpotBannerCap);
 }
 

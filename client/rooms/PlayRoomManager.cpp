@@ -335,9 +335,9 @@ void PlayRoomManager::LuckyBox(FishMovement& fish, const std::string& user, cons
         if (auto* title = go->GetComponent<engine::ui::Text>()) title->SetText(shooter ? shooter->DisplayName->Value() : user);
     std::string body;
     if (kind == "card") body = Tr("and received a {}k phone card", value);
-    else if (kind == "addgem" || kind == "addgold") body = Tr("and received {} gems", value);
+    else if (kind == "addgem" || kind == "addgold") body = Tr("and received {} gems", Global::CoinToString(value));
     else if (kind == "text") body = Tr("and received a good-luck wish");
-    else if (kind == "subgoldp" || kind == "subgold") body = Tr("and lost {} gems", value);
+    else if (kind == "subgoldp" || kind == "subgold") body = Tr("and lost {} gems", Global::CoinToString(value));
     if (!body.empty())
         if (engine::GameObject* go = box->Find("body/reward"))
             if (auto* text = go->GetComponent<engine::ui::Text>()) text->SetText(body);

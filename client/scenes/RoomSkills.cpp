@@ -20,6 +20,7 @@
 #include "client/shooting/SkillMenu.h"
 #include "client/shooting/SkillTrigger.h"
 #include "client/ui/ImageFunctions.h"
+#include "client/ui/MessageBox.h"
 #include "engine/anim/LightningBolt.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -106,10 +107,25 @@ GameObject* SkillButtonTemplate(GameObject* parent) {
     display->DurationText = seconds;
     auto* name = ly::Label(go, "name", "", {0, -48}, {120, 20}, 14);
     display->NameText = name->gameObject().AddComponent<BoundedTextString>();
+    // Beside the button while the player's own use runs: ends it early (asks first).
+    auto* end = ly::Button(go, "SkillCancel", Tr("End"), {-74, 0}, {56, 32});
+    ly::Dress(&end->gameObject(), "UI/buttonRed");
+    if (auto* caption = engine::FindComponent<engine::ui::Text>(&end->gameObject(), "Text")) caption->fontSize = 14;
+    end->gameObject().SetActive(false);
     go->AddComponent<ToggleButtonInteractivityOnSkillStart>();
     go->AddComponent<ToggleButtonInteractivityOnSkillEnd>();
     go->SetActive(false);
     return go;
+}
+
+// The question before a use ends early, then the request.
+void AskToEndSkill(const engine::Ref<SkillDisplayGroup>& display) {
+    if (!display || !display->BoundSkill->Value() || !MessageBox::instance) return;
+    const std::string name = display->BoundSkill->Value()->Name->Value();
+    MessageBox::instance->Show(name, Tr("End {} now? The use is not given back.", name), MessageBoxType::OK_CANCEL,
+                               [display](MessageBoxCallBack answer) {
+                                   if (answer == MessageBoxCallBack::OK && display) display->RequestCancelSkill();
+                               });
 }
 
 // The bolt of one seat, starting at the tip of the gun model it shows.
@@ -156,6 +172,7 @@ void BuildRoomSkills(ShootingScene& scene, GameObject* canvas) {
     listeners->AddComponent<TriggerSkillEndOnReceivingCommand>();
     listeners->AddComponent<StartPickTargetModeOnCurrentTargetDie>();
     listeners->AddComponent<ShowLightningBoltOnUserChooseTarget>();
+    listeners->AddComponent<RepickOnRefusedTarget>();
     listeners->AddComponent<DisableLightningBoltOnFishDie>();
     listeners->AddComponent<DisableUserLightningBoltOnSkillEnd>()->AffectedSkillID = kTargetSkillID;
     listeners->AddComponent<DarkenAllFishDuringSkill>()->AffectedSkillID = kTargetSkillID;
@@ -188,12 +205,19 @@ void BuildRoomSkills(ShootingScene& scene, GameObject* canvas) {
             display.Button->onClick.Add([self] {
                 if (self) self->RequestSkill();
             });
+        engine::Ref<GameObject> end(display.gameObject().Find("SkillCancel"));
+        if (auto* button = end ? end->GetComponent<engine::ui::Button>() : nullptr)
+            button->onClick.Add([self] { AskToEndSkill(self); });
         if (!menuRef) return;
         GameObject& host = menuRef->gameObject();
         auto* relay = host.AddComponent<SkillSpecificEvents>();
         relay->SkillIDToTrigger = id;
-        relay->OnStart.Add([menuRef](const SkillTrigger& t) {
+        relay->OnStart.Add([menuRef, end](const SkillTrigger& t) {
             if (menuRef) menuRef->StartCooldown(t);
+            if (end) end->SetActive(true);
+        });
+        relay->OnEnd.Add([end](const SkillTrigger&) {
+            if (end) end->SetActive(false);
         });
         if (id == kTargetSkillID)
             relay->OnStart.Add([](const SkillTrigger&) {

@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "model/progression/VipRules.h"
 
 #include <string>
 
@@ -105,10 +106,13 @@ void BuildShop(GameObject* canvas) {
     // The benefits pages, one per VIP level.
     GameObject* benefits = Dimmed(canvas, "quyenloiDialog", {0, 0, 0, 0.3f});
     GameObject* pages = Dialog(benefits, "dialog", {700, 420}, Tr("VIP benefits"));
+    // What a level really gives: the VIP guns it unlocks in the rooms (VIP points come one
+    // per gem bought).
     for (int level = 0; level <= 6; ++level) {
-        auto* page = ly::Label(pages, "vip" + std::to_string(level),
-                               Tr("VIP {}\nMore gems from every purchase\nand a richer daily gift.", level),
-                               {0, 20}, {560, 200}, 26);
+        const std::int32_t guns = model::VipGunsUnlocked(level, model::kVipGuns);
+        const std::string text = guns == 0 ? Tr("VIP {}\nNo VIP gun yet.\nEvery gem you buy is a VIP point.", level)
+                                           : Tr("VIP {}\nUnlocks {} of the {} VIP guns in the rooms.", level, guns, model::kVipGuns);
+        auto* page = ly::Label(pages, "vip" + std::to_string(level), text, {0, 20}, {560, 200}, 26);
         shop->listVip.push_back(&page->gameObject());
     }
     ly::Button(pages, "VIP_btnPre", "<", {-300, 20}, {60, 60}, [shop] { shop->VIP_btnPre(); });

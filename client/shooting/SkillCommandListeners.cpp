@@ -2,6 +2,8 @@
 
 #include "client/core/Game.h"
 #include "client/core/Session.h"
+#include "client/core/Texts.h"
+#include "client/core/UserManager.h"
 #include "client/shooting/ShootingScene.h"
 #include "client/shooting/ShootingSceneEvents.h"
 #include "client/shooting/SkillTrigger.h"
@@ -56,10 +58,11 @@ void UpdateSkillList::OnCommand(const platform::typed::Object& params) {
         }
         SkillPtr skill = SessionSkill(id);
         skill->ID = id;
-        // A key the row lacks leaves that field as it was.
-        if (row.HasKey("skillName")) skill->Name->SetValue(row.GetUtfString("skillName"));
+        // A key the row lacks leaves that field as it was. The catalogue's English name and
+        // description show in the player's language where the catalogue of texts has them.
+        if (row.HasKey("skillName")) skill->Name->SetValue(Tr(row.GetUtfString("skillName").c_str()));
         if (row.HasKey("quantity")) skill->Charges->SetValue(row.GetInt("quantity"));
-        if (row.HasKey("description")) skill->Description->SetValue(row.GetUtfString("description"));
+        if (row.HasKey("description")) skill->Description->SetValue(Tr(row.GetUtfString("description").c_str()));
         if (row.HasKey("timeInSeconds")) skill->Duration->SetValue(static_cast<float>(row.GetLong("timeInSeconds")));
     }
 }
@@ -109,6 +112,16 @@ void ShowLightningBoltOnUserChooseTarget::OnCommand(const platform::typed::Objec
     if (!gun) return;
     gun->SetTarget(params.GetUtfString("fishId"));
     if (gun->SkillLightning) gun->SkillLightning->gameObject().SetActive(true);
+}
+
+void RepickOnRefusedTarget::OnCommand(const platform::typed::Object& params) {
+    ShootingScene* scene = Game::Shooting.Get();
+    if (!scene || !params.HasKey("message_code") || params.GetInt("message_code") == 1) return;
+    if (params.GetUtfString("user") != UserManager::UserName.value_or("")) return;
+    const std::string& fishId = params.GetUtfString("fishId");
+    if (fishId.empty() || fishId != scene->CurrentUserTargetID) return;
+    scene->CurrentUserTargetID.clear();
+    if (scene->Events) scene->Events->StartPickTargetMode();
 }
 
 }  // namespace finshot

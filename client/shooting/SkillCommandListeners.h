@@ -62,4 +62,15 @@ protected:
     void OnCommand(const platform::typed::Object& params) override;
 };
 
+// "res_chooseTarget" refused for the local player's pick (the fish had gone, or no lock
+// runs): while that pick is still the target, the picking starts again, so the use is not
+// lost to a fish that cannot be locked.
+class RepickOnRefusedTarget : public CommandListener {
+public:
+    RepickOnRefusedTarget() : CommandListener("res_chooseTarget") {}
+
+protected:
+    void OnCommand(const platform::typed::Object& params) override;
+};
+
 }  // namespace finshot

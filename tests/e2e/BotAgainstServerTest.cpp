@@ -498,7 +498,7 @@ pressif CloseEvent
 waitevent checkin_state 30
 pressif GIFTS_CLOSE
 enterroom coin 20000
-waitmessage "You need at least 20000 gems join"
+waitmessage "You need at least 20,000 gems join"
 goal
 )");
     const BotRun run = Bot(script, "device-dear");
@@ -843,7 +843,7 @@ TEST_F(BotAgainstServer, TheDaysRankingListsTheBotsThatWonMostFirstWithTheLedger
     ASSERT_EQ(day["rows"], static_cast<int>(expected.size())) << run.Dump();
     for (std::size_t i = 0; i < expected.size(); ++i) {
         std::string shown = day["top"][i][1];
-        shown.erase(std::remove(shown.begin(), shown.end(), '.'), shown.end());  // digit groups
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [](char c) { return c == '.' || c == ','; }), shown.end());  // digit groups
         EXPECT_EQ(day["top"][i][0], expected[i][0]);
         EXPECT_EQ(shown, expected[i][1]);
     }

@@ -105,9 +105,9 @@ TEST_F(BoundedTextTest, FormattableLabelsUseTheirFormat) {
         bool money;
         std::string shown;
     };
-    for (const auto& c : std::vector<Case>{{1234567, "N0", true, "1.234.567"},
+    for (const auto& c : std::vector<Case>{{1234567, "N0", true, "1,234,567"},
                                            {1234567, "N0", false, "1,234,567"},
-                                           {-5000, "N0", true, "-5.000"},
+                                           {-5000, "N0", true, "-5,000"},
                                            {999, "N0", true, "999"},
                                            {1234567, "", true, "1234567"}}) {
         SCOPED_TRACE(c.format + " " + std::to_string(c.value));

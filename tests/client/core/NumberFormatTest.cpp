@@ -1,5 +1,6 @@
 #include "client/core/Config.h"
 #include "client/core/NumberFormat.h"
+#include "client/core/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,14 @@ TEST(NumberFormat, IntegersByFormat) {
         {1234, "", "1234", "1234"},
         {1234, "G", "1234", "1234"},
     };
+    // The money format with dots: the Vietnamese one.
+    ASSERT_TRUE(texts::Use("vi"));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
         EXPECT_EQ(FormatNumber(c.value, c.format), c.invariant);
         EXPECT_EQ(FormatNumber(c.value, c.format, Config::MoneyFormat()), c.money);
     }
+    texts::Use("en");
 }
 
 TEST(NumberFormat, RealsByFormat) {

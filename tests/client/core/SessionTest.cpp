@@ -6,6 +6,7 @@
 #include "client/core/FinshotEvents.h"
 #include "client/core/Global.h"
 #include "client/core/GlobalData.h"
+#include "client/core/Texts.h"
 #include "engine/ui/Text.h"
 
 using namespace finshot;
@@ -33,8 +34,6 @@ TEST_F(SessionTest, BuildConstantsDoNotDependOnTheDevice) {
     EXPECT_EQ(Config::CodeVersion(), 3);
     EXPECT_EQ(AppInfo::PlatformString(), "android");
     EXPECT_EQ(AppInfo::_platformStrings.at(Platform::DEFAULT), "webgl");
-    EXPECT_EQ(Config::MoneyFormat().NumberGroupSeparator, ".");
-    EXPECT_EQ(Config::MoneyFormat().NumberDecimalSeparator, ".");
     EXPECT_EQ(GlobalData::scenePlayGem, "PlayGem");
 }
 
@@ -76,16 +75,35 @@ TEST_F(SessionTest, EventHubRegistersItselfWhenCreated) {
     EXPECT_FALSE(Game::Events);  // a destroyed hub reads as empty
 }
 
-TEST(Global, CoinToString) {
-    const std::pair<long long, const char*> cases[] = {
-        {0, "0"},           {7, "7"},           {999, "999"},           {1000, "1.000"},
-        {100000, "100.000"}, {999999, "999.999"}, {1234567, "1.234.567"}, {1000000000000LL, "1.000.000.000.000"},
+// Amounts group their digits as the player's language does: "," in English, where
+// "10.000" would read as ten, "." in Vietnamese.
+TEST(Global, CoinToStringGroupsAsTheLanguageDoes) {
+    struct Case {
+        long long coin;
+        const char* en;
+        const char* vi;
     };
-    for (auto [coin, text] : cases) {
-        EXPECT_EQ(Global::CoinToString(coin), text) << coin;
-        EXPECT_EQ(Global::XuToString(coin), text) << coin;
+    const Case cases[] = {
+        {0, "0", "0"},
+        {7, "7", "7"},
+        {999, "999", "999"},
+        {1000, "1,000", "1.000"},
+        {100000, "100,000", "100.000"},
+        {999999, "999,999", "999.999"},
+        {1234567, "1,234,567", "1.234.567"},
+        {1000000000000LL, "1,000,000,000,000", "1.000.000.000.000"},
+        {-1234, "-1,234", "-1.234"},  // callers never pass these; no stray separator
+    };
+    for (const char* language : {"en", "vi"}) {
+        ASSERT_TRUE(texts::Use(language));
+        for (const Case& c : cases) {
+            const std::string text = language == std::string("en") ? c.en : c.vi;
+            EXPECT_EQ(Global::CoinToString(c.coin), text) << language << " " << c.coin;
+            EXPECT_EQ(Global::XuToString(c.coin), text) << language << " " << c.coin;
+        }
+        EXPECT_EQ(Config::MoneyFormat().NumberDecimalSeparator, ".") << language;
     }
-    EXPECT_EQ(Global::CoinToString(-1234), "-1.234");  // callers never pass these; no stray point
+    texts::Use("en");
 }
 
 TEST(Global, UnEscape) {

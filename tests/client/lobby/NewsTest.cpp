@@ -103,7 +103,7 @@ TEST_F(News, TheVideoGiftShowsItsGemsAndSaysWhenNoVideoCanBeShown) {
     store.gem_reward = 2500;
     news->EventPanel->SetActive(true);
     app.Step(0.01);
-    EXPECT_EQ(ads->txt_gem->text(), "+2500");
+    EXPECT_EQ(ads->txt_gem->text(), "+2,500");
     ads->ShowAdsGetGem();
     EXPECT_TRUE(BoxShown());
     EXPECT_EQ(BoxText(), EventTexts::noVideo());

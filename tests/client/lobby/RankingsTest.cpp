@@ -109,7 +109,7 @@ TEST_F(Rankings, OpeningPicksGemsOfTheDayAndDrawsTheLeaderBoard) {
     EXPECT_EQ(ranks->columnHeader->text(), "RANK");
     EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Bob", "Ann"}));
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"1.234.567", "900"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"1,234,567", "900"}));
     EXPECT_EQ(Column(4), (std::vector<std::string>{"VIP 2", ""}));
     // Only a row with an avatar shows the avatar's box.
     EXPECT_TRUE(ranks->topContainer->child(0)->child(3)->activeSelf());
@@ -138,7 +138,7 @@ TEST_F(Rankings, TheJackpotTabListsWinsWithTheirTimesForTheDayAndTheWeek) {
     EXPECT_EQ(ranks->columnHeader->text(), "TIME");
     EXPECT_EQ(Column(0), std::vector<std::string>{"24/12 14:05"});
     EXPECT_EQ(ranks->topContainer->child(0)->child(0)->GetComponent<engine::ui::Text>()->fontSize, 20);
-    EXPECT_EQ(Column(2), std::vector<std::string>{"2.500.000"});
+    EXPECT_EQ(Column(2), std::vector<std::string>{"2,500,000"});
     ranks->listTabChilBtn[1]->GetComponent<engine::ui::Button>()->Click();
     Drawn(2);
     EXPECT_EQ(Asked().back(), (std::pair<std::string, std::string>{"jackpot_history", "jackpotweek"}));

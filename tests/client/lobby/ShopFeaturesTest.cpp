@@ -81,7 +81,7 @@ protected:
 TEST_F(ShopTest, SlotsShowTheRowsAndTheRowsPriceUntilTheStoreKnowsItsOwn) {
     fake->ready = false;
     shop->LoadProducts(Rows());
-    EXPECT_EQ(shop->txtGem[0]->text(), "+10.000");
+    EXPECT_EQ(shop->txtGem[0]->text(), "+10,000");
     EXPECT_EQ(shop->txtPrice[0]->text(), "0.99$");
     EXPECT_EQ(shop->txtPrice[1]->text(), "4.99$");
     EXPECT_EQ(fake->registered.size(), 3u) << "rows beyond the slots are registered too";

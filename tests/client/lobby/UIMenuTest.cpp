@@ -103,8 +103,8 @@ TEST_F(Menu, AReturnWithoutAKickRestoresTheLobbyAndItsJackpots) {
     Session::Functions = {"card"};
     UIMenu* menu = BuildMenu();
     app.Step(0.02);
-    EXPECT_EQ(menu->JackpotRoomGem->text(), "1.234.567");
-    EXPECT_EQ(menu->txtValueJackpotGold->text(), "5.000");
+    EXPECT_EQ(menu->JackpotRoomGem->text(), "1,234,567");
+    EXPECT_EQ(menu->txtValueJackpotGold->text(), "5,000");
     EXPECT_TRUE(menu->menuPanel->activeSelf());
     EXPECT_EQ(menu->displayNameMenu->text(), "Alice");
     ASSERT_TRUE(network->CurrentRoom.has_value());
@@ -204,21 +204,21 @@ TEST_F(Menu, AJackpotReplyRollsTheCountersToTheNewValuesInAboutAFifthOfASecond) 
     platform::typed::Object reply;
     reply.PutDouble("jackpot_gold", 2000.9).PutDouble("jackpot_gem", 40000.5);
     menu->GetJackPot(reply);
-    EXPECT_EQ(menu->txtValueJackpotGold->text(), "1.000");
+    EXPECT_EQ(menu->txtValueJackpotGold->text(), "1,000");
     Frames(5);  // 0.1 s: half way, as the elapsed time runs twice per frame
     const std::string halfway = menu->JackpotRoomGem->text();
     EXPECT_NE(halfway, "0");
-    EXPECT_NE(halfway, "40.000");
+    EXPECT_NE(halfway, "40,000");
     EXPECT_EQ(store.jackpotNumberGem, 0);
     Frames(6);
-    EXPECT_EQ(menu->txtValueJackpotGold->text(), "2.000");
-    EXPECT_EQ(menu->JackpotRoomGem->text(), "40.000");
+    EXPECT_EQ(menu->txtValueJackpotGold->text(), "2,000");
+    EXPECT_EQ(menu->JackpotRoomGem->text(), "40,000");
     EXPECT_EQ(store.jackpotNumberGold, 2000);
     EXPECT_EQ(store.jackpotNumberGem, 40000);
 
     menu->SetNumberPlayer("gem", 77000);
     menu->SetNumberPlayer("gold", 12);
-    EXPECT_EQ(menu->JackpotRoomGem->text(), "77.000");
+    EXPECT_EQ(menu->JackpotRoomGem->text(), "77,000");
     EXPECT_EQ(menu->txtValueJackpotGold->text(), "12");
 }
 
@@ -300,7 +300,7 @@ TEST_F(Menu, TheEntranceAnimationEndsWithTheBarsInPlaceAndTheJackpotsCounted) {
     EXPECT_EQ(rect(1)->anchoredPosition(), (engine::Vec2{0, 71}));
     EXPECT_EQ(rect(2)->anchoredPosition(), (engine::Vec2{-174, -85}));
     EXPECT_EQ(menu->topPanel->anchoredPosition(), (engine::Vec2{0, -67.5f}));
-    EXPECT_EQ(menu->JackpotRoomGem->text(), "7.000");
+    EXPECT_EQ(menu->JackpotRoomGem->text(), "7,000");
     EXPECT_EQ(menu->txtValueJackpotGold->text(), "300");
 }
 

@@ -48,9 +48,9 @@ TEST_F(GemPrizesTest, JackpotBannerCountsUpOverThreeSeconds) {
     ASSERT_NE(banner, nullptr);
     auto* amount = banner->Find("body/amount")->GetComponent<engine::ui::Text>();
     Seconds(1.5);
-    EXPECT_EQ(amount->text(), "+750000");
+    EXPECT_EQ(amount->text(), "+750,000");
     Seconds(1.6);
-    EXPECT_EQ(amount->text(), "+1500000");
+    EXPECT_EQ(amount->text(), "+1,500,000");
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(CoinRoomTest, LeavingAsksTheServerAndTheResultCountsUp) {
     EXPECT_TRUE(resultPanel->activeSelf());
     Seconds(0.6);
     EXPECT_EQ(resultPanel->Find("body/fishValue")->GetComponent<engine::ui::Text>()->text(), "12");
-    EXPECT_EQ(resultPanel->Find("body/coinValue")->GetComponent<engine::ui::Text>()->text(), "34.567");
+    EXPECT_EQ(resultPanel->Find("body/coinValue")->GetComponent<engine::ui::Text>()->text(), "34,567");
 }
 
 TEST_F(CoinRoomTest, BackKeyDoesNothingUntilThePlayersAreShown) {

@@ -84,7 +84,7 @@ TEST_F(SeatsTest, JackpotRoundsDownAndIsStored) {
     o.PutDouble("jackpot_gold", 1234567.89);
     guns->GetJackPot(o);
     Seconds(0.5);
-    EXPECT_EQ(guns->jackpotText->text(), "1.234.567");
+    EXPECT_EQ(guns->jackpotText->text(), "1,234,567");
     EXPECT_EQ(store->jackpotNumberGold, 1234567);
     EXPECT_FALSE(Sent("update_jackpot_value").empty());
 }

@@ -145,10 +145,10 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     arena->PickTab(2);
     EXPECT_EQ(store->betArena, 15000);
     EXPECT_EQ(arena->titleRoom->text(), "SHARK");
-    EXPECT_EQ(arena->betNumber->text(), "15.000");
-    EXPECT_EQ(arena->player2->text(), "28.500");
-    EXPECT_EQ(arena->player3->text(), "42.750");
-    EXPECT_EQ(arena->player4->text(), "57.000");
+    EXPECT_EQ(arena->betNumber->text(), "15,000");
+    EXPECT_EQ(arena->player2->text(), "28,500");
+    EXPECT_EQ(arena->player3->text(), "42,750");
+    EXPECT_EQ(arena->player4->text(), "57,000");
     EXPECT_FALSE(arena->listTabBtn[2]->GetComponent<engine::ui::Button>()->interactable);
     EXPECT_TRUE(arena->listTabBtn[0]->GetComponent<engine::ui::Button>()->interactable);
 
@@ -158,7 +158,7 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     ASSERT_EQ(ui.Press("JoinRoomArena"), bot::PressResult::Tapped);
     Frames(1);
     EXPECT_TRUE(MessageBox::instance->IsShowing());
-    EXPECT_EQ(MessageBox::instance->content->text(), "You need at least 5000 gems join.");
+    EXPECT_EQ(MessageBox::instance->content->text(), "You need at least 5,000 gems join.");
     for (auto& [cmd, p] : Sent()) EXPECT_NE(cmd, "user_request_arena");
     Frames(30);
     ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
@@ -215,7 +215,7 @@ TEST_F(ArenaTest, LobbyPageShowsStakesPrizesQueueAndCountdown) {
     ResponseDispatcher::Dispatch("res_user_out_room", out);
     EXPECT_FALSE(arena->waitingPanel->activeSelf());
     ASSERT_TRUE(MessageBox::instance->IsShowing());
-    EXPECT_EQ(MessageBox::instance->content->text(), "Nobody else joined in time. Your stake of 10.000 gems is back.");
+    EXPECT_EQ(MessageBox::instance->content->text(), "Nobody else joined in time. Your stake of 10,000 gems is back.");
     Frames(30);
     ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
     Frames(30);
@@ -397,7 +397,7 @@ TEST_F(ArenaTest, ClockScoreboardAndResultPanel) {
     GameObject* frame = match->resultPanel->child(0);
     GameObject* rows = frame->child(1);
     ASSERT_EQ(rows->childCount(), 4u);
-    const std::vector<std::pair<std::string, std::string>> result = {{"Bob", "+ 9500"}, {"Alice", "+ 9500"}, {"Ann", "0"}, {"Dan", "0"}};
+    const std::vector<std::pair<std::string, std::string>> result = {{"Bob", "+9,500"}, {"Alice", "+9,500"}, {"Ann", "0"}, {"Dan", "0"}};
     for (std::size_t i = 0; i < result.size(); ++i) {
         EXPECT_EQ(rows->child(i)->name(), result[i].first);
         EXPECT_EQ(TextAt(rows->child(i), 0), result[i].first);

@@ -3,17 +3,23 @@
 #include "tests/client/scenes/SceneFixture.h"
 #include "tests/client/scenes/LayoutFindings.h"
 
+#include "client/account/FBConnector.h"
 #include "client/account/LoginButton.h"
 #include "client/account/RegisterUserButton.h"
 #include "client/account/ValidIfMatchInputField.h"
 #include "client/account/ValidIfTextLengthInRange.h"
 #include "client/account/ValidIfUsernameAvailableOnServer.h"
 #include "client/account/ValidatedInputField.h"
+#include "client/core/PlatformHooks.h"
+#include "client/core/UserManager.h"
+#include "client/core/Global.h"
 #include "client/core/Texts.h"
+#include "client/net/ResponseDispatcher.h"
 #include "client/lobby/Inbox.h"
 #include "client/lobby/Shop.h"
 #include "client/lobby/UIMenu.h"
 #include "client/scenes/ShopScreens.h"
+#include "client/scenes/SocialLinks.h"
 #include "client/scenes/SignInScreen.h"
 #include "client/scenes/Layout.h"
 #include "client/ui/Loading.h"
@@ -91,6 +97,21 @@ TEST_F(MenuScene, HoldsEveryObjectTheLobbyNames) {
 
 // The shop's identity box: the avatar goes on the picture in the mask, and the VIP look
 // shows the badge there (both once looked up one level too deep and changed nothing).
+// The VIP pages promise what the levels give: the VIP guns each unlocks in the rooms.
+TEST_F(MenuScene, TheVipPagesNameTheGunsEachLevelUnlocks) {
+    scenes::CreateShopObjects();
+    Frames(1);
+    const auto page = [&](int level) {
+        auto* go = ui.Find("vip" + std::to_string(level));
+        auto* text = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text() : std::string("(none)");
+    };
+    EXPECT_EQ(page(0), "VIP 0\nNo VIP gun yet.\nEvery gem you buy is a VIP point.");
+    EXPECT_EQ(page(2), "VIP 2\nUnlocks 1 of the 4 VIP guns in the rooms.");
+    EXPECT_EQ(page(4), "VIP 4\nUnlocks 3 of the 4 VIP guns in the rooms.");
+    EXPECT_EQ(page(6), "VIP 6\nUnlocks 4 of the 4 VIP guns in the rooms.");
+}
+
 TEST_F(MenuScene, TheShopsIdentityBoxShowsTheAvatarAndTheVipBadge) {
     scenes::CreateShopObjects();
     Frames(1);
@@ -256,12 +277,52 @@ TEST_F(MenuScene, PageTitlesStandBetweenTheTopBarAndTheirContent) {
     }
 }
 
+// Actions that change nothing on screen by themselves say what they did.
+TEST_F(MenuScene, CopyingAPurchaseAndTheFanPageAreAnswered) {
+    scenes::CreateShopObjects();
+    auto* social = engine::GameObject::Create("social");
+    social->AddComponent<FBConnector>();
+    social->AddComponent<scenes::SocialLinks>();
+    ShowMenuPanel();
+    UserManager::UserName = "alice77";
+    const auto said = [&](const std::string& text) {
+        Frames(30);
+        return MessageBox::instance->IsShowing() && MessageBox::instance->content->text() == text;
+    };
+    const auto dismiss = [&] {
+        ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
+        Frames(30);
+    };
+
+    ASSERT_EQ(ui.Press("GIFTCODE_OPEN"), bot::PressResult::Tapped);
+    Frames(30);
+    ASSERT_EQ(ui.Press("CopyCode"), bot::PressResult::Tapped);
+    EXPECT_TRUE(said("Your invitation code alice77 is copied.")) << MessageBox::instance->content->text();
+    EXPECT_EQ(PlatformHooks::copiedText, "alice77");
+    dismiss();
+    ASSERT_EQ(ui.Press("GIFTCODE_CLOSE"), bot::PressResult::Tapped);
+    Frames(30);
+
+    ResponseDispatcher::Dispatch("res_iap_purchase", platform::typed::Object{}
+                                                         .PutInt("message_code", 1)
+                                                         .PutUtfString("message", "")
+                                                         .PutUtfString("product", "gem_1")
+                                                         .PutInt("gem", 25000)
+                                                         .PutInt("balance", 35000));
+    EXPECT_TRUE(said("Thank you! 25,000 gems are added to your balance.")) << MessageBox::instance->content->text();
+    dismiss();
+
+    // No fan page is configured on this server.
+    ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
+    EXPECT_TRUE(said("The fan page is not available yet.")) << MessageBox::instance->content->text();
+}
+
 TEST_F(MenuScene, ARoomButtonChecksTheGemBalanceAgainstItsValue) {
     ShowMenuPanel();
     *Session::Gem = scenes::kGemRoomValue - 1;
     ASSERT_EQ(ui.Press("PlayGem"), bot::PressResult::Tapped);
     Frames(30);
-    EXPECT_TRUE(ui.IsTextShown("You need at least " + std::to_string(scenes::kGemRoomValue) + " gems join"));
+    EXPECT_TRUE(ui.IsTextShown("You need at least " + Global::CoinToString(scenes::kGemRoomValue) + " gems join"));
 }
 
 // Sign-in and linking through a social network are not offered by this build: not shown.

@@ -3,6 +3,7 @@
 #include "tests/client/scenes/SceneFixture.h"
 #include "tests/client/scenes/LayoutFindings.h"
 
+#include "client/core/PlatformHooks.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
 #include "client/lobby/FreeManager.h"
@@ -100,7 +101,7 @@ TEST_F(LobbyProgression, VipPanelShowsBadgesBarAndGemsMissing) {
     EXPECT_EQ(vip->VIPCurrentLevelLabel->text(), "1");
     EXPECT_EQ(vip->VIPNextLevelLabel->text(), "2");
     EXPECT_FLOAT_EQ(vip->ProgressBarUntilNextLevel->fillAmount, 0.5f);
-    EXPECT_EQ(vip->GemUntilNextLevelText->text(), "40.000 more VIP gems to the next level");
+    EXPECT_EQ(vip->GemUntilNextLevelText->text(), "40,000 more VIP gems to the next level");
 
     // With the bar set to empty as the player progresses it shows the rest of the way.
     vip->gameObject().GetComponent<UpdateVIPProgressBar>()->Incrementing = false;
@@ -262,7 +263,7 @@ TEST_F(Gifts, DaysBeforeTodayAreClaimedAndLaterOnesUnreached) {
             EXPECT_EQ(days[i]->UnreachedOverlay->activeSelf(), c.unreached[i]) << c.checked << " day " << i + 1;
         }
         EXPECT_EQ(days[2]->DayText->text(), "Day 3");
-        EXPECT_EQ(days[2]->RewardText->text(), "3.000");
+        EXPECT_EQ(days[2]->RewardText->text(), "3,000");
         EXPECT_EQ(FreeManager::Instance->checkInBtn->interactable, !c.checked);
     }
 }
@@ -286,13 +287,21 @@ TEST_F(Gifts, ACheckInIsGrantedOnlyByTheServersYes) {
     EXPECT_TRUE(Days()[2]->ClaimedOverlay->activeSelf());
     EXPECT_EQ(FreeManager::Instance->checkInValueText->text(), "3/7");
     EXPECT_FALSE(FreeManager::Instance->checkInBtn->interactable);
+    // The player is told what the day gave.
+    Frames(1);
+    EXPECT_EQ(box->content->text(), "Day 3 of your daily gifts: 3,000 gems received.");
 }
 
-TEST_F(Gifts, ShareTellsQuickLoginPlayersToSignInWithTheSocialNetwork) {
+// This build posts to no social network: Share, for guests too, copies an invitation with
+// the player's code and says so, instead of asking for a sign-in the build does not offer.
+TEST_F(Gifts, ShareCopiesAnInvitationWithThePlayersCode) {
     UserManager::isQuickLogin = true;
+    UserManager::UserName = "guest77";
+    PlatformHooks::copiedText.clear();
     FreeManager::Instance->ShareFB();
     Frames(1);
-    EXPECT_EQ(box->content->text(), "You need to sign in with Facebook to use this");
+    EXPECT_EQ(PlatformHooks::copiedText, "Come and play with me! My invitation code: guest77");
+    EXPECT_EQ(box->content->text(), "An invitation with your code guest77 is copied: paste it to a friend.");
 }
 
 TEST_F(Gifts, MilestonesShowTheirTimeAndOnlyTheRewardsTheyHave) {

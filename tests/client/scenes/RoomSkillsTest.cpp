@@ -114,7 +114,7 @@ protected:
         nlohmann::json fish = nlohmann::json::array();
         for (int i = 0; i < 3; ++i)
             fish.push_back({{"id", "f" + std::to_string(i)}, {"type", "canho"}, {"path", path}, {"frame", 0},
-                            {"init", std::to_string(-2 + 2 * i) + ".000_0.000"}, {"speedbonus", 0}, {"speed", 0.0001}, {"born", 0}});
+                            {"init", std::to_string(-2 + 2 * i) + ".000_0,000"}, {"speedbonus", 0}, {"speed", 0.0001}, {"born", 0}});
         TypedObject snapshot;
         snapshot.PutUtfString("fishs", nlohmann::json{{"fishs", fish}}.dump()).PutInt("map", 1).PutUtfString("weather", "day");
         Server("res_get_all_fish", snapshot);
@@ -187,6 +187,16 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     EXPECT_EQ(TintOf("f1"), scene->NormalFishColor());
     EXPECT_EQ(TintOf("f0"), scene->DarkenedFishColor);
 
+    // A refused pick (the fish went, say) is no use wasted: the picking starts again.
+    TypedObject refused;
+    refused.PutInt("message_code", 0).PutText("code", "skill_failed_904").PutUtfString("user", "alice").PutUtfString("fishId", "f1");
+    Server("res_chooseTarget", refused);
+    EXPECT_TRUE(scene->PickingTarget);
+    EXPECT_EQ(scene->CurrentUserTargetID, "");
+    scene->Fish("f1")->SendTarget();
+    EXPECT_EQ(Sent("chooseTarget").size(), 2u);
+    EXPECT_FALSE(scene->PickingTarget);
+
     TypedObject chosen;
     chosen.PutInt("message_code", 1).PutUtfString("user", "alice").PutUtfString("fishId", "f1");
     Server("res_chooseTarget", chosen);
@@ -210,10 +220,25 @@ TEST_F(RoomSkillsTest, ALockIsUsedPickedShownLostAndEnded) {
     Frames(80);  // the death animation takes the fish out of play
     EXPECT_EQ(mine->LockedFishID(), "") << "the bolt to a fish out of play hides";
 
+    // The own use can end early: "End" beside the button asks, then the request goes.
+    engine::GameObject* end = lock->gameObject().Find("SkillCancel");
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->activeInHierarchy());
+    EXPECT_FALSE(freeze->gameObject().Find("SkillCancel")->activeSelf()) << "only beside a skill of the player's that runs";
+    EXPECT_TRUE(end->GetComponent<engine::ui::Button>()->Click());
+    Frames(30);
+    ASSERT_TRUE(MessageBox::instance->IsShowing());
+    EXPECT_EQ(Sent("request_cancel_skill").size(), 0u) << "not before the player says so";
+    ASSERT_NE(MessageBox::instance->ok, nullptr);
+    MessageBox::instance->ok->Click();
+    ASSERT_EQ(Sent("request_cancel_skill").size(), 1u);
+    EXPECT_NE(Sent("request_cancel_skill")[0].find("lightning"), std::string::npos);
+
     Server("res_EndSkill", Skill("lightning", "alice"));
     EXPECT_TRUE(lock->interactable);
     EXPECT_FALSE(scene->PickingTarget);
     EXPECT_EQ(TintOf("f2"), scene->NormalFishColor());
+    EXPECT_FALSE(end->activeSelf());
 }
 
 // The room's dialogs lie over everything else of the room: while one is open, the skills
@@ -241,7 +266,7 @@ TEST_F(RoomSkillsTest, FishArrivingDuringTheLockAreDarkAndTheGunFollowsItsTarget
     Server("res_StartSkill", Skill("lightning", "bob"));
     TypedObject group;
     group.PutUtfString("type", "canho").PutUtfString("color", "none").PutUtfString("path", scene->Fish("f0")->path)
-        .PutFloat("speedbonus", 0).PutFloat("speed", 0.0001f).PutUtfStringArray("id", {"n1"}).PutUtfStringArray("init", {"1.000_-1.000"})
+        .PutFloat("speedbonus", 0).PutFloat("speed", 0.0001f).PutUtfStringArray("id", {"n1"}).PutUtfStringArray("init", {"1,000_-1,000"})
         .PutLong("tick", 3);
     Server("add_fish", group);
     ASSERT_NE(scene->Fish("n1"), nullptr);

@@ -109,6 +109,11 @@ TEST_F(StartScene, TheFanPageButtonOpensTheServersPage) {
     ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
     Frames(1);
     EXPECT_TRUE(opened.empty()) << "no page id before the version check";
+    Frames(30);
+    ASSERT_TRUE(MessageBox::instance->IsShowing()) << "the player is told there is no page yet";
+    EXPECT_EQ(MessageBox::instance->content->text(), "The fan page is not available yet.");
+    ASSERT_EQ(ui.Press("btnOk"), bot::PressResult::Tapped);
+    Frames(30);
     SaveLoadData::Instance->faceappid = "4242";
     ASSERT_EQ(ui.Press("FBButton"), bot::PressResult::Tapped);
     Frames(1);

@@ -238,9 +238,9 @@ TEST_F(KillAnimation, TheSummaryCountsUpAndEndsOnTheFullValues) {
     EXPECT_EQ(fishText->text(), "0");
     Frames(15);  // 0.25 s
     EXPECT_EQ(fishText->text(), "5");
-    EXPECT_EQ(coinText->text(), "617.283");
+    EXPECT_EQ(coinText->text(), "617,283");
     Frames(16);
-    EXPECT_EQ(coinText->text(), "1.234.567");
+    EXPECT_EQ(coinText->text(), "1,234,567");
     EXPECT_EQ(fishText->text(), "10");
 }
 

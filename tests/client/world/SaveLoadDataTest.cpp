@@ -3,6 +3,7 @@
 #include "tests/support/SourceTree.h"
 #include "tests/client/world/WorldFixture.h"
 
+#include "client/core/Texts.h"
 #include "client/net/Crypto.h"
 #include "client/net/owners/ILobbyMenu.h"
 #include "client/world/IMissionCompleteNotice.h"
@@ -71,13 +72,17 @@ protected:
     SaveLoadData* store = nullptr;
 };
 
-TEST_F(SaveLoadDataTest, FormatMoneyGroupsWithDots) {
+// Dots in Vietnamese; in English the groups take commas (the one amount formatter).
+TEST_F(SaveLoadDataTest, FormatMoneyGroupsWithDotsInVietnamese) {
     struct Case {
         int value;
         const char* text;
     } cases[] = {{0, "0"},           {999, "999"},          {1000, "1.000"},
                  {1234567, "1.234.567"}, {-5000, "-5.000"}, {-2147483647 - 1, "-2.147.483.648"}};
+    ASSERT_TRUE(texts::Use("vi"));
     for (const auto& c : cases) EXPECT_EQ(SaveLoadData::FormatMoney(c.value), c.text) << c.value;
+    texts::Use("en");
+    EXPECT_EQ(SaveLoadData::FormatMoney(1234567), "1,234,567");
 }
 
 TEST_F(SaveLoadDataTest, ShippedCataloguesLoadWithNoRowDropped) {

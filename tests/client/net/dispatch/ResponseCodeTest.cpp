@@ -27,15 +27,15 @@ Object With(std::initializer_list<std::pair<const char*, int>> ints,
 TEST(FillResponseCode, ReplacesOnlyTheMarkedWordsWithTheReplyValues) {
     const std::vector<FillRow> rows = {
         {"gem in money format", {{"message", "You got gem diamonds"}, {"gem", "1"}}, With({{"gem", 1500}}),
-         "You got 1.500 diamonds"},
+         "You got 1,500 diamonds"},
         // The words are bare: inside a longer word they are replaced too.
         {"inside longer words", {{"message", "5 gems"}, {"gem", ""}}, With({{"gem", 5}}), "5 5s"},
         {"every occurrence", {{"message", "gold+gold"}, {"gold", ""}}, With({{"gold", 1234567}}),
-         "1.234.567+1.234.567"},
+         "1,234,567+1,234,567"},
         {"unmarked words stay", {{"message", "gem for gold"}, {"gold", ""}}, With({{"gem", 5}, {"gold", 7}}),
          "gem for 7"},
         {"a mark without its value reads 0", {{"message", "Cost: price"}, {"price", ""}}, Object(), "Cost: 0"},
-        {"negative amounts", {{"message", "bet"}, {"bet", ""}}, With({{"bet", -5000}}), "-5.000"},
+        {"negative amounts", {{"message", "bet"}, {"bet", ""}}, With({{"bet", -5000}}), "-5,000"},
         {"texts as they are", {{"message", "displayname joined room"}, {"displayname", ""}, {"room", ""}},
          With({}, {{"displayname", "Mai"}, {"room", "arena-2"}}), "Mai joined arena-2"},
         {"operator from a utf value", {{"message", "card of operator"}, {"operator", ""}},
@@ -92,7 +92,7 @@ TEST_F(ResponseCodes, TheBoxCommandsShowTheFilledTemplateAndHideTheOverlay) {
         obj.PutInt("gem", 1500).PutInt("message_code", 0);
         loading->Show();
         ResponseDispatcher::Dispatch(cmd, obj);
-        EXPECT_EQ(BoxText(), "You need 1.500 diamonds") << cmd;
+        EXPECT_EQ(BoxText(), "You need 1,500 diamonds") << cmd;
         EXPECT_FALSE(loading->IsShowing()) << cmd;
         box->Close();
     }
@@ -130,7 +130,7 @@ TEST_F(ResponseCodes, AnExchangeWithGoldCreditsTheRoomGunsAndTheBalance) {
     Object obj = Coded("exchanged");
     obj.PutInt("gold", 20000).PutInt("gem", 800);
     ResponseDispatcher::Dispatch("res_exchange_money", obj);
-    EXPECT_EQ(BoxText(), "20.000 coins for 800 diamonds");
+    EXPECT_EQ(BoxText(), "20,000 coins for 800 diamonds");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"gem guns.BuyGoldGemComplete(800)"}));
     EXPECT_EQ(Session::Gem->Value(), 800);
     EXPECT_FALSE(loading->IsShowing());
@@ -156,7 +156,7 @@ TEST_F(ResponseCodes, AnExchangeWhoseTemplateNamesNoGemsKeepsTheBalance) {
     Object obj = Coded("exchanged_plain");
     obj.PutInt("gold", 20000).PutInt("gem", 800);
     ResponseDispatcher::Dispatch("res_exchange_money", obj);
-    EXPECT_EQ(BoxText(), "You got 20.000 coins");
+    EXPECT_EQ(BoxText(), "You got 20,000 coins");
     EXPECT_TRUE(log.calls.empty());
     EXPECT_EQ(Session::Gem->Value(), 1000);
     EXPECT_FALSE(loading->IsShowing());
@@ -235,7 +235,7 @@ TEST_F(ResponseCodes, AnArenaInvitationOpensWithTheRoomAndBetOfTheReply) {
 
     ASSERT_TRUE(box->IsInviteShowing());
     auto* frame = box->inviteArenaPanel->child(0);
-    EXPECT_EQ(frame->child(0)->GetComponent<engine::ui::Text>()->text(), "Mai invites you to arena-9 for 10.000");
+    EXPECT_EQ(frame->child(0)->GetComponent<engine::ui::Text>()->text(), "Mai invites you to arena-9 for 10,000");
     frame->child(1)->GetComponent<engine::ui::Button>()->onClick.Invoke();
     EXPECT_EQ(accepted, (std::vector<std::pair<std::string, int>>{{"arena-9", 10000}}));
 }
@@ -246,7 +246,7 @@ TEST_F(ResponseCodes, ANotificationCodeFeedsTheTickerBeforeTheRoutedMessage) {
     Object obj = Coded("jackpot_won");
     obj.PutText("displayname", "Mai").PutInt("gem", 250000).PutUtfString("message", "Server says hi");
     ResponseDispatcher::Dispatch("notification", obj);
-    EXPECT_EQ(loading->listNoti, (std::vector<std::string>{"Mai won 250.000 diamonds", "Server says hi"}));
+    EXPECT_EQ(loading->listNoti, (std::vector<std::string>{"Mai won 250,000 diamonds", "Server says hi"}));
     EXPECT_FALSE(box->IsShowing());
 }
 
