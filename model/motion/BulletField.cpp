@@ -31,15 +31,15 @@ void BulletField::Reset(std::span<const FieldBullet> bullets) {
     bullets_.assign(bullets.begin(), bullets.end());
     taken_.assign(bullets_.size(), 0);
     cellStart_.assign(kCellsX * kCellsY + 1, 0);
-    std::vector<std::uint32_t> cellOf(bullets_.size());
+    cellOf_.resize(bullets_.size());
     for (std::uint32_t i = 0; i < bullets_.size(); ++i) {
-        cellOf[i] = static_cast<std::uint32_t>(CellY(bullets_[i].y) * kCellsX + CellX(bullets_[i].x));
-        ++cellStart_[cellOf[i] + 1];
+        cellOf_[i] = static_cast<std::uint32_t>(CellY(bullets_[i].y) * kCellsX + CellX(bullets_[i].x));
+        ++cellStart_[cellOf_[i] + 1];
     }
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     order_.resize(bullets_.size());
-    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::uint32_t i = 0; i < bullets_.size(); ++i) order_[fill[cellOf[i]]++] = i;  // stable: ascending per cell
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t i = 0; i < bullets_.size(); ++i) order_[fill_[cellOf_[i]]++] = i;  // stable: ascending per cell
 }
 
 void BulletField::Take(float fx, float fy, float r, std::vector<std::uint32_t>& struck,

@@ -39,6 +39,9 @@ private:
     std::vector<std::uint32_t> cellStart_;  // per cell, into order_; one past the end last
     std::vector<std::uint32_t> order_;      // bullet indices by cell, ascending within a cell
     std::vector<std::uint32_t> candidates_;
+    // Scratch of Reset, kept so that a tick allocates nothing once the room has run a while.
+    std::vector<std::uint32_t> cellOf_;
+    std::vector<std::uint32_t> fill_;
 };
 
 }  // namespace finshot::model

@@ -375,3 +375,52 @@ TEST(GameRoom, TheBulletGridStrikesExactlyAsTheAllPairsTest) {
     }
     EXPECT_GT(strikes, 1000u);  // the recording did exercise the search
 }
+
+// A busy room's strikes, fish and bullets over 3,000 ticks, folded into one number and
+// pinned: any change to the step's results (a reordered fish table, a different float
+// order) shows here, even one that would still agree with the all-pairs search and the
+// client. Recorded on x86-64 with glibc's libm; a change of platform may need a new figure.
+TEST(GameRoom, TheFieldStepsResultsMatchARecordedRun) {
+    const auto cat = SharedCatalogues();
+    RoomOptions o;
+    o.seed = 99;
+    o.spawnEveryTicks = 4;
+    o.maxFish = 80;
+    o.maxBulletsPerSeat = 1000;
+    GameRoom room(RoomKind::Coin, 100, *cat, o);
+    for (std::int32_t u = 1; u <= 4; ++u) ASSERT_NE(room.Sit(SeatFor(u)), nullptr);
+    const std::string bullet = room.bullets().front();
+
+    std::uint64_t digest = 1469598103934665603ull;  // FNV-1a
+    auto fold = [&](const void* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) digest = (digest ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    auto foldFloat = [&](float v) { fold(&v, sizeof v); };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+    std::size_t strikes = 0;
+    for (int tick = 0; tick < 3000; ++tick) {
+        for (std::int32_t u = 1; u <= 4; ++u) room.Fire(u, bullet, 100, 0.15f, angle(rng));
+        if (tick % 200 == 50 && !room.fish().empty()) room.Lock(1, room.fish()[room.fish().size() / 2].id);
+        if (tick % 200 == 150) room.Unlock(1);
+        const TickResult r = room.Tick();
+        for (const Strike& s : r.strikes) {
+            fold(&tick, sizeof tick);
+            fold(s.fishId.data(), s.fishId.size());
+            fold(s.bullet.id.data(), s.bullet.id.size());
+            room.RemoveFish(s.fishId);  // every strike kills, as a lucky room would
+        }
+        strikes += r.strikes.size();
+        for (const LiveFish& f : room.fish()) {
+            fold(f.id.data(), f.id.size());
+            foldFloat(f.motion.posX);
+            foldFloat(f.motion.posY);
+        }
+        for (const LiveBullet& b : room.liveBullets()) {
+            foldFloat(b.motion.posX);
+            foldFloat(b.motion.posY);
+        }
+    }
+    EXPECT_GT(strikes, 1000u);
+    EXPECT_EQ(digest, 11381765879202561689ull) << "strikes " << strikes;
+}

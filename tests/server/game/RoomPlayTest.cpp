@@ -43,11 +43,16 @@ struct Seated {
     std::string name;
     std::string room;
 
-    bool Enter(RoomServer& s, const std::string& user, std::int64_t gem, const char* join = "user_join_room_gold",
+    bool Enter(LedgerServer& s, const std::string& user, std::int64_t gem, const char* join = "user_join_room_gold",
                std::int32_t value = 100) {
         name = user;
         const auto signedIn = p.SignIn(s.server->TcpPort(), user, s.Account(user, gem));
         if (!signedIn || signedIn->GetInt("message_code") != 1) return false;
+        return Join(join, value);
+    }
+    // Signed in already: into a room again.
+    bool Join(const char* join = "user_join_room_gold", std::int32_t value = 100) {
+        const std::string user = name;
         Object j;
         j.PutInt("room_type", value).PutUtfString("token", "").PutUtfString("username", user);
         p.Send(join, j);
@@ -113,6 +118,33 @@ TEST(RoomPlay, JoinShowsPlayersSnapshotAndWaves) {
     ASSERT_TRUE(wave);
     EXPECT_TRUE(wave->HasKey("map"));
     EXPECT_TRUE(wave->HasKey("weather"));
+}
+
+TEST(RoomPlay, RoomsOnOneThreadShareItsClockAndTickOnWhenOneClosesOrAllDid) {
+    RoomOptions o = Lively();
+    o.spawnEveryTicks = 5;  // an "add_fish" every 100 ms shows the room ticking
+    GameServerOptions options = RoomServer::WithRooms(o);
+    options.threads = 1;
+    LedgerServer s("rooms", options);
+    Seated a, b;
+    ASSERT_TRUE(a.Enter(s, "alice01", 1000000));
+    ASSERT_TRUE(b.Enter(s, "bobby01", 1000000, "user_join_room_gem", 1000));
+    ASSERT_NE(a.room, b.room);
+    EXPECT_TRUE(a.p.WaitCommand("add_fish"));
+    EXPECT_TRUE(b.p.WaitCommand("add_fish"));
+
+    // One room closes in the middle of the thread's ticks; the other one ticks on.
+    ASSERT_TRUE(a.Send("user_out_room"));
+    ASSERT_TRUE(a.p.WaitCommand("res_user_out_room"));
+    while (b.p.WaitCommand("add_fish", 10ms)) {
+    }
+    EXPECT_TRUE(b.p.WaitCommand("add_fish"));
+
+    // With no room left the clock stops; a room opened later starts it again.
+    ASSERT_TRUE(b.Send("user_out_room"));
+    ASSERT_TRUE(b.p.WaitCommand("res_user_out_room"));
+    ASSERT_TRUE(a.Join());
+    EXPECT_TRUE(a.p.WaitCommand("add_fish"));
 }
 
 TEST(RoomPlay, EntryNeedsTheEntryValueAndOneRoomAtATime) {
