@@ -96,6 +96,7 @@ struct Page {
     finshot::bot::BotRunner* runner = nullptr;
     std::unique_ptr<finshot::bot::LayoutProbe> layout;
     double last = 0;
+    double owed = 0;  // seconds of wall clock not yet stepped
 };
 
 void Ended(Page& page) {
@@ -107,15 +108,23 @@ void Ended(Page& page) {
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, reached ? 1 : 0);
 }
 
+// Frames of the desktop's length (1/60 s), as many as the wall clock owes since the last
+// animation frame: the game runs the same steps as in a window, whatever the browser's rate.
 void Frame(void* arg) {
+    constexpr double kFrameSeconds = 1.0 / 60;
+    constexpr int kMostFrames = 4;
     Page& page = *static_cast<Page*>(arg);
     const double now = emscripten_get_now() / 1000.0;
-    // A tab in the background gets no frames: its first frame back must not sprint.
-    const double dt = std::clamp(now - page.last, 0.0, 0.25);
+    page.owed += now - page.last;
     page.last = now;
+    // Fell behind (a tab in the background gets no frames): do not sprint to catch up.
+    if (page.owed > kMostFrames * kFrameSeconds) page.owed = kFrameSeconds;
     if (!page.window->PumpEvents()) return Ended(page);
-    page.app.Step(dt);
-    if (page.app.quitRequested()) Ended(page);
+    for (int i = 0; i < kMostFrames && page.owed >= kFrameSeconds; ++i) {
+        page.app.Step(kFrameSeconds);
+        page.owed -= kFrameSeconds;
+        if (page.app.quitRequested()) return Ended(page);
+    }
 }
 
 }  // namespace
@@ -135,6 +144,8 @@ int main(int argc, char** argv) {
             std::cout << R"({"t":0,"event":"error","reason":")" << error << "\"}" << std::endl;
             return 2;
         }
+        for (const auto& step : script->steps)
+            finshot::log::Debug("bot script {} line {}: {} {} {}", script->name, step.line, static_cast<int>(step.kind), step.target, step.text);
     }
     if (options.checkLayout && options.script.empty()) {
         std::cerr << "finshot: --check-layout judges the screen after each step of a --script" << std::endl;
