@@ -6,8 +6,8 @@
 //   --check-layout 1                       judge each stop of the script's screens (as
 //                                          `finshot play --check-layout`)
 //   --language CODE                        the texts' language, stored as the player's choice
-// The frame loop is the browser's (one frame per animation frame); the engine keeps its fixed
-// 20 ms tick inside each frame's step.
+// The frame loop is the browser's (animation frames); each steps the game in frames of the
+// desktop's length, and the engine keeps its fixed 20 ms tick inside them.
 #include "client/art/Art.h"
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
@@ -144,8 +144,6 @@ int main(int argc, char** argv) {
             std::cout << R"({"t":0,"event":"error","reason":")" << error << "\"}" << std::endl;
             return 2;
         }
-        for (const auto& step : script->steps)
-            finshot::log::Debug("bot script {} line {}: {} {} {}", script->name, step.line, static_cast<int>(step.kind), step.target, step.text);
     }
     if (options.checkLayout && options.script.empty()) {
         std::cerr << "finshot: --check-layout judges the screen after each step of a --script" << std::endl;
