@@ -13,6 +13,7 @@
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
 #include "client/bot/LayoutProbe.h"
+#include "client/core/PlatformHooks.h"
 #include "client/core/Texts.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/DeviceIdentifier.h"
@@ -23,7 +24,9 @@
 #include "engine/sdl/GameWindow.h"
 #include "engine/settings/StoredSettings.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/log/Log.h"
+#include "platform/url/OpenUrl.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -158,6 +161,14 @@ int main(int argc, char** argv) {
         const std::string id = options.deviceId;
         finshot::DeviceIdentifier::provider = [id] { return id; };
     }
+
+    // Links open in a new tab (SDL's browser form of opening an address); copies go to SDL's
+    // clipboard, as on the desktop.
+    finshot::PlatformHooks::OpenURL = [](const std::string& url) { platform::url::Open(url); };
+    finshot::PlatformHooks::SetClipboardText = [](const std::string& text) {
+        finshot::PlatformHooks::copiedText = text;
+        platform::clipboard::SetText(text);
+    };
 
     static Page page;  // lives past main: the browser keeps calling Frame
     finshot::art::RegisterAll(page.app.resources());
