@@ -6,13 +6,14 @@
 //   --check-layout 1                       judge each stop of the script's screens (as
 //                                          `finshot play --check-layout`)
 //   --language CODE                        the texts' language, stored as the player's choice
-// The frame loop is the browser's (one frame per animation frame); the engine keeps its fixed
-// 20 ms tick inside each frame's step.
+// The frame loop is the browser's (animation frames); each steps the game in frames of the
+// desktop's length, and the engine keeps its fixed 20 ms tick inside them.
 #include "client/art/Art.h"
 #include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
 #include "client/bot/LayoutProbe.h"
+#include "client/core/PlatformHooks.h"
 #include "client/core/Texts.h"
 #include "client/lobby/PlatformServices.h"
 #include "client/net/DeviceIdentifier.h"
@@ -23,7 +24,9 @@
 #include "engine/sdl/GameWindow.h"
 #include "engine/settings/StoredSettings.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/log/Log.h"
+#include "platform/url/OpenUrl.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -96,6 +99,7 @@ struct Page {
     finshot::bot::BotRunner* runner = nullptr;
     std::unique_ptr<finshot::bot::LayoutProbe> layout;
     double last = 0;
+    double owed = 0;  // seconds of wall clock not yet stepped
 };
 
 void Ended(Page& page) {
@@ -107,15 +111,23 @@ void Ended(Page& page) {
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, reached ? 1 : 0);
 }
 
+// Frames of the desktop's length (1/60 s), as many as the wall clock owes since the last
+// animation frame: the game runs the same steps as in a window, whatever the browser's rate.
 void Frame(void* arg) {
+    constexpr double kFrameSeconds = 1.0 / 60;
+    constexpr int kMostFrames = 4;
     Page& page = *static_cast<Page*>(arg);
     const double now = emscripten_get_now() / 1000.0;
-    // A tab in the background gets no frames: its first frame back must not sprint.
-    const double dt = std::clamp(now - page.last, 0.0, 0.25);
+    page.owed += now - page.last;
     page.last = now;
+    // Fell behind (a tab in the background gets no frames): do not sprint to catch up.
+    if (page.owed > kMostFrames * kFrameSeconds) page.owed = kFrameSeconds;
     if (!page.window->PumpEvents()) return Ended(page);
-    page.app.Step(dt);
-    if (page.app.quitRequested()) Ended(page);
+    for (int i = 0; i < kMostFrames && page.owed >= kFrameSeconds; ++i) {
+        page.app.Step(kFrameSeconds);
+        page.owed -= kFrameSeconds;
+        if (page.app.quitRequested()) return Ended(page);
+    }
 }
 
 }  // namespace
@@ -149,6 +161,14 @@ int main(int argc, char** argv) {
         const std::string id = options.deviceId;
         finshot::DeviceIdentifier::provider = [id] { return id; };
     }
+
+    // Links open in a new tab (SDL's browser form of opening an address); copies go to SDL's
+    // clipboard, as on the desktop.
+    finshot::PlatformHooks::OpenURL = [](const std::string& url) { platform::url::Open(url); };
+    finshot::PlatformHooks::SetClipboardText = [](const std::string& text) {
+        finshot::PlatformHooks::copiedText = text;
+        platform::clipboard::SetText(text);
+    };
 
     static Page page;  // lives past main: the browser keeps calling Frame
     finshot::art::RegisterAll(page.app.resources());

@@ -217,8 +217,7 @@ struct Connection::Io {
         lagTimer.expires_after(lagInterval);
         lagTimer.async_wait([this, run](boost::system::error_code ec) {
             if (ec || run != lagRun || state.load() != State::Connected) return;
-            lastPing = Clock::now();
-            pingSent = true;
+            samples.Sent(Clock::now());
             Write(wire::EncodePacket(wire::PingPong()));
             ArmLag(run);
         });
@@ -227,16 +226,11 @@ struct Connection::Io {
     void StopLag() {
         ++lagRun;
         lagTimer.cancel();
-        pingSent = false;
-        samples.Clear();
+        samples.Stop();
     }
 
     void Pong() {
-        if (!pingSent) return;  // no monitor running: nothing to measure against
-        Inbound item;
-        item.kind = Inbound::Kind::Lag;
-        item.lag = samples.Add(std::chrono::duration<double, std::milli>(Clock::now() - lastPing).count());
-        Push(std::move(item));
+        if (auto item = samples.Answered(Clock::now())) Push(std::move(*item));
     }
 
     ClientOptions options;
@@ -254,8 +248,6 @@ struct Connection::Io {
     std::deque<std::shared_ptr<std::vector<std::uint8_t>>> writeQueue;
     std::uint64_t lagRun = 0;
     std::chrono::milliseconds lagInterval{4000};
-    Clock::time_point lastPing;
-    bool pingSent = false;
     LagSamples samples;
 
     // Shared with the owner thread.

@@ -151,8 +151,7 @@ struct Connection::Io {
         if (state == State::Connecting && socket > 0 && now >= connectDeadline)
             Shut(true, "unknown", "no handshake reply within " + std::to_string(options.connectTimeout.count()) + " ms");
         if (lagRunning && state == State::Connected && now >= nextPing) {
-            lastPing = now;
-            pingSent = true;
+            samples.Sent(now);
             nextPing = now + lagInterval;
             Write(wire::EncodePacket(wire::PingPong()));
         }
@@ -169,16 +168,11 @@ struct Connection::Io {
 
     void StopLag() {
         lagRunning = false;
-        pingSent = false;
-        samples.Clear();
+        samples.Stop();
     }
 
     void Pong() {
-        if (!pingSent) return;  // no monitor running: nothing to measure against
-        Inbound item;
-        item.kind = Inbound::Kind::Lag;
-        item.lag = samples.Add(std::chrono::duration<double, std::milli>(Clock::now() - lastPing).count());
-        inbox.push_back(std::move(item));
+        if (auto item = samples.Answered(Clock::now())) inbox.push_back(std::move(*item));
     }
 
     ClientOptions options;
@@ -193,8 +187,6 @@ struct Connection::Io {
     bool lagRunning = false;
     std::chrono::milliseconds lagInterval{4000};
     Clock::time_point nextPing;
-    Clock::time_point lastPing;
-    bool pingSent = false;
     LagSamples samples;
 };
 

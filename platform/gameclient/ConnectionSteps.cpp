@@ -53,10 +53,14 @@ std::optional<Inbound> ForOwner(wire::Message m, std::optional<wire::DisconnectR
     return item;
 }
 
-int LagSamples::Add(double ms) {
-    samples_.push_back(ms);
+std::optional<Inbound> LagSamples::Answered(Clock::time_point at) {
+    if (!sent_) return std::nullopt;
+    samples_.push_back(std::chrono::duration<double, std::milli>(at - lastPing_).count());
     while (samples_.size() > keep_) samples_.pop_front();
-    return static_cast<int>(std::lround(std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size())));
+    Inbound item;
+    item.kind = Inbound::Kind::Lag;
+    item.lag = static_cast<int>(std::lround(std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size())));
+    return item;
 }
 
 }  // namespace platform::gameclient::detail

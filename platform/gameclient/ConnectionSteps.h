@@ -6,6 +6,7 @@
 #include "platform/wire/Limits.h"
 #include "platform/wire/Message.h"
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -31,19 +32,31 @@ Inbound EndOf(bool wasConnected, const std::string& reason, const std::string& d
 bool IsPong(const wire::Message& m);
 std::optional<Inbound> ForOwner(wire::Message m, std::optional<wire::DisconnectReason>& kicked);
 
-// The lag monitor's mean of the last round trips.
+// The lag monitor's pings and the mean of their last round trips.
 class LagSamples {
 public:
+    using Clock = std::chrono::steady_clock;
+    // A new run keeping the last `keep` round trips.
     void Reset(std::size_t keep) {
         keep_ = keep < 1 ? 1 : keep;
+        Stop();
+    }
+    void Stop() {
+        sent_ = false;
         samples_.clear();
     }
-    void Clear() { samples_.clear(); }
-    // Adds one round trip; the mean in whole milliseconds.
-    int Add(double ms);
+    void Sent(Clock::time_point at) {
+        sent_ = true;
+        lastPing_ = at;
+    }
+    // A pong: the Lag item with the mean in whole milliseconds; none when no ping is out
+    // (no monitor running: nothing to measure against).
+    std::optional<Inbound> Answered(Clock::time_point at);
 
 private:
     std::size_t keep_ = 10;
+    bool sent_ = false;
+    Clock::time_point lastPing_;
     std::deque<double> samples_;
 };
 

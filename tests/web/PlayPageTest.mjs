@@ -6,7 +6,7 @@
 // covering it). Prints the page's figures: load time to the sign-in screen and to signed in
 // (from the start of the navigation), the frame rate in the room, the wasm size.
 // The mode "tour" runs the built-in tour with the layout check instead, in English and in
-// Vietnamese: every stop must pass, as on the desktop.
+// Vietnamese: every stop must pass, as on the desktop; then the rankings script.
 //
 //   node PlayPageTest.mjs coin-room|tour FINSHOT WEB_ROOT WORK_DIR
 import { chromium } from "playwright-core";
@@ -78,6 +78,11 @@ try {
       check(bad.length === 0, `${language}: every stop passes the layout check` + (bad.length ? ": " + bad.map((e) => JSON.stringify(e)).join("\n  ") : ""));
       check(run.events.filter((e) => e.event === "scene").length >= 3, `${language}: the tour went through the scenes`);
     }
+    // Every rankings table through the lobby's buttons: each press lands on its button.
+    const rank = await RunScript("?script=rank");
+    const errors = rank.events.filter((e) => e.event === "error");
+    check(rank.ended === "finshot: the game ended: goal reached" && errors.length === 0,
+          `the rankings script pressed its way through the lobby (${rank.ended || "it did not end"}) ${errors.map((e) => e.reason).join("; ")}`);
     exitCode = failures.length ? 1 : 0;
   } else {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
