@@ -6,6 +6,7 @@
 # phases. Two bots sit in the gem room the tour visits, and a third waits in the lobby to
 # accept the tour's arena invitation.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 finshot=$1
 language=$2
 pictures=${3:-}
@@ -28,32 +29,9 @@ http_port=$(sed -n 's|^listening: HTTP API .*:\([0-9]*\)/.*|\1|p' "$dir/serve.ou
 game_port=$(sed -n 's|^listening: game server  tcp://.*:\([0-9]*\)$|\1|p' "$dir/serve.out")
 target=(--host 127.0.0.1 --http-port "$http_port" --game-port "$game_port")
 
-cat >"$dir/sit.bot" <<'BOT'
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-enterroom gem 1000 30
-waitevent room_entered 30
-goal
-watch 3600
-BOT
-cat >"$dir/accept.bot" <<'BOT'
-wait QuickLoginButton 30
-press QuickLoginButton
-waitevent lobby 30
-waitevent news 30
-pressif CloseEvent
-waitevent checkin_state 30
-pressif GIFTS_CLOSE
-wait accept 3600
-press accept
-waitevent arena_result 300
-goal
-watch 3600
-BOT
 for bot in sit1 sit2 accept; do
   XDG_CONFIG_HOME=$dir/$bot "$finshot" bot "${target[@]}" --device-id "tour-$bot-$language" \
-    --settings "$dir/$bot.json" --script "$dir/${bot%[0-9]}.bot" >"$dir/$bot.out" 2>&1 &
+    --settings "$dir/$bot.json" --script "$here/tour-${bot%[0-9]}.bot" >"$dir/$bot.out" 2>&1 &
   pids+=($!)
 done
 

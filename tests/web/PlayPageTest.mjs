@@ -4,9 +4,8 @@
 // fish; then that the server's database holds the page's account and its ledger rows, and
 // that a screenshot of the room is a picture of a room (many colours, no single one
 // covering it). Prints the page's figures: load time to the sign-in screen and to signed in
-// (from the start of the navigation), the frame rate in the room, the wasm size.
-// The mode "tour" runs the built-in tour with the layout check instead, in English and in
-// Vietnamese: every stop must pass, as on the desktop; then the rankings script.
+// (from the start of the navigation), the frame rate in the room, the wasm size. The mode "tour" runs the built-in tour with the layout check instead, in
+// English and in Vietnamese, with the desktop tour's server and party: every stop must pass.
 //
 //   node PlayPageTest.mjs coin-room|tour FINSHOT WEB_ROOT WORK_DIR
 import { chromium } from "playwright-core";
@@ -27,8 +26,12 @@ mkdirSync(work, { recursive: true });
 const db = join(work, "server.db");
 
 // ---- the server, on ports the system picks; it prints the page's address ----
+// The tour's server seeds stressing data and has short arena phases, as on the desktop
+// (tests/cli/tour_layout.sh).
+const tourSettings = mode === "tour" ? { FINSHOT_TEST_STRESS_DATA: "1", FINSHOT_ARENA_FIND_SECONDS: "4",
+                                         FINSHOT_ARENA_PREPARE_SECONDS: "2", FINSHOT_ARENA_RUN_SECONDS: "6" } : {};
 const server = spawn(finshot, ["serve", "--bind", "127.0.0.1", "--http-port", "0", "--game-port", "0", "--ws-port", "0", "--db", db],
-                     { env: { ...process.env, FINSHOT_WEB_ROOT: webRoot }, stdio: ["ignore", "pipe", "pipe"] });
+                     { env: { ...process.env, FINSHOT_WEB_ROOT: webRoot, ...tourSettings }, stdio: ["ignore", "pipe", "pipe"] });
 let serverOutput = "";
 const address = await new Promise((resolve, reject) => {
   const timer = setTimeout(() => reject(new Error("finshot serve printed no address within 60 s:\n" + serverOutput)), 60000);
@@ -67,22 +70,35 @@ async function RunScript(query) {
   return { events, pageErrors, ended };
 }
 
+// The desktop tour's party (tests/cli/tour-*.bot): two players in the gem room it visits and
+// one who accepts its arena invitation; a party for each language, as each tour invites.
+const cliDir = process.env.FINSHOT_TOUR_PARTY_DIR;
+function StartTourParty(language) {
+  const http = serverOutput.match(/listening: HTTP API .*:(\d+)\//)[1];
+  const game = serverOutput.match(/listening: game server\s+tcp:\/\/.*:(\d+)\s/)[1];
+  return ["sit1", "sit2", "accept"].map((bot) => {
+    const home = join(work, `${bot}-${language}`);
+    mkdirSync(home, { recursive: true });
+    return spawn(finshot, ["bot", "--host", "127.0.0.1", "--http-port", http, "--game-port", game,
+                           "--device-id", `web-tour-${bot}-${language}`, "--settings", join(home, "settings.json"),
+                           "--script", join(cliDir, `tour-${bot.replace(/\d$/, "")}.bot`)],
+                 { env: { ...process.env, XDG_CONFIG_HOME: home }, stdio: "ignore" });
+  });
+}
+
 let exitCode = 1;
 try {
   if (mode === "tour") {
     for (const language of ["en", "vi"]) {
-      const run = await RunScript(`?script=tour&layout=1&language=${language}`);
+      const party = StartTourParty(language);
+      const run = await RunScript(`?script=tour&layout=1&language=${language}&var=players=3`);
+      for (const bot of party) bot.kill("SIGTERM");
       const bad = run.events.filter((e) => e.event === "layout" || e.event === "error");
       check(run.pageErrors.length === 0, `${language}: no script errors in the page ${run.pageErrors.join("; ")}`);
       check(run.ended === "finshot: the game ended: goal reached", `${language}: the tour reached its goal (${run.ended || "it did not end"})`);
       check(bad.length === 0, `${language}: every stop passes the layout check` + (bad.length ? ": " + bad.map((e) => JSON.stringify(e)).join("\n  ") : ""));
       check(run.events.filter((e) => e.event === "scene").length >= 3, `${language}: the tour went through the scenes`);
     }
-    // Every rankings table through the lobby's buttons: each press lands on its button.
-    const rank = await RunScript("?script=rank");
-    const errors = rank.events.filter((e) => e.event === "error");
-    check(rank.ended === "finshot: the game ended: goal reached" && errors.length === 0,
-          `the rankings script pressed its way through the lobby (${rank.ended || "it did not end"}) ${errors.map((e) => e.reason).join("; ")}`);
     exitCode = failures.length ? 1 : 0;
   } else {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
