@@ -3,6 +3,7 @@
 #include "client/core/Config.h"
 #include "client/core/UserManager.h"
 #include "client/record/GameEventJson.h"
+#include "client/record/RecordingFile.h"
 #include "client/record/Secrets.h"
 #include "client/record/RoomClock.h"
 #include "client/record/TypedJson.h"
