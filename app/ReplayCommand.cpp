@@ -32,7 +32,7 @@ namespace {
 using client::record::ReplaySchedule;
 
 // Frames a replay waits for a room scene the recording entered before loading it itself.
-constexpr int kSceneWaitFrames = 300;
+constexpr int kSceneWaitFrames = 60;
 // Frames shown after the last line before a headless replay ends, so its effects settle.
 constexpr int kTailFrames = 30;
 
@@ -82,7 +82,7 @@ public:
         engine::DontDestroyOnLoad(canvas);
         // Takes every touch, so the viewer cannot shoot or press in the replayed room.
         ly::Image(canvas, "inputShield", {0, 0}, ly::kCanvasSize, {0, 0, 0, 0});
-        state_ = ly::Label(canvas, "state", "", {0, -24}, {600, 32}, 22, {0.5f, 1.0f});
+        state_ = ly::Label(canvas, "state", "", {165, -22}, {310, 28}, 18, {0.0f, 1.0f});
         StartRoutine(AfterEachTick());
     }
 
@@ -114,7 +114,7 @@ private:
         if (!state) return;
         std::string text = Tr("Replay {}x", static_cast<int>(speed));
         if (schedule->finished())
-            text = Tr("Replay: the recording has ended");
+            text = Tr("Replay: the recording ended");
         else if (paused_)
             text += " - " + Tr("paused (space goes on)");
         if (state->text() != text) state->SetText(text);
@@ -155,7 +155,12 @@ int Replay(const PlayOptions& options) {
     if (recording->cutShort)
         std::cerr << "finshot play: " << options.replay << " ends in a cut line (the visit did not end cleanly); "
                   << "replaying up to it\n";
-    const std::string user = recording->header.value("user", "");
+    // Who the visit was signed in as: the rooms tell the own seat and rows by these.
+    auto text = [&](const char* key) {
+        const auto at = recording->header.find(key);
+        return at != recording->header.end() && at->is_string() ? at->get<std::string>() : std::string();
+    };
+    const std::string user = text("user"), displayName = text("display_name");
     ReplaySchedule schedule(std::move(*recording),
                             {GlobalData::scenePlayCoin, GlobalData::scenePlayGem, GlobalData::sceneArena});
 
@@ -173,6 +178,7 @@ int Replay(const PlayOptions& options) {
     // The session and the other objects of a whole run, as the start scene makes them; the
     // session takes its events from the recording and never connects.
     UserManager::UserName = user;
+    UserManager::DisplayName = displayName;
     ReplayPump pump(schedule);
     SFSManager::eventSource = [&pump] { pump.Pump(true); };
     scenes::CreatePersistentObjects();
