@@ -46,18 +46,19 @@ void RegisterLobbyStandIn(engine::App& app) {
     });
 }
 
-// Hands the session the lines due now. Called from the session's Update, as the client
-// handles its events, and after every fixed tick, so a line is handed over after the same
-// tick of its room at any speed.
+// Hands the session the lines due by a step. Called from the session's Update, as the
+// client handles its events, and after every fixed tick, so a line is handed over after the
+// same tick of its room at any speed; and at the start of every tick, for the lines of a
+// scene's first step that a frame with a tick gives no other place before that tick.
 class ReplayPump {
 public:
     explicit ReplayPump(ReplaySchedule& schedule) : schedule_(schedule) {}
 
-    void Pump(bool inUpdate) {
+    void Pump(bool inUpdate, std::uint64_t step) {
         auto& app = engine::App::Current();
         scenes_.Look(app, inUpdate);
         if (!SFSManager::instance) return;
-        for (const auto* line : schedule_.Due(app.time().tickCount, scenes_.scene(), scenes_.began()))
+        for (const auto* line : schedule_.Due(step, scenes_.scene(), scenes_.began()))
             if (auto event = client::record::EventFromLine(line->type, line->fields)) SFSManager::instance->Deliver(*event);
     }
 
@@ -85,6 +86,9 @@ public:
         state_ = ly::Label(canvas, "state", "", {165, -22}, {310, 28}, 18, {0.0f, 1.0f});
         StartRoutine(AfterEachTick());
     }
+
+    // Runs before the scene's components in each tick (it was made first), after they started.
+    void FixedUpdate() override { pump->Pump(false, engine::App::Current().time().tickCount - 1); }
 
     void Update() override {
         auto& app = engine::App::Current();
@@ -123,7 +127,7 @@ private:
     engine::Routine AfterEachTick() {
         while (true) {
             co_await engine::NextFixedTick();
-            pump->Pump(false);
+            pump->Pump(false, engine::App::Current().time().tickCount);
         }
     }
 
@@ -180,7 +184,7 @@ int Replay(const PlayOptions& options) {
     UserManager::UserName = user;
     UserManager::DisplayName = displayName;
     ReplayPump pump(schedule);
-    SFSManager::eventSource = [&pump] { pump.Pump(true); };
+    SFSManager::eventSource = [&pump] { pump.Pump(true, engine::App::Current().time().tickCount); };
     scenes::CreatePersistentObjects();
     engine::GameObject* driver = engine::GameObject::Create("Replay");
     engine::DontDestroyOnLoad(driver);
