@@ -100,8 +100,10 @@ public:
         }
         app.time().timeScale = paused_ ? 0.0f : speed;
         ShowState();
-        if (const auto& waiting = schedule->waitingFor(); waiting && schedule->waitedFrames() == kSceneWaitFrames) {
-            log::Warn("replay: the client did not enter '{}' by itself; loading it", *waiting);
+        const auto& waiting = schedule->waitingFor();
+        waitedFrames_ = waiting ? waitedFrames_ + 1 : 0;
+        if (waiting && waitedFrames_ == kSceneWaitFrames) {
+            log::Info("replay: the client did not enter '{}' by itself; loading it", *waiting);
             app.scenes().LoadScene(*waiting);
         }
         if (!schedule->finished()) return;
@@ -132,6 +134,7 @@ private:
     }
 
     engine::Ref<engine::ui::Text> state_;
+    int waitedFrames_ = 0;
     bool paused_ = false;
     bool ended_ = false;
     int tail_ = 0;
