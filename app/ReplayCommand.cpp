@@ -32,7 +32,7 @@ namespace {
 using client::record::ReplaySchedule;
 
 // Frames a replay waits for a room scene the recording entered before loading it itself.
-constexpr int kSceneWaitFrames = 300;
+constexpr int kSceneWaitFrames = 60;
 // Frames shown after the last line before a headless replay ends, so its effects settle.
 constexpr int kTailFrames = 30;
 
@@ -46,18 +46,19 @@ void RegisterLobbyStandIn(engine::App& app) {
     });
 }
 
-// Hands the session the lines due now. Called from the session's Update, as the client
-// handles its events, and after every fixed tick, so a line is handed over after the same
-// tick of its room at any speed.
+// Hands the session the lines due by a step. Called from the session's Update, as the
+// client handles its events, and after every fixed tick, so a line is handed over after the
+// same tick of its room at any speed; and at the start of every tick, for the lines of a
+// scene's first step that a frame with a tick gives no other place before that tick.
 class ReplayPump {
 public:
     explicit ReplayPump(ReplaySchedule& schedule) : schedule_(schedule) {}
 
-    void Pump(bool inUpdate) {
+    void Pump(bool inUpdate, std::uint64_t step) {
         auto& app = engine::App::Current();
         scenes_.Look(app, inUpdate);
         if (!SFSManager::instance) return;
-        for (const auto* line : schedule_.Due(app.time().tickCount, scenes_.scene(), scenes_.began()))
+        for (const auto* line : schedule_.Due(step, scenes_.scene(), scenes_.began()))
             if (auto event = client::record::EventFromLine(line->type, line->fields)) SFSManager::instance->Deliver(*event);
     }
 
@@ -82,9 +83,12 @@ public:
         engine::DontDestroyOnLoad(canvas);
         // Takes every touch, so the viewer cannot shoot or press in the replayed room.
         ly::Image(canvas, "inputShield", {0, 0}, ly::kCanvasSize, {0, 0, 0, 0});
-        state_ = ly::Label(canvas, "state", "", {0, -24}, {600, 32}, 22, {0.5f, 1.0f});
+        state_ = ly::Label(canvas, "state", "", {165, -22}, {310, 28}, 18, {0.0f, 1.0f});
         StartRoutine(AfterEachTick());
     }
+
+    // Runs before the scene's components in each tick (it was made first), after they started.
+    void FixedUpdate() override { pump->Pump(false, engine::App::Current().time().tickCount - 1); }
 
     void Update() override {
         auto& app = engine::App::Current();
@@ -96,8 +100,10 @@ public:
         }
         app.time().timeScale = paused_ ? 0.0f : speed;
         ShowState();
-        if (const auto& waiting = schedule->waitingFor(); waiting && schedule->waitedFrames() == kSceneWaitFrames) {
-            log::Warn("replay: the client did not enter '{}' by itself; loading it", *waiting);
+        const auto& waiting = schedule->waitingFor();
+        waitedFrames_ = waiting ? waitedFrames_ + 1 : 0;
+        if (waiting && waitedFrames_ == kSceneWaitFrames) {
+            log::Info("replay: the client did not enter '{}' by itself; loading it", *waiting);
             app.scenes().LoadScene(*waiting);
         }
         if (!schedule->finished()) return;
@@ -114,7 +120,7 @@ private:
         if (!state) return;
         std::string text = Tr("Replay {}x", static_cast<int>(speed));
         if (schedule->finished())
-            text = Tr("Replay: the recording has ended");
+            text = Tr("Replay: the recording ended");
         else if (paused_)
             text += " - " + Tr("paused (space goes on)");
         if (state->text() != text) state->SetText(text);
@@ -123,11 +129,12 @@ private:
     engine::Routine AfterEachTick() {
         while (true) {
             co_await engine::NextFixedTick();
-            pump->Pump(false);
+            pump->Pump(false, engine::App::Current().time().tickCount);
         }
     }
 
     engine::Ref<engine::ui::Text> state_;
+    int waitedFrames_ = 0;
     bool paused_ = false;
     bool ended_ = false;
     int tail_ = 0;
@@ -155,7 +162,12 @@ int Replay(const PlayOptions& options) {
     if (recording->cutShort)
         std::cerr << "finshot play: " << options.replay << " ends in a cut line (the visit did not end cleanly); "
                   << "replaying up to it\n";
-    const std::string user = recording->header.value("user", "");
+    // Who the visit was signed in as: the rooms tell the own seat and rows by these.
+    auto text = [&](const char* key) {
+        const auto at = recording->header.find(key);
+        return at != recording->header.end() && at->is_string() ? at->get<std::string>() : std::string();
+    };
+    const std::string user = text("user"), displayName = text("display_name");
     ReplaySchedule schedule(std::move(*recording),
                             {GlobalData::scenePlayCoin, GlobalData::scenePlayGem, GlobalData::sceneArena});
 
@@ -173,8 +185,9 @@ int Replay(const PlayOptions& options) {
     // The session and the other objects of a whole run, as the start scene makes them; the
     // session takes its events from the recording and never connects.
     UserManager::UserName = user;
+    UserManager::DisplayName = displayName;
     ReplayPump pump(schedule);
-    SFSManager::eventSource = [&pump] { pump.Pump(true); };
+    SFSManager::eventSource = [&pump] { pump.Pump(true, engine::App::Current().time().tickCount); };
     scenes::CreatePersistentObjects();
     engine::GameObject* driver = engine::GameObject::Create("Replay");
     engine::DontDestroyOnLoad(driver);

@@ -358,18 +358,23 @@ void BotObserver::LateUpdate() {
     WatchMessageBox();
     WatchProgression();
     WatchShop();
-    WatchField();
     RememberCoins();
 }
 
+// At the start of each tick, before the room moves its fish (the observer is made before any
+// room): the field as the frames since the last tick drew it, with every message of that
+// step handled, so the line does not depend on how many frames a step had.
+void BotObserver::FixedUpdate() { WatchField(); }
+
 void BotObserver::WatchField() {
     const ShootingScene* scene = Game::Shooting.Get();
-    const auto tick = client::record::RoomClock::Now();
+    const auto step = client::record::RoomClock::Step();
+    const auto tick = step && *step > 0 ? client::record::RoomClock::At(*step - 1) : std::nullopt;
     if (!scene || !tick) {
         fieldSecond_ = -1;
         return;
     }
-    // Once per room second, at the first frame that reached it (each tick of it at 1x).
+    // Once per room second, at its first tick.
     const std::int64_t second = *tick / kFieldTicks;
     if (second == fieldSecond_) return;
     fieldSecond_ = second;

@@ -1,6 +1,5 @@
 #include "client/record/RecordingFile.h"
 
-#include "client/record/VisitRecorder.h"
 #include "platform/typed/Type.h"
 
 #include <cerrno>

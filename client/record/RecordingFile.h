@@ -12,6 +12,9 @@
 
 namespace finshot::client::record {
 
+// The version of the line format this client writes and reads.
+inline constexpr int kRecordingFormat = 1;
+
 struct RecordedLine {
     std::size_t number = 0;  // 1-based line of the file
     std::string type;

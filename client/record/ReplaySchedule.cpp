@@ -35,13 +35,10 @@ std::vector<const RecordedLine*> ReplaySchedule::Due(std::uint64_t step, const s
             }
             if (activeScene != name) {
                 // The lines before made the client load it; it shows in a frame or a few.
-                if (waitingFor_ != name) waited_ = 0;
                 waitingFor_ = name;
-                ++waited_;
                 break;
             }
             waitingFor_.reset();
-            waited_ = 0;
             offset_.reset();
             if (const auto recordedBegan = SceneBegan(line.fields))
                 offset_ = static_cast<std::int64_t>(began) - static_cast<std::int64_t>(*recordedBegan);

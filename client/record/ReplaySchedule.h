@@ -28,9 +28,8 @@ public:
     std::vector<const RecordedLine*> Due(std::uint64_t step, const std::string& activeScene, std::uint64_t began);
 
     bool finished() const { return next_ >= recording_.lines.size(); }
-    // The shown scene the replay waits for, and for how many calls it has waited.
+    // The shown scene the replay waits for the client to show.
     const std::optional<std::string>& waitingFor() const { return waitingFor_; }
-    int waitedFrames() const { return waited_; }
     const Recording& recording() const { return recording_; }
     std::size_t delivered() const { return next_; }
 
@@ -39,7 +38,6 @@ private:
     std::set<std::string> shown_;
     std::size_t next_ = 0;
     std::optional<std::string> waitingFor_;
-    int waited_ = 0;
     // Replay step minus recorded step, while in a shown scene.
     std::optional<std::int64_t> offset_;
 };

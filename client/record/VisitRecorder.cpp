@@ -3,6 +3,7 @@
 #include "client/core/Config.h"
 #include "client/core/UserManager.h"
 #include "client/record/GameEventJson.h"
+#include "client/record/RecordingFile.h"
 #include "client/record/Secrets.h"
 #include "client/record/RoomClock.h"
 #include "client/record/TypedJson.h"
@@ -80,6 +81,7 @@ void VisitRecorder::WriteHeaderLocked() {
     h["http_port"] = header_.httpPort;
     h["game_port"] = header_.gamePort;
     h["user"] = UserManager::UserName.value_or("");
+    h["display_name"] = UserManager::DisplayName.value_or("");
     h["started"] = startedUtc_;
     WriteLocked(h.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
     for (const auto& line : held_) WriteLocked(line);

@@ -3,6 +3,7 @@
 // game-server message the client saw or sent, in order, with when it happened, and the
 // lines other parts of the client note. Written line by line and flushed, so a file cut
 // short by a crash still holds everything up to its last whole line.
+#include "client/record/RecordingFile.h"  // kRecordingFormat
 #include "client/record/SceneWatch.h"
 #include "platform/gameclient/Event.h"
 #include "platform/typed/Object.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace finshot::client::record {
-
-inline constexpr int kRecordingFormat = 1;
 
 // What the header line says about the visit.
 struct RecordingHeader {
