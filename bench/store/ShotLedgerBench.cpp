@@ -48,6 +48,7 @@ void BM_ShotLedger(benchmark::State& state) {
     std::uint64_t changes = 0;
     double cpu = 0;
     const auto before = store->CommitStats();
+    std::atomic<std::uint64_t> refused{0};  // a refused change costs less: it must not count
     for (auto _ : state) {
         std::mutex m;
         std::condition_variable cv;
@@ -65,7 +66,10 @@ void BM_ShotLedger(benchmark::State& state) {
                 kill.win = 250;
                 kill.reason = reason::kKill;
                 kill.detail = "room-1 fish 12";
-                store->CreditKill(kill, [&](StoreResult<KillCredited>) { finished(); });
+                store->CreditKill(kill, [&](StoreResult<KillCredited> r) {
+                    if (!r) refused += 1;
+                    finished();
+                });
             } else {
                 ShotCharge shot;
                 shot.account = a;
@@ -73,7 +77,10 @@ void BM_ShotLedger(benchmark::State& state) {
                 shot.detail = "room-1 bullet1";
                 shot.pool = "gem";
                 shot.poolFeed = 1;
-                store->ChargeShot(shot, [&](StoreResult<ShotCharged>) { finished(); });
+                store->ChargeShot(shot, [&](StoreResult<ShotCharged> r) {
+                    if (!r) refused += 1;
+                    finished();
+                });
             }
         }
         std::unique_lock lock(m);
@@ -81,6 +88,7 @@ void BM_ShotLedger(benchmark::State& state) {
         cpu += ProcessCpuSeconds() - start;
         changes += kBatch;
     }
+    if (refused > 0) state.SkipWithError("changes refused by the ledger");
     const auto after = store->CommitStats();
     state.counters["cpu_us_per_change"] = cpu * 1e6 / static_cast<double>(changes);
     state.counters["changes_per_group"] =

@@ -1,4 +1,5 @@
 #include "server/store/Sqlite.h"
+#include "server/store/WalWriteBuffer.h"
 
 #include "platform/log/Log.h"
 
@@ -73,9 +74,10 @@ std::string Statement::Text(int column) const {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Connection::Connection(const std::string& path, int busyTimeoutMs) {
+Connection::Connection(const std::string& path, int busyTimeoutMs, bool bufferWal) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   bufferWal ? WalWriteBufferVfs() : nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = std::string("open ") + path + ": " +
                                     (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));

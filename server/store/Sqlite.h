@@ -53,7 +53,9 @@ private:
 
 class Connection {
 public:
-    explicit Connection(const std::string& path, int busyTimeoutMs);
+    // `bufferWal`: the log's writes gathered into one per sync (WalWriteBuffer.h); only for a
+    // connection that runs with synchronous=FULL, which syncs the log at every commit.
+    explicit Connection(const std::string& path, int busyTimeoutMs, bool bufferWal = false);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -37,7 +37,8 @@ Account ReadAccount(const sqlite::Statement& row) {
 
 class SqliteStorage::Db {
 public:
-    Db(const std::string& path, int busyTimeoutMs) : conn(path, busyTimeoutMs) {}
+    // The ledger's connection: synchronous=FULL (below), so its log writes may be gathered.
+    Db(const std::string& path, int busyTimeoutMs) : conn(path, busyTimeoutMs, true) {}
     sqlite::Connection conn;
 };
 

@@ -217,6 +217,29 @@ TEST_F(GroupCommitTest, AWindowDelaysOnlyAPartGroupAndNothingIsLeftUnansweredAtS
     EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM t"), std::to_string(sqlite::GroupCommit::kMaxGroup + 2));
 }
 
+TEST_F(GroupCommitTest, AGroupWhoseLogWritesAreGatheredPastOneWriteCallCommitsWhole) {
+    // The ledger's connection gathers its log writes; a group of large rows makes one
+    // gathered write of several megabytes, more than one call to the file may take.
+    {
+        sqlite::Connection connection(Path(), 5000, true);
+        connection.Exec("PRAGMA journal_mode=WAL");
+        connection.Exec("PRAGMA synchronous=FULL");
+        connection.Exec("CREATE TABLE t(v BLOB)");
+        sqlite::GroupCommit writer(connection);
+        std::promise<bool> done;
+        writer.Submit({[&] {
+                           for (int i = 0; i < 3000; ++i)
+                               connection.Prepare("INSERT INTO t(v) VALUES (randomblob(1000))").Run();
+                           return true;
+                       },
+                       [&](bool committed) { done.set_value(committed); }});
+        EXPECT_TRUE(done.get_future().get());
+    }
+    // Read back by a connection of the default file layer, after the writer closed.
+    EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM t"), "3000");
+    EXPECT_EQ(RawQuery("PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
     // Beside a stream of commits the checkpointer never catches up; without the writer's own
     // catch-up SQLite never starts the log over and it grows by megabytes a second.
