@@ -1,5 +1,7 @@
 #include "client/rooms/RoomGunManager.h"
 
+#include "client/core/Config.h"
+#include "client/core/Global.h"
 #include "client/core/Session.h"
 #include "client/core/UserManager.h"
 #include "client/net/NetworkManager.h"
@@ -112,7 +114,7 @@ void RoomGunManager::ShowPanel(UserInRoom& user) {
     if (panel->DisplayNameText) panel->DisplayNameText->SetBoundedValue(user.DisplayName);
     if (panel->UserGemText) {
         panel->UserGemText->FormatSpecifier = "N0";
-        panel->UserGemText->FormatProvider.NumberGroupSeparator = ".";
+        panel->UserGemText->FormatProvider = Config::MoneyFormat();
         // The own balance follows the session's gems, which follow the seat's balance.
         panel->UserGemText->SetBoundedValue(IsOwn(user.UserName) ? Session::Gem : user.Coin);
     }
@@ -131,7 +133,7 @@ void RoomGunManager::ShowPanel(UserInRoom& user) {
 
 void RoomGunManager::ShowBet(std::int32_t position, std::int32_t bulletType) {
     ShootingScene* scene = Scene();
-    if (auto* label = BetLabel(Seat(position)); label && scene) label->SetText(std::to_string(scene->BulletValue(bulletType)));
+    if (auto* label = BetLabel(Seat(position)); label && scene) label->SetText(Global::CoinToString(scene->BulletValue(bulletType)));
 }
 
 void RoomGunManager::SwitchGun(std::int32_t bulletType, const std::string& userId) {
