@@ -5,6 +5,7 @@
 #include "client/core/Texts.h"
 #include "client/net/Crypto.h"
 #include "client/net/NetworkHttp.h"
+#include "client/net/NetworkManager.h"
 #include "client/net/SFSManager.h"
 #include "client/net/owners/ILobbyFeatures.h"
 #include "client/net/owners/ILobbyMenu.h"
@@ -13,8 +14,11 @@
 #include "engine/app/App.h"
 #include "engine/picture/PictureDecoder.h"
 #include "engine/settings/StoredSettings.h"
+#include "model/profile/Avatars.h"
 #include "platform/log/Log.h"
 #include "platform/typed/JsonError.h"
+
+#include <algorithm>
 
 namespace finshot::UserManager {
 namespace {
@@ -113,10 +117,19 @@ void CommonLogin(const platform::typed::Object& obj) {
         AvatarLink = FacebookPictureHost + "/" + faceId + "/picture?type=square&height=100&width=100";
         FetchAccountPicture(*AvatarLink);
     } else {
-        avatarName = "caduoi";
-        AvatarLink = "caduoi";
+        // The avatar the player chose, as the server stored it; the built-in one until its
+        // picture is there, or when the reply names none the client may show.
+        const std::string chosen = obj.HasKey("avatar") ? obj.GetUtfString("avatar") : std::string();
+        const bool builtIn = std::find(model::BuiltInAvatars().begin(), model::BuiltInAvatars().end(), chosen) !=
+                             model::BuiltInAvatars().end();
+        avatarName = builtIn ? chosen : "caduoi";
+        AvatarLink = avatarName;
         avatarSpr = engine::App::Current().resources().LoadSprite("avatar/" + avatarName);
         HandAvatarToViews();
+        if (!builtIn && model::IsAvatarChoice(chosen)) {
+            AvatarLink = chosen;
+            FetchAccountPicture(NetworkManager::PictureUrl(chosen));
+        }
     }
     if (auto* lobby = Lobby()) lobby->SetUserName();
 

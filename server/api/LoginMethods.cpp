@@ -16,6 +16,7 @@ Json SignedIn(Storage& storage, const Account& account) {
     reply["username"] = account.userName;
     reply["displayname"] = account.displayName.empty() ? account.userName : account.displayName;
     reply["faceid"] = account.faceId;
+    reply["avatar"] = account.avatar;  // the client shows the chosen one again
     reply["access_token"] = token->token;
     reply["khobau_key"] = account.keys;
     reply["gem"] = account.gem;

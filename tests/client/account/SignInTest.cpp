@@ -178,6 +178,32 @@ TEST_F(SignIn, QuickSignInOfALinkedAccountFetchesItsPictureAndHidesTheLinkButton
     EXPECT_FALSE(engine::StoredSettings::Shared().Has("deviceid"));  // the reply carried none
 }
 
+TEST_F(SignIn, TheAvatarThePlayerChoseShowsAgainAfterSigningIn) {
+    Reply("GET /pictures/avatars/camap.png", test::PictureBytes(64, 64, test::PictureFormat::Jpeg));
+    Reply("quicklogin", R"({"message_code":1,"displayname":"Chooser","faceid":"none","username":"pick1",)"
+                        R"("access_token":"tok-a","avatar":"/pictures/avatars/camap.png"})");
+    quick->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return lobby->shopAvatar != nullptr && lobby->shopAvatar->width == 64; }));
+    EXPECT_EQ(UserManager::AvatarLink, "/pictures/avatars/camap.png");
+    EXPECT_EQ(UserManager::avatarSpr, lobby->shopAvatar);
+}
+
+TEST_F(SignIn, AnAvatarThatIsNoChoiceIsNeitherFetchedNorLoaded) {
+    for (const char* avatar : {"../../settings", "http://elsewhere.example/a.png", "/pictures/../secret.png"}) {
+        SCOPED_TRACE(avatar);
+        const std::size_t before = peer.Requests().size();
+        Reply("quicklogin", std::string(R"({"message_code":1,"faceid":"none","username":"pick2","access_token":"t","avatar":")") +
+                                avatar + R"("})");
+        quick->OnClick();
+        // sign-in and its three follow-ups, no picture
+        ASSERT_TRUE(StepUntil([&] { return peer.Requests().size() >= before + 4; }));
+        Settle();
+        EXPECT_EQ(peer.Requests().size(), before + 4);
+        EXPECT_EQ(UserManager::avatarName, "caduoi");
+        EXPECT_EQ(UserManager::AvatarLink, "caduoi");
+    }
+}
+
 TEST_F(SignIn, AFailedOrUndecodablePictureDownloadKeepsThePreviousAvatar) {
     // A missing picture, then one whose bytes are not a picture.
     Reply("GET /bad/1001/picture?type=square&height=100&width=100", "<html>an error page</html>");
