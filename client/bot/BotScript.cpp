@@ -74,6 +74,8 @@ std::string RoomScript(const std::string& kind, const std::string& defaultValue)
 waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 sleep ${seconds}
 )" + kLeaveRoom + R"(goal
 )" + kBackHome;
@@ -93,6 +95,8 @@ waitseated ${players:-1} 60
 waitevent skill_list 30
 wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 sleep ${seconds:-1}
 wait Skill_lightning 60
 press Skill_lightning
@@ -241,6 +245,8 @@ waitseated ${players:-1} 60
 sleep 3
 )" + kChatSteps + R"(wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 sleep ${seconds:-5}
 )" + kLeaveRoom + R"(goal
 )" + kBackHome;
@@ -259,6 +265,8 @@ enterroom gem ${value:-1000} 30
 waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 waitmessage "phone card" ${seconds}
 wait AutoFireButton 5
 press AutoFireButton
@@ -378,6 +386,8 @@ enterroom coin ${value:-100} 30
 waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 waitevent mission_complete 900
 )" + kLeaveRoom + kBackHome + R"(wait MISSION_OPEN 30
 press MISSION_OPEN

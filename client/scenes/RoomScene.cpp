@@ -5,6 +5,8 @@
 #include "client/core/BoundedTextInt.h"
 #include "client/core/BoundedTextString.h"
 #include "client/core/Game.h"
+#include "client/core/Global.h"
+#include "client/core/Session.h"
 #include "client/core/Texts.h"
 #include "model/progression/VipRules.h"
 #include "client/net/SFSManager.h"
@@ -19,8 +21,11 @@
 #include "client/scenes/WorldText.h"
 #include "client/shooting/ShootGunAtClosestFish.h"
 #include "client/shooting/ShootGunAtPointerPosition.h"
+#include "client/shooting/ShootingScene.h"
 #include "client/shooting/ShootingSceneEvents.h"
+#include "client/shooting/ShotRequest.h"
 #include "client/shooting/UpdateUserCoinInRoomGem.h"
+#include "client/ui/MessageBox.h"
 #include "client/world/AnimationFishDie.h"
 #include "client/world/BGManager.h"
 #include "client/world/PoolingSystem.h"
@@ -34,6 +39,8 @@
 #include "engine/ui/Text.h"
 
 #include <array>
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace finshot::scenes {
@@ -313,10 +320,30 @@ void BuildControls(Room& r) {
     engine::Ref<ShootGunAtClosestFish> fire(shooter);
     auto* button = PictureButton(r.ui, "AutoFireButton", Tr("AUTO"), "UI/button", {-75, 0}, {120, 56}, {}, {1, 0.5f});
     engine::Ref<engine::ui::Image> look(button->gameObject().GetComponent<engine::ui::Image>());
-    button->onClick.Add([fire, look] {
+    auto set = [fire, look](bool on) {
         if (!fire) return;
-        fire->SetEnabled(!fire->enabled());
-        if (look) look->sprite = art::Sprite(fire->enabled() ? "UI/buttonGreen" : "UI/button");
+        fire->SetEnabled(on);
+        if (look) look->sprite = art::Sprite(on ? "UI/buttonGreen" : "UI/button");
+    };
+    // Switched on with gems that last only seconds at this bet, it asks first, once a visit.
+    auto asked = std::make_shared<bool>(false);
+    button->onClick.Add([fire, set, asked] {
+        if (!fire) return;
+        if (fire->enabled()) return set(false);
+        const ShootingScene* scene = Game::Shooting.Get();
+        const auto seconds = scene ? ShotRequest::AutoFireSeconds(*scene) : std::nullopt;
+        // Gems for no shot at all: the shop's offer answers, as for any shot.
+        if (*asked || !seconds || *seconds <= 0 || *seconds >= ShotRequest::kAutoFireAskBelowSeconds || !MessageBox::instance)
+            return set(true);
+        const UserInRoom* me = scene->CurrentUser();
+        const std::string question = ShotRequest::AutoFireQuestion(
+            static_cast<int>(std::lround(1 / scene->SecondsBetweenShots)), Global::CoinToString(scene->BulletValue(me->BulletType)),
+            Global::CoinToString(Session::Gem->Value()), static_cast<int>(*seconds));
+        MessageBox::instance->Show(Tr("AUTO"), question, MessageBoxType::OK_CANCEL, [set, asked](MessageBoxCallBack b) {
+            if (b != MessageBoxCallBack::OK) return;
+            *asked = true;
+            set(true);
+        });
     });
 }
 

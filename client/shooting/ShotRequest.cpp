@@ -23,6 +23,13 @@ bool GemCheck(const ShootingScene& scene) {
     return false;
 }
 
+std::optional<float> AutoFireSeconds(const ShootingScene& scene) {
+    const UserInRoom* me = scene.CurrentUser();
+    const std::int32_t bet = me ? scene.BulletValue(me->BulletType) : 0;
+    if (bet <= 0 || !(scene.SecondsBetweenShots > 0)) return std::nullopt;
+    return static_cast<float>(Session::Gem->Value() / bet) * scene.SecondsBetweenShots;
+}
+
 bool InLobby() { return SFSManager::instance && SFSManager::instance->isLobby; }
 
 bool ModalOpen() {

@@ -3,6 +3,7 @@
 // "user_shoot" request. Neither draws anything; the server's echo does.
 #include "client/core/Texts.h"
 
+#include <optional>
 #include <string>
 
 namespace finshot {
@@ -29,6 +30,19 @@ bool ModalOpen();
 bool CooldownOver(const ShootingScene& scene);
 // "user_shoot" with the angle and the local player's bullet name.
 void Send(const ShootingScene& scene, float angle);
+
+// Automatic fire that would spend the player's gems sooner than this is asked about first:
+// a new player's balance at a dear bet lasts seconds.
+inline constexpr float kAutoFireAskBelowSeconds = 15;
+// Seconds the session's gems last under automatic fire at the local player's bullet and the
+// shot interval; none while not seated or the bullet is free.
+std::optional<float> AutoFireSeconds(const ShootingScene& scene);
+// The question, with the amounts already written as the screen writes them.
+inline std::string AutoFireQuestion(int shotsPerSecond, const std::string& bet, const std::string& gems, int seconds) {
+    return Tr("Automatic fire shoots {} times a second at {} gems a shot: your {} gems last about {} seconds. "
+              "Switch it on?",
+              shotsPerSecond, bet, gems, seconds);
+}
 
 }  // namespace ShotRequest
 }  // namespace finshot

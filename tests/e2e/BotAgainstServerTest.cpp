@@ -746,6 +746,8 @@ wait ChatCloseButton
 press ChatCloseButton
 wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 sleep 2
 goal
 )";
@@ -935,6 +937,8 @@ enterroom coin 100 30
 waitevent room_entered 30
 wait AutoFireButton
 press AutoFireButton
+sleep 0.3
+pressif btnOk
 waitevent fairness 60
 waitevent fairness 60
 pressif btnCancel

@@ -467,6 +467,44 @@ TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
     }
 }
 
+// A new player's gems can last seconds under automatic fire at a dear bet: switching it on
+// then asks first (once a visit); with gems for longer, or switching it off, it never asks.
+TEST_F(RoomSceneTest, AutomaticFireAsksFirstWhenTheGemsLastOnlySecondsAndOnceAVisit) {
+    Enter("PlayCoin");
+    FeedRoom("res_get_all_user_room_gold", 3);
+    bot::UiActions ui(app);
+    auto* button = ui.Find("AutoFireButton")->GetComponent<engine::ui::Button>();
+    auto* fire = ui.Find("AutoFire")->GetComponent<ShootGunAtClosestFish>();
+    ASSERT_TRUE(button && fire);
+
+    // 50,000 gems at 200 a shot: a minute of fire, on at once.
+    ASSERT_TRUE(button->Click());
+    EXPECT_TRUE(fire->enabled());
+    EXPECT_FALSE(MessageBox::instance->IsShowing());
+    ASSERT_TRUE(button->Click());
+    EXPECT_FALSE(fire->enabled());
+
+    // 1,000 gems: five shots, about a second. Cancel keeps it off; OK switches it on.
+    Session::Gem->SetValue(1000);
+    ASSERT_TRUE(button->Click());
+    EXPECT_FALSE(fire->enabled());
+    ASSERT_TRUE(MessageBox::instance->IsShowing());
+    EXPECT_TRUE(ui.IsTextShown("your 1,000 gems last about 1 seconds")) << "the question names the gems and the time";
+    MessageBox::instance->cancel->Click();
+    Frames(2);
+    EXPECT_FALSE(fire->enabled());
+    ASSERT_TRUE(button->Click());
+    ASSERT_TRUE(MessageBox::instance->IsShowing());
+    MessageBox::instance->ok->Click();
+    Frames(2);
+    EXPECT_TRUE(fire->enabled());
+    // Asked once this visit: off and on again goes straight on.
+    ASSERT_TRUE(button->Click());
+    ASSERT_TRUE(button->Click());
+    EXPECT_TRUE(fire->enabled());
+    EXPECT_FALSE(MessageBox::instance->IsShowing());
+}
+
 // Off-screen picture of a coin room in play: fish of every kind on their paths, seats and
 // balances, bullets in flight. FINSHOT_SHOT_DIR keeps it as coin_room_scene.png.
 TEST_F(RoomSceneTest, CoinRoomLooksLikeAGame) {
