@@ -17,7 +17,6 @@
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
-#include "engine/routine/Routine.h"
 #include "engine/sdl/GameWindow.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
@@ -47,8 +46,10 @@ void RegisterLobbyStandIn(engine::App& app) {
 }
 
 // Hands the session the lines due now. Called from the session's Update, as the client
-// handles its events, and after every fixed tick, so a line is handed over after the same
-// tick of its room at any speed.
+// handles its events, and before every fixed tick: a line recorded at a step comes after
+// that step's work and before the next step, as it came in the visit, however the replay's
+// frames group the steps. Before the tick rather than after it, so a line of the step a room
+// began at is in before the room's first tick even when that tick opens the next frame.
 class ReplayPump {
 public:
     explicit ReplayPump(ReplaySchedule& schedule) : schedule_(schedule) {}
@@ -83,7 +84,11 @@ public:
         // Takes every touch, so the viewer cannot shoot or press in the replayed room.
         ly::Image(canvas, "inputShield", {0, 0}, ly::kCanvasSize, {0, 0, 0, 0});
         state_ = ly::Label(canvas, "state", "", {0, -24}, {600, 32}, 22, {0.5f, 1.0f});
-        StartRoutine(AfterEachTick());
+        beforeTick_ = engine::App::Current().onBeforeFixedTick.Add([this] { pump->Pump(false); });
+    }
+
+    void OnDestroy() override {
+        if (auto* app = engine::App::CurrentOrNull()) app->onBeforeFixedTick.Remove(beforeTick_);
     }
 
     void Update() override {
@@ -120,14 +125,8 @@ private:
         if (state->text() != text) state->SetText(text);
     }
 
-    engine::Routine AfterEachTick() {
-        while (true) {
-            co_await engine::NextFixedTick();
-            pump->Pump(false);
-        }
-    }
-
     engine::Ref<engine::ui::Text> state_;
+    engine::Handler<> beforeTick_;
     bool paused_ = false;
     bool ended_ = false;
     int tail_ = 0;

@@ -50,7 +50,7 @@ const std::vector<EventDoc>& Events() {
           {"money", "what the server says it paid"},
           {"lock", "only while the shooter's gun is locked: {fish, inside}, the locked fish and whether it is well inside the field"}}},
         {"field",
-         "in a coin or gem room, once every 50 room ticks (a second): the fish as drawn, to compare a replay with the visit",
+         "in a coin or gem room, once every 50 room ticks (a second), at the step that reaches it: the fish as drawn, to compare a replay with the visit",
          {{"tick", "the room tick the client is at (the last tick the server named, counted on by the client's steps)"},
           {"fish", "[id, x, y] of each fish on the field, in the room's order"}}},
         {"room_left",

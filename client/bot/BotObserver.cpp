@@ -357,9 +357,13 @@ void BotObserver::LateUpdate() {
     WatchMessageBox();
     WatchProgression();
     WatchShop();
-    WatchField();
     RememberCoins();
 }
+
+// The field is watched by the fixed steps, not by frames: a step sees what the steps before
+// and the messages they brought made of it, the same however frames group the steps, so a
+// replay draws it as the visit did.
+void BotObserver::FixedUpdate() { WatchField(); }
 
 void BotObserver::WatchField() {
     const ShootingScene* scene = Game::Shooting.Get();
@@ -368,7 +372,7 @@ void BotObserver::WatchField() {
         fieldSecond_ = -1;
         return;
     }
-    // Once per room second, at the first frame that reached it (each tick of it at 1x).
+    // Once per room second, at the first step that reached it.
     const std::int64_t second = *tick / kFieldTicks;
     if (second == fieldSecond_) return;
     fieldSecond_ = second;

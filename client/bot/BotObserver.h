@@ -25,6 +25,7 @@ public:
     EventSink sink;
 
     void Awake() override;
+    void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
