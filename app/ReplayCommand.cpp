@@ -17,7 +17,6 @@
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
-#include "engine/routine/Routine.h"
 #include "engine/sdl/GameWindow.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
@@ -46,10 +45,11 @@ void RegisterLobbyStandIn(engine::App& app) {
     });
 }
 
-// Hands the session the lines due by a step. Called from the session's Update, as the
-// client handles its events, and after every fixed tick, so a line is handed over after the
-// same tick of its room at any speed; and at the start of every tick, for the lines of a
-// scene's first step that a frame with a tick gives no other place before that tick.
+// Hands the session the lines due now. Called from the session's Update, as the client
+// handles its events, and before every fixed tick: a line recorded at a step comes after
+// that step's work and before the next step, as it came in the visit, however the replay's
+// frames group the steps. Before the tick rather than after it, so a line of the step a room
+// began at is in before the room's first tick even when that tick opens the next frame.
 class ReplayPump {
 public:
     explicit ReplayPump(ReplaySchedule& schedule) : schedule_(schedule) {}
@@ -84,11 +84,14 @@ public:
         // Takes every touch, so the viewer cannot shoot or press in the replayed room.
         ly::Image(canvas, "inputShield", {0, 0}, ly::kCanvasSize, {0, 0, 0, 0});
         state_ = ly::Label(canvas, "state", "", {165, -22}, {310, 28}, 18, {0.0f, 1.0f});
-        StartRoutine(AfterEachTick());
+        // The hook runs while the step count is still the last step's.
+        beforeTick_ = engine::App::Current().onBeforeFixedTick.Add(
+            [this] { pump->Pump(false, engine::App::Current().time().tickCount); });
     }
 
-    // Runs before the scene's components in each tick (it was made first), after they started.
-    void FixedUpdate() override { pump->Pump(false, engine::App::Current().time().tickCount - 1); }
+    void OnDestroy() override {
+        if (auto* app = engine::App::CurrentOrNull()) app->onBeforeFixedTick.Remove(beforeTick_);
+    }
 
     void Update() override {
         auto& app = engine::App::Current();
@@ -126,14 +129,8 @@ private:
         if (state->text() != text) state->SetText(text);
     }
 
-    engine::Routine AfterEachTick() {
-        while (true) {
-            co_await engine::NextFixedTick();
-            pump->Pump(false, engine::App::Current().time().tickCount);
-        }
-    }
-
     engine::Ref<engine::ui::Text> state_;
+    engine::Handler<> beforeTick_;
     int waitedFrames_ = 0;
     bool paused_ = false;
     bool ended_ = false;

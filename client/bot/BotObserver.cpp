@@ -361,20 +361,19 @@ void BotObserver::LateUpdate() {
     RememberCoins();
 }
 
-// At the start of each tick, before the room moves its fish (the observer is made before any
-// room): the field as the frames since the last tick drew it, with every message of that
-// step handled, so the line does not depend on how many frames a step had.
+// The field is watched by the fixed steps, not by frames: a step sees what the steps before
+// and the messages they brought made of it, the same however frames group the steps, so a
+// replay draws it as the visit did.
 void BotObserver::FixedUpdate() { WatchField(); }
 
 void BotObserver::WatchField() {
     const ShootingScene* scene = Game::Shooting.Get();
-    const auto step = client::record::RoomClock::Step();
-    const auto tick = step && *step > 0 ? client::record::RoomClock::At(*step - 1) : std::nullopt;
+    const auto tick = client::record::RoomClock::Now();
     if (!scene || !tick) {
         fieldSecond_ = -1;
         return;
     }
-    // Once per room second, at its first tick.
+    // Once per room second, at the first step that reached it.
     const std::int64_t second = *tick / kFieldTicks;
     if (second == fieldSecond_) return;
     fieldSecond_ = second;

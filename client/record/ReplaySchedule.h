@@ -24,7 +24,7 @@ public:
 
     // The lines due at this fixed step with this scene active (begun at step `began`), in
     // file order. Call it where the client handles its game-server events (each frame's
-    // Update) and after every fixed tick, so no line waits past its tick at any speed.
+    // Update) and before every fixed tick, so no line waits past its step at any speed.
     std::vector<const RecordedLine*> Due(std::uint64_t step, const std::string& activeScene, std::uint64_t began);
 
     bool finished() const { return next_ >= recording_.lines.size(); }

@@ -149,6 +149,7 @@ void App::Step(double dt) {
 
     time_.deltaTime = time_.fixedDeltaTime;
     while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + kTickEpsilon) {
+        onBeforeFixedTick.Invoke();
         time_.fixedTime += time_.fixedDeltaTime;
         ++time_.tickCount;
         RunStarts();

@@ -54,6 +54,9 @@ public:
     // Phase hooks for the input and render back ends.
     Event<> onInput;
     Event<> onRender;
+    // Before each fixed tick, while tickCount is still the step before it: once that step's
+    // FixedUpdates and routines have run (and, at a frame's first tick, the last frame's end).
+    Event<> onBeforeFixedTick;
 
     void Pause(bool paused);
     // Tells every component the app quits, then marks the app as quitting.

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <map>
@@ -80,7 +81,11 @@ protected:
     }
     void TearDown() override {
         server.reset();
-        std::filesystem::remove_all(dir);
+        // A failed test keeps its files (recordings, logs, outputs) to look into.
+        if (HasFailure())
+            std::cerr << "the files of this test are kept in " << dir << "\n";
+        else
+            std::filesystem::remove_all(dir);
     }
 
     void StartServer() {
@@ -506,6 +511,11 @@ goal
     EXPECT_FALSE(run.First("room_entered"));
 }
 
+void SaveLines(const std::filesystem::path& path, const std::vector<Json>& events) {
+    std::ofstream out(path);
+    for (const auto& e : events) out << e.dump() << "\n";
+}
+
 // The "field" lines of a run: the fish as drawn, by room tick.
 std::map<std::int64_t, Json> FieldsByTick(const std::vector<Json>& events) {
     std::map<std::int64_t, Json> out;
@@ -540,6 +550,8 @@ TEST_F(BotAgainstServer, ARecordedVisitReplaysWithoutAServerDrawingTheSameFishAt
     const auto picture = dir / "replay.png";
     const Replay once = replay("1", {"--screenshot", picture.string()});
     ASSERT_EQ(once.exitCode, 0);
+    SaveLines(dir / "live.jsonl", live.events);
+    SaveLines(dir / "replay-1.jsonl", once.events);
     const auto replayed = FieldsByTick(once.events);
     // The same messages after the same ticks: the same fish at the same places, to the bit.
     EXPECT_EQ(replayed, drawn);
@@ -547,16 +559,17 @@ TEST_F(BotAgainstServer, ARecordedVisitReplaysWithoutAServerDrawingTheSameFishAt
     EXPECT_FALSE(replayed.rbegin()->second.empty()) << "fish swim in the room at the end";
     EXPECT_GT(test::CountColours(picture).value_or(0), 200u) << "the replay's picture is a drawn room";
 
-    // Faster, the steps are the same; the ticks a frame lands on may differ, so every tick
-    // both runs drew is compared.
+    // Faster, a frame runs several steps, and the field is still drawn at the same ticks as
+    // in the visit; the replay may run on after the visit's end, so only the visit's ticks
+    // are compared.
     const Replay fast = replay("4", {});
     ASSERT_EQ(fast.exitCode, 0);
+    SaveLines(dir / "replay-4.jsonl", fast.events);
     const auto quick = FieldsByTick(fast.events);
-    ASSERT_FALSE(quick.empty());
-    for (const auto& [tick, fish] : quick)
-        if (drawn.count(tick)) {
-            EXPECT_EQ(fish, drawn.at(tick)) << "tick " << tick;
-        }
+    for (const auto& [tick, fish] : drawn) {
+        ASSERT_TRUE(quick.count(tick)) << "tick " << tick;
+        EXPECT_EQ(quick.at(tick), fish) << "tick " << tick;
+    }
 
     // A visit cut by a crash, in the middle of a line: replayed up to the cut, as drawn.
     std::string text;
@@ -566,6 +579,7 @@ TEST_F(BotAgainstServer, ARecordedVisitReplaysWithoutAServerDrawingTheSameFishAt
     }
     const std::size_t cut = text.find('\n', text.size() * 2 / 3) + 20;
     ASSERT_LT(cut, text.size());
+    std::ofstream(dir / "visit-whole.jsonl") << text;
     std::ofstream(recording, std::ios::trunc) << text.substr(0, cut);
     const Replay crashed = replay("1", {});
     ASSERT_EQ(crashed.exitCode, 0);

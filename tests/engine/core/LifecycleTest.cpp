@@ -50,6 +50,19 @@ TEST_F(Lifecycle, FullOrderOverOneObjectsLife) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// The hook before each tick sees the step before it, after that step's FixedUpdates and,
+// at a frame's first tick, after the last frame's Update; a frame without a tick has none.
+TEST_F(Lifecycle, BeforeFixedTickComesBetweenTheSteps) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>("a");
+    app.onBeforeFixedTick.Add([this] { g_log.push_back("before." + std::to_string(app.time().tickCount)); });
+    app.Step(0.01);  // no tick
+    app.Step(0.05);  // three ticks in one frame
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                               "before.0", "a.FixedUpdate", "before.1", "a.FixedUpdate", "before.2",
+                                               "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, InactiveObjectWaitsForAwakeUntilActivated) {
     auto* parent = GameObject::Create("parent");
     parent->SetActive(false);
