@@ -76,9 +76,24 @@ bool LobbyObserver::ScriptHandlesGifts() {
 }
 
 void LobbyObserver::Update() {
-    UiActions ui(engine::App::Current());
-    if (!ScriptHandlesNews() && ui.IsShown("EventPanel") && ui.IsReady("CloseEvent")) ui.Press("CloseEvent");
-    if (!ScriptHandlesGifts() && ui.IsShown("giftPanel") && ui.IsReady("GIFTS_CLOSE")) ui.Press("GIFTS_CLOSE");
+    if (!ScriptHandlesNews()) KeepClosed("EventPanel", "CloseEvent", newsPressedAt_);
+    if (!ScriptHandlesGifts()) KeepClosed("giftPanel", "GIFTS_CLOSE", giftsPressedAt_);
+}
+
+void LobbyObserver::KeepClosed(const char* panel, const char* close, double& pressedAt) {
+    // Longer than a panel's closing animation: a press that did not close it is tried again.
+    constexpr double kRetrySeconds = 1;
+    auto& app = engine::App::Current();
+    UiActions ui(app);
+    if (!ui.IsShown(panel)) {
+        pressedAt = -1;
+        return;
+    }
+    const double now = app.time().time;
+    if (pressedAt >= 0 && now - pressedAt < kRetrySeconds) return;
+    if (!ui.IsReady(close)) return;
+    ui.Press(close);
+    pressedAt = now;
 }
 
 void LobbyObserver::OnDestroy() {

@@ -4,7 +4,8 @@
 // It also closes the news panel that opens by itself after sign-in (it covers the lobby),
 // unless the script deals with the news itself (names "news", "CloseEvent" or "EventPanel"),
 // and likewise the daily gifts that open while today is not claimed (unless it names
-// "GIFTS_CLOSE", "GIFTS_OPEN", "giftPanel", "CheckInButton" or "checkin_state").
+// "GIFTS_CLOSE", "GIFTS_OPEN", "giftPanel", "CheckInButton" or "checkin_state"). A panel
+// is pressed closed once: it stays shown while it animates shut.
 #include "client/net/SFSManager.h"
 #include "engine/core/Event.h"
 #include "engine/object/Component.h"
@@ -26,8 +27,11 @@ public:
 private:
     bool ScriptHandlesNews();
     bool ScriptHandlesGifts();
+    void KeepClosed(const char* panel, const char* close, double& pressedAt);
     int handlesNews_ = -1;  // unknown until the runner's script is seen
     int handlesGifts_ = -1;
+    double newsPressedAt_ = -1;  // when its close button was last pressed; -1: not since shown
+    double giftsPressedAt_ = -1;
     engine::Handler<int> news_;
     engine::Handler<int, int> mail_;
     engine::Handler<const std::string&, int> rank_;

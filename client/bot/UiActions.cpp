@@ -158,7 +158,9 @@ PressResult UiActions::Press(const std::string& name) {
     engine::Vec2 centre;
     if (GameObject* hit = HitAtCentre(app_, go, centre)) {
         if (!Within(hit, go)) return PressResult::Covered;
-        engine::input::Input::Of(app_).QueueTap(centre);
+        // Aimed again when delivered: by the next input phase the button may have moved or
+        // its panel closed, and the tap must not land on what lies under it.
+        engine::input::Input::Of(app_).QueueTapOn(go);
         return PressResult::Tapped;
     }
     if (auto* button = go->GetComponent<engine::ui::Button>()) {

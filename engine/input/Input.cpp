@@ -5,7 +5,9 @@
 #include "engine/render/AppService.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTree.h"
+#include "platform/log/Log.h"
 
 namespace engine::input {
 
@@ -36,6 +38,10 @@ void Input::QueuePointerUp(Vec2 screen, int pointerId) { Push(Queued::Type::Poin
 void Input::QueueTap(Vec2 screen, int pointerId) {
     QueuePointerDown(screen, pointerId);
     QueuePointerUp(screen, pointerId);
+}
+void Input::QueueTapOn(GameObject* target, int pointerId) {
+    Push(Queued::Type::AimedTap, {}, pointerId);
+    queue_.back().target = target;
 }
 void Input::QueueScroll(Vec2 screen, Vec2 notches) {
     Push(Queued::Type::Scroll, screen);
@@ -103,6 +109,45 @@ void Input::HandleKeyUp(Key key) {
     up_.set(Index(key));
 }
 
+void Input::PointerDown(int id, Vec2 screen) {
+    PointerFrame& p = pointers_[id];
+    p.held = p.down = true;
+    p.position = screen;
+    router_->Down(id, screen, dragThreshold, [this](GameObject* hit) {
+        ui::InputField* field = focusedField();
+        if (!field) return;
+        GameObject& owner = field->gameObject();
+        if (hit != &owner && !(hit && hit->IsChildOf(&owner))) field->DeactivateInputField();
+    });
+}
+
+void Input::PointerUp(int id, Vec2 screen) {
+    PointerFrame& p = pointers_[id];
+    p.held = false;
+    p.up = true;
+    p.position = screen;
+    router_->Up(id, screen, dragThreshold);
+}
+
+void Input::AimedTap(GameObject* target, int id) {
+    auto* rect = target && target->activeInHierarchy() && !target->IsDestroying() ? ui::RectOf(target) : nullptr;
+    if (!rect) {
+        finshot::log::Debug("input: a tap aimed at {} is dropped: it is gone or hidden", target ? target->name() : "an object");
+        return;
+    }
+    // Earlier events of this input phase may have moved or hidden things.
+    ui::LayoutCanvases(app_, render::Screen::size());
+    const auto corners = rect->GetWorldCorners();
+    const Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    GameObject* hit = router_->Raycast(centre).object;
+    if (!hit || (hit != target && !hit->IsChildOf(target))) {
+        finshot::log::Debug("input: a tap aimed at {} is dropped: {} covers it", target->name(), hit ? hit->name() : "nothing");
+        return;
+    }
+    PointerDown(id, centre);
+    PointerUp(id, centre);
+}
+
 void Input::ProcessFrame() {
     down_.reset();
     up_.reset();
@@ -112,30 +157,13 @@ void Input::ProcessFrame() {
     queue_.clear();
     for (Queued& e : events) {
         switch (e.type) {
-            case Queued::Type::PointerDown: {
-                PointerFrame& p = pointers_[e.pointerId];
-                p.held = p.down = true;
-                p.position = e.position;
-                router_->Down(e.pointerId, e.position, dragThreshold, [this](GameObject* hit) {
-                    ui::InputField* field = focusedField();
-                    if (!field) return;
-                    GameObject& owner = field->gameObject();
-                    if (hit != &owner && !(hit && hit->IsChildOf(&owner))) field->DeactivateInputField();
-                });
-                break;
-            }
+            case Queued::Type::PointerDown: PointerDown(e.pointerId, e.position); break;
             case Queued::Type::PointerMove:
                 pointers_[e.pointerId].position = e.position;
                 router_->Move(e.pointerId, e.position, dragThreshold);
                 break;
-            case Queued::Type::PointerUp: {
-                PointerFrame& p = pointers_[e.pointerId];
-                p.held = false;
-                p.up = true;
-                p.position = e.position;
-                router_->Up(e.pointerId, e.position, dragThreshold);
-                break;
-            }
+            case Queued::Type::PointerUp: PointerUp(e.pointerId, e.position); break;
+            case Queued::Type::AimedTap: AimedTap(e.target.Get(), e.pointerId); break;
             case Queued::Type::Scroll: router_->Scroll(e.position, e.delta); break;
             case Queued::Type::KeyDown: HandleKeyDown(e.key); break;
             case Queued::Type::KeyUp: HandleKeyUp(e.key); break;

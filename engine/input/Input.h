@@ -51,6 +51,12 @@ public:
     void QueuePointerUp(Vec2 screen, int pointerId = 0);
     // Down and up at the same point, delivered in the same frame.
     void QueueTap(Vec2 screen, int pointerId = 0);
+    // A tap on a UI element, aimed when it is delivered: at the centre the element has then,
+    // and only if a press there reaches it. A tap queued at a point lands on whatever is
+    // there by the next input phase; this one is dropped instead when the element has gone,
+    // been hidden or been covered meanwhile (the button of a panel that closed after the tap
+    // was aimed must not pass the tap to what the panel uncovered).
+    void QueueTapOn(GameObject* target, int pointerId = 0);
     void QueueKeyDown(Key key);
     void QueueKeyUp(Key key);
     void QueueKeyPress(Key key);
@@ -86,13 +92,14 @@ public:
 
 private:
     struct Queued {
-        enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Scroll };
+        enum class Type { PointerDown, PointerMove, PointerUp, AimedTap, KeyDown, KeyUp, Text, Scroll };
         Type type = Type::PointerDown;
         Vec2 position;
         int pointerId = 0;
         Key key = Key::None;
         std::string text;
         Vec2 delta;  // wheel notches
+        Ref<GameObject> target;  // an aimed tap's
     };
     struct PointerFrame {
         bool held = false, down = false, up = false;
@@ -100,6 +107,9 @@ private:
     };
     void Push(Queued::Type type, Vec2 position, int pointerId = 0, Key key = Key::None, std::string text = {});
     void ProcessFrame();
+    void PointerDown(int id, Vec2 screen);
+    void PointerUp(int id, Vec2 screen);
+    void AimedTap(GameObject* target, int id);
     void HandleKeyDown(Key key);
     void HandleKeyUp(Key key);
     const PointerFrame* Pointer(int id) const;

@@ -4,8 +4,10 @@
 // fish; then that the server's database holds the page's account and its ledger rows, and
 // that a screenshot of the room is a picture of a room (many colours, no single one
 // covering it). Prints the page's figures: load time to the sign-in screen and to signed in
-// (from the start of the navigation), the frame rate in the room, the wasm size. The mode "tour" runs the built-in tour with the layout check instead, in
-// English and in Vietnamese, with the desktop tour's server and party: every stop must pass.
+// (from the start of the navigation), the frame rate in the room, the wasm size; then the
+// rankings script, whose every press must land on its button. The mode "tour" runs the
+// built-in tour with the layout check instead, in English and in Vietnamese, with the
+// desktop tour's server and party: every stop must pass.
 //
 //   node PlayPageTest.mjs coin-room|tour FINSHOT WEB_ROOT WORK_DIR
 import { chromium } from "playwright-core";
@@ -205,6 +207,15 @@ print(json.dumps({"account": row is not None, "gem": row[1] if row else None, "l
     for (const e of events.filter((e) => !["shot", "bullet", "balance", "jackpot"].includes(e.event))) console.log("  " + JSON.stringify(e));
     console.log("the server said:\n" + serverOutput);
   }
+
+  // Every rankings table through the lobby's buttons: each press lands on its button.
+  const rank = await RunScript("?script=rank");
+  const rankErrors = rank.events.filter((e) => e.event === "error");
+  check(rank.pageErrors.length === 0, "rank: no script errors in the page " + rank.pageErrors.join("; "));
+  check(rank.ended === "finshot: the game ended: goal reached" && rankErrors.length === 0,
+        `the rankings script pressed its way through the lobby (${rank.ended || "it did not end"}) ${rankErrors.map((e) => e.reason).join("; ")}`);
+  if (rank.ended !== "finshot: the game ended: goal reached" || rankErrors.length)
+    for (const e of rank.events.filter((e) => !["shot", "bullet", "balance", "jackpot", "fish"].includes(e.event))) console.log("  rank: " + JSON.stringify(e));
   exitCode = failures.length ? 1 : 0;
   }
 } finally {

@@ -5,6 +5,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
+#include <functional>
+#include <utility>
+
 using namespace engine;
 using uitest::UiFixture;
 using Strings = std::vector<std::string>;
@@ -178,6 +181,77 @@ TEST_F(PointerRouting, HandlerThatDisablesItselfMidPressGetsNoMoreEvents) {
     input().QueuePointerUp({50, 50});
     app.Step(0.02);
     EXPECT_EQ(log, (Strings{"a.down"}));
+}
+
+// Aims a tap at a control in its Update, as a script driving the game does; what runs later
+// in the frame (a closing panel's last animation step) acts before the tap is delivered.
+struct Presser : Component {
+    input::Input* input = nullptr;
+    GameObject* target = nullptr;
+    void Update() override {
+        if (target) input->QueueTapOn(std::exchange(target, nullptr));
+    }
+};
+struct AfterAim : Component {
+    std::function<void()> act;
+    void LateUpdate() override {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+TEST_F(PointerRouting, AimedTapReachesOnlyItsTarget) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* panel, GameObject* close)> afterAim;
+        Strings clicks;
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](GameObject*, GameObject*) {}, {"close"}},
+        {"its panel closes", [](GameObject* panel, GameObject*) { panel->SetActive(false); }, {}},
+        {"it moves", [](GameObject*, GameObject* close) {
+             close->GetComponent<ui::RectTransform>()->SetAnchoredPosition({700, 300}); }, {"close"}},
+        {"it is covered", [this](GameObject*, GameObject*) { ButtonAt("cover", 0, 0, 1280, 720); }, {}},
+        {"it is destroyed", [](GameObject*, GameObject* close) { Destroy(close); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonAt("card", 0, 0, 1280, 720);
+        GameObject* panel = Element("panel", 0, 0, 1280, 720);
+        GameObject* close = &ButtonAt("close", 1100, 600, 50, 50, panel)->gameObject();
+        GameObject* driver = GameObject::Create("driver");
+        auto* presser = driver->AddComponent<Presser>();
+        presser->input = &input();
+        presser->target = close;
+        driver->AddComponent<AfterAim>()->act = [&] { c.afterAim(panel, close); };
+        clicks.clear();
+        app.Step(1.0 / 30);  // aimed, then the rest of the frame
+        app.Step(1.0 / 30);  // delivered
+        EXPECT_EQ(clicks, c.clicks);
+        canvas->SetActive(false);  // the next case on a fresh canvas
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<ui::Canvas>();
+    }
+}
+
+// A player's tap on a panel's close button ends there, whether its press and release come in
+// one frame or two: what the closing panel uncovers gets nothing.
+TEST_F(PointerRouting, TapThatClosesAPanelDoesNotPressWhatItUncovers) {
+    for (const bool oneFrame : {true, false}) {
+        SCOPED_TRACE(oneFrame ? "one frame" : "two frames");
+        ButtonAt("card", 0, 0, 1280, 720);
+        GameObject* panel = Element("panel", 0, 0, 1280, 720);
+        ButtonAt("close", 1100, 600, 50, 50, panel)->onClick.Add([panel] { panel->SetActive(false); });
+        clicks.clear();
+        input().QueuePointerDown({1120, 620});
+        if (!oneFrame) app.Step(0.02);
+        input().QueuePointerUp({1120, 620});
+        app.Step(0.02);
+        app.Step(0.02);
+        EXPECT_EQ(clicks, (Strings{"close"}));
+        canvas->SetActive(false);
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<ui::Canvas>();
+    }
 }
 
 TEST_F(PointerRouting, PollingSeesThePointerThisFrameOnly) {
