@@ -295,7 +295,7 @@ void BuildGuide(GameObject* root, UIMenu* menu) {
     const std::array<PageText, 4> pages{{
         {TrLater("Play"), TrLater("Tap the sea to fire at the point you touch. Every shot costs its bet in gems; the server "
                  "decides which fish are caught and pays the bet times the fish's value.")},
-        {TrLater("Guns"), TrLater("Change your bet with the arrows beside your gun. A higher bet costs more per shot and pays "
+        {TrLater("Guns"), TrLater("Change your bet with the - and + beside your gun. A higher bet costs more per shot and pays "
                  "more per catch. VIP players unlock the golden guns.")},
         {TrLater("Prizes"), TrLater("Golden fish in gem rooms carry phone top-up cards: a card prize arrives in your mailbox. "
                    "The jackpot fish pays the room's jackpot.")},
