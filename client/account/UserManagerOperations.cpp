@@ -18,7 +18,6 @@
 #include "platform/log/Log.h"
 #include "platform/typed/JsonError.h"
 
-#include <algorithm>
 
 namespace finshot::UserManager {
 namespace {
@@ -120,8 +119,7 @@ void CommonLogin(const platform::typed::Object& obj) {
         // The avatar the player chose, as the server stored it; the built-in one until its
         // picture is there, or when the reply names none the client may show.
         const std::string chosen = obj.HasKey("avatar") ? obj.GetUtfString("avatar") : std::string();
-        const bool builtIn = std::find(model::BuiltInAvatars().begin(), model::BuiltInAvatars().end(), chosen) !=
-                             model::BuiltInAvatars().end();
+        const bool builtIn = model::IsBuiltInAvatar(chosen);
         avatarName = builtIn ? chosen : "caduoi";
         AvatarLink = avatarName;
         avatarSpr = engine::App::Current().resources().LoadSprite("avatar/" + avatarName);

@@ -22,9 +22,13 @@ const std::vector<std::string>& BuiltInAvatars() {
     return names;
 }
 
-bool IsAvatarChoice(std::string_view link) {
+bool IsBuiltInAvatar(std::string_view link) {
     const auto& builtIn = BuiltInAvatars();
-    if (std::find(builtIn.begin(), builtIn.end(), link) != builtIn.end()) return true;
+    return std::find(builtIn.begin(), builtIn.end(), link) != builtIn.end();
+}
+
+bool IsAvatarChoice(std::string_view link) {
+    if (IsBuiltInAvatar(link)) return true;
     for (const auto& kind : AvatarKinds())
         if (link == AvatarLink(kind)) return true;
     return false;

@@ -15,6 +15,8 @@ std::vector<std::string> AvatarChoices();
 std::string AvatarLink(std::string_view kind);
 // The built-in names the client draws itself.
 const std::vector<std::string>& BuiltInAvatars();
+// One of the built-in names.
+bool IsBuiltInAvatar(std::string_view link);
 // A link an account may take: a served choice or a built-in name.
 bool IsAvatarChoice(std::string_view link);
 
