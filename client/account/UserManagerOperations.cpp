@@ -18,7 +18,6 @@
 #include "platform/log/Log.h"
 #include "platform/typed/JsonError.h"
 
-
 namespace finshot::UserManager {
 namespace {
 
