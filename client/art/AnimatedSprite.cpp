@@ -3,6 +3,7 @@
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 
 #include <cmath>
@@ -57,7 +58,9 @@ void AnimatedSprite::Draw(engine::render::DrawContext& context) {
     std::array<engine::Vec3, 4> q{t.TransformPoint({-h.x, -h.y, 0}), t.TransformPoint({-h.x, h.y, 0}),
                                   t.TransformPoint({h.x, h.y, 0}), t.TransformPoint({h.x, -h.y, 0})};
     if (uprightWhenTurned) {
-        float a = std::fmod(std::fmod(t.rotation(), 360.0f) + 360.0f, 360.0f);
+        // Turned past the vertical as seen: a turned view turns the heading with it.
+        const float seen = t.rotation() - context.camera().transform().rotation();
+        float a = std::fmod(std::fmod(seen, 360.0f) + 360.0f, 360.0f);
         if (a > 90 && a < 270) {
             std::swap(q[0], q[1]);
             std::swap(q[2], q[3]);

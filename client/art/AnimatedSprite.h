@@ -21,7 +21,8 @@ public:
     float framesPerSecond = 12;
     bool loop = true;            // else it holds the last frame
     engine::Color color = engine::Color::White();
-    // Keep the picture upright when the object turns past the vertical (fish swimming left).
+    // Keep the picture upright when the object turns past the vertical as seen (fish
+    // swimming left on screen).
     bool uprightWhenTurned = false;
     float scale = 1;
 

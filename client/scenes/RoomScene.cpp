@@ -18,6 +18,7 @@
 #include "client/scenes/Layout.h"
 #include "client/scenes/RoomSkills.h"
 #include "client/scenes/RoomTemplates.h"
+#include "client/scenes/RoomView.h"
 #include "client/scenes/WorldText.h"
 #include "client/shooting/ShootGunAtClosestFish.h"
 #include "client/shooting/ShootGunAtPointerPosition.h"
@@ -53,15 +54,11 @@ using engine::Vec3;
 namespace ly = layout;
 using layout::PictureButton;
 
-constexpr float kPixelsPerUnit = layout::kCanvasSize.y / (2 * kRoomCameraSize);
 constexpr engine::Color kSea{0.02f, 0.10f, 0.20f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNight{0, 0.02f, 0.08f, 0};
 constexpr int kGunModelCount = 16;  // bet guns 0-7, VIP guns 12-15
-
-// Canvas position (from the bottom-left) of a world point.
-Vec2 OnCanvas(Vec3 world) { return Vec2{world.x, world.y} * kPixelsPerUnit + layout::kCanvasSize / 2; }
 
 engine::ui::Image* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vec2 position,
                            Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
@@ -116,31 +113,8 @@ void BuildBackground() {
     canvas->SetActive(true);
 }
 
-// The seat row beside each gun, in canvas pixels: its height from the near edge, and how
-// far beside the gun centre each part stands on the side towards the field's middle (the
-// corner side has no room between the turning gun and the seat panel). Other players' bets
-// are pale; the local player's row is "-", the bet in gold and "+" side by side, clear of
-// the turning gun, so it reads as one control apart from the neighbour's bet.
-constexpr float kRowFromEdge = 36;
-constexpr float kOtherLabelDx = 114;
-constexpr float kOwnNearButtonDx = 105;
-constexpr float kOwnLabelDx = 164;
-constexpr float kOwnFarButtonDx = 223;
 constexpr Vec2 kBetButtonSize{48, 44};
 constexpr engine::Color kOtherBet{0.78f, 0.84f, 0.92f, 1};
-
-bool TopSeat(int index) { return index < 2; }
-bool LeftSeat(int index) { return index == 0 || index == 3; }
-
-// The bet label's place in the seat's frame, dx beside the gun centre as above (top seats
-// are turned half round).
-Vec3 BetLabelPlace(int index, float dx) {
-    const bool top = TopSeat(index);
-    const float seatRow = (layout::kCanvasSize.y / 2 - kRoomSeatY * kPixelsPerUnit);  // seat centre from its edge
-    const Vec2 onScreen = Vec2{LeftSeat(index) ? dx : -dx, (top ? 1.0f : -1.0f) * (seatRow - kRowFromEdge)} / kPixelsPerUnit;
-    const Vec2 local = top ? Vec2{-onScreen.x, -onScreen.y} : onScreen;
-    return {local.x, local.y, 0};
-}
 
 // A seat's gun: "Gun" with the models (by gun type), the base, "bet/label", the muzzle and
 // the change-gun "flash". Top seats are turned half round so their guns face the
@@ -163,7 +137,7 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
     base->transform().SetLocalPosition({0, -kRoomGunBaseDrop, 0});
     art::AddSprite(*base, "Guns/base", 48);
     GameObject* bet = GameObject::Create("bet", seat);
-    bet->transform().SetLocalPosition(BetLabelPlace(index, kOtherLabelDx));
+    bet->transform().SetLocalPosition(BetLabelPlace(index, false, kOtherLabelDx));
     GameObject* label = GameObject::Create("label", bet);
     auto* text = label->AddComponent<engine::ui::Text>();
     text->SetText("0");
@@ -184,9 +158,7 @@ ShootingGun* BuildSeat(int index, Vec3 outPosition) {
 // A seat panel: child 0 -> 0 the panel picture, 1 the name, 2 the balance, 3 -> 0 the
 // avatar (3 -> 1 the VIP badge).
 ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
-    const bool top = index < 2, left = index == 0 || index == 3;
-    const Vec2 at{left ? 155.0f : 1125.0f, top ? 684.0f : 36.0f};
-    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), at, {280, 68}, {0, 0});
+    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), PanelPlace(index), {280, 68}, {0, 0});
     auto* panel = go->AddComponent<ShootingUserPanel>();
     GameObject* body = ly::FullScreen(go, "body");
     panel->PanelImage = Picture(body, "panel", "UI/panel", {0, 0}, {280, 68});
@@ -208,8 +180,7 @@ ShootingUserPanel* BuildPanel(GameObject* canvas, int index) {
 
 // Where a seat nobody sits in is: a plate on the seat's edge, where its gun would stand.
 void BuildEmptySeatPlate(GameObject* canvas, int index, GameObject* panel) {
-    const Vec2 at{640 + (LeftSeat(index) ? -1.0f : 1.0f) * kRoomSeatX * kPixelsPerUnit, TopSeat(index) ? 684.0f : 36.0f};
-    GameObject* holder = ly::Rect(canvas, "EmptySeat" + std::to_string(index + 1), at, {200, 52}, {0, 0});
+    GameObject* holder = ly::Rect(canvas, "EmptySeat" + std::to_string(index + 1), EmptySeatPlace(index), {200, 52}, {0, 0});
     GameObject* plate = ly::FullScreen(holder, "plate");
     // Plain and dim: a quiet corner, not a seated player's bright panel.
     auto* back = ly::Image(plate, "panel", {0, 0}, {200, 52}, {0.02f, 0.08f, 0.18f, 0.6f});
@@ -227,39 +198,29 @@ void BuildSeats(Room& r) {
         const float x = s == 0 || s == 3 ? -kRoomSeatX : kRoomSeatX;
         r.guns->inPositions[static_cast<std::size_t>(s)] = {x, TopSeat(s) ? kRoomSeatY : -kRoomSeatY, 0};
     }
-    r.betButtons = ly::Rect(r.ui, "BetButtons", {640, kRowFromEdge}, {0, 44}, {0, 0});
+    r.betButtons = ly::Rect(r.ui, "BetButtons", {640, kSeatRowFromEdge}, {0, 44}, {0, 0});
     engine::Ref<RoomGunManager> guns(r.guns);
-    auto* less = PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {kOwnNearButtonDx, 0}, kBetButtonSize, [guns] {
+    PictureButton(r.betButtons, "PreGunButton", "-", "UI/buttonRed", {kOwnNearButtonDx, 0}, kBetButtonSize, [guns] {
         if (guns) guns->PreGun();
     });
-    auto* more = PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {kOwnFarButtonDx, 0}, kBetButtonSize, [guns] {
+    PictureButton(r.betButtons, "NextGunButton", "+", "UI/buttonGreen", {kOwnFarButtonDx, 0}, kBetButtonSize, [guns] {
         if (guns) guns->NextGun();
     });
     r.betButtons->SetActive(false);
+    engine::Ref<GameObject> canvas(r.ui);
+    engine::Ref<ShootingScene> scene(r.scene);
     for (int s = 0; s < RoomGunManager::kSeats; ++s) {
         ShootingGun* gun = BuildSeat(s, r.guns->outPositions[static_cast<std::size_t>(s)]);
         r.scene->Guns.push_back(gun);
         ShootingUserPanel* panel = BuildPanel(r.ui, s);
         r.guns->UserSlots.push_back(panel);
         BuildEmptySeatPlate(r.ui, s, &panel->gameObject());
-        // The bet buttons stand in the local player's seat row, either side of the gun.
-        const Vec2 at = OnCanvas(r.guns->inPositions[static_cast<std::size_t>(s)]);
-        const bool left = LeftSeat(s);
-        const float rowY = TopSeat(s) ? layout::kCanvasSize.y - kRowFromEdge : kRowFromEdge;
-        engine::Ref<GameObject> buttons(r.betButtons), bet(gun->gameObject().Find("bet"));
-        engine::Ref<engine::ui::Button> minus(less), plus(more);
-        gun->OnThisIsCurrentUserGun.Add([buttons, minus, plus, bet, at, rowY, left, s] {
-            if (!buttons) return;
-            if (auto* rt = engine::ui::RectOf(buttons.Get())) rt->SetAnchoredPosition({at.x, rowY});
-            if (auto* rt = minus ? engine::ui::RectOf(&minus->gameObject()) : nullptr)
-                rt->SetAnchoredPosition({left ? kOwnNearButtonDx : -kOwnFarButtonDx, 0});
-            if (auto* rt = plus ? engine::ui::RectOf(&plus->gameObject()) : nullptr)
-                rt->SetAnchoredPosition({left ? kOwnFarButtonDx : -kOwnNearButtonDx, 0});
-            if (bet) {
-                bet->transform().SetLocalPosition(BetLabelPlace(s, kOwnLabelDx));
-                if (auto* text = engine::FindComponent<engine::ui::Text>(bet.Get(), "label")) text->color = kGold;
-            }
-            buttons->SetActive(true);
+        // Once the own seat is known the room is seen from it, the own bet row shown.
+        engine::Ref<GameObject> bet(gun->gameObject().Find("bet"));
+        gun->OnThisIsCurrentUserGun.Add([canvas, scene, bet, s] {
+            if (!canvas || !scene) return;
+            ViewFromSeat(*canvas, *scene, s);
+            if (auto* text = engine::FindComponent<engine::ui::Text>(bet.Get(), "label")) text->color = kGold;
         });
     }
 }
@@ -472,13 +433,9 @@ void BuildRoomScene(ShootingSceneType kind) {
     BuildOptions(r);
     BuildControls(r);
     BuildRoomSkills(*r.scene, r.ui);
-    std::array<float, 8> seatCanvas{};
-    for (std::size_t s = 0; s < 4; ++s) {
-        const Vec2 at = OnCanvas(r.guns->inPositions[s]);
-        seatCanvas[2 * s] = at.x;
-        seatCanvas[2 * s + 1] = at.y;
-    }
-    BuildRoomChat(r.ui, *r.room, seatCanvas);
+    std::array<Vec2, 4> bubbles{};
+    for (int place = 0; place < 4; ++place) bubbles[static_cast<std::size_t>(place)] = ChatBubblePlace(place);
+    BuildRoomChat(r.ui, *r.room, bubbles);
     // The dialogs last: their dim lies over the skills and the chat as well.
     BuildResult(r);
     BuildGunVipPanel(r);

@@ -228,7 +228,7 @@ void BuildRoomSkills(ShootingScene& scene, GameObject* canvas) {
     menuObject->SetActive(true);
 }
 
-void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<float, 8>& seatCanvas) {
+void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<Vec2, 4>& bubbleAt) {
     GameObject* panel = ly::FullScreen(canvas, "chatBox");
     panel->AddComponent<engine::ui::Image>()->color = kDim;
     GameObject* body = ly::Rect(panel, "body", {0, 0}, {560, 420});
@@ -302,12 +302,11 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<f
     panel->SetActive(false);
     room.chatBox = panel;
 
-    // The lines over the seats, toward the field from each gun.
+    // The lines over the seats.
     auto* over = controllerObject->AddComponent<ShowChatOverSeat>();
     over->Controller = chat;
     for (std::size_t s = 0; s < 4; ++s) {
-        const bool top = s < 2;
-        const Vec2 at{seatCanvas[2 * s], seatCanvas[2 * s + 1] + (top ? -130.0f : 130.0f)};
+        const Vec2 at = bubbleAt[s];
         // The background is the bubble's own picture, so its one child, the text (where the
         // controller shows the line), is drawn over it.
         GameObject* bubble = ly::Rect(canvas, "ChatBubble" + std::to_string(s + 1), at, {300, 48}, {0, 0});

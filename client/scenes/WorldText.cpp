@@ -16,10 +16,12 @@ void WorldText::Draw(engine::render::DrawContext& context) {
     const engine::Vec3 at = transform().position();
     const float scale = std::fabs(transform().lossyScale().y);
     if (scale <= 0) return;
-    const float w = width * scale / 2, h = height * scale / 2;
-    engine::render::DrawItem& item = context.AddWorldQuad(
-        gameObject(), nullptr, {at + engine::Vec3{-w, -h, 0}, at + engine::Vec3{-w, h, 0}, at + engine::Vec3{w, h, 0}, at + engine::Vec3{w, -h, 0}},
-        text->color);
+    // Upright as seen, along the camera's axes, however the view is turned.
+    const engine::Transform& view = context.camera().transform();
+    const engine::Vec2 r = view.right() * (width * scale / 2), u = view.up() * (height * scale / 2);
+    const engine::Vec3 across{r.x, r.y, 0}, up{u.x, u.y, 0};
+    engine::render::DrawItem& item =
+        context.AddWorldQuad(gameObject(), nullptr, {at - across - up, at - across + up, at + across + up, at + across - up}, text->color);
     item.kind = engine::render::DrawItem::Kind::Text;
     item.text = text->text();
     if (text->richText) {

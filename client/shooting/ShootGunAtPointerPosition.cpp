@@ -40,9 +40,10 @@ engine::Routine ShootGunAtPointerPosition::Fire() {
             ShootingGun* gun = scene->CurrentUserGun();
             auto* camera = engine::render::Camera::Main();
             if (gun && camera) {
-                const engine::Vec3 at = camera->WorldToScreenPoint(gun->Muzzle().transform().position());
-                const engine::Vec2 dir = _latestPointer.position - engine::Vec2{at.x, at.y};
-                ShotRequest::Send(*scene, engine::Vec2::SignedAngle({1, 0}, dir));
+                // Aimed in the field: the view may be turned, the angle the server hears is not.
+                const engine::Vec3 at = camera->ScreenToWorldPoint({_latestPointer.position.x, _latestPointer.position.y, 0});
+                const engine::Vec3 muzzle = gun->Muzzle().transform().position();
+                ShotRequest::Send(*scene, engine::Vec2::SignedAngle({1, 0}, {at.x - muzzle.x, at.y - muzzle.y}));
             }
         }
         co_await engine::WaitSeconds(interval);

@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 
@@ -12,7 +13,11 @@ void RotateOfBird::LateUpdate() {
     if (a < 0.0f) a += 360.0f;
     birdAngle = a;
     if (!bird) return;
-    bird->transform().SetLocalScale(birdAngle < 90.0f || birdAngle > 270.0f ? rotaDefault : rotaY);
+    // Leftwards as seen: a turned view turns the heading with it.
+    const auto* camera = engine::render::Camera::Main();
+    float seen = std::fmod(a - (camera ? camera->transform().rotation() : 0.0f), 360.0f);
+    if (seen < 0.0f) seen += 360.0f;
+    bird->transform().SetLocalScale(seen < 90.0f || seen > 270.0f ? rotaDefault : rotaY);
 }
 
 }  // namespace finshot

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a fish sprite upright: while the fish heads leftwards its picture is mirrored
-// vertically, so it never swims upside down.
+// Keeps a fish sprite upright: while the fish heads leftwards as seen through the main
+// camera its picture is mirrored vertically, so it never swims upside down.
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
 

@@ -30,8 +30,18 @@ struct Vec2 {
         return std::atan2(a.x * b.y - a.y * b.x, Dot(a, b)) * kRadToDeg;
     }
     static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-    // Rotates counter-clockwise by degrees.
+    // Rotates counter-clockwise by degrees. Quarter turns are exact, so a view turned half
+    // round puts what touches one screen edge exactly on the other.
     Vec2 Rotated(float degrees) const {
+        const float quarters = degrees / 90.0f;
+        if (quarters == std::round(quarters) && std::fabs(quarters) < 1e6f) {
+            switch (((static_cast<int>(quarters) % 4) + 4) % 4) {
+                case 0: return *this;
+                case 1: return {-y, x};
+                case 2: return {-x, -y};
+                default: return {y, -x};
+            }
+        }
         float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
         return {x * c - y * s, x * s + y * c};
     }
