@@ -6,6 +6,7 @@
 #include "tests/client/core/ClientTest.h"
 
 #include "client/bot/UiActions.h"
+#include "client/art/AnimatedSprite.h"
 #include "client/core/GlobalData.h"
 #include "client/core/Session.h"
 #include "client/net/ResponseDispatcher.h"
@@ -18,6 +19,7 @@
 #include "client/rooms/PlayGemManager.h"
 #include "client/scenes/PlayCoinScene.h"
 #include "client/scenes/PlayGemScene.h"
+#include "client/scenes/RoomScene.h"
 #include "client/scenes/RoomTemplates.h"
 #include "client/shooting/ShootGunAtClosestFish.h"
 #include "client/shooting/ShootGunAtPointerPosition.h"
@@ -25,10 +27,12 @@
 #include "client/ui/MessageBox.h"
 #include "client/world/AnimationFishDie.h"
 #include "client/world/BGManager.h"
+#include "client/world/FishMovement.h"
 #include "client/world/PoinTextController.h"
 #include "client/world/PoolingSystem.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/anim/SkeletonComponent.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/Renderer.h"
@@ -45,6 +49,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -106,13 +111,13 @@ protected:
         return out;
     }
 
-    // The room's player list with the local player in seat 3, then a snapshot of fish on
-    // the catalogue paths, as the server sends them.
-    void FeedRoom(const char* playersCmd, int fishCount, const std::string& weather = "day", int map = 1) {
+    // The room's player list with the local player in seat 3 (or ownSeat, Bob across the
+    // field), then a snapshot of fish on the catalogue paths, as the server sends them.
+    void FeedRoom(const char* playersCmd, int fishCount, const std::string& weather = "day", int map = 1, int ownSeat = 3) {
         nlohmann::json list = nlohmann::json::array();
-        list.push_back({{"username", "alice"}, {"displayname", "Alice"}, {"coin", 50000}, {"position", 3},
+        list.push_back({{"username", "alice"}, {"displayname", "Alice"}, {"coin", 50000}, {"position", ownSeat},
                         {"bullettype", 1}, {"avatar", ""}, {"vip", 0}});
-        list.push_back({{"username", "bob"}, {"displayname", "Bob"}, {"coin", 32000}, {"position", 1},
+        list.push_back({{"username", "bob"}, {"displayname", "Bob"}, {"coin", 32000}, {"position", ownSeat == 1 ? 3 : 1},
                         {"bullettype", 0}, {"avatar", ""}, {"vip", 2}});
         TypedObject players;
         players.PutUtfString("users", nlohmann::json{{"list", list}}.dump());
@@ -134,9 +139,35 @@ protected:
         ResponseDispatcher::Dispatch("res_get_all_fish", snapshot);
     }
 
+    // The payloads of every command of that name the room sent, oldest first.
+    std::vector<nlohmann::json> SentPayloads(const std::string& cmd) const {
+        std::vector<nlohmann::json> out;
+        const std::string mark = "-> " + cmd + " ";
+        for (const auto& line : log.Lines())
+            if (const auto at = line.find(mark); at != std::string::npos)
+                out.push_back(nlohmann::json::parse(line.substr(at + mark.size()), nullptr, false));
+        return out;
+    }
+
     log::Capture log;
     SaveLoadData* store = nullptr;
 };
+
+// The centre of everything drawn for an object and its children, in screen pixels.
+std::optional<engine::Vec2> DrawnCentre(const engine::render::DrawList& list, const GameObject* root) {
+    std::optional<engine::ui::Rect> box;
+    for (const auto& item : list.items)
+        for (const GameObject* g = item.object.Get(); g; g = g->parent())
+            if (g == root) {
+                const engine::ui::Rect b = item.bounds();
+                box = box ? engine::ui::Rect::MinMax({std::min(box->xMin(), b.xMin()), std::min(box->yMin(), b.yMin())},
+                                                     {std::max(box->xMax(), b.xMax()), std::max(box->yMax(), b.yMax())})
+                          : b;
+                break;
+            }
+    if (!box) return std::nullopt;
+    return box->center();
+}
 
 struct RoomCase {
     std::string scene;
@@ -464,6 +495,86 @@ TEST_F(RoomSceneTest, SeatsGunsBetRowsAndPanelsStayOnScreenAndApart) {
             if (p == own) continue;
             EXPECT_NE(label->color, engine::FindComponent<engine::ui::Text>(scene->Guns[static_cast<std::size_t>(own - 1)]->gameObject().Find("bet"), "label")->color) << p;
         }
+    }
+}
+
+// A player in a top seat sees the field turned half round: their gun drawn at the bottom,
+// the other player's at the top, each seat's plate by its gun as drawn and upright, and a
+// tap on a drawn fish aims at that fish in the field's own coordinates, which is what the
+// server hears. A bottom seat sees the field as it is.
+TEST_F(RoomSceneTest, ATopSeatSeesTheFieldTurnedWithItsOwnGunAtTheBottom) {
+    for (const int own : {1, 3}) {
+        SCOPED_TRACE("own seat " + std::to_string(own));
+        Enter("PlayCoin");
+        FeedRoom("res_get_all_user_room_gold", 27, "day", 1, own);
+        Frames(64);  // the guns have slid in
+        ShootingScene* scene = Game::Shooting.Get();
+        ASSERT_NE(scene, nullptr);
+        const int other = own == 1 ? 3 : 1;
+        const engine::render::DrawList list = engine::render::Renderer::Of(app).Build();
+        GameObject* ownSeat = &scene->GunOfSeat(own)->gameObject();
+        const auto ownGun = DrawnCentre(list, ownSeat->Find("Gun"));
+        const auto otherGun = DrawnCentre(list, scene->GunOfSeat(other)->gameObject().Find("Gun"));
+        ASSERT_TRUE(ownGun && otherGun);
+        EXPECT_LT(ownGun->y, 360) << "the own gun is drawn at the bottom";
+        EXPECT_GT(otherGun->y, 360) << "the other player's gun is drawn at the top";
+        // Seat 3 stands bottom right in the field; seat 1, top left there, is drawn in its place.
+        EXPECT_NEAR(ownGun->x, 640 + scenes::kRoomSeatX * 72, 2);
+        EXPECT_NEAR(ownSeat->transform().position().y, own == 1 ? scenes::kRoomSeatY : -scenes::kRoomSeatY, 1e-4)
+            << "the field itself is not turned";
+
+        // Names read upright, on screen, beside their own gun as drawn.
+        const engine::ui::Rect screen{0, 0, 1280, 720};
+        for (const auto& [name, gun] : {std::pair{"Alice", *ownGun}, std::pair{"Bob", *otherGun}}) {
+            const engine::render::DrawItem* plate = list.FindText(name);
+            ASSERT_NE(plate, nullptr) << name;
+            const engine::ui::Rect b = plate->bounds();
+            EXPECT_TRUE(screen.Contains(b.min()) && screen.Contains(b.max())) << name;
+            EXPECT_EQ(b.center().y < 360, gun.y < 360) << name << "'s plate is on the other edge from their gun";
+            EXPECT_EQ(b.center().x < 640, gun.x < 640) << name << "'s plate is on the other side from their gun";
+        }
+        // Every text, the bets and the figures in the field included: bottom-left corner
+        // lowest and leftmost, top-right highest and rightmost.
+        const engine::render::DrawItem* bet = nullptr;
+        for (const auto& item : list.items) {
+            if (item.kind != engine::render::DrawItem::Kind::Text) continue;
+            EXPECT_TRUE(item.corners[0].x < item.corners[2].x && item.corners[0].y < item.corners[2].y)
+                << "\"" << item.text << "\" is drawn turned";
+            if (item.object && item.object->IsChildOf(ownSeat)) bet = &item;
+        }
+        ASSERT_NE(bet, nullptr);
+        EXPECT_LT(bet->bounds().center().y, 360) << "the own bet stands in the bottom row";
+        // No fish swims upside down as seen: a fish's picture keeps its top up on screen.
+        int fishDrawn = 0;
+        for (const auto& item : list.items) {
+            auto* look = item.object ? item.object->GetComponent<art::AnimatedSprite>() : nullptr;
+            if (!look || !look->uprightWhenTurned) continue;
+            ++fishDrawn;
+            EXPECT_GE(item.corners[1].y - item.corners[0].y, -0.01f) << item.name << " is drawn upside down";
+        }
+        EXPECT_GT(fishDrawn, 0);
+
+        // A tap on a fish as drawn: the shot heads for that fish in the field.
+        const FishMovement* target = nullptr;
+        engine::Vec2 drawn;
+        for (const auto& [id, fish] : scene->Fishes) {
+            const auto at = fish ? DrawnCentre(list, &fish->gameObject()) : std::nullopt;
+            if (at && at->x > 200 && at->x < 1080 && at->y > 200 && at->y < 520 && std::abs(at->x - ownGun->x) > 150) {
+                target = fish;
+                drawn = *at;
+                break;
+            }
+        }
+        ASSERT_NE(target, nullptr) << "no fish drawn in the middle of the field";
+        const engine::Vec3 fishAt = target->transform().position();
+        const engine::Vec3 muzzle = scene->CurrentUserGun()->Muzzle().transform().position();
+        const float expected = engine::Vec2::SignedAngle({1, 0}, {fishAt.x - muzzle.x, fishAt.y - muzzle.y});
+        const std::size_t before = SentPayloads("user_shoot").size();
+        engine::input::Input::Of(app).QueueTap(drawn);
+        Frames(2);
+        const auto shots = SentPayloads("user_shoot");
+        ASSERT_EQ(shots.size(), before + 1);
+        EXPECT_NEAR(shots.back()["angle"].get<float>(), expected, 2) << "aimed at the fish drawn at " << drawn.x << "," << drawn.y;
     }
 }
 

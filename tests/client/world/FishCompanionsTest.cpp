@@ -6,6 +6,7 @@
 #include "client/world/ShadowOfFish.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace finshot::test {
 namespace {
@@ -35,6 +36,15 @@ TEST_F(FishCompanionsTest, SpriteIsMirroredWhileHeadingLeft) {
         fish->transform().SetLocalRotation(c.angle);
         Frame();
         EXPECT_EQ(bird->transform().localScale(), c.mirrored ? r->rotaY : r->rotaDefault) << c.angle;
+    }
+    // Seen through a camera turned half round, left and right change places.
+    auto* view = engine::GameObject::Create("Main Camera");
+    view->AddComponent<engine::render::Camera>();
+    view->transform().SetRotation(180);
+    for (const auto& c : {Case{0, true}, Case{180, false}, Case{-120, false}, Case{45, true}}) {
+        fish->transform().SetLocalRotation(c.angle);
+        Frame();
+        EXPECT_EQ(bird->transform().localScale(), c.mirrored ? r->rotaY : r->rotaDefault) << "turned view, " << c.angle;
     }
 }
 
