@@ -90,6 +90,7 @@ void GunArenaManager::LoadGunUser(const TypedObject& obj) {
             myPos = {at.x, at.y};
             bulletCurrent = BulletRoomValue[0];
             gemStartgame = bullets;
+            OnOwnSeat.Invoke(user->Position);
             if (engine::GameObject* mine = engine::FindChild(slot, "mine")) mine->SetActive(true);
             if (UserManager::isQuickLogin)
                 if (engine::GameObject* avatar = engine::FindChild(frame, "avatarFrame/avatar"))

@@ -6,6 +6,7 @@
 #include "client/rooms/SeatGuns.h"
 #include "client/shooting/UserInRoom.h"
 #include "client/ui/MessageBox.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -48,6 +49,8 @@ public:
     std::int32_t gemStartgame = 0;  // the local player's remaining bullets
     // Automatic fire at the nearest fish, for players who do not want to tap 200 times.
     bool autoFire = false;
+    // The own seat (1-4), once the roster names it.
+    engine::Event<std::int32_t> OnOwnSeat;
 
     void LoadGunUser(const platform::typed::Object& obj);
     void Shoot(const std::string& userId, std::int32_t coin, float angle);

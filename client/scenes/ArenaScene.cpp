@@ -8,6 +8,7 @@
 #include "client/core/Texts.h"
 #include "client/scenes/Layout.h"
 #include "client/scenes/RoomScene.h"
+#include "client/scenes/RoomView.h"
 #include "client/world/AnimationFishDie.h"
 #include "client/world/PoolingSystem.h"
 #include "engine/app/App.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace finshot::scenes {
@@ -63,11 +65,12 @@ GameObject* BuildSlot(int index, Vec3 out) {
     return slot;
 }
 
+// Where a seat panel stands, by the place its gun is drawn at (as the rooms count them).
+Vec2 ArenaPanelPlace(int place) { return {LeftSeat(place) ? 150.0f : 1130.0f, TopSeat(place) ? 684.0f : 36.0f}; }
+
 // A seat panel: "frame" with the name, the bullets, the bullet icon and "avatarFrame/avatar".
 GameObject* BuildPanel(GameObject* canvas, int index) {
-    const bool top = index < 2, left = index == 0 || index == 3;
-    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), {left ? 150.0f : 1130.0f, top ? 684.0f : 36.0f},
-                              {270, 68}, {0, 0});
+    GameObject* go = ly::Rect(canvas, "UserPanel" + std::to_string(index + 1), ArenaPanelPlace(index), {270, 68}, {0, 0});
     GameObject* frame = ly::FullScreen(go, "frame");
     frame->AddComponent<engine::ui::Image>()->sprite = art::Sprite("UI/panel");
     auto* name = ly::DataLabel(frame, "name", "", {35, 14}, {180, 28}, 20);
@@ -154,6 +157,16 @@ void BuildArenaScene() {
 
     GameObject* ui = ly::Canvas("ArenaCanvas", 0);
     for (int s = 0; s < GunArenaManager::kSeats; ++s) guns->UserSlots.push_back(BuildPanel(ui, s));
+    // A top seat sees the match turned half round, as in the rooms: its gun at the bottom,
+    // each panel where its gun is drawn.
+    engine::Ref<GameObject> canvas(ui);
+    guns->OnOwnSeat.Add([canvas](std::int32_t own) {
+        const bool turned = TopSeat(own - 1);
+        TurnField(turned);
+        for (int s = 0; canvas && s < GunArenaManager::kSeats; ++s)
+            if (auto* rect = engine::ui::RectOf(canvas->Find("UserPanel" + std::to_string(s + 1))))
+                rect->SetAnchoredPosition(ArenaPanelPlace(SeenPlace(s, turned)));
+    });
     auto* clock = ly::Label(ui, "timePlay", "00:60", {0, -40}, {220, 60}, 40, {0.5f, 1});
     clock->bold = true;
     match->timePlay = clock;

@@ -53,9 +53,13 @@ Vec3 BetLabelPlace(int index, bool turned, float dx) {
     return {local.x, local.y, 0};
 }
 
+void TurnField(bool turned) {
+    if (auto* camera = engine::render::Camera::Main()) camera->transform().SetRotation(turned ? 180.0f : 0.0f);
+}
+
 void ViewFromSeat(GameObject& canvas, const ShootingScene& scene, int own) {
     const bool turned = TopSeat(own);
-    if (auto* camera = engine::render::Camera::Main()) camera->transform().SetRotation(turned ? 180.0f : 0.0f);
+    TurnField(turned);
     for (int s = 0; s < 4; ++s) {
         const int place = SeenPlace(s, turned);
         const std::string n = std::to_string(s + 1);

@@ -43,6 +43,9 @@ engine::Vec2 ChatBubblePlace(int place);
 // field), dx beside its gun as drawn.
 engine::Vec3 BetLabelPlace(int index, bool turned, float dx);
 
+// Turns the main camera half round (or back): the field is drawn, hit and tapped turned.
+void TurnField(bool turned);
+
 // The view from seat `own` (0-3): turns the camera when it is a top seat, moves every seat's
 // parts on `canvas` (the room's) to where its gun is drawn, and shows the own bet row.
 void ViewFromSeat(engine::GameObject& canvas, const ShootingScene& scene, int own);

@@ -28,6 +28,7 @@
 #include "client/world/SaveLoadData.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
@@ -302,6 +303,40 @@ TEST_F(ArenaTest, SeatsShowBulletsAndTapsAimFromTheOwnGun) {
     Frames(1);
     EXPECT_EQ(Shots().size(), held);
     EXPECT_EQ(MessageBox::instance->content->text(), "Out of bullets");
+}
+
+// A top seat sees the match turned half round, as in the rooms: its gun drawn at the bottom,
+// each panel where its gun is drawn, and a press aims at the point of the field drawn there.
+TEST_F(ArenaTest, ATopSeatSeesTheMatchTurnedAndAimsWhereItPresses) {
+    EnterMatch(1);
+    Frames(40);  // the guns have slid in
+    const engine::render::DrawList list = engine::render::Renderer::Of(app).Build();
+    int drawn = 0;
+    for (const auto& item : list.items)
+        if (item.object && item.object->IsChildOf(guns->GunSlots[0]->Find("Gun"))) {
+            ++drawn;
+            EXPECT_LT(item.bounds().center().y, 360) << "the own gun is drawn at the top";
+        }
+    EXPECT_GT(drawn, 0);
+    // Alice's seat 1 (top left in the field) is drawn bottom right, Bob's seat 2 (top right)
+    // bottom left.
+    const std::vector<float> own = ui.ScreenRect("UserPanel1"), other = ui.ScreenRect("UserPanel2");
+    ASSERT_EQ(own.size(), 4u);
+    ASSERT_EQ(other.size(), 4u);
+    EXPECT_TRUE(own[0] > 640 && own[3] < 360) << own[0] << "," << own[1];
+    EXPECT_TRUE(other[2] < 640 && other[3] < 360) << other[0] << "," << other[1];
+
+    // Drawn at (640, 200) turned is the field's point drawn at (640, 520) unturned.
+    auto& input = engine::input::Input::Of(app);
+    const auto before = Shots().size();
+    input.QueuePointerDown({640, 200});
+    for (int i = 0; i < 15; ++i) app.Step(0.02);
+    input.QueuePointerUp({640, 200});
+    app.Step(0.02);
+    ASSERT_GT(Shots().size(), before);
+    const engine::Vec2 point{0, 160.0f / 72}, from = guns->myPos;
+    const double expected = std::atan2(point.y - from.y, point.x - from.x) * 180 / 3.14159265358979;
+    EXPECT_NEAR(Shots()[before]["angel"].get<double>(), expected, 1);
 }
 
 TEST_F(ArenaTest, HeldPointerFiresEveryQuarterSecondButNotOverButtons) {
