@@ -83,7 +83,9 @@ public:
         engine::DontDestroyOnLoad(canvas);
         // Takes every touch, so the viewer cannot shoot or press in the replayed room.
         ly::Image(canvas, "inputShield", {0, 0}, ly::kCanvasSize, {0, 0, 0, 0});
-        state_ = ly::Label(canvas, "state", "", {165, -22}, {310, 28}, 18, {0.0f, 1.0f});
+        // Under the Leave button, clear of the seat panels in the corners.
+        ly::Image(canvas, "stateBack", {175, -250}, {320, 34}, {0, 0, 0, 0.55f}, {0.0f, 1.0f});
+        state_ = ly::Label(canvas, "state", "", {175, -250}, {310, 28}, 18, {0.0f, 1.0f});
         // The hook runs while the step count is still the last step's.
         beforeTick_ = engine::App::Current().onBeforeFixedTick.Add(
             [this] { pump->Pump(false, engine::App::Current().time().tickCount); });

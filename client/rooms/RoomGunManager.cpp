@@ -123,8 +123,10 @@ void RoomGunManager::ShowPanel(UserInRoom& user) {
         // name and balance beside it and run off the screen.
         auto* rect = panel->NormalAvatar->GetComponent<engine::ui::RectTransform>();
         const engine::Vec2 size = rect ? rect->sizeDelta() : engine::Vec2{};
-        if (IsOwn(user.UserName))
-            panel->NormalAvatar->sprite = UserManager::avatarSpr;
+        if (IsOwn(user.UserName)) {
+            // No picture yet (a replay signs nobody in): the panel's default stays.
+            if (UserManager::avatarSpr) panel->NormalAvatar->sprite = UserManager::avatarSpr;
+        }
         else if (NetworkManager::instance && !user.AvatarLink.empty())
             NetworkManager::instance->GetImage(user.AvatarLink, panel->NormalAvatar.Get());
         if (rect) rect->SetSizeDelta(size);

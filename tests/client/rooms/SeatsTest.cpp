@@ -25,6 +25,24 @@ TEST_F(SeatsTest, PlayerListSeatsEveryoneAndSlidesTheirGunsIn) {
     EXPECT_EQ(scene->Guns[0]->transform().position(), (engine::Vec3{-2.8f, 4.8f, 0}));
 }
 
+TEST_F(SeatsTest, TheOwnPanelShowsTheOwnPictureAndKeepsItsDefaultWithoutOne) {
+    auto picture = [](const char* name) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        return engine::SpritePtr(sprite);
+    };
+    const engine::SpritePtr fallback = picture("avatar/nemo"), chosen = picture("avatar/caduoi");
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn);
+        // A replay signs nobody in, so there is no own picture to show.
+        UserManager::avatarSpr = signedIn ? chosen : nullptr;
+        guns->UserSlots[2]->NormalAvatar->sprite = fallback;
+        Players({Seat("alice", 3, 5000, 1)});
+        EXPECT_EQ(guns->UserSlots[2]->NormalAvatar->sprite, signedIn ? chosen : fallback);
+    }
+    UserManager::avatarSpr = nullptr;
+}
+
 TEST_F(SeatsTest, JoiningWithBulletIndexThreeKeepsTheModelShownBefore) {
     Players({Seat("alice", 3, 5000, 3)});
     EXPECT_EQ(scene->User("alice")->gunType, 0);
