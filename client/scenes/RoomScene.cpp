@@ -58,7 +58,8 @@ constexpr engine::Color kSea{0.02f, 0.10f, 0.20f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNight{0, 0.02f, 0.08f, 0};
-constexpr int kGunModelCount = 16;  // bet guns 0-7, VIP guns 12-15
+constexpr int kGunModelCount = 16;
+constexpr int kRoomDialogsOrder = kBannerOrder + 2;  // bet guns 0-7, VIP guns 12-15
 
 engine::ui::Image* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vec2 position,
                            Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
@@ -86,6 +87,7 @@ struct Room {
     RoomGunManager* guns = nullptr;
     PlayRoomManager* room = nullptr;
     GameObject* ui = nullptr;
+    GameObject* dialogs = nullptr;  // over the banners, which lie over the room's canvas
     GameObject* betButtons = nullptr;
 };
 
@@ -310,7 +312,7 @@ void BuildControls(Room& r) {
 
 // The leaving summary: the fish count, the coins and the button home.
 void BuildResult(Room& r) {
-    GameObject* panel = Dialog(r.ui, "resultPanel", {560, 340});
+    GameObject* panel = Dialog(r.dialogs, "resultPanel", {560, 340});
     GameObject* body = panel->child(0);
     ly::Label(body, "title", Tr("RESULT"), {0, 130}, {500, 50}, 34)->bold = true;
     Picture(body, "fishIcon", "Fishes/caxanh", {-180, 50}, {80, 50});
@@ -329,7 +331,7 @@ void BuildResult(Room& r) {
 // The VIP guns: "body/CloseButton" closes it, "GunVip1".."GunVip4" the four guns (the
 // "marker" of each marks the one in use), "GunVipOffButton" puts the bet gun back.
 void BuildGunVipPanel(Room& r) {
-    GameObject* panel = Dialog(r.ui, "gunVipPanel", {640, 300});
+    GameObject* panel = Dialog(r.dialogs, "gunVipPanel", {640, 300});
     GameObject* body = panel->child(0);
     ly::Label(body, "title", Tr("VIP GUNS"), {0, 115}, {500, 44}, 30)->bold = true;
     engine::Ref<GameObject> life(panel);
@@ -436,7 +438,9 @@ void BuildRoomScene(ShootingSceneType kind) {
     std::array<Vec2, 4> bubbles{};
     for (int place = 0; place < 4; ++place) bubbles[static_cast<std::size_t>(place)] = ChatBubblePlace(place);
     BuildRoomChat(r.ui, *r.room, bubbles);
-    // The dialogs last: their dim lies over the skills and the chat as well.
+    // The dialogs on a canvas of their own: their dim lies over the skills and the chat, and
+    // a win's banner still showing cannot cover them.
+    r.dialogs = ly::Canvas("RoomDialogs", kRoomDialogsOrder);
     BuildResult(r);
     BuildGunVipPanel(r);
     r.managers->SetActive(true);

@@ -70,7 +70,7 @@ std::pair<TemplatePtr, GameObject*> Banner(const std::string& name, Vec2 size, f
     auto t = GameObject::CreateTemplate(name);
     auto* canvas = t->AddComponent<engine::ui::Canvas>();
     canvas->referenceResolution = {1280, 720};
-    canvas->sortingOrder = 20;
+    canvas->sortingOrder = kBannerOrder;
     GameObject* body = UiRect(t.get(), "body", {0, y}, size);
     return {std::move(t), body};
 }

@@ -13,6 +13,9 @@ class Resources;
 
 namespace finshot::scenes {
 
+// The canvas order of the win banners, over the room's own canvas and under its dialogs.
+inline constexpr int kBannerOrder = 20;
+
 // Every fish kind a room can be sent, in catalogue order.
 std::vector<std::string> RoomFishKinds();
 // Names of the pool holders besides the fish holders: each is also the last part of the

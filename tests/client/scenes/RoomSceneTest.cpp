@@ -2,6 +2,7 @@
 // components reach, every template their pool asks for, and a room fed through the
 // dispatcher that swims its fish on the fixed tick and draws them as pictures.
 #include "tests/client/scenes/FieldCatalogues.h"
+#include "tests/client/scenes/LayoutFindings.h"
 #include "tests/support/SourceTree.h"
 #include "tests/client/core/ClientTest.h"
 
@@ -32,6 +33,7 @@
 #include "client/world/PoolingSystem.h"
 #include "client/world/SaveLoadData.h"
 #include "engine/anim/SkeletonComponent.h"
+#include "engine/font/FontFiles.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -375,6 +377,22 @@ TEST_F(RoomSceneTest, TheLuckyBoxNoticeStandsClearOfTheFieldsMiddle) {
         ASSERT_EQ(r.size(), 4u) << part;
         EXPECT_TRUE(r[0] >= body[0] && r[1] >= body[1] && r[2] <= body[2] && r[3] <= body[3]) << part;
     }
+}
+
+// A win's banner still showing as the player leaves lies under the result, not over it.
+TEST_F(RoomSceneTest, TheResultOfLeavingStandsOverABannerStillShowing) {
+    Enter("PlayCoin");
+    GameObject* t = app.resources().LoadTemplate("Prefabs/EffectFishDie/KillBox");
+    ASSERT_NE(t, nullptr);
+    engine::Instantiate(*t, nullptr)->SetName("luckyNotice");
+    ASSERT_NE(PlayCoinManager::Instance, nullptr);
+    GameObject* result = PlayCoinManager::Instance->resultPanel.Get();
+    ASSERT_NE(result, nullptr);
+    result->SetActive(true);
+    Frames(1);
+    engine::font::FontFiles fonts;
+    if (!fonts.available()) GTEST_SKIP() << "no font files";
+    EXPECT_EQ(LayoutFindings(app, fonts, {"resultPanel"}), std::vector<std::string>{});
 }
 
 TEST_F(RoomSceneTest, SnapshotThroughTheDispatcherSwimsOnTheFixedTick) {
