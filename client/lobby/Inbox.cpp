@@ -5,6 +5,7 @@
 #include "client/lobby/MailItem.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace finshot {
@@ -108,7 +109,10 @@ void Inbox::PickMail(const std::string& _nameMail, const std::string& _content) 
     ShowContent(_content);
 }
 
-void Inbox::ShowContent(const std::string& _content) { SetText(contentText, _content); }
+void Inbox::ShowContent(const std::string& _content) {
+    SetText(contentText, _content);
+    if (contentView) contentView->SetOffset(0);
+}
 
 int Inbox::RowCount() const {
     int rows = 0;

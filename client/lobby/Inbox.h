@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 namespace ui {
+class ScrollView;
 class Text;
 }
 }  // namespace engine
@@ -32,6 +33,7 @@ public:
     engine::GameObject* firstMenu = nullptr;
     engine::ui::Text* contentTitle = nullptr;   // the picked mail's whole title, over its text
     engine::ui::Text* contentText = nullptr;
+    engine::ui::ScrollView* contentView = nullptr;  // scrolls the title and text; a new mail reads from the top
     engine::ui::Text* readMailNum = nullptr;
     engine::GameObject* emptyNote = nullptr;     // shown in the list while there is no mail
     engine::GameObject* notiMail = nullptr;        // badges; child 0 carries the count text

@@ -19,6 +19,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ListLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextHeightFit.h"
 #include "engine/ui/Text.h"
 #include "model/profile/Avatars.h"
 #include "model/profile/DisplayName.h"
@@ -106,16 +108,20 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     inbox->firstMenu = menu->mainMenu;
     inbox->mailContainer = ListPane(page, "mailContainer", {-300, -10}, {560, 400});
     inbox->emptyNote = EmptyNote(inbox->mailContainer, "mailEmpty", Tr("No mail yet."));
-    GameObject* pane = ly::Rect(page, "mailContent", {300, -10}, {560, 400});
-    pane->AddComponent<engine::ui::Image>()->color = kPane;
-    // Title and text as written, never read as markup.
-    inbox->contentTitle = ly::Label(pane, "mailTitle", "", {0, 140}, {520, 90}, 20);
-    inbox->contentTitle->alignment = engine::ui::TextAnchor::UpperLeft;
+    // The read mail: its whole title over its text, as tall as they are, scrolling together.
+    GameObject* reading = ListPane(page, "mailContent", {300, -10}, {560, 400});
+    inbox->contentView = reading->parent()->GetComponent<engine::ui::ScrollView>();
+    auto readingLabel = [reading](const std::string& name, int size) {
+        // As written, never read as markup.
+        auto* label = ly::Label(reading, name, "", {0, 0}, {520, 30}, size);
+        label->alignment = engine::ui::TextAnchor::UpperLeft;
+        label->richText = false;
+        label->gameObject().AddComponent<engine::ui::TextHeightFit>();
+        return label;
+    };
+    inbox->contentTitle = readingLabel("mailTitle", 20);
     inbox->contentTitle->color = kGold;
-    inbox->contentTitle->richText = false;
-    inbox->contentText = ly::Label(pane, "contentText", "", {0, -50}, {520, 270}, 22);
-    inbox->contentText->alignment = engine::ui::TextAnchor::UpperLeft;
-    inbox->contentText->richText = false;
+    inbox->contentText = readingLabel("contentText", 22);
     inbox->readMailNum = ly::Label(page, "readMailNum", Tr("UnRead: {}", 0), {-300, 215}, {300, 36}, 22);
     ly::Button(page, "CloseMail", TrC("page", "Back"), {0, -265}, {200, 60}, [inbox] { inbox->CloseMail(); });
 
