@@ -58,7 +58,7 @@ void Green(engine::ui::Button* b) { ly::Dress(&b->gameObject(), "UI/buttonGreen"
 void BuildShop(GameObject* canvas) {
     auto* shop = canvas->AddComponent<Shop>();
     GameObject* panel = Dimmed(canvas, "shopPanel");
-    GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, Tr("Shop"), "UI/panel");
+    GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, Tr("Shop"), "UI/dialog");
     shop->shopPanel = panel;
 
     // Identity box: frame/displayName, mask/avatar and mask/vipBadge, found by name.
