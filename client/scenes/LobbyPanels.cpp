@@ -175,8 +175,8 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     }
     GameObject* header = ly::Rect(page, "header", {0, 64}, {900, 36});
     ranks->columnHeader = ly::Label(header, "columnHeader", Tr("RANK"), {-380, 0}, {140, 36}, 20);
-    ly::Label(header, "nameHeader", Tr("NAME"), {-60, 0}, {300, 36}, 20);
-    ranks->valueText = ly::Label(header, "valueText", Tr("GEM"), {330, 0}, {200, 36}, 20);
+    ly::Label(header, "nameHeader", Tr("NAME"), {-40, 0}, {420, 36}, 20);
+    ranks->valueText = ly::Label(header, "valueText", Tr("GEM"), {340, 0}, {200, 36}, 20);
     for (std::size_t i = 0; i < header->childCount(); ++i)
         header->child(i)->GetComponent<engine::ui::Text>()->color = kGold;
     ranks->topContainer = ListPane(page, "topContainer", {0, -120}, {900, 320});
@@ -185,19 +185,20 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     ranks->closeButton = &close->gameObject();
     ly::Dress(ranks->closeButton, "UI/buttonRed");
 
-    // Row: the first column, name, amount, avatar and VIP, found by name.
+    // Row: the first column, name, amount, avatar and VIP, found by name. The name gets what
+    // the others leave: a name of 24 wide letters fits whole at its floor size.
     GameObject* row = ly::Rect(Templates(page), "topItem", {0, 0}, {880, 54});
     row->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Label(row, "first", "", {-380, 0}, {140, 50}, 24)->bold = true;
-    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {300, 50}, 24);
+    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {420, 50}, 22);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* amount = ly::DataLabel(row, "amount", "", {330, 0}, {200, 50}, 24);
+    auto* amount = ly::DataLabel(row, "amount", "", {340, 0}, {200, 50}, 24);
     amount->color = kGold;
     amount->bold = true;
-    auto* avatar = ly::Image(row, "avatar", {-240, 0}, {100, 100}, engine::Color::White());
+    auto* avatar = ly::Image(row, "avatar", {-282, 0}, {100, 100}, engine::Color::White());
     avatar->gameObject().transform().SetLocalScale({0.46f, 0.46f, 1});
     avatar->raycastTarget = false;
-    auto* vip = ly::Label(row, "vip", "", {170, 0}, {100, 50}, 20);
+    auto* vip = ly::DataLabel(row, "vip", "", {205, 0}, {66, 50}, 20);
     vip->color = kGold;
     ranks->topItem = row;
 
