@@ -136,8 +136,8 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     item->openMail = ly::Picture("Others/coin");
     auto* title = ly::DataLabel(row, "title", "", {-20, 0}, {360, 50}, 22);
     title->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* date = ly::Label(row, "date", "", {200, 0}, {130, 50}, 16);
-    date->color = {0.8f, 0.85f, 0.9f, 1};
+    // White as the title: a paler grey would not read on the button's light top.
+    ly::Label(row, "date", "", {200, 0}, {130, 50}, 16);
     inbox->mailItem = row;
 
     auto* open = ly::Button(side, "OpenMail", Tr("Mail"), {-80, 0}, {150, 60}, [inbox] { inbox->OpenMail(); });

@@ -377,12 +377,13 @@ TEST_F(ArenaTest, ClockScoreboardAndResultPanel) {
     EXPECT_NE(match->timePlay->color, colour);
     const auto red = match->timePlay->color;
 
-    const nlohmann::json scores = {{{"displayname", "Ann"}, {"score", 40}}, {{"displayname", "Bob"}, {"score", 90}},
-                                   {{"displayname", "Alice"}, {"score", 90}}, {{"displayname", "Dan"}, {"score", 10}}};
+    const nlohmann::json scores = {{{"displayname", "Ann"}, {"score", 40}}, {{"displayname", "Bob"}, {"score", 12500}},
+                                   {{"displayname", "Alice"}, {"score", 12500}}, {{"displayname", "Dan"}, {"score", 10}}};
     ResponseDispatcher::Dispatch("phase_arena", Phase("Run", 9, scores));
     EXPECT_EQ(match->timePlay->text(), "00:09");
     EXPECT_EQ(match->timePlay->color, red);
-    const std::vector<std::pair<std::string, std::string>> board = {{"Bob", "90"}, {"Alice", "90"}, {"Ann", "40"}, {"Dan", "10"}};
+    // Scores grouped as amounts are.
+    const std::vector<std::pair<std::string, std::string>> board = {{"Bob", "12,500"}, {"Alice", "12,500"}, {"Ann", "40"}, {"Dan", "10"}};
     for (std::size_t i = 0; i < board.size(); ++i) {
         EXPECT_TRUE(match->rankUser[i]->activeSelf());
         EXPECT_EQ(TextAt(match->rankUser[i].Get(), 1), board[i].first) << i;
@@ -406,6 +407,12 @@ TEST_F(ArenaTest, ClockScoreboardAndResultPanel) {
     const auto yellow = TextOf(rows->child(1)->child(0))->color;
     EXPECT_NE(yellow, TextOf(rows->child(0)->child(0))->color);
     EXPECT_EQ(frame->child(0)->GetComponent<engine::ui::Image>()->sprite, match->winSprite);
+    // As drawn: each place stands a space before its name, nothing over anything.
+    engine::font::FontFiles fonts;
+    if (fonts.available()) {
+        Frames(30);
+        EXPECT_EQ(LayoutFindings(app, fonts, {"resultPanel"}), std::vector<std::string>{});
+    }
 
     // Play again: back to the menu with the replay flag.
     ASSERT_EQ(ui.Press("PlayAgainButton"), bot::PressResult::Tapped);
