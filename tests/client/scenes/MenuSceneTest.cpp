@@ -273,7 +273,7 @@ TEST_F(MenuScene, ARankedRowFitsATwentyFourLetterNameWhole) {
     if (!fonts.available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
     ShowMenuPanel();
     platform::typed::Array list;
-    for (const char* name : {"WMMWMMWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWMWWWWWWWWWWW"})
+    for (const char* name : {"WMMWMMWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWMWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMMMMMM"})
         list.AddObject(platform::typed::Object{}
                            .PutUtfString("displayname", name)
                            .PutInt("value", 2'000'000'000)
@@ -294,7 +294,7 @@ TEST_F(MenuScene, ARankedRowFitsATwentyFourLetterNameWhole) {
         const auto laid = engine::ui::LayOutText(item.runs, style, item.bounds().size(), fonts);
         EXPECT_FALSE(laid.cut) << item.text << " ends in an ellipsis in " << item.bounds().width;
     }
-    EXPECT_EQ(names, 2);
+    EXPECT_EQ(names, 3);
     EXPECT_EQ(LayoutFindings(app, fonts, {"rankPanel"}), std::vector<std::string>{});
 }
 
