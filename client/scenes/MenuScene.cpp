@@ -145,7 +145,7 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     // Password and device sign-in.
     GameObject* signIn = ly::Rect(loginPanel, "signInForm", {0, -40}, {560, 420});
     signIn->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(signIn, "UI/panel");
+    ly::Dress(signIn, "UI/dialog");
     auto* user = CheckedField(signIn, "UsernameField", Tr("User name"), {0, 140}, false, SignInTexts::userNameLength());
     user->gameObject().AddComponent<LoadContentFromStoredSettingsOnStart>()->KeyToLoad = SignInTexts::userNameKey;
     auto* remember = user->gameObject().AddComponent<InputFieldFunctions>();
@@ -177,7 +177,7 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     // Registration.
     GameObject* reg = ly::Rect(loginPanel, "registerForm", {0, -40}, {560, 420});
     reg->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(reg, "UI/panel");
+    ly::Dress(reg, "UI/dialog");
     auto* regUser = CheckedField(reg, "RegUsernameField", Tr("New user name"), {0, 140}, false, SignInTexts::userNameLength());
     regUser->HasServerValidation = true;
     regUser->gameObject().AddComponent<ValidIfUsernameAvailableOnServer>()->FailureMessage = SignInTexts::userNameTaken();
