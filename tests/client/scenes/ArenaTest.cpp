@@ -6,6 +6,7 @@
 #include "tests/client/scenes/LayoutFindings.h"
 #include "tests/support/SourceTree.h"
 
+#include "client/core/Global.h"
 #include "client/arena/Arena.h"
 #include "engine/font/FontFiles.h"
 #include "client/arena/GunArenaManager.h"
@@ -345,7 +346,7 @@ TEST_F(ArenaTest, KillsShowTheAmountAndFlyToTheKillersGun) {
     bool shown = false;
     for (std::size_t i = 0; i < match->coinCanvas->childCount(); ++i)
         if (auto* t = match->coinCanvas->child(i)->GetComponentInChildren<engine::ui::Text>())
-            shown = shown || (match->coinCanvas->child(i)->activeSelf() && t->text() == "+" + std::to_string(100 * multiplier));  // the score text adds its "+"
+            shown = shown || (match->coinCanvas->child(i)->activeSelf() && t->text() == "+" + Global::CoinToString(100 * multiplier));  // the score text adds its "+", grouped
     EXPECT_TRUE(shown) << "no score text " << 100 * multiplier;
     // It spins for 1.8 s, then flies 0.5 s to bob's gun (seat 1) and goes back to the pool.
     Frames(64);  // 1 s
