@@ -214,7 +214,8 @@ void PlayArenaManager::PhaseArena(const TypedObject& obj) {
             if (!row) continue;
             row->SetActive(true);
             if (auto* t = TextOf(row->Find("name"))) t->SetText(records[i]->DisplayName->Value());
-            if (auto* t = TextOf(row->Find("score"))) t->SetText(std::to_string(records[i]->Coin->Value()));
+            // Scores are grouped as amounts are, by the player's language.
+            if (auto* t = TextOf(row->Find("score"))) t->SetText(Global::CoinToString(records[i]->Coin->Value()));
         }
         listUserResult = std::move(records);
     } else if (name == "Result") {

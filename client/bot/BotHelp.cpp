@@ -35,6 +35,10 @@ constexpr StepLine kSteps[] = {
     {"claim ID|last", "ask the server to pay mission ID (last: the one claimed, else completed, last), skipping the button's checks"},
     {"forgemission ID", "a forged client: upload mission ID as finished, then claim it"},
     {"checkin", "send the daily check-in, whether or not its button may be pressed"},
+    {"optional STOP WHY [EVENT]",
+     "the steps up to endoptional are a stop the server may not give: when a wait in them gives up, or one more EVENT line is printed, a skip line says so and the script goes on after them (at else, when given)"},
+    {"else", "in an optional block: the steps up to endoptional run only when the block was skipped"},
+    {"endoptional", "ends an optional block"},
 };
 
 constexpr const char* kLanguage =

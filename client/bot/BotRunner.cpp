@@ -64,6 +64,9 @@ const char* VerbOf(BotStep::Kind kind) {
         case BotStep::Kind::CheckIn: return "checkin";
         case BotStep::Kind::PickFish: return "pickfish";
         case BotStep::Kind::WaitSeated: return "waitseated";
+        case BotStep::Kind::Optional: return "optional";
+        case BotStep::Kind::Else: return "else";
+        case BotStep::Kind::EndOptional: return "endoptional";
     }
     return "?";
 }
@@ -96,15 +99,20 @@ void BotRunner::Update() {
     }
     auto& app = engine::App::Current();
     if (layout && !layout->Poll(app, app.time().time, observer)) return;
+    if (block_ && observer) {
+        const BotStep& open = script.steps[*block_];
+        if (!open.event.empty() && observer->Count(open.event) > blockEvents_) Skip("a \"" + open.event + "\" event");
+    }
     // Instant steps run back to back; a wait or a sleep ends the frame's work.
     while (!finished_ && next_ < script.steps.size()) {
         const BotStep& step = script.steps[next_];
         if (stepStarted_ < 0) stepStarted_ = app.time().time;
         if (!RunStep(step)) return;
-        ++next_;
+        next_ = jump_.value_or(next_ + 1);
+        jump_.reset();
         stepStarted_ = -1;
         lastRect_.clear();
-        if (layout) {
+        if (layout && !step.IsMarker()) {
             // What the step left on the screen is judged once it stops moving.
             layout->Arm(app.time().time);
             return;
@@ -249,8 +257,31 @@ bool BotRunner::RunStep(const BotStep& step) {
             goalReached_ = true;
             if (observer) observer->Emit("goal", {{"script", script.name}});
             return true;
+        case BotStep::Kind::Optional:
+            block_ = next_;
+            blockEvents_ = observer && !step.event.empty() ? observer->Count(step.event) : 0;
+            return true;
+        case BotStep::Kind::Else:
+            // The block ran to its end: what stands in for it is not needed.
+            block_.reset();
+            jump_ = step.skipTo + 1;
+            return true;
+        case BotStep::Kind::EndOptional:
+            block_.reset();
+            return true;
     }
     return true;
+}
+
+void BotRunner::Skip(const std::string& after) {
+    const BotStep& open = script.steps[*block_];
+    if (observer)
+        observer->Emit("skip", {{"stop", open.target}, {"why", open.text}, {"after", after}, {"script", script.name}, {"line", open.line}});
+    block_.reset();
+    next_ = open.skipTo + 1;
+    stepStarted_ = -1;
+    messageMatched_ = false;
+    lastRect_.clear();
 }
 
 const char* BotRunner::ShownButtonOf(const std::string& text) const {
@@ -275,6 +306,11 @@ bool BotRunner::ReadyAndSettled(UiActions& ui, const std::string& name) {
 }
 
 void BotRunner::Fail(const BotStep& step, const std::string& reason) {
+    // A stop the server may not give: a wait in it that gives up skips it.
+    if (block_ && step.IsWait()) {
+        Skip(reason);
+        return;
+    }
     if (observer)
         observer->Emit("error", {{"reason", reason}, {"script", script.name}, {"line", step.line}, {"step", VerbOf(step.kind)}});
     Finish();

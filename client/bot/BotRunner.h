@@ -11,6 +11,7 @@
 #include "engine/object/Component.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     // True when the step is done and the next may run in the same frame.
     bool RunStep(const BotStep& step);
     void Fail(const BotStep& step, const std::string& reason);
+    // Leaves the open optional block for what follows it (its else, or the step after it).
+    void Skip(const std::string& after);
     void Finish();
     // Ready, and where it was a frame ago: a control still sliding or growing in (a box
     // opening) would be missed by a tap aimed at where it is now.
@@ -53,6 +56,9 @@ private:
     bool messageMatched_ = false;          // waitmessage: the text came; the box may still be opening
     std::vector<float> lastRect_;          // the waited-for control's rectangle a frame ago
     double lastPickTap_ = -1;              // pickfish: game time of the last tap of this step
+    std::optional<std::size_t> block_;     // the open optional block's first step
+    int blockEvents_ = 0;                  // its event's lines printed before it began
+    std::optional<std::size_t> jump_;      // the step a step sends the script to
     bool unreachable_ = false;             // a server could not be reached
     engine::Handler<> onTrouble_;
 };

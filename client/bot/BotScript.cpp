@@ -119,7 +119,8 @@ waitevent skill_end 30
 // Every page and dialog of the lobby, a coin room with its chat and skills, a gem room
 // shared with ${players} players, and an arena match from the queue to its result: what
 // `--check-layout` judges and the screenshots show. The match needs a player in the lobby
-// who accepts the invitation; tests/cli/tour_layout.sh brings the others.
+// who accepts the invitation; tests/cli/tour_layout.sh brings the others. Against a plain
+// server the stops it cannot give (a mail to read, a rival) are skipped with a skip line.
 std::string TourScript() {
     return std::string(R"(# The sign-in and registration panels, every lobby page and dialog, a coin room with its chat, VIP guns and a skill in use, a gem room once ${players} players sit there with a target picked, an arena match and its result.
 wait OpenRegisterButton 30
@@ -156,9 +157,12 @@ press CloseFairness
 wait OpenMail
 press OpenMail
 waitevent mail 15
-wait mailContainer/@0 15
+# The list is drawn once the mail line came: a mailbox without a row stays empty.
+optional "a mail read" "no mail to read"
+wait mailContainer/@0 5
 press mailContainer/@0
 sleep 0.5
+endoptional
 wait CloseMail
 press CloseMail
 wait OpenEvent
@@ -221,7 +225,8 @@ waitevent skill_start 30
 pickfish 30
 waitevent target 30
 sleep 1
-)" + kOutOfRoom + kBackHome + R"(enterroom arena ${stake:-5000} 30
+)" + kOutOfRoom + kBackHome + R"(optional "an arena match" "nobody accepted the invitation in time" arena_left
+enterroom arena ${stake:-5000} 30
 waitevent arena_queue 30
 wait AutoFireButton 120
 sleep 1
@@ -229,10 +234,17 @@ press AutoFireButton
 sleep 2
 waitevent arena_result 180
 sleep 1
-goal
 wait BackMenuButton
 press BackMenuButton
 waitevent lobby 30
+else
+# The search ended alone: its message, then the arena page closed.
+wait btnOk 10
+press btnOk
+wait ARENA_CLOSE
+press ARENA_CLOSE
+endoptional
+goal
 )";
 }
 
@@ -588,11 +600,16 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         {"enterroom", {Kind::EnterRoom, 2}},  {"pickfish", {Kind::PickFish, 0}},
         {"claim", {Kind::Claim, 1}},          {"forgemission", {Kind::ForgeMission, 1}},
         {"checkin", {Kind::CheckIn, 0}},      {"waitseated", {Kind::WaitSeated, 1}},
+        {"optional", {Kind::Optional, 2}},    {"else", {Kind::Else, 0}},
+        {"endoptional", {Kind::EndOptional, 0}},
     };
     BotScript script{name, {}};
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    // The open block's `optional` step and its `else`, while one is open.
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::size_t openBlock = kNone, openElse = kNone;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -607,18 +624,18 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
         if (verb == verbs.end()) return fail("unknown step '" + tokens[0] + "'");
         const auto [kind, required] = verb->second;
         const int given = static_cast<int>(tokens.size()) - 1;
-        const bool isWait = kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent ||
-                            kind == Kind::WaitMessage || kind == Kind::EnterRoom || kind == Kind::PressIf ||
-                            kind == Kind::PickFish || kind == Kind::WaitSeated;
-        if (given < required || given > required + (isWait ? 1 : 0)) return fail("wrong number of arguments");
+        BotStep step;
+        step.kind = kind;
+        step.line = number;
+        const bool isWait = step.IsWait();
+        // A wait's seconds, or an optional block's event, may follow.
+        const bool oneMore = isWait || kind == Kind::Optional;
+        if (given < required || given > required + (oneMore ? 1 : 0)) return fail("wrong number of arguments");
         for (auto& token : tokens) {
             std::string missing;
             token = Substitute(token, variables, missing);
             if (!missing.empty()) return fail("${" + missing + "} is not set (give it on the command line)");
         }
-        BotStep step;
-        step.kind = kind;
-        step.line = number;
         if (required >= 1) step.target = tokens[1];
         if (kind == Kind::Type) step.text = tokens[2];
         if (kind == Kind::Sleep || kind == Kind::Watch) {
@@ -641,9 +658,34 @@ std::optional<BotScript> ParseScript(const std::string& name, const std::string&
             if (given == required + 1 && !ParseSeconds(tokens[required + 1], step.seconds))
                 return fail("'" + tokens[required + 1] + "' is not a number of seconds");
         }
+        const std::size_t at = script.steps.size();
+        if (kind == Kind::Optional) {
+            if (openBlock != kNone) return fail("an optional block inside another (end the first with endoptional)");
+            step.text = tokens[2];
+            if (given == 3) step.event = tokens[3];
+            openBlock = at;
+        } else if (kind == Kind::Else) {
+            if (openBlock == kNone) return fail("else outside an optional block");
+            if (openElse != kNone) return fail("a second else in one optional block");
+            script.steps[openBlock].skipTo = at;
+            openElse = at;
+        } else if (kind == Kind::EndOptional) {
+            if (openBlock == kNone) return fail("endoptional without its optional");
+            script.steps[openElse != kNone ? openElse : openBlock].skipTo = at;
+            openBlock = openElse = kNone;
+        }
         script.steps.push_back(std::move(step));
     }
+    if (openBlock != kNone) {
+        error = name + " line " + std::to_string(script.steps[openBlock].line) + ": an optional block never ended (endoptional)";
+        return std::nullopt;
+    }
     return script;
+}
+
+bool BotStep::IsWait() const {
+    return kind == Kind::Wait || kind == Kind::WaitText || kind == Kind::WaitEvent || kind == Kind::WaitMessage ||
+           kind == Kind::EnterRoom || kind == Kind::PressIf || kind == Kind::PickFish || kind == Kind::WaitSeated;
 }
 
 std::optional<std::string> BuiltInScriptText(const std::string& name) {

@@ -10,13 +10,22 @@ namespace finshot::bot {
 
 struct BotStep {
     enum class Kind { Press, Type, Wait, WaitText, WaitEvent, WaitMessage, Sleep, Goal, Watch, PressIf, EnterRoom, PickFish,
-                      Claim, ForgeMission, CheckIn, WaitSeated };
+                      Claim, ForgeMission, CheckIn, WaitSeated, Optional, Else, EndOptional };
     Kind kind = Kind::Goal;
     std::string target;  // object name, text or event
     std::string text;    // what `type` types; the room kind of `enterroom`
     int value = 0;       // the entry value of `enterroom`; the players of `waitseated`
     double seconds = 0;  // timeout of a wait, length of sleep and watch
     int line = 0;
+    // `optional`: the stop's name is `target`, why it may be missing `text`, and the event
+    // that ends it at once `event`; `optional` and `else` name the step they skip to.
+    std::string event;
+    std::size_t skipTo = 0;
+
+    // Waits for something that may never come (and so may give up).
+    bool IsWait() const;
+    // Only marks where a block begins or ends: changes nothing on the screen.
+    bool IsMarker() const { return kind == Kind::Optional || kind == Kind::Else || kind == Kind::EndOptional; }
 };
 
 struct BotScript {

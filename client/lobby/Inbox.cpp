@@ -5,6 +5,7 @@
 #include "client/lobby/MailItem.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace finshot {
@@ -98,17 +99,26 @@ void Inbox::ShowCount(int unread) {
     onChanged(RowCount(), unread);
 }
 
+engine::Color Inbox::Tinted(engine::Color tint) const {
+    auto* image = mailItem ? mailItem->GetComponent<engine::ui::Image>() : nullptr;
+    const engine::Color own = image ? image->color : engine::Color::White();
+    return {own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a};
+}
+
 void Inbox::PickMail(const std::string& _nameMail, const std::string& _content) {
     // The row shows as much of the title as fits; the reading pane shows all of it.
     ForEachRow(mailContainer, [&](engine::GameObject& row, MailItem& item) {
         const bool picked = row.name() == _nameMail;
-        if (auto* image = row.GetComponent<engine::ui::Image>()) image->color = picked ? clickOn : clickOff;
+        if (auto* image = row.GetComponent<engine::ui::Image>()) image->color = Tinted(picked ? clickOn : clickOff);
         if (picked) SetText(contentTitle, item.title);
     });
     ShowContent(_content);
 }
 
-void Inbox::ShowContent(const std::string& _content) { SetText(contentText, _content); }
+void Inbox::ShowContent(const std::string& _content) {
+    SetText(contentText, _content);
+    if (contentView) contentView->SetOffset(0);
+}
 
 int Inbox::RowCount() const {
     int rows = 0;

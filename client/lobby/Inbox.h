@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 namespace ui {
+class ScrollView;
 class Text;
 }
 }  // namespace engine
@@ -32,11 +33,14 @@ public:
     engine::GameObject* firstMenu = nullptr;
     engine::ui::Text* contentTitle = nullptr;   // the picked mail's whole title, over its text
     engine::ui::Text* contentText = nullptr;
+    engine::ui::ScrollView* contentView = nullptr;  // scrolls the title and text; a new mail reads from the top
     engine::ui::Text* readMailNum = nullptr;
     engine::GameObject* emptyNote = nullptr;     // shown in the list while there is no mail
     engine::GameObject* notiMail = nullptr;        // badges; child 0 carries the count text
     engine::GameObject* NotiMailNumber = nullptr;
-    engine::Color clickOn{1, 0.85f, 0.4f, 1};      // row tint of the selected mail
+    // Row tints over the template's own colour: the selected mail's is dark enough that its
+    // pale date still reads.
+    engine::Color clickOn{0.75f, 0.6f, 0.25f, 1};
     engine::Color clickOff{1, 1, 1, 1};
 
     void Awake() override;
@@ -48,6 +52,8 @@ public:
     void RefreshInbox();
     void PickMail(const std::string& _nameMail, const std::string& _content);
     void ShowContent(const std::string& _content);
+    // A row tint laid over the row template's own colour.
+    engine::Color Tinted(engine::Color tint) const;
     // "getmailbox"; the reply goes to GetMail.
     static void FetchMail();
 

@@ -51,7 +51,7 @@ void BuildArenaPage(GameObject* page, UIMenu* menu) {
 
     GameObject* info = ly::Rect(page, "arenaInfo", {0, -35}, {1000, 200});
     info->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(info, "UI/panel");
+    ly::Dress(info, "UI/dialog");
     arena->titleRoom = ly::Label(info, "titleRoom", "", {0, 70}, {600, 44}, 30);
     arena->titleRoom->bold = true;
     arena->betNumber = Figure(info, "betNumber", Tr("Stake"), {-360, -20});

@@ -94,7 +94,7 @@ void BuildScoreboard(GameObject* canvas, PlayArenaManager* match) {
         ly::Label(row, "place", std::to_string(i + 1), {-110, 0}, {30, 28}, 18)->color = kGold;
         auto* name = ly::DataLabel(row, "name", "", {-10, 0}, {160, 28}, 18);
         name->alignment = engine::ui::TextAnchor::MiddleLeft;
-        auto* score = ly::Label(row, "score", "0", {95, 0}, {70, 28}, 18);
+        auto* score = ly::DataLabel(row, "score", "0", {92, 0}, {76, 28}, 18);
         score->alignment = engine::ui::TextAnchor::MiddleRight;
         score->color = kGold;
         row->SetActive(false);
@@ -115,12 +115,13 @@ void BuildResult(GameObject* canvas, PlayArenaManager* match) {
     ly::Rect(frame, "rows", {0, 10}, {540, 240});
     GameObject* row = ly::Rect(frame, "rowTemplate", {0, 0}, {540, 52});
     row->AddComponent<engine::ui::Image>()->color = kRow;
-    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {300, 44}, 24);
+    // The badge, the place, a space, the name, the prize at the right.
+    auto* name = ly::DataLabel(row, "name", "", {-30, 0}, {290, 44}, 24);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
     auto* prize = ly::Label(row, "prize", "0", {190, 0}, {140, 44}, 24);
     prize->alignment = engine::ui::TextAnchor::MiddleRight;
     ly::Label(row, "place", "", {-200, 0}, {30, 44}, 22)->color = kGold;
-    ly::Image(row, "badge", {-235, 0}, {36, 36}, engine::Color::White());
+    ly::Image(row, "badge", {-238, 0}, {36, 36}, engine::Color::White());
     row->SetActive(false);
     engine::Ref<PlayArenaManager> life(match);
     PictureButton(frame, "BackMenuButton", Tr("Menu"), "UI/buttonRed", {-120, -190}, {200, 60}, {});

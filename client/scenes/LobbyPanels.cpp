@@ -19,6 +19,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ListLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextHeightFit.h"
 #include "engine/ui/Text.h"
 #include "model/profile/Avatars.h"
 #include "model/profile/DisplayName.h"
@@ -106,16 +108,20 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     inbox->firstMenu = menu->mainMenu;
     inbox->mailContainer = ListPane(page, "mailContainer", {-300, -10}, {560, 400});
     inbox->emptyNote = EmptyNote(inbox->mailContainer, "mailEmpty", Tr("No mail yet."));
-    GameObject* pane = ly::Rect(page, "mailContent", {300, -10}, {560, 400});
-    pane->AddComponent<engine::ui::Image>()->color = kPane;
-    // Title and text as written, never read as markup.
-    inbox->contentTitle = ly::Label(pane, "mailTitle", "", {0, 140}, {520, 90}, 20);
-    inbox->contentTitle->alignment = engine::ui::TextAnchor::UpperLeft;
+    // The read mail: its whole title over its text, as tall as they are, scrolling together.
+    GameObject* reading = ListPane(page, "mailContent", {300, -10}, {560, 400});
+    inbox->contentView = reading->parent()->GetComponent<engine::ui::ScrollView>();
+    auto readingLabel = [reading](const std::string& name, int size) {
+        // As written, never read as markup.
+        auto* label = ly::Label(reading, name, "", {0, 0}, {520, 30}, size);
+        label->alignment = engine::ui::TextAnchor::UpperLeft;
+        label->richText = false;
+        label->gameObject().AddComponent<engine::ui::TextHeightFit>();
+        return label;
+    };
+    inbox->contentTitle = readingLabel("mailTitle", 20);
     inbox->contentTitle->color = kGold;
-    inbox->contentTitle->richText = false;
-    inbox->contentText = ly::Label(pane, "contentText", "", {0, -50}, {520, 270}, 22);
-    inbox->contentText->alignment = engine::ui::TextAnchor::UpperLeft;
-    inbox->contentText->richText = false;
+    inbox->contentText = readingLabel("contentText", 22);
     inbox->readMailNum = ly::Label(page, "readMailNum", Tr("UnRead: {}", 0), {-300, 215}, {300, 36}, 22);
     ly::Button(page, "CloseMail", TrC("page", "Back"), {0, -265}, {200, 60}, [inbox] { inbox->CloseMail(); });
 
@@ -130,8 +136,8 @@ void BuildMailbox(GameObject* root, UIMenu* menu, GameObject* side) {
     item->openMail = ly::Picture("Others/coin");
     auto* title = ly::DataLabel(row, "title", "", {-20, 0}, {360, 50}, 22);
     title->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* date = ly::Label(row, "date", "", {200, 0}, {130, 50}, 16);
-    date->color = {0.8f, 0.85f, 0.9f, 1};
+    // White as the title: a paler grey would not read on the button's light top.
+    ly::Label(row, "date", "", {200, 0}, {130, 50}, 16);
     inbox->mailItem = row;
 
     auto* open = ly::Button(side, "OpenMail", Tr("Mail"), {-80, 0}, {150, 60}, [inbox] { inbox->OpenMail(); });
@@ -169,8 +175,8 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     }
     GameObject* header = ly::Rect(page, "header", {0, 64}, {900, 36});
     ranks->columnHeader = ly::Label(header, "columnHeader", Tr("RANK"), {-380, 0}, {140, 36}, 20);
-    ly::Label(header, "nameHeader", Tr("NAME"), {-60, 0}, {300, 36}, 20);
-    ranks->valueText = ly::Label(header, "valueText", Tr("GEM"), {330, 0}, {200, 36}, 20);
+    ly::Label(header, "nameHeader", Tr("NAME"), {-40, 0}, {420, 36}, 20);
+    ranks->valueText = ly::Label(header, "valueText", Tr("GEM"), {340, 0}, {200, 36}, 20);
     for (std::size_t i = 0; i < header->childCount(); ++i)
         header->child(i)->GetComponent<engine::ui::Text>()->color = kGold;
     ranks->topContainer = ListPane(page, "topContainer", {0, -120}, {900, 320});
@@ -179,19 +185,20 @@ void BuildRankings(GameObject* root, UIMenu* menu) {
     ranks->closeButton = &close->gameObject();
     ly::Dress(ranks->closeButton, "UI/buttonRed");
 
-    // Row: the first column, name, amount, avatar and VIP, found by name.
+    // Row: the first column, name, amount, avatar and VIP, found by name. The name gets what
+    // the others leave: a name of 24 wide letters fits whole at its floor size.
     GameObject* row = ly::Rect(Templates(page), "topItem", {0, 0}, {880, 54});
     row->AddComponent<engine::ui::Image>()->color = kRow;
     ly::Label(row, "first", "", {-380, 0}, {140, 50}, 24)->bold = true;
-    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {300, 50}, 24);
+    auto* name = ly::DataLabel(row, "name", "", {-40, 0}, {420, 50}, 22);
     name->alignment = engine::ui::TextAnchor::MiddleLeft;
-    auto* amount = ly::DataLabel(row, "amount", "", {330, 0}, {200, 50}, 24);
+    auto* amount = ly::DataLabel(row, "amount", "", {340, 0}, {200, 50}, 24);
     amount->color = kGold;
     amount->bold = true;
-    auto* avatar = ly::Image(row, "avatar", {-240, 0}, {100, 100}, engine::Color::White());
+    auto* avatar = ly::Image(row, "avatar", {-282, 0}, {100, 100}, engine::Color::White());
     avatar->gameObject().transform().SetLocalScale({0.46f, 0.46f, 1});
     avatar->raycastTarget = false;
-    auto* vip = ly::Label(row, "vip", "", {170, 0}, {100, 50}, 20);
+    auto* vip = ly::DataLabel(row, "vip", "", {205, 0}, {66, 50}, 20);
     vip->color = kGold;
     ranks->topItem = row;
 

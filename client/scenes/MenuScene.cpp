@@ -145,7 +145,7 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     // Password and device sign-in.
     GameObject* signIn = ly::Rect(loginPanel, "signInForm", {0, -40}, {560, 420});
     signIn->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(signIn, "UI/panel");
+    ly::Dress(signIn, "UI/dialog");
     auto* user = CheckedField(signIn, "UsernameField", Tr("User name"), {0, 140}, false, SignInTexts::userNameLength());
     user->gameObject().AddComponent<LoadContentFromStoredSettingsOnStart>()->KeyToLoad = SignInTexts::userNameKey;
     auto* remember = user->gameObject().AddComponent<InputFieldFunctions>();
@@ -177,7 +177,7 @@ void BuildSignInPanel(GameObject* canvas, UIMenu* menu) {
     // Registration.
     GameObject* reg = ly::Rect(loginPanel, "registerForm", {0, -40}, {560, 420});
     reg->AddComponent<engine::ui::Image>()->color = kDialog;
-    ly::Dress(reg, "UI/panel");
+    ly::Dress(reg, "UI/dialog");
     auto* regUser = CheckedField(reg, "RegUsernameField", Tr("New user name"), {0, 140}, false, SignInTexts::userNameLength());
     regUser->HasServerValidation = true;
     regUser->gameObject().AddComponent<ValidIfUsernameAvailableOnServer>()->FailureMessage = SignInTexts::userNameTaken();
@@ -350,14 +350,15 @@ void BuildMenuPanel(GameObject* canvas, UIMenu* menu) {
     ly::Button(dialog, "SETTING_CLOSE", Tr("Close"), {0, -175}, {220, 56}, [menu] { menu->SETTING_CLOSE(); });
     menu->settingPanel = settings;
 
-    // Player info: the container's "userName" shows the user name.
-    GameObject* info = Popup(menuPanel, "InfoPlayerPanel", {600, 420}, Tr("Player"));
+    // Player info: the container's "userName" shows the user name. Wide enough for a whole
+    // name of 24 wide letters.
+    GameObject* info = Popup(menuPanel, "InfoPlayerPanel", {720, 420}, Tr("Player"));
     GameObject* container = info->child(0);
-    ly::Label(container, "userNameLabel", Tr("User name"), {-150, 90}, {200, 40}, 22);
-    ly::Label(container, "displayNameLabel", Tr("Name"), {-150, 30}, {200, 40}, 22);
-    ly::DataLabel(container, "userName", "", {100, 90}, {300, 40}, 24);
+    ly::Label(container, "userNameLabel", Tr("User name"), {-255, 90}, {170, 40}, 22);
+    ly::Label(container, "displayNameLabel", Tr("Name"), {-255, 30}, {170, 40}, 22);
+    ly::DataLabel(container, "userName", "", {80, 90}, {490, 40}, 24);
     menu->infoContainer = &container->transform();
-    menu->displayName = ly::DataLabel(container, "displayName", "", {100, 30}, {300, 40}, 24);
+    menu->displayName = ly::DataLabel(container, "displayName", "", {80, 30}, {490, 40}, 24);
     ly::Button(container, "LogOutButton", Tr("Sign out"), {-110, -140}, {200, 56}, [menu] { menu->LogOutButton(); });
     ly::Button(container, "INFO_PLAYER_CLOSE", Tr("Close"), {110, -140}, {200, 56}, [menu] { menu->INFO_PLAYER_CLOSE(); });
     menu->InfoPlayerPanel = info;

@@ -30,16 +30,18 @@ constexpr engine::Color kDialog{0.09f, 0.15f, 0.28f, 0.97f};
 constexpr engine::Color kRow{0.06f, 0.22f, 0.40f, 0.92f};
 constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
 constexpr engine::Color kTrack{0.02f, 0.06f, 0.12f, 0.9f};
+constexpr engine::Color kBarFill{0.75f, 0.42f, 0.04f, 1};  // the bar picture as tinted, where there is no art
 constexpr engine::Color kCover{0.0f, 0.0f, 0.05f, 0.6f};
 
 using layout::Find;
 using layout::Popup;
 
-// A bar: the track and, as its child 0, the fill.
+// A bar: the track and, as its child 0, the fill, a deep amber so the white figures over it
+// read on the fill as on the track.
 engine::ui::Image* Bar(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
     auto* track = ly::Image(parent, name, at, size, kTrack);
-    auto* fill = ly::Image(&track->gameObject(), "fill", {0, 0}, size, kGold);
-    ly::Dress(&fill->gameObject(), "UI/bar");
+    auto* fill = ly::Image(&track->gameObject(), "fill", {0, 0}, size, kBarFill);
+    ly::Dress(&fill->gameObject(), "UI/bar", {0.75f, 0.5f, 0.12f, 1});
     fill->fillAmount = 0;
     return fill;
 }

@@ -95,6 +95,10 @@ GameObject* SkillButtonTemplate(GameObject* parent) {
     shade->fillOrigin = 2;
     shade->fillAmount = 0;
     display->CooldownOverlay = shade->gameObject().AddComponent<ImageFunctions>();
+    // On a dark disc: gold figures over a gold-ringed icon would not read.
+    auto* plate = ly::Image(go, "usesPlate", {26, -26}, {26, 26}, {0.02f, 0.05f, 0.12f, 0.85f});
+    plate->sprite = art::Sprite("UI/disc");
+    plate->raycastTarget = false;
     auto* uses = ly::Label(go, "uses", "0", {26, -26}, {34, 26}, 20);
     uses->bold = true;
     uses->color = kGold;

@@ -39,8 +39,9 @@ const std::vector<std::pair<std::string, std::string>> kCards = {
 
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kBannerBack{0.05f, 0.12f, 0.28f, 0.92f};
-// The lucky-box notice stands this far above the field's middle, under the jackpot.
-constexpr float kLuckyBoxY = 155;
+// The lucky-box and phone-card notices stand this far above the field's middle, under the
+// jackpot.
+constexpr float kNoticeY = 155;
 
 GameObject* UiRect(GameObject* parent, const std::string& name, Vec2 position, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);
@@ -155,21 +156,22 @@ void RegisterBanners(engine::Resources& resources) {
     // Lucky box: the box, then the winner's name over what the box gave, read as one
     // sentence. Small and high, under the jackpot: the field's middle stays in view.
     resources.RegisterTemplate("Prefabs/EffectFishDie/KillBox", [] {
-        auto [t, body] = Banner("KillBox", {460, 110}, kLuckyBoxY);
+        auto [t, body] = Banner("KillBox", {460, 110}, kNoticeY);
         UiPicture(body, "panel", "UI/messageBox", {0, 0}, {460, 110});
         ly::DataLabel(body, "name", "", {35, 20}, {360, 34}, 24)->color = kGold;
         UiPicture(body, "box", "Images/vip/equip", {-180, 0}, {48, 48});
         UiText(body, "reward", "", {35, -20}, {360, 32}, 20);
         return std::move(t);
     });
-    // Phone card won: the winner's picture and name, found by name.
+    // Phone card won: the winner's picture beside the title over the winner's name, found by
+    // name. As small and high as the lucky box: the card and the field's middle stay in view.
     resources.RegisterTemplate("Prefabs/Others/KillCaThe", [] {
-        auto [t, body] = Banner("KillCaThe", {600, 200});
-        UiPicture(body, "panel", "UI/messageBox", {0, 0}, {600, 200});
-        GameObject* frame = UiRect(body, "avatarFrame", {-220, 0}, {110, 110});
-        UiPicture(frame, "avatar", "avatar/nemo", {0, 0}, {100, 100});
-        UiText(body, "title", Tr("PHONE CARD!"), {60, 45}, {420, 44}, 32, kGold);
-        ly::DataLabel(body, "name", "", {60, -25}, {420, 40}, 26);
+        auto [t, body] = Banner("KillCaThe", {460, 110}, kNoticeY);
+        UiPicture(body, "panel", "UI/messageBox", {0, 0}, {460, 110});
+        GameObject* frame = UiRect(body, "avatarFrame", {-175, 0}, {76, 76});
+        UiPicture(frame, "avatar", "avatar/nemo", {0, 0}, {70, 70});
+        UiText(body, "title", Tr("PHONE CARD!"), {45, 20}, {340, 34}, 26, kGold)->bold = true;
+        ly::DataLabel(body, "name", "", {45, -20}, {340, 32}, 22);
         return std::move(t);
     });
     // A big catch: the title, the shooter's name and the win. Small and high, so the field

@@ -58,14 +58,15 @@ void Green(engine::ui::Button* b) { ly::Dress(&b->gameObject(), "UI/buttonGreen"
 void BuildShop(GameObject* canvas) {
     auto* shop = canvas->AddComponent<Shop>();
     GameObject* panel = Dimmed(canvas, "shopPanel");
-    GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, Tr("Shop"), "UI/panel");
+    GameObject* dialog = Dialog(panel, "dialog", {1060, 620}, Tr("Shop"), "UI/dialog");
     shop->shopPanel = panel;
 
-    // Identity box: frame/displayName, mask/avatar and mask/vipBadge, found by name.
-    GameObject* info = ly::Rect(dialog, "playerinfo", {-400, 250}, {220, 80});
-    auto* frame = ly::Image(info, "frame", {0, 0}, {220, 80}, {1, 1, 1, 0.15f});
-    ly::DataLabel(&frame->gameObject(), "displayName", "", {40, 0}, {140, 40}, 20);
-    GameObject* mask = &ly::Image(info, "mask", {-70, 0}, {64, 64}, engine::Color::Clear())->gameObject();
+    // Identity box: frame/displayName, mask/avatar and mask/vipBadge, found by name. As wide as
+    // the title leaves it, so a long name stays readable.
+    GameObject* info = ly::Rect(dialog, "playerinfo", {-335, 250}, {350, 80});
+    auto* frame = ly::Image(info, "frame", {0, 0}, {350, 80}, {1, 1, 1, 0.15f});
+    ly::DataLabel(&frame->gameObject(), "displayName", "", {35, 0}, {270, 40}, 20);
+    GameObject* mask = &ly::Image(info, "mask", {-135, 0}, {64, 64}, engine::Color::Clear())->gameObject();
     ly::Dress(&ly::Image(mask, "avatar", {0, 0}, {60, 60}, {0.8f, 0.8f, 0.85f, 1})->gameObject(), "avatar/caduoi");
     GameObject* badge = ly::Rect(mask, "vipBadge", {22, -22}, {26, 26});
     badge->AddComponent<engine::ui::Image>()->color = {0.95f, 0.75f, 0.2f, 1};

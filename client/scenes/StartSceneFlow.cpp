@@ -136,7 +136,7 @@ void DressMessageBox(MessageBox& box) {
     namespace ly = layout;
     ly::Dress(engine::FindChild(box.messageBox, "panel"), "UI/messageBox");
     ly::Dress(engine::FindChild(box.smatMessageBox, "panel"), "UI/messageBox");
-    ly::Dress(engine::FindChild(box.inviteArenaPanel, "frame"), "UI/panel");
+    ly::Dress(engine::FindChild(box.inviteArenaPanel, "frame"), "UI/dialog");
     for (engine::ui::Button* ok : {box.ok, box.smartOK})
         if (ok) ly::Dress(&ok->gameObject(), "UI/buttonGreen");
     for (engine::ui::Button* cancel : {box.cancel, box.SmartCancel})

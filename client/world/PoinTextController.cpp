@@ -1,5 +1,7 @@
 #include "client/world/PoinTextController.h"
 
+#include "client/core/Global.h"
+
 #include <charconv>
 
 namespace finshot {
@@ -12,6 +14,15 @@ bool ParseInteger(const std::string& text, std::int64_t& out) {
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
     return std::from_chars(first, last, out).ec == std::errc{};
+}
+
+// A whole number, and nothing else, written as every amount is.
+bool WholeNumber(const std::string& text, std::int64_t& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc{} && end == last;
 }
 
 }  // namespace
@@ -44,7 +55,8 @@ void PoinTextController::SetTextContent(const std::string& content) {
     std::int64_t amount = 0;
     ParseInteger(content, amount);  // an unreadable amount counts as a small win
     scaleLimit = ScaleLimitFor(amount, int_RoomValue);
-    if (auto* label = Label()) label->SetText("+" + content);
+    std::int64_t whole = 0;
+    if (auto* label = Label()) label->SetText("+" + (WholeNumber(content, whole) ? Global::CoinToString(whole) : content));
     if (isActiveAndEnabled()) StartRoutine(ScaleOut());
 }
 

@@ -23,6 +23,15 @@ namespace {
 
 // Less than this much of an overlap or an overhang is a rounding, not a fault.
 constexpr float kSlack = 1;
+// Two texts on one line closer than this share of the smaller font size read as one word
+// ("2guest"); a space is about a third of it.
+constexpr float kMinGap = 0.25f;
+// A text's colour against what is drawn under it, as the contrast ratio of their luminances
+// (1 to 21); below this a player can hardly read it (white on yellow is about 1.4).
+constexpr float kMinContrast = 1.8f;
+// Points sampled across a text's glyphs; this many of them too faint is a finding.
+constexpr int kSamples = 9;
+constexpr int kFaintSamples = 3;
 
 using ui::Rect;
 
@@ -36,6 +45,21 @@ bool Empty(Rect r) { return r.width <= 0 || r.height <= 0; }
 Rect Clipped(Rect r, const std::optional<Rect>& clip) { return clip ? ui::Intersect(r, *clip) : r; }
 
 bool Within(const GameObject* go, const GameObject* root) { return go && root && (go == root || go->IsChildOf(root)); }
+
+float Luminance(Color c) {
+    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color Over(Color under, Color over, float alpha) {
+    return {under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
+            under.b + (over.b - under.b) * alpha, 1};
+}
 
 std::string Size(Vec2 v) {
     char buf[64];
@@ -68,6 +92,7 @@ public:
         ink_.resize(list_.items.size());
         for (std::size_t i = 0; i < list_.items.size(); ++i) ink_[i] = Seen(i);
         CheckTexts();
+        CheckTextGaps();
         CheckControls();
         CheckLists();
         return std::move(findings_);
@@ -147,7 +172,99 @@ private:
             if (const DrawItem* over = CoveredBy(e))
                 Add(go, "covered", "under " + (over->object ? ObjectPath(*over->object) : over->name));
             OffCanvas(e);
+            CheckContrast(i);
         }
+    }
+
+    // A quad's paint at a screen point, its picture's pixel tinted; nothing where it is not
+    // drawn (outside it, its mask or its fill).
+    std::optional<Color> PaintAt(const DrawItem& item, Vec2 p) const {
+        const Rect b = item.bounds();
+        if (p.x < b.xMin() || p.x > b.xMax() || p.y < b.yMin() || p.y > b.yMax() || Empty(b)) return std::nullopt;
+        if (item.clip && (p.x < item.clip->xMin() || p.x > item.clip->xMax() || p.y < item.clip->yMin() || p.y > item.clip->yMax()))
+            return std::nullopt;
+        const float u = (p.x - b.xMin()) / b.width, v = (b.yMax() - p.y) / b.height;  // v from the top
+        if (item.fillAmount < 1) {
+            if (item.fillMethod == ui::FillMethod::Horizontal && (item.fillOrigin == 0 ? u > item.fillAmount : u < 1 - item.fillAmount))
+                return std::nullopt;
+            if (item.fillMethod == ui::FillMethod::Vertical && (item.fillOrigin == 0 ? 1 - v > item.fillAmount : v > item.fillAmount))
+                return std::nullopt;
+        }
+        Color c = item.color;
+        const Sprite* sprite = item.sprite.get();
+        if (sprite && sprite->rgba && sprite->width > 0 && sprite->height > 0 &&
+            sprite->rgba->size() >= static_cast<std::size_t>(sprite->width) * sprite->height * 4) {
+            const int x = std::clamp(static_cast<int>(u * sprite->width), 0, sprite->width - 1);
+            const int y = std::clamp(static_cast<int>(v * sprite->height), 0, sprite->height - 1);
+            const std::uint8_t* px = sprite->rgba->data() + (static_cast<std::size_t>(y) * sprite->width + x) * 4;
+            c = {c.r * px[0] / 255.0f, c.g * px[1] / 255.0f, c.b * px[2] / 255.0f, c.a * px[3] / 255.0f};
+        }
+        return c;
+    }
+
+    // What the screen shows at a point before item `order` is drawn: the quads of the
+    // interface under it, laid one over another. Nothing where they leave the world showing
+    // through (fish move; what lies there is not known).
+    std::optional<Color> BackgroundAt(Vec2 p, std::size_t order) const {
+        Color c = Color::Black();
+        float covered = 0;
+        for (std::size_t k = firstInView_.value_or(0); k < order; ++k) {
+            const DrawItem& item = list_.items[k];
+            if (item.world || item.kind != DrawItem::Kind::Quad) continue;
+            const std::optional<Color> paint = PaintAt(item, p);
+            if (!paint || paint->a <= 0) continue;
+            c = Over(c, *paint, paint->a);
+            covered += (1 - covered) * paint->a;
+        }
+        if (covered < 0.9f) return std::nullopt;
+        return c;
+    }
+
+    // Too little contrast with what is under it at a third of the points across its glyphs.
+    void CheckContrast(std::size_t i) {
+        const DrawItem& item = list_.items[i];
+        const Rect ink = ink_[i];
+        const float y = ink.yMin() + ink.height / 2;
+        int faint = 0;
+        float worst = 21;
+        for (int k = 0; k < kSamples; ++k) {
+            const Vec2 p{ink.xMin() + ink.width * (k + 0.5f) / kSamples, y};
+            const std::optional<Color> under = BackgroundAt(p, i);
+            if (!under) continue;
+            const float ratio = Contrast(Over(*under, item.color, item.color.a), *under);
+            worst = std::min(worst, ratio);
+            if (ratio < kMinContrast) ++faint;
+        }
+        if (faint >= kFaintSamples) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "contrast %.1f with what is under it (at least %.1f reads)", worst, kMinContrast);
+            Add(item.object.Get(), "faint-text", buf);
+        }
+    }
+
+    // Two texts on one line whose glyphs all but meet read as one.
+    void CheckTextGaps() {
+        std::vector<std::size_t> texts;
+        for (std::size_t i = 0; i < list_.items.size(); ++i) {
+            const DrawItem& item = list_.items[i];
+            if (!item.world && item.kind == DrawItem::Kind::Text && !item.ornament && InView(i) && !Empty(ink_[i]))
+                texts.push_back(i);
+        }
+        for (std::size_t a = 0; a < texts.size(); ++a)
+            for (std::size_t b = a + 1; b < texts.size(); ++b) {
+                const DrawItem& first = list_.items[texts[a]];
+                const DrawItem& second = list_.items[texts[b]];
+                const Rect r1 = ink_[texts[a]], r2 = ink_[texts[b]];
+                const float shared = std::min(r1.yMax(), r2.yMax()) - std::max(r1.yMin(), r2.yMin());
+                if (shared < 0.5f * std::min(r1.height, r2.height)) continue;
+                const float gap = std::max(r1.xMin(), r2.xMin()) - std::min(r1.xMax(), r2.xMax());
+                const float least = kMinGap * std::min(first.fontSize, second.fontSize);
+                if (gap < 0 || gap >= least) continue;  // over each other is "covered"
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.0f apart, at least %.0f", gap, least);
+                Add(second.object.Get(), "texts-touch",
+                    (first.object ? ObjectPath(*first.object) : first.name) + " " + buf);
+            }
     }
 
     void Walk(GameObject& go, const std::function<void(GameObject&)>& fn) {

@@ -3,7 +3,9 @@
 // wrong: a text that does not fit its rectangle ("text-overflow"), a text or control with
 // something drawn over it ("covered"), two controls over each other ("controls-overlap"), a
 // text or control partly off the screen ("off-canvas"), a button showing no caption
-// ("empty-caption"), a list whose rows run past it without scrolling ("list-overflow").
+// ("empty-caption"), a list whose rows run past it without scrolling ("list-overflow"), two
+// texts on one line that all but touch and read as one ("texts-touch"), a text too close in
+// colour to what is drawn under it to be read ("faint-text").
 // Whatever lies under a full-screen layer (a dimmed backdrop, a page) is out of view and is
 // not judged.
 #include "engine/render/DrawList.h"

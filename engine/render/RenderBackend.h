@@ -4,12 +4,18 @@
 
 #include <cstdint>
 
+namespace engine::ui {
+class FontMetrics;
+}
+
 namespace engine::render {
 
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Present(const DrawList& list) = 0;
+    // The sizes of text as this back end draws it; null when it draws no text.
+    virtual ui::FontMetrics* fontMetrics() { return nullptr; }
 };
 
 // Keeps the last frame's list, for tests and tools that look at what would be on screen.

@@ -205,6 +205,8 @@ std::size_t Fingerprint(const render::DrawList& list, const Letterbox& box) {
 
 }  // namespace
 
+ui::FontMetrics* SdlRenderBackend::fontMetrics() { return fonts_->available() ? fonts_.get() : nullptr; }
+
 void SdlRenderBackend::Present(const render::DrawList& list) {
     // A window keeps what it shows: a picture like the last one is not drawn again, which
     // leaves a still screen nearly idle where drawing is done on the CPU.

@@ -27,6 +27,7 @@ public:
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     void Present(const render::DrawList& list) override;
+    ui::FontMetrics* fontMetrics() override;
 
     // Output pixels (the window's drawable size); the letterbox follows.
     void SetOutputSize(Vec2 pixels);

@@ -151,6 +151,12 @@ TextLayout LayOutText(const std::vector<TextRun>& runs, const TextStyle& style, 
             const float floor = MinFitScale(style.fontSize);
             out.scale = std::max(floor, room / whole);
             builder.Build(runs, style, 0, out.scale);
+            // Font sizes are whole pixels and glyph advances round: the size the ratio gives
+            // may come out a little wide where a step smaller, still above the floor, fits.
+            while (builder.lines.front().w > room + 0.5f && out.scale > floor) {
+                out.scale = std::max(floor, out.scale - 0.02f);
+                builder.Build(runs, style, 0, out.scale);
+            }
             if (builder.lines.front().w > room + 0.5f) {
                 builder.Ellipsize(room);
                 out.cut = true;

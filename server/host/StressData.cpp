@@ -3,12 +3,18 @@
 #include "platform/log/Log.h"
 #include "server/data/CatalogueSet.h"
 
+#include <string_view>
+
 namespace finshot::server {
 
 namespace {
 
 constexpr int kRankedPlayers = 50;
 constexpr int kMails = 60;
+// A mail's text is at most this long.
+constexpr std::size_t kMaxMailBody = 4000;
+constexpr std::string_view kLongBodyLine =
+    " The tide turns, the reef wakes and the deep sea's hunters gather again for another week of prizes.";
 
 void Warn(const char* what, StoreError error) {
     log::Warn("stress data: {} failed: {}", what, ErrorText(error));
@@ -46,8 +52,10 @@ void SeedStressGuest(Storage& storage, const CatalogueSet& catalogues, AccountId
         const std::string title = "Mail " + std::to_string(n) +
                                   ": the weekly tournament's reward for the top hunters of the deep sea, with thanks";
         // A body with what would be markup: it must read as typed.
-        const std::string body = "Dear <b>hunter</b>, [color=red] this is mail " + std::to_string(n) +
-                                 " of a full mailbox, long enough to wrap over several lines of the reading pane.";
+        std::string body = "Dear <b>hunter</b>, [color=red] this is mail " + std::to_string(n) +
+                           " of a full mailbox, long enough to wrap over several lines of the reading pane.";
+        // The newest, which the tour reads, runs far past its pane: it must scroll.
+        while (n == kMails && body.size() + kLongBodyLine.size() < kMaxMailBody) body += kLongBodyLine;
         if (auto sent = storage.SendMail(account, title, body); !sent) return Warn("a mail", sent.error());
     }
     int index = 0;

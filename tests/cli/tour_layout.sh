@@ -44,8 +44,8 @@ status=0
 XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/config SDL_AUDIODRIVER=dummy \
   "$finshot" play "${target[@]}" --headless --script tour --var players=3 --check-layout "${shots[@]}" \
   >"$dir/out" 2>&1 || status=$?
-if [ "$status" -ne 0 ] || grep -q '"event":"layout"\|"event":"error"' "$dir/out"; then
-  grep '"event":"layout"\|"event":"error"' "$dir/out" || tail -20 "$dir/out"
+if [ "$status" -ne 0 ] || grep -q '"event":"layout"\|"event":"error"\|"event":"skip"' "$dir/out"; then
+  grep '"event":"layout"\|"event":"error"\|"event":"skip"' "$dir/out" || tail -20 "$dir/out"
   for bot in sit1 sit2 accept; do grep '"event":"error"' "$dir/$bot.out" | sed "s/^/$bot: /" || true; done
   exit 1
 fi

@@ -66,15 +66,19 @@ TEST_F(ArtTest, EveryPictureTheScenesNameIsRegistered) {
 }
 
 // A dialog's picture is one fill inside its edge: stretched over a tall dialog, a band in
-// it would lie behind the dialog's first lines.
-TEST_F(ArtTest, TheDialogPictureHasNoBandBehindItsFirstLines) {
-    auto box = app.resources().LoadSprite("UI/messageBox");
-    auto pixel = [&](int x, int y) {
-        const std::size_t at = (static_cast<std::size_t>(y) * box->width + x) * 4;
-        return std::vector<std::uint8_t>(box->rgba->begin() + at, box->rgba->begin() + at + 4);
-    };
-    const int x = box->width / 2;
-    for (int y = 12; y < box->height - 12; y += 4) EXPECT_EQ(pixel(x, y), pixel(x, box->height / 2)) << "row " << y;
+// it would lie behind the dialog's first lines (the message box's, the shop's).
+TEST_F(ArtTest, TheDialogPicturesHaveNoBandBehindTheirFirstLines) {
+    for (const char* name : {"UI/messageBox", "UI/dialog"}) {
+        ASSERT_TRUE(app.resources().HasSprite(name)) << name;
+        auto box = app.resources().LoadSprite(name);
+        auto pixel = [&](int x, int y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * box->width + x) * 4;
+            return std::vector<std::uint8_t>(box->rgba->begin() + at, box->rgba->begin() + at + 4);
+        };
+        const int x = box->width / 2;
+        for (int y = 12; y < box->height - 12; y += 4)
+            EXPECT_EQ(pixel(x, y), pixel(x, box->height / 2)) << name << " row " << y;
+    }
 }
 
 TEST_F(ArtTest, FishKindsDifferInSizeAndColourAndFramesMove) {

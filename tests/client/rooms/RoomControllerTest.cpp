@@ -127,7 +127,7 @@ TEST_F(CoinRoomTest, CrabKillCreditsBulletCostTimesMultiplier) {
     EXPECT_EQ(scene->User("bob")->Coin->Value(), 2300);
     EXPECT_EQ(Session::Gem->Value(), 5000);  // someone else's win
     auto* text = pool->coinCanvas->child(0)->GetComponent<engine::ui::Text>();
-    EXPECT_EQ(text->text(), "+1500");
+    EXPECT_EQ(text->text(), "+1,500");
     Seconds(2.5);  // the rotation, then the pull into bob's gun
     EXPECT_EQ(pool->dicParentFish["cua"]->childCount(), 1u);
 }

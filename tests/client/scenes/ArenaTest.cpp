@@ -6,6 +6,7 @@
 #include "tests/client/scenes/LayoutFindings.h"
 #include "tests/support/SourceTree.h"
 
+#include "client/core/Global.h"
 #include "client/arena/Arena.h"
 #include "engine/font/FontFiles.h"
 #include "client/arena/GunArenaManager.h"
@@ -380,7 +381,7 @@ TEST_F(ArenaTest, KillsShowTheAmountAndFlyToTheKillersGun) {
     bool shown = false;
     for (std::size_t i = 0; i < match->coinCanvas->childCount(); ++i)
         if (auto* t = match->coinCanvas->child(i)->GetComponentInChildren<engine::ui::Text>())
-            shown = shown || (match->coinCanvas->child(i)->activeSelf() && t->text() == "+" + std::to_string(100 * multiplier));  // the score text adds its "+"
+            shown = shown || (match->coinCanvas->child(i)->activeSelf() && t->text() == "+" + Global::CoinToString(100 * multiplier));  // the score text adds its "+", grouped
     EXPECT_TRUE(shown) << "no score text " << 100 * multiplier;
     // It spins for 1.8 s, then flies 0.5 s to bob's gun (seat 1) and goes back to the pool.
     Frames(64);  // 1 s
@@ -412,12 +413,13 @@ TEST_F(ArenaTest, ClockScoreboardAndResultPanel) {
     EXPECT_NE(match->timePlay->color, colour);
     const auto red = match->timePlay->color;
 
-    const nlohmann::json scores = {{{"displayname", "Ann"}, {"score", 40}}, {{"displayname", "Bob"}, {"score", 90}},
-                                   {{"displayname", "Alice"}, {"score", 90}}, {{"displayname", "Dan"}, {"score", 10}}};
+    const nlohmann::json scores = {{{"displayname", "Ann"}, {"score", 40}}, {{"displayname", "Bob"}, {"score", 12500}},
+                                   {{"displayname", "Alice"}, {"score", 12500}}, {{"displayname", "Dan"}, {"score", 10}}};
     ResponseDispatcher::Dispatch("phase_arena", Phase("Run", 9, scores));
     EXPECT_EQ(match->timePlay->text(), "00:09");
     EXPECT_EQ(match->timePlay->color, red);
-    const std::vector<std::pair<std::string, std::string>> board = {{"Bob", "90"}, {"Alice", "90"}, {"Ann", "40"}, {"Dan", "10"}};
+    // Scores grouped as amounts are.
+    const std::vector<std::pair<std::string, std::string>> board = {{"Bob", "12,500"}, {"Alice", "12,500"}, {"Ann", "40"}, {"Dan", "10"}};
     for (std::size_t i = 0; i < board.size(); ++i) {
         EXPECT_TRUE(match->rankUser[i]->activeSelf());
         EXPECT_EQ(TextAt(match->rankUser[i].Get(), 1), board[i].first) << i;
@@ -441,6 +443,12 @@ TEST_F(ArenaTest, ClockScoreboardAndResultPanel) {
     const auto yellow = TextOf(rows->child(1)->child(0))->color;
     EXPECT_NE(yellow, TextOf(rows->child(0)->child(0))->color);
     EXPECT_EQ(frame->child(0)->GetComponent<engine::ui::Image>()->sprite, match->winSprite);
+    // As drawn: each place stands a space before its name, nothing over anything.
+    engine::font::FontFiles fonts;
+    if (fonts.available()) {
+        Frames(30);
+        EXPECT_EQ(LayoutFindings(app, fonts, {"resultPanel"}), std::vector<std::string>{});
+    }
 
     // Play again: back to the menu with the replay flag.
     ASSERT_EQ(ui.Press("PlayAgainButton"), bot::PressResult::Tapped);

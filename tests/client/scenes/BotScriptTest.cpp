@@ -52,12 +52,51 @@ TEST(BotScript, RefusesBadLinesWithTheLineAndTheReason) {
                           Case{"enterroom slots 100", "not coin, gem or arena"},
                           Case{"enterroom coin 0", "'0' is not an entry value"},
                           Case{"enterroom gem 1e3", "'1e3' is not an entry value"},
-                          Case{"enterroom coin", "wrong number of arguments"}}) {
+                          Case{"enterroom coin", "wrong number of arguments"},
+                          Case{"optional mail", "wrong number of arguments"},
+                          Case{"else", "else outside an optional block"},
+                          Case{"endoptional", "endoptional without its optional"},
+                          Case{"optional a b\nwait X", "an optional block never ended"}}) {
         std::string error;
         EXPECT_FALSE(ParseScript("s", std::string("goal\n") + c.text, {}, error)) << c.text;
         EXPECT_NE(error.find("s line 2: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+// An optional block names where a skip goes on: after its else (whose steps stand in for
+// it), else after its end; reached in order, its else goes on after the end.
+TEST(BotScript, AnOptionalBlockKnowsWhereASkipGoesOn) {
+    std::string error;
+    const auto script = ParseScript("s", R"(optional "a match" "nobody came" arena_left
+wait AutoFireButton 120
+else
+press btnOk
+endoptional
+optional mail "no mail"
+wait mailContainer/@0 5
+endoptional
+goal
+)", {}, error);
+    ASSERT_TRUE(script) << error;
+    for (const auto& [text, reason] : std::vector<std::pair<const char*, const char*>>{
+             {"optional a b\noptional c d\nendoptional", "s line 2: an optional block inside another"},
+             {"optional a b\nelse\nelse\nendoptional", "s line 3: a second else"}}) {
+        std::string why;
+        EXPECT_FALSE(ParseScript("s", text, {}, why)) << text;
+        EXPECT_NE(why.find(reason), std::string::npos) << text << " -> " << why;
+    }
+    const auto& steps = script->steps;
+    ASSERT_EQ(steps.size(), 9u);
+    EXPECT_EQ(steps[0].target, "a match");
+    EXPECT_EQ(steps[0].text, "nobody came");
+    EXPECT_EQ(steps[0].event, "arena_left");
+    EXPECT_EQ(steps[0].skipTo, 2u);
+    EXPECT_EQ(steps[2].skipTo, 4u);
+    EXPECT_EQ(steps[5].event, "");
+    EXPECT_EQ(steps[5].skipTo, 7u);
+    EXPECT_TRUE(steps[4].IsMarker());
+    EXPECT_FALSE(steps[3].IsMarker());
 }
 
 TEST(BotScript, BuiltInScriptsParseAndReachAGoal) {

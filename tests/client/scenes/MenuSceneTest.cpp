@@ -16,6 +16,7 @@
 #include "client/core/Texts.h"
 #include "client/net/ResponseDispatcher.h"
 #include "client/lobby/Inbox.h"
+#include "client/lobby/RankManager.h"
 #include "client/lobby/Shop.h"
 #include "client/lobby/UIMenu.h"
 #include "client/scenes/ShopScreens.h"
@@ -30,6 +31,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/render/Renderer.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -38,6 +41,11 @@
 
 namespace finshot::test {
 namespace {
+
+// Draws nothing, and measures texts in the DejaVu fonts as the window does.
+struct MeasuringBackend : engine::render::HeadlessBackend, engine::font::FontFiles {
+    engine::ui::FontMetrics* fontMetrics() override { return available() ? this : nullptr; }
+};
 
 class MenuScene : public SceneTest {
 protected:
@@ -207,18 +215,22 @@ TEST_F(MenuScene, NoShownControlIsCoveredOnAnyPage) {
 
 // Sixty unread mails with long titles, as drawn: both count badges inside the screen and
 // over nothing they hide, the rows in a list that scrolls, each title fitted to its row and
-// its icon inside it; a picked mail shows its whole title and its text as written.
+// its icon inside it; a picked mail shows its whole title and its text as written, and a
+// text of the longest a mail may have scrolls in its pane.
 TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRows) {
-    engine::font::FontFiles fonts;
-    if (!fonts.available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
+    auto fonts = std::make_shared<MeasuringBackend>();
+    if (!fonts->available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
+    engine::render::Renderer::Of(app).SetBackend(fonts);
     ShowMenuPanel();
+    std::string longText = "Dear <b>hunter</b>, <size=60>big</size>";
+    while (longText.size() < 3950) longText += " and the tide turns again over the reef";
     platform::typed::Array mails;
     for (int i = 0; i < 60; ++i)
         mails.AddObject(platform::typed::Object{}
                             .PutUtfString("mailid", std::to_string(i))
                             .PutUtfString("title", "A long title of a mail sent to every player, number " + std::to_string(i))
                             .PutUtfString("datecreate", "24/12/2026")
-                            .PutUtfString("content", "Dear <b>hunter</b>, <size=60>big</size>")
+                            .PutUtfString("content", longText)
                             .PutInt("state", 0));
     Inbox::Instance->GetMail(mails);
     Frames(2);
@@ -229,24 +241,61 @@ TEST_F(MenuScene, AFullMailboxAsDrawnKeepsItsBadgesOnScreenAndItsTitlesInTheirRo
         EXPECT_TRUE(at[0] >= 0 && at[1] >= 0 && at[2] <= 1280 && at[3] <= 720)
             << badge << " at " << at[0] << "," << at[1] << " to " << at[2] << "," << at[3];
     }
-    EXPECT_EQ(LayoutFindings(app, fonts, {"NotiMailNumber", "notiMail", "playerinfo"}), std::vector<std::string>{});
+    EXPECT_EQ(LayoutFindings(app, *fonts, {"NotiMailNumber", "notiMail", "playerinfo"}), std::vector<std::string>{});
     Inbox::Instance->OpenMail();
     Frames(30);
-    EXPECT_EQ(LayoutFindings(app, fonts, {"mailPanel"}), std::vector<std::string>{});
+    EXPECT_EQ(LayoutFindings(app, *fonts, {"mailPanel"}), std::vector<std::string>{});
     ASSERT_EQ(ui.Press("mailContainer/@0"), bot::PressResult::Tapped);
     Frames(2);
     auto* title = ui.Find("mailTitle") ? ui.Find("mailTitle")->GetComponent<engine::ui::Text>() : nullptr;
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "A long title of a mail sent to every player, number 0");
     auto* body = ui.Find("contentText")->GetComponent<engine::ui::Text>();
-    EXPECT_EQ(body->text(), "Dear <b>hunter</b>, <size=60>big</size>");
+    EXPECT_EQ(body->text(), longText);
     EXPECT_FALSE(body->richText);
     EXPECT_FALSE(title->richText);
     const std::vector<float> row = ui.ScreenRect("mailContainer/0"), icon = ui.ScreenRect("mailContainer/0/icon");
     ASSERT_EQ(row.size(), 4u);
     ASSERT_EQ(icon.size(), 4u);
     EXPECT_TRUE(icon[1] >= row[1] && icon[3] <= row[3]) << "icon " << icon[1] << "-" << icon[3] << ", row " << row[1] << "-" << row[3];
-    EXPECT_EQ(LayoutFindings(app, fonts, {"mailPanel"}), std::vector<std::string>{});
+    EXPECT_EQ(LayoutFindings(app, *fonts, {"mailPanel"}), std::vector<std::string>{});
+    auto* reading = ui.Find("mailContentPane")->GetComponent<engine::ui::ScrollView>();
+    EXPECT_GT(reading->maxOffset(), 1000);
+    reading->SetOffset(reading->maxOffset());
+    Frames(2);
+    EXPECT_EQ(LayoutFindings(app, *fonts, {"mailPanel"}), std::vector<std::string>{});
+}
+
+// A ranked row of the widest names (24 letters, W and M) and the widest figures: the name
+// fits whole at no less than its floor size, and nothing on the row is over another.
+TEST_F(MenuScene, ARankedRowFitsATwentyFourLetterNameWhole) {
+    engine::font::FontFiles fonts;
+    if (!fonts.available()) GTEST_SKIP() << "no DejaVu fonts to measure texts with";
+    ShowMenuPanel();
+    platform::typed::Array list;
+    for (const char* name : {"WMMWMMWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWMWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMMMMMM"})
+        list.AddObject(platform::typed::Object{}
+                           .PutUtfString("displayname", name)
+                           .PutInt("value", 2'000'000'000)
+                           .PutUtfString("avatar", "nemo")
+                           .PutInt("vip", 10));
+    ASSERT_NE(RankManager::Instance, nullptr);
+    RankManager::Instance->OpenPanel();
+    RankManager::Instance->LoadDataTopRespone(platform::typed::Object{}.PutUtfString("type", "gemday").PutArray("list", list));
+    Frames(30);
+    const auto drawn = engine::render::Renderer::Of(app).Build();
+    int names = 0;
+    for (const auto& item : drawn.items) {
+        if (item.kind != engine::render::DrawItem::Kind::Text || item.name != "name") continue;
+        ++names;
+        engine::ui::TextStyle style;
+        style.fontSize = item.fontSize;
+        style.fitOneLine = true;
+        const auto laid = engine::ui::LayOutText(item.runs, style, item.bounds().size(), fonts);
+        EXPECT_FALSE(laid.cut) << item.text << " ends in an ellipsis in " << item.bounds().width;
+    }
+    EXPECT_EQ(names, 3);
+    EXPECT_EQ(LayoutFindings(app, fonts, {"rankPanel"}), std::vector<std::string>{});
 }
 
 // The arena's and the missions' titles stand below the top bar and above their pages'

@@ -360,22 +360,31 @@ TEST_F(RoomSceneTest, BannersDrawTheWinnersNameAsTyped) {
     }
 }
 
-// The lucky-box notice leaves the field's middle free, and its parts stay inside it.
-TEST_F(RoomSceneTest, TheLuckyBoxNoticeStandsClearOfTheFieldsMiddle) {
+// The lucky-box and phone-card notices leave the field's middle free, and their parts stay
+// inside them.
+TEST_F(RoomSceneTest, TheLuckyBoxAndPhoneCardNoticesStandClearOfTheFieldsMiddle) {
     Enter("PlayCoin");
-    GameObject* t = app.resources().LoadTemplate("Prefabs/EffectFishDie/KillBox");
-    ASSERT_NE(t, nullptr);
-    engine::Instantiate(*t, nullptr)->SetName("luckyNotice");
-    Frames(1);
+    const std::vector<std::pair<const char*, std::vector<const char*>>> notices = {
+        {"Prefabs/EffectFishDie/KillBox", {"name", "box", "reward"}},
+        {"Prefabs/Others/KillCaThe", {"avatarFrame", "title", "name"}}};
     bot::UiActions ui(app);
-    const std::vector<float> body = ui.ScreenRect("luckyNotice/body");
-    ASSERT_EQ(body.size(), 4u);
-    EXPECT_FALSE(body[0] <= 640 && 640 <= body[2] && body[1] <= 360 && 360 <= body[3])
-        << "covers the middle: " << body[0] << "," << body[1] << " to " << body[2] << "," << body[3];
-    for (const char* part : {"name", "box", "reward"}) {
-        const std::vector<float> r = ui.ScreenRect(std::string("luckyNotice/body/") + part);
-        ASSERT_EQ(r.size(), 4u) << part;
-        EXPECT_TRUE(r[0] >= body[0] && r[1] >= body[1] && r[2] <= body[2] && r[3] <= body[3]) << part;
+    for (const auto& [path, parts] : notices) {
+        GameObject* t = app.resources().LoadTemplate(path);
+        ASSERT_NE(t, nullptr) << path;
+        GameObject* shown = engine::Instantiate(*t, nullptr);
+        shown->SetName("notice");
+        Frames(1);
+        const std::vector<float> body = ui.ScreenRect("notice/body");
+        ASSERT_EQ(body.size(), 4u) << path;
+        EXPECT_FALSE(body[0] <= 640 && 640 <= body[2] && body[1] <= 360 && 360 <= body[3])
+            << path << " covers the middle: " << body[0] << "," << body[1] << " to " << body[2] << "," << body[3];
+        for (const char* part : parts) {
+            const std::vector<float> r = ui.ScreenRect(std::string("notice/body/") + part);
+            ASSERT_EQ(r.size(), 4u) << path << " " << part;
+            EXPECT_TRUE(r[0] >= body[0] && r[1] >= body[1] && r[2] <= body[2] && r[3] <= body[3]) << path << " " << part;
+        }
+        engine::Destroy(shown);
+        Frames(1);
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(Pool, AKillScoreFloatsUnderTheCoinCanvasAndGoesBackAfterItsTime) {
     GameObject* score = canvas->child(0);
     EXPECT_EQ(score->name(), "PointText");
     EXPECT_EQ(score->transform().position(), Vec3(2, 1, 0));
-    EXPECT_EQ(score->GetComponent<engine::ui::Text>()->text(), "+2600");
+    EXPECT_EQ(score->GetComponent<engine::ui::Text>()->text(), "+2,600");
     EXPECT_EQ(score->GetComponent<PoinTextController>()->scaleLimit, 1.3f);
     EXPECT_EQ(score->transform().localScale(), pool->coinScale);
     Seconds(1.19);

@@ -27,18 +27,22 @@ protected:
 };
 
 TEST_F(ScoreText, TheSizeTellsHowBigTheWinWasForTheRoom) {
+    // Shown grouped as every amount is; what is no number, as it came.
     struct Case {
         std::string amount, room;
         float limit;
+        std::string shown;
     };
-    const Case cases[] = {{"2600", "100", 1.3f},   {"2500", "100", 1.0f},    {"1001", "100", 1.0f},
-                          {"1000", "100", 0.7f},   {"501", "100", 0.7f},     {"500", "100", 0.45f},
-                          {"0", "100", 0.45f},     {"26000", "1000", 1.3f},  {"25000", "1000", 1.0f},
-                          {"2600", "1000", 0.45f}, {"abc", "100", 0.45f}};
+    const Case cases[] = {{"2600", "100", 1.3f, "+2,600"},    {"2500", "100", 1.0f, "+2,500"},
+                          {"1001", "100", 1.0f, "+1,001"},    {"1000", "100", 0.7f, "+1,000"},
+                          {"501", "100", 0.7f, "+501"},       {"500", "100", 0.45f, "+500"},
+                          {"0", "100", 0.45f, "+0"},          {"26000", "1000", 1.3f, "+26,000"},
+                          {"25000", "1000", 1.0f, "+25,000"}, {"2600", "1000", 0.45f, "+2,600"},
+                          {"abc", "100", 0.45f, "+abc"},      {"12x", "100", 0.45f, "+12x"}};
     for (const auto& c : cases) {
         score->SetTextContent(c.amount, c.room);
         EXPECT_EQ(score->scaleLimit, c.limit) << c.amount << " in " << c.room;
-        EXPECT_EQ(label->text(), "+" + c.amount);
+        EXPECT_EQ(label->text(), c.shown);
     }
     // The one-argument form keeps the room value last set.
     score->SetTextContent("1", "1000");

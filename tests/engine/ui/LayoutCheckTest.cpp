@@ -16,9 +16,18 @@ namespace {
 
 class LayoutCheck : public UiFixture {
 public:
-    using UiFixture::ButtonAt;
     using UiFixture::Element;
-    using UiFixture::ImageAt;
+    // Dark, so white texts over them read.
+    GameObject* ImageAt(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
+        GameObject* go = UiFixture::ImageAt(name, x, y, w, h, parent);
+        go->GetComponent<ui::Image>()->color = {0.1f, 0.15f, 0.3f, 1};
+        return go;
+    }
+    ui::Button* ButtonAt(const std::string& name, float x, float y, float w, float h) {
+        ui::Button* b = UiFixture::ButtonAt(name, x, y, w, h);
+        b->GetComponent<ui::Image>()->color = {0.1f, 0.15f, 0.3f, 1};
+        return b;
+    }
 
     ui::Text* LabelAt(const std::string& name, float x, float y, float w, float h, const std::string& text,
                       GameObject* parent = nullptr) {
@@ -82,6 +91,33 @@ const Case kCases[] = {
      [](LayoutCheck& t) {
          t.LabelAt("left", 100, 100, 300, 30, "abc");  // glyphs end at 130
          t.ImageAt("icon", 200, 100, 30, 30);
+     },
+     {}},
+    {"a place that touches the name after it",
+     [](LayoutCheck& t) {
+         t.LabelAt("place", 100, 100, 20, 30, "2");  // glyphs end at 110
+         t.LabelAt("name", 111, 100, 200, 30, "guest");
+     },
+     {"texts-touch Canvas/name"}},
+    {"a place a space before the name",
+     [](LayoutCheck& t) {
+         t.LabelAt("place", 100, 100, 20, 30, "2");
+         t.LabelAt("name", 118, 100, 200, 30, "guest");
+     },
+     {}},
+    {"white text on a yellow bar",
+     [](LayoutCheck& t) {
+         t.ImageAt("bar", 90, 90, 220, 50)->GetComponent<ui::Image>()->color = {1, 0.82f, 0.25f, 1};
+         t.LabelAt("text", 100, 100, 200, 30, "12/20");
+     },
+     {"faint-text Canvas/text"}},
+    {"white text on the dark part of a bar filled a tenth",
+     [](LayoutCheck& t) {
+         t.ImageAt("track", 90, 90, 220, 50);
+         auto* fill = t.ImageAt("fill", 90, 90, 220, 50)->GetComponent<ui::Image>();
+         fill->color = {1, 0.82f, 0.25f, 1};
+         fill->fillAmount = 0.1f;
+         t.LabelAt("text", 150, 100, 100, 30, "2/20");
      },
      {}},
     {"two buttons over each other",

@@ -1,7 +1,10 @@
+#include "FakeMetrics.h"
 #include "UiFixture.h"
 
 #include "engine/ui/ListLayout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextHeightFit.h"
 #include "engine/ui/UiTree.h"
 
 using namespace engine;
@@ -96,6 +99,39 @@ TEST_F(Scrolling, TheBarShowsWhichPartIsInViewAndHidesWhenAllFits) {
     app.Step(0.02);
     EXPECT_FLOAT_EQ(view->offset(), 0);
     EXPECT_FALSE(view->handle->gameObject().activeInHierarchy());
+}
+
+// A back end that measures text as FakeMetrics does.
+struct MeasuringBackend : render::HeadlessBackend {
+    uitest::FakeMetrics metrics;
+    ui::FontMetrics* fontMetrics() override { return &metrics; }
+};
+
+TEST_F(UiFixture, AWrappingTextAsTallAsItsLinesScrollsInItsViewAndFitsItsRectangle) {
+    render::Renderer::Of(app).SetBackend(std::make_shared<MeasuringBackend>());
+    GameObject* viewport = ImageAt("viewport", 100, 300, 300, 100);
+    auto* view = viewport->AddComponent<ui::ScrollView>();
+    auto* content = Element("content", 100, 300, 300, 100, viewport);
+    content->AddComponent<ui::ListLayout>();
+    view->content = content->GetComponent<ui::RectTransform>();
+    GameObject* body = Element("body", 100, 300, 280, 30, content);
+    auto* text = body->AddComponent<ui::Text>();
+    text->fontSize = 20;  // 10 units a letter: 28 a line of 280
+    body->AddComponent<ui::TextHeightFit>();
+    const auto heightFor = [&](const std::string& words) {
+        text->SetText(words);
+        app.RunFrames(2, 0.02);
+        return body->GetComponent<ui::RectTransform>()->rect().height;
+    };
+    // One line, then twenty (27 letters and a space each): 24 units a line, and the padding.
+    EXPECT_FLOAT_EQ(heightFor("short"), 24 + 8);
+    std::string longText;
+    for (int i = 0; i < 20; ++i) longText += "abcdefghijklmnopqrstuvwxyza ";
+    EXPECT_FLOAT_EQ(heightFor(longText), 20 * 24 + 8);
+    EXPECT_FLOAT_EQ(view->maxOffset(), 6 + 20 * 24 + 8 + 6 - 100);
+    // Without fonts to measure with, the height stays what it was.
+    render::Renderer::Of(app).SetBackend(std::make_shared<render::HeadlessBackend>());
+    EXPECT_FLOAT_EQ(heightFor("short"), 20 * 24 + 8);
 }
 
 }  // namespace
