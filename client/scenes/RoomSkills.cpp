@@ -315,7 +315,7 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<V
         // controller shows the line), is drawn over it.
         GameObject* bubble = ly::Rect(canvas, "ChatBubble" + std::to_string(s + 1), at, {300, 48}, {0, 0});
         auto* back = bubble->AddComponent<engine::ui::Image>();
-        back->color = {1, 1, 1, 0.9f};
+        back->sprite = art::Sprite("UI/inputField");  // white, rounded, framed
         back->raycastTarget = false;
         auto* text = ly::Label(bubble, "text", "", {0, 0}, {290, 44}, 22);
         text->color = {0.1f, 0.15f, 0.3f, 1};

@@ -35,6 +35,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/typed/Array.h"
@@ -446,6 +447,19 @@ TEST_F(RoomSkillsTest, TheChatBoxSendsPhrasesEmojiAndTypedLinesAndShowsLinesOver
     Server("res_public_chat", line);  // a second line of the seat shows too
     Frames(2);
     EXPECT_TRUE(bubble->activeSelf());
+
+    // An emoji stands in a small bubble of its own, and a line after it widens it again.
+    const auto width = [&] { return bubble->GetComponent<engine::ui::RectTransform>()->sizeDelta().x; };
+    const float lineWidth = width();
+    TypedObject wink;
+    wink.PutInt("message_code", 1).PutUtfString("uname", "bob").PutUtfString("content", "<sprite name=\"emo_wink\">").PutUtfString("displayname", "true");
+    Server("res_public_chat", wink);
+    Frames(2);
+    EXPECT_LT(width(), lineWidth / 2);
+    EXPECT_TRUE(bubble->child(0)->GetComponent<engine::ui::Text>()->richText);
+    Server("res_public_chat", line);
+    Frames(2);
+    EXPECT_EQ(width(), lineWidth);
 }
 
 // What the chat puts on the screen, judged as drawn: captions on the phrases, the emoji
