@@ -38,7 +38,6 @@ const std::vector<std::pair<std::string, std::string>> kCards = {
     {"Card10", "10K"}, {"Card20", "20K"}, {"Card50", "50K"}, {"Card100", "100K"}};
 
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
-constexpr engine::Color kBannerBack{0.05f, 0.12f, 0.28f, 0.92f};
 // The lucky-box and phone-card notices stand this far above the field's middle, under the
 // jackpot.
 constexpr float kNoticeY = 155;
