@@ -18,7 +18,7 @@ FishPath MakePath(int initAngle, std::vector<std::string> frame) {
     FishPath p;
     p.id = "p";
     p.initAngel = initAngle;
-    p.Frame = std::move(frame);
+    for (const std::string& turn : frame) p.AddTurn(turn);
     return p;
 }
 
