@@ -99,9 +99,9 @@ void BM_ModelRoomTick(benchmark::State& state) {
     namespace model = finshot::model;
     std::vector<model::FishPath> paths(2);
     paths[0].initAngel = 0;
-    paths[0].Frame = {"40_60", "120_-60", "400_30", "100000_0"};
+    for (const char* turn : {"40_60", "120_-60", "400_30", "100000_0"}) paths[0].AddTurn(turn);
     paths[1].initAngel = 180;
-    paths[1].Frame = {"50_240", "200_120", "100000_180"};
+    for (const char* turn : {"50_240", "200_120", "100000_180"}) paths[1].AddTurn(turn);
     std::vector<model::FishMotion> fish(kFish);
     for (int i = 0; i < kFish; ++i)
         model::PlaceFish(fish[i], paths[i % 2], -6.0f + 12.0f * i / kFish, -4.0f + i % 9, 0.0005f, 0);

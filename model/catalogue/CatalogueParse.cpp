@@ -192,7 +192,7 @@ Parsed<FishPath> ParsePathCatalogue(std::string_view json) {
             const std::string key = std::to_string(i);
             if (!point.is_object() || !point.contains(key)) {
                 r.Fault("turn point " + key + " has no text under \"" + key + "\"");
-                p.Frame.emplace_back();
+                p.AddTurn({});
                 continue;
             }
             std::string text = r.Text(point, key.c_str());
@@ -201,7 +201,7 @@ Parsed<FishPath> ParsePathCatalogue(std::string_view json) {
             const std::string_view view = text;
             if (cut == std::string::npos || !NumberText(view.substr(0, cut), a) || !NumberText(view.substr(cut + 1), b))
                 r.Fault("turn point " + key + " is not \"step_heading\": " + text);
-            p.Frame.push_back(std::move(text));
+            p.AddTurn(text);
         }
         return p.id;
     });

@@ -23,21 +23,22 @@ std::int32_t Truncate(double v) {
     return static_cast<std::int32_t>(std::trunc(v));
 }
 
-// Half `which` (0 or 1) of "a_b".
-std::int32_t HalfOf(const std::vector<std::string>& frame, std::size_t i, int which) {
-    if (i >= frame.size()) return 0;
-    std::string_view text = frame[i];
-    const auto cut = text.find('_');
-    if (cut == std::string_view::npos) return 0;
+// One half of "a_b"; 0 when it is not a number.
+std::int32_t HalfOf(std::string_view text) {
     double v = 0;
-    if (!ToFloat(which == 0 ? text.substr(0, cut) : text.substr(cut + 1), v)) return 0;
-    return Truncate(v);
+    return ToFloat(text, v) ? Truncate(v) : 0;
 }
 
 }  // namespace
 
-std::int32_t FishPath::GetX(std::size_t i) const { return HalfOf(Frame, i, 0); }
-std::int32_t FishPath::GetY(std::size_t i) const { return HalfOf(Frame, i, 1); }
+void FishPath::AddTurn(std::string_view text) {
+    Turn turn;
+    if (const auto cut = text.find('_'); cut != std::string_view::npos) {
+        turn.step = HalfOf(text.substr(0, cut));
+        turn.heading = HalfOf(text.substr(cut + 1));
+    }
+    turns.push_back(turn);
+}
 
 void SplitPosition(const std::string& text, float& x, float& y) {
     x = y = 0.0f;

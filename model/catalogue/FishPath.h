@@ -2,6 +2,7 @@
 // One swimming path: a start heading and the turn points reached in order.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace finshot::model {
@@ -12,14 +13,20 @@ struct FishPath {
     float initPosX = 0.0f;
     float initPosY = 0.0f;
     std::int32_t initAngel = 0;  // "initAngel": start heading in whole degrees
-    // Turn point i as its text "step_heading" (element i of "Frame", under key "i").
-    std::vector<std::string> Frame;
+    // Turn point i, from its text "step_heading" (element i of "Frame", under key "i"): the
+    // step at which it starts and the heading it turns to, read once by AddTurn as floating
+    // point truncated toward zero. An unreadable half gives 0.
+    struct Turn {
+        std::int32_t step = 0;
+        std::int32_t heading = 0;
+    };
+    std::vector<Turn> turns;
 
-    std::size_t Count() const { return Frame.size(); }
-    // Step at which turn point i starts and the heading it turns to; parsed on every call,
-    // as floating point truncated toward zero. Out of range or unreadable gives 0.
-    std::int32_t GetX(std::size_t i) const;
-    std::int32_t GetY(std::size_t i) const;
+    void AddTurn(std::string_view text);
+    std::size_t Count() const { return turns.size(); }
+    // Out of range gives 0.
+    std::int32_t GetX(std::size_t i) const { return i < turns.size() ? turns[i].step : 0; }
+    std::int32_t GetY(std::size_t i) const { return i < turns.size() ? turns[i].heading : 0; }
 };
 
 // "x_y" split at the first "_"; unreadable parts give 0.

@@ -12,7 +12,7 @@ void PlaceFish(FishMotion& m, const FishPath& path, float x, float y, float spee
     m.currentAngle = m.nextAngle = path.initAngel;
     m.speed = speed;
     m.bonus = bonus;
-    m.direction = Heading(static_cast<float>(m.currentAngle), speed);
+    m.direction = WholeHeading(m.currentAngle, speed);
 }
 
 void CheckRotation(FishMotion& m, const FishPath& path) {
@@ -36,7 +36,7 @@ void TurnOneDegree(FishMotion& m) {
 void StepFish(FishMotion& m, const FishPath& path, float speedMultiplier) {
     CheckRotation(m, path);
     TurnOneDegree(m);
-    m.direction = Heading(static_cast<float>(m.currentAngle), m.speed + m.bonus);
+    m.direction = WholeHeading(m.currentAngle, m.speed + m.bonus);
     m.posX += m.direction.x * speedMultiplier;
     m.posY += m.direction.y * speedMultiplier;
     if (m.bonus > 0.0f) m.bonus = std::max(m.bonus - 0.001f, 0.0f);
@@ -58,7 +58,7 @@ void ResumeFish(FishMotion& m, const FishPath& path, const AllFish& f) {
     m.currentAngle = f.now->currentAngle;
     m.nextAngle = f.now->nextAngle;
     m.directorIndex = f.now->directorIndex;
-    m.direction = Heading(static_cast<float>(m.currentAngle), m.speed + m.bonus);
+    m.direction = WholeHeading(m.currentAngle, m.speed + m.bonus);
 }
 
 CatchUpPlan PlanCatchUp(std::int32_t lagMs) {
@@ -68,7 +68,7 @@ CatchUpPlan PlanCatchUp(std::int32_t lagMs) {
 
 void CatchUpStep(FishMotion& m) {
     TurnOneDegree(m);
-    m.direction = Heading(static_cast<float>(m.currentAngle), m.speed + m.bonus);
+    m.direction = WholeHeading(m.currentAngle, m.speed + m.bonus);
     m.posX += m.direction.x;
     m.posY += m.direction.y;
 }

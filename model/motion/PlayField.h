@@ -23,5 +23,8 @@ struct Step2 {
     float y = 0.0f;
 };
 Step2 Heading(float degrees, float length);
+// The same for a whole number of degrees (fish turn one degree a step), with the unit steps
+// looked up instead of computed: equal to Heading to the last bit.
+Step2 WholeHeading(std::int32_t degrees, float length);
 
 }  // namespace finshot::model

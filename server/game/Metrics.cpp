@@ -59,6 +59,8 @@ std::string GameMetrics::Text() const {
     tickLateness.Write(out, "finshot_room_tick_lateness_seconds", "How late a room tick ran.");
     commitLatency.Write(out, "finshot_ledger_commit_seconds", "Time from BEGIN to COMMIT of one group commit.");
     commitSize.Write(out, "finshot_ledger_commit_changes", "Changes per group commit.");
+    shotCharge.Write(out, "finshot_shot_charge_seconds",
+                     "Time from a shot's charge request to the ledger's answer, its wait for a group included.");
     return out;
 }
 

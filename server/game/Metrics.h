@@ -45,6 +45,7 @@ struct GameMetrics {
     Histogram tickLateness{kSecondsBuckets};
     Histogram commitLatency{kSecondsBuckets};
     Histogram commitSize{kCountBuckets};        // changes per group commit
+    Histogram shotCharge{kSecondsBuckets};      // a shot's charge asked to answered, queue included
 
     void RoomTick(std::chrono::steady_clock::duration lateness, std::chrono::steady_clock::duration took);
     std::string Text() const;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace finshot::server::game {
@@ -198,7 +199,7 @@ void Shoot(RoomContext& room, Session& s, const Command& c) {
     charge.poolFeed = room.TakePoolFeed();
     pending += 1;
     const float speed = bullet->info.Speed;
-    core.storage().ChargeShot(charge, room.Back<ShotCharged>(s, [type, cost, speed, angle, feed = charge.poolFeed](
+    auto charged = room.Back<ShotCharged>(s, [type, cost, speed, angle, feed = charge.poolFeed](
                                                                   RoomContext& room, Session& s, StoreResult<ShotCharged> after) {
         if (auto it = room.pendingShots().find(s.userId); it != room.pendingShots().end() && it->second > 0) it->second -= 1;
         Seat* seat = room.SeatOf(s);
@@ -229,7 +230,13 @@ void Shoot(RoomContext& room, Session& s, const Command& c) {
             .PutUtfString("initposition", b->init)
             .PutUtfString("bulletid", b->id);
         room.ToRoom("res_user_shoot", p);
-    }));
+    });
+    // Timed where the ledger answers, before the way back to the room.
+    core.storage().ChargeShot(charge, [charged = std::move(charged), server = core.shared_from_this(),
+                                       asked = std::chrono::steady_clock::now()](StoreResult<ShotCharged> after) {
+        server->metrics().shotCharge.Observe(std::chrono::steady_clock::now() - asked);
+        charged(std::move(after));
+    });
 }
 
 // "user_out_room": the room and the leaver hear "res_user_out_room" with the visit's kills

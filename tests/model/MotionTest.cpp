@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace finshot::model {
 namespace {
@@ -17,7 +18,7 @@ FishPath MakePath(int initAngle, std::vector<std::string> frame) {
     FishPath p;
     p.id = "p";
     p.initAngel = initAngle;
-    p.Frame = std::move(frame);
+    for (const std::string& turn : frame) p.AddTurn(turn);
     return p;
 }
 
@@ -159,6 +160,16 @@ TEST(PlayFieldTest, BoundsAreStrict) {
     EXPECT_FALSE(FishOutOfField(-12.0f, 7.0f));
     EXPECT_TRUE(FishOutOfField(-12.01f, 0.0f));
     EXPECT_TRUE(FishOutOfField(0.0f, 7.01f));
+}
+
+// The looked-up whole headings must be the computed ones to the bit, inside the table, at its
+// ends and past them (where it falls back), for the lengths fish use and odd ones.
+TEST(PlayFieldTest, WholeHeadingsEqualComputedHeadingsToTheBit) {
+    for (float length : {0.0f, 0.01f, 0.0375f, 1.0f, -0.5f, 3.7e-7f})
+        for (std::int32_t d = -2000; d <= 2000; ++d) {
+            const Step2 looked = WholeHeading(d, length), computed = Heading(static_cast<float>(d), length);
+            ASSERT_EQ(std::memcmp(&looked, &computed, sizeof looked), 0) << d << " degrees, length " << length;
+        }
 }
 
 TEST(HitBoxTest, EdgeOfTheBoxIsAMiss) {

@@ -41,6 +41,7 @@ TEST(ServerMetrics, GetMetricsAnswersPrometheusTextWithTheGameAndLedgerSeries) {
         for (const char* line : {"# TYPE finshot_players gauge\nfinshot_players 0\n", "# TYPE finshot_shots_total counter\n",
                                  "# TYPE finshot_room_tick_seconds histogram\n", "finshot_room_tick_lateness_seconds_bucket{le=\"+Inf\"}",
                                  "finshot_ledger_commit_seconds_count", "finshot_ledger_commit_changes_bucket{le=\"1\"}",
+                                 "finshot_shot_charge_seconds_count",
                                  "finshot_output_queue_max_bytes", "finshot_output_drops_total 0\n"})
             EXPECT_NE(res.body().find(line), std::string::npos) << line;
         EXPECT_EQ(Get(host.HttpPort(), "/metrics", http::verb::post).result_int(), 404u);  // not an API path either
