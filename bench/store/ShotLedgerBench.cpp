@@ -30,18 +30,37 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_ShotLedger(benchmark::State& state) {
-    const auto window = std::chrono::microseconds(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() / ("finshot-bench-shots-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+struct Ledger {
+    std::filesystem::path dir;
+    std::unique_ptr<SqliteStorage> store;
+    std::vector<AccountId> accounts;
+};
+
+// Not inlined, so that an instruction count can leave out the set-up and the closing
+// (bench/store/ledger-instructions dumps its profile after one and before the other).
+[[gnu::noinline]] Ledger OpenLedger(std::chrono::microseconds window) {
+    Ledger l;
+    l.dir = std::filesystem::temp_directory_path() / ("finshot-bench-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(l.dir);
     SqliteOptions o;
-    o.path = (dir / "shots.db").string();
+    o.path = (l.dir / "shots.db").string();
     o.passwordIterations = 1;
     o.startingGem = 1'000'000'000;
     o.commitWindow = window;
-    auto store = std::make_unique<SqliteStorage>(o);
-    std::vector<AccountId> accounts;
-    for (int i = 0; i < kAccounts; ++i) accounts.push_back(store->SignInDevice("bench-device-" + std::to_string(i))->account.id);
+    l.store = std::make_unique<SqliteStorage>(o);
+    for (int i = 0; i < kAccounts; ++i) l.accounts.push_back(l.store->SignInDevice("bench-device-" + std::to_string(i))->account.id);
+    return l;
+}
+
+[[gnu::noinline]] void CloseLedger(Ledger& l) {
+    l.store.reset();
+    std::filesystem::remove_all(l.dir);
+}
+
+void BM_ShotLedger(benchmark::State& state) {
+    Ledger ledger = OpenLedger(std::chrono::microseconds(state.range(0)));
+    auto& store = ledger.store;
+    const auto& accounts = ledger.accounts;
 
     std::mt19937 random(5);
     constexpr int kBatch = 2'000;
@@ -94,8 +113,7 @@ void BM_ShotLedger(benchmark::State& state) {
     state.counters["changes_per_group"] =
         static_cast<double>(after.changes - before.changes) / static_cast<double>(std::max<std::uint64_t>(1, after.groups - before.groups));
     state.SetItemsProcessed(static_cast<std::int64_t>(changes));
-    store.reset();
-    std::filesystem::remove_all(dir);
+    CloseLedger(ledger);
 }
 
 }  // namespace
