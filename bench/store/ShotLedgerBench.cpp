@@ -1,12 +1,14 @@
 // The ledger under a crowd's shots: 5 000 accounts, a batch of shot charges (each with its
 // jackpot feed) and a kill credit for every fifth, all in flight at once, as the rooms send
-// them. Reports the process's CPU time per change and the changes per group commit.
+// them. Reports the process's CPU time per change (and the kernel's part of it) and the
+// changes per group commit.
 #include "server/store/GroupCommit.h"
 #include "server/store/SqliteStorage.h"
 #include "server/store/Storage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +30,13 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The process's CPU time in the kernel (writes, syncs, locks, wake-ups).
+double ProcessSystemSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
 }
 
 struct Ledger {
@@ -65,7 +74,7 @@ void BM_ShotLedger(benchmark::State& state) {
     std::mt19937 random(5);
     constexpr int kBatch = 2'000;
     std::uint64_t changes = 0;
-    double cpu = 0;
+    double cpu = 0, system = 0;
     const auto before = store->CommitStats();
     std::atomic<std::uint64_t> refused{0};  // a refused change costs less: it must not count
     for (auto _ : state) {
@@ -76,7 +85,7 @@ void BM_ShotLedger(benchmark::State& state) {
             std::lock_guard lock(m);
             if (--left == 0) cv.notify_one();
         };
-        const double start = ProcessCpuSeconds();
+        const double start = ProcessCpuSeconds(), startSystem = ProcessSystemSeconds();
         for (int i = 0; i < kBatch; ++i) {
             const AccountId a = accounts[random() % accounts.size()];
             if (i % 5 == 4) {
@@ -105,11 +114,13 @@ void BM_ShotLedger(benchmark::State& state) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return left == 0; });
         cpu += ProcessCpuSeconds() - start;
+        system += ProcessSystemSeconds() - startSystem;
         changes += kBatch;
     }
     if (refused > 0) state.SkipWithError("changes refused by the ledger");
     const auto after = store->CommitStats();
     state.counters["cpu_us_per_change"] = cpu * 1e6 / static_cast<double>(changes);
+    state.counters["sys_us_per_change"] = system * 1e6 / static_cast<double>(changes);
     state.counters["changes_per_group"] =
         static_cast<double>(after.changes - before.changes) / static_cast<double>(std::max<std::uint64_t>(1, after.groups - before.groups));
     state.SetItemsProcessed(static_cast<std::int64_t>(changes));

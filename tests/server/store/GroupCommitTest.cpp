@@ -102,6 +102,115 @@ TEST_F(GroupCommitTest, ChangesWaitingTogetherShareOneCommitAndARefusalUndoesOnl
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
+// Shots and kill credits of one group are written together: one account's changes follow
+// each other (an overdraw among them refused exactly where it falls), and a change that is
+// not batched, here a jackpot kill, sees every shot before it and none after.
+TEST_F(GroupCommitTest, ChangesBatchedInOneGroupKeepTheirOrderAndEachItsOwnRefusal) {
+    auto gate = std::make_shared<WriterGate>();
+    auto options = Options();
+    options.midChangeHook = [gate] { gate->Hook(); };
+    auto& store = Open(options);
+    const AccountId a = store.Register("batch1x", "abcdef")->id;
+    const AccountId b = store.Register("batch2x", "abcdef")->id;
+    const auto before = store.CommitStats();
+
+    gate->armed = true;
+    Answer<ShotCharged> held;
+    store.ChargeShot({b, 1, "hold", "gem", 0}, held.Callback());
+    gate->WaitEntered();
+    std::vector<std::unique_ptr<Answer<ShotCharged>>> shots;
+    auto shoot = [&](AccountId id, std::int64_t cost, std::int64_t feed) {
+        shots.push_back(std::make_unique<Answer<ShotCharged>>());
+        store.ChargeShot({id, cost, "room 1", "gem", feed}, shots.back()->Callback());
+    };
+    shoot(a, 200, 1);
+    shoot(a, 200, 2);
+    shoot(a, 200, 4);  // 100 left: refused, feeds nothing
+    shoot(a, 100, 8);
+    KillCredit jackpot;
+    jackpot.account = b;
+    jackpot.reason = std::string(reason::kJackpot);
+    jackpot.jackpot = "gem";
+    jackpot.room = "gem_1000_1";
+    Answer<KillCredited> won;
+    store.CreditKill(jackpot, won.Callback());
+    shoot(b, 10, 16);
+    KillCredit kill;
+    kill.account = a;
+    kill.win = 30;
+    kill.reason = std::string(reason::kKill);
+    Answer<KillCredited> credit;
+    store.CreditKill(kill, credit.Callback());
+    gate->Release();
+
+    EXPECT_EQ(held.Get()->balance, 499);
+    const std::vector<std::int64_t> balances{300, 100, -1, 0, 500};
+    const std::vector<std::int64_t> pools{1, 3, -1, 11, 16};
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const auto r = shots[i]->Get();
+        if (balances[i] < 0) {
+            EXPECT_EQ(r.error(), StoreError::InsufficientBalance) << "shot " << i;
+            continue;
+        }
+        ASSERT_TRUE(r) << "shot " << i;
+        EXPECT_EQ(r->balance, balances[i]) << "shot " << i;
+        EXPECT_EQ(r->pool, pools[i]) << "shot " << i;
+    }
+    const auto w = won.Get();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->won, 11);  // the pool the three charged shots before it fed
+    EXPECT_EQ(w->balance, 510);
+    EXPECT_EQ(credit.Get()->balance, 30);
+    EXPECT_EQ(store.CommitStats().groups - before.groups, 2u);
+
+    EXPECT_EQ(*store.JackpotPool("gem"), 16);
+    EXPECT_EQ(*store.Balance(a, Currency::Gem), 30);
+    EXPECT_EQ(*store.Balance(b, Currency::Gem), 500);
+    // In the ledger in the order they were made.
+    EXPECT_EQ(RawColumn("SELECT delta || ':' || balance_after FROM ledger WHERE account_id = " + std::to_string(a) +
+                        " ORDER BY id"),
+              "500:500\n-200:300\n-200:100\n-100:0\n30:30\n");
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+// A batch that fails midway is undone and its changes written one at a time: each is
+// answered once, in order, and none is in the ledger twice.
+TEST_F(GroupCommitTest, ABatchThatFailsIsWrittenAgainOneChangeAtATime) {
+    auto gate = std::make_shared<WriterGate>();
+    auto failAt = std::make_shared<std::atomic<int>>(0);  // the hook call that throws, counting down
+    auto options = Options();
+    options.midChangeHook = [gate, failAt] {
+        gate->Hook();
+        if (failAt->load() > 0 && failAt->fetch_sub(1) == 1) throw std::runtime_error("disk on fire");
+    };
+    auto& store = Open(options);
+    const AccountId a = store.Register("retry1x", "abcdef")->id;
+
+    gate->armed = true;
+    failAt->store(3);  // the held shot, then the batch's first two changes: the second throws
+    std::vector<std::unique_ptr<Answer<ShotCharged>>> shots;
+    auto shoot = [&] {
+        shots.push_back(std::make_unique<Answer<ShotCharged>>());
+        store.ChargeShot({a, 10, "shot " + std::to_string(shots.size()), "gold", 1}, shots.back()->Callback());
+    };
+    shoot();
+    gate->WaitEntered();
+    for (int i = 0; i < 4; ++i) shoot();
+    gate->Release();
+
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const auto r = shots[i]->Get();
+        ASSERT_TRUE(r) << "shot " << i;
+        EXPECT_EQ(r->balance, 490 - 10 * static_cast<std::int64_t>(i));
+        EXPECT_EQ(r->pool, static_cast<std::int64_t>(i) + 1);
+    }
+    EXPECT_EQ(failAt->load(), 0);  // it did throw
+    EXPECT_EQ(*store.Balance(a, Currency::Gem), 450);
+    EXPECT_EQ(*store.JackpotPool("gold"), 5);
+    EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM ledger WHERE reason = 'shot'"), "5");
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
 TEST_P(RoomCallsTest, AShotIsItsChargeAndItsJackpotFeedTogether) {
     auto& store = Open();
     const AccountId id = store.Register("shooter1", "abcdef")->id;
