@@ -58,6 +58,7 @@ public:
     // A hot batch's view of what it touches, written back once at its end (writer thread).
     struct Slot {
         std::int64_t value = 0;
+        std::int64_t won = 0;  // gems won in play, for the rankings
         bool found = false, changed = false;
     };
     std::unordered_map<AccountId, Slot> gems;
@@ -87,6 +88,11 @@ const char* LedgerRowsInsert(std::size_t n) {
         return t;
     }();
     return texts[n - 1].c_str();
+}
+
+// Gems credited for these count as won in play (the rankings).
+bool CountsAsWin(std::string_view why) {
+    return why == reason::kKill || why == reason::kJackpot || why == reason::kRoomPrize || why == reason::kArenaPrize;
 }
 
 }  // namespace
@@ -507,7 +513,19 @@ StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, 
         .BindOptional(7, ref)
         .Bind(8, Now())
         .Run();
+    if (gem && delta > 0 && CountsAsWin(why)) AddGemsWon(id, delta, Now());
     return after;
+}
+
+void SqliteStorage::AddGemsWon(AccountId id, std::int64_t won, std::int64_t at) {
+    db_->conn
+        .Prepare("INSERT INTO gem_won_daily(day, account_id, won) VALUES ((?1 + ?2) / 86400, ?3, ?4) "
+                 "ON CONFLICT(day, account_id) DO UPDATE SET won = won + excluded.won")
+        .Bind(1, at)
+        .Bind(2, options_.utcOffsetSeconds)
+        .Bind(3, id)
+        .Bind(4, won)
+        .Run();
 }
 
 StoreResult<std::int64_t> SqliteStorage::SqlChangeBalance(AccountId id, const BalanceChange& change) {
@@ -1063,6 +1081,7 @@ void SqliteStorage::WriteHotBatch(std::span<sqlite::Batchable* const> run) {
             }
             gem.value = *after;
             gem.changed = true;
+            if (change.delta > 0 && CountsAsWin(change.reason)) gem.won += change.delta;
             if (options_.midChangeHook) options_.midChangeHook();
             rows.push_back(&change);
         }
@@ -1085,10 +1104,11 @@ void SqliteStorage::WriteHotBatch(std::span<sqlite::Batchable* const> run) {
         }
         change.poolAfter = pool.value;
     }
+    const std::int64_t now = Now();
     for (const auto& [id, gem] : gems) {
         if (gem.changed) c.Prepare("UPDATE accounts SET gem = ?1 WHERE id = ?2").Bind(1, gem.value).Bind(2, id).Run();
+        if (gem.won > 0) AddGemsWon(id, gem.won, now);
     }
-    const std::int64_t now = Now();
     for (std::size_t done = 0; done < rows.size();) {
         const std::size_t n = std::min(kRowsPerInsert, rows.size() - done);
         auto insert = c.Prepare(LedgerRowsInsert(n));
@@ -1161,7 +1181,7 @@ void SqliteStorage::SqlCreditKill(const KillCredit& kill, StoreCallback<KillCred
 StoreResult<std::vector<RankRow>> SqliteStorage::SqlTopGemWon(std::int64_t firstDay, std::int64_t lastDay,
                                                              std::int64_t limit) {
     return Locked("ranking", [&]() -> StoreResult<std::vector<RankRow>> {
-        // The per-day sums (kept by the ledger's trigger): the day's board reads its first
+        // The per-day sums (kept with every win): the day's board reads its first
         // rows straight off the index; the week's sums seven days per player.
         auto row = db_->conn.Prepare(
             firstDay == lastDay

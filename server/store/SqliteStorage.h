@@ -132,6 +132,8 @@ private:
     // Inside a transaction: one balance write and its ledger row.
     StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,
                                     std::string_view detail, std::string_view ref);
+    // Inside a change: gems won in play, added to the account's day for the rankings.
+    void AddGemsWon(AccountId id, std::int64_t won, std::int64_t at);
     StoreResult<Account> LoadAccount(AccountId id);
     StoreResult<Account> CreateAccount(std::string_view userName, const NameChoice& displayName,
                                        std::string_view passwordHash, std::string_view deviceHash);

@@ -167,6 +167,13 @@ TEST_F(GroupCommitTest, ChangesBatchedInOneGroupKeepTheirOrderAndEachItsOwnRefus
     EXPECT_EQ(*store.Balance(a, Currency::Gem), 30);
     EXPECT_EQ(*store.Balance(b, Currency::Gem), 500);
     // In the ledger in the order they were made.
+    // The batched kill and the jackpot both count as won today.
+    const auto day = store.TopGemWon(Period::Day, 10);
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->size(), 2u);
+    EXPECT_EQ((*day)[0].account, a);
+    EXPECT_EQ((*day)[0].value, 30);
+    EXPECT_EQ((*day)[1].value, 11);
     EXPECT_EQ(RawColumn("SELECT delta || ':' || balance_after FROM ledger WHERE account_id = " + std::to_string(a) +
                         " ORDER BY id"),
               "500:500\n-200:300\n-200:100\n-100:0\n30:30\n");
