@@ -82,6 +82,8 @@ void GroupCommit::CatchUpCheckpoint() {
     // nothing is appended, so the next group starts the log over.
     int logFrames = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(connection_.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    // Busy: the checkpointer is at it; the next group tries again.
+    if ((rc & 0xff) == SQLITE_BUSY) return;
     if (rc != SQLITE_OK) log::Warn("storage: checkpoint between groups failed: {}", sqlite3_errstr(rc));
     walFrames_ = 0;
 }

@@ -363,7 +363,7 @@ TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
     std::vector<AccountId> ids;
     for (int i = 0; i < 200; ++i) ids.push_back(store.SignInDevice("wal-device-" + std::to_string(i))->account.id);
     const auto wal = std::filesystem::path(Path() + "-wal");
-    constexpr int kShots = 40'000, kInFlight = 400;
+    constexpr int kShots = 200'000, kInFlight = 400;
     std::mutex m;
     std::condition_variable cv;
     int inFlight = 0, done = 0;
