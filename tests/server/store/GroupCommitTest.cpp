@@ -356,6 +356,25 @@ TEST_F(GroupCommitTest, AGroupWhoseLogWritesAreGatheredPastOneWriteCallCommitsWh
     EXPECT_EQ(RawQuery("PRAGMA integrity_check"), "ok");
 }
 
+// The checkpointer alone copies the log into the file, on its own connection: the writer's
+// catch-up between groups is left only what was appended since.
+TEST_F(GroupCommitTest, TheCheckpointerCopiesTheLogIntoTheFileOnItsOwn) {
+    sqlite::Connection connection(Path(), 5000);
+    connection.Exec("PRAGMA journal_mode=WAL");
+    connection.Exec("PRAGMA wal_autocheckpoint=0");
+    connection.Exec("CREATE TABLE t(v BLOB)");
+    connection.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+        "INSERT INTO t SELECT randomblob(1000) FROM n");
+    const auto before = std::filesystem::file_size(Path());
+    sqlite::Checkpointer checkpointer(Path(), 5000, std::chrono::milliseconds(1));
+    // Only a checkpoint writes the file itself; wait for one, for a minute at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::file_size(Path()) < before + 500'000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(std::filesystem::file_size(Path()), before + 500'000);
+}
+
 TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
     // Beside a stream of commits the checkpointer never catches up; without the writer's own
     // catch-up SQLite never starts the log over and it grows by megabytes a second.
