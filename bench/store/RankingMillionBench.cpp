@@ -1,7 +1,6 @@
 // The ranking queries over a ledger of a million rows: 20 000 players, a week of play (every
-// row a kill credit or a shot), and 10 000 jackpot wins. The rows are written straight into
-// the file, as the ledger's trigger keeps the per-day sums, so the set-up is not the store's
-// one-change-at-a-time path.
+// row a kill credit or a shot), and 10 000 jackpot wins. The rows and their per-day sums are
+// written straight into the file, so the set-up is not the store's one-change-at-a-time path.
 #include "server/store/Sqlite.h"
 #include "server/store/SqliteStorage.h"
 #include "server/store/Storage.h"
@@ -56,6 +55,8 @@ struct MillionRows {
                     .Bind(4, kNow - static_cast<std::int64_t>(random() % kWeek))
                     .Run();
             }
+            c.Exec("INSERT INTO gem_won_daily(day, account_id, won) SELECT at / 86400, account_id, SUM(delta) FROM ledger "
+                   "WHERE reason = 'kill' GROUP BY at / 86400, account_id");
             for (int i = 0; i < kJackpotWins; ++i)
                 c.Prepare("INSERT INTO jackpot_wins(account_id, kind, amount, room, at) VALUES (?1, 'gem', ?2, 'r', ?3)")
                     .Bind(1, static_cast<std::int64_t>(1 + random() % kAccounts))

@@ -7,8 +7,8 @@
 
 namespace finshot::server::sqlite {
 
-GroupCommit::GroupCommit(Connection& connection, std::chrono::microseconds window)
-    : connection_(connection), window_(window) {
+GroupCommit::GroupCommit(Connection& connection, std::chrono::microseconds window, BatchWriter batch)
+    : connection_(connection), window_(window), batch_(std::move(batch)) {
     sqlite3_wal_hook(
         connection_.Handle(),
         [](void* self, sqlite3*, const char*, int frames) {
@@ -82,8 +82,50 @@ void GroupCommit::CatchUpCheckpoint() {
     // nothing is appended, so the next group starts the log over.
     int logFrames = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(connection_.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    // Busy: the checkpointer is at it; the next group tries again.
+    if ((rc & 0xff) == SQLITE_BUSY) return;
     if (rc != SQLITE_OK) log::Warn("storage: checkpoint between groups failed: {}", sqlite3_errstr(rc));
     walFrames_ = 0;
+}
+
+void GroupCommit::WriteOne(Change& change) {
+    bool kept = false;
+    try {
+        connection_.Prepare("SAVEPOINT grouped").Run();
+        kept = change.run();
+        if (InTransaction(connection_)) {
+            if (!kept) connection_.Prepare("ROLLBACK TO grouped").Run();
+            connection_.Prepare("RELEASE grouped").Run();
+        }
+    } catch (const SqliteError& e) {
+        log::Error("storage: change in a group failed: {}", e.what());
+        if (InTransaction(connection_)) {
+            try {
+                connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
+            } catch (const SqliteError&) {
+            }
+        }
+    }
+}
+
+bool GroupCommit::WriteBatch(std::vector<Change>& group, std::size_t begin, std::size_t end) {
+    run_.clear();
+    for (std::size_t i = begin; i < end; ++i) run_.push_back(group[i].batchable);
+    try {
+        connection_.Prepare("SAVEPOINT grouped").Run();
+        batch_(run_);
+        connection_.Prepare("RELEASE grouped").Run();
+        return true;
+    } catch (const std::exception& e) {
+        log::Warn("storage: a batch of {} changes failed, writing them one by one: {}", run_.size(), e.what());
+        if (InTransaction(connection_)) {
+            try {
+                connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
+            } catch (const SqliteError&) {
+            }
+        }
+        return false;
+    }
 }
 
 void GroupCommit::Write(std::vector<Change>& group) {
@@ -103,35 +145,31 @@ void GroupCommit::Write(std::vector<Change>& group) {
         }
     };
     bool open = begin();
-    for (std::size_t i = 0; i < group.size(); ++i) {
+    // A batch that failed is written again one change at a time, up to here.
+    std::size_t singlyBefore = 0;
+    for (std::size_t i = 0; i < group.size();) {
         if (!open) {
             failedAny = true;
             break;
         }
-        bool kept = false;
-        try {
-            connection_.Prepare("SAVEPOINT grouped").Run();
-            kept = group[i].run();
-            if (InTransaction(connection_)) {
-                if (!kept) connection_.Prepare("ROLLBACK TO grouped").Run();
-                connection_.Prepare("RELEASE grouped").Run();
+        std::size_t end = i + 1;
+        if (batch_ && group[i].batchable && i >= singlyBefore) {
+            while (end < group.size() && group[end].batchable) ++end;
+            if (!WriteBatch(group, i, end) && InTransaction(connection_)) {
+                singlyBefore = end;
+                continue;
             }
-        } catch (const SqliteError& e) {
-            log::Error("storage: change in a group failed: {}", e.what());
-            if (InTransaction(connection_)) {
-                try {
-                    connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
-                } catch (const SqliteError&) {
-                }
-            }
+        } else {
+            WriteOne(group[i]);
         }
         if (!InTransaction(connection_)) {
-            // SQLite gave the whole transaction up: what ran in it is lost, this change too.
-            log::Error("storage: group transaction rolled back by the database; {} changes lost", i + 1 - first);
+            // SQLite gave the whole transaction up: what ran in it is lost, these changes too.
+            log::Error("storage: group transaction rolled back by the database; {} changes lost", end - first);
             failedAny = true;
-            first = i + 1;
+            first = end;
             open = begin();
         }
+        i = end;
     }
     if (open) {
         try {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct CommitStats {
     std::size_t lastSize = 0;
 };
 
+// A change the batch writer can write together with the changes next to it.
+class Batchable {
+public:
+    virtual ~Batchable() = default;
+};
+
+// Writes a run of batchable changes, in their order, each answered through its own object
+// (a refused one changes nothing). Throws when it cannot: the run is undone and its
+// changes run one by one instead.
+using BatchWriter = std::function<void(std::span<Batchable* const>)>;
+
 class GroupCommit {
 public:
     struct Change {
@@ -31,6 +43,8 @@ public:
         std::function<bool()> run;
         // After the group: committed, or false when the group was lost and the change with it.
         std::function<void(bool committed)> finish;
+        // Set: written by the batch writer with its neighbours; `run` only if that fails.
+        Batchable* batchable = nullptr;
     };
 
     // Changes per group at most, so that one group's latency stays bounded.
@@ -42,7 +56,7 @@ public:
 
     // `window`: a group is started no sooner than this after the previous one began, so that
     // under load one flush carries many changes (each change waits at most this long more).
-    explicit GroupCommit(Connection& connection, std::chrono::microseconds window = {});
+    explicit GroupCommit(Connection& connection, std::chrono::microseconds window = {}, BatchWriter batch = {});
     ~GroupCommit();  // writes what is pending, then stops
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
@@ -56,10 +70,16 @@ public:
 private:
     void Loop();
     void Write(std::vector<Change>& group);
+    // One change in a savepoint of its own.
+    void WriteOne(Change& change);
+    // Changes [begin, end) through the batch writer; false when that failed.
+    bool WriteBatch(std::vector<Change>& group, std::size_t begin, std::size_t end);
     void CatchUpCheckpoint();
 
     Connection& connection_;
     const std::chrono::microseconds window_;
+    const BatchWriter batch_;
+    std::vector<Batchable*> run_;  // the batch being written (writer thread)
     std::optional<std::chrono::steady_clock::time_point> lastStart_;  // none before the first group
     int walFrames_ = 0;  // the log's length after the last commit (writer thread)
     mutable std::mutex mutex_;

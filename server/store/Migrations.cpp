@@ -205,6 +205,13 @@ CREATE TABLE fair_seeds (
 ) WITHOUT ROWID;
 CREATE INDEX fair_seeds_running ON fair_seeds(server) WHERE revealed_at IS NULL;
 )sql"},
+    // Every shot's row paid for an index only the recount of the winnings at a moved day
+    // boundary read, and for a trigger that only wins use: the store now adds a win to its
+    // day itself, once per account and batch.
+    {12, "ledger rows without the wins index and trigger", R"sql(
+DROP INDEX IF EXISTS ledger_wins;
+DROP TRIGGER IF EXISTS ledger_gem_won;
+)sql"},
 };
 
 }  // namespace

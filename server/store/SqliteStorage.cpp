@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
+#include <unordered_map>
 
 namespace finshot::server {
 
@@ -35,12 +36,66 @@ Account ReadAccount(const sqlite::Statement& row) {
 
 }  // namespace
 
+// A shot's charge or a kill's credit, with its answer once written.
+struct SqliteStorage::HotChange final : sqlite::Batchable {
+    AccountId account = 0;
+    std::int64_t delta = 0;
+    std::string reason, detail;
+    std::string pool;  // fed by a shot; empty: none
+    std::int64_t poolFeed = 0;
+
+    std::optional<StoreError> refused;
+    std::int64_t balance = 0;    // after the change
+    std::int64_t poolAfter = 0;  // the pool after the feed
+};
+
 class SqliteStorage::Db {
 public:
     // The ledger's connection: synchronous=FULL (below), so its log writes may be gathered.
     Db(const std::string& path, int busyTimeoutMs) : conn(path, busyTimeoutMs, true) {}
     sqlite::Connection conn;
+
+    // A hot batch's view of what it touches, written back once at its end (writer thread).
+    struct Slot {
+        std::int64_t value = 0;
+        std::int64_t won = 0;  // gems won in play, for the rankings
+        bool found = false, changed = false;
+    };
+    std::unordered_map<AccountId, Slot> gems;
+    std::vector<std::pair<std::string, Slot>> pools;  // a few kinds
+    std::vector<const HotChange*> rows;               // the changes that write a ledger row
 };
+
+namespace {
+
+// Ledger rows written by one statement at most in a hot batch.
+constexpr std::size_t kRowsPerInsert = 64;
+
+// The insert of n shot or kill rows: ?1 is the time, then five parameters a row.
+const char* LedgerRowsInsert(std::size_t n) {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t;
+        for (std::size_t rows = 1; rows <= kRowsPerInsert; ++rows) {
+            std::string sql = "INSERT INTO ledger(account_id, currency, delta, balance_after, reason, detail, at) VALUES ";
+            for (std::size_t r = 0; r < rows; ++r) {
+                const std::size_t p = 2 + 5 * r;
+                if (r > 0) sql += ", ";
+                sql += "(?" + std::to_string(p) + ", 'gem', ?" + std::to_string(p + 1) + ", ?" + std::to_string(p + 2) +
+                       ", ?" + std::to_string(p + 3) + ", ?" + std::to_string(p + 4) + ", ?1)";
+            }
+            t.push_back(std::move(sql));
+        }
+        return t;
+    }();
+    return texts[n - 1].c_str();
+}
+
+// Gems credited for these count as won in play (the rankings).
+bool CountsAsWin(std::string_view why) {
+    return why == reason::kKill || why == reason::kJackpot || why == reason::kRoomPrize || why == reason::kArenaPrize;
+}
+
+}  // namespace
 
 SqliteStorage::SqliteStorage(SqliteOptions options) : SqlStorage(options), options_(std::move(options)) {
     if (options_.path.empty()) throw StorageOpenError("no database path given");
@@ -57,11 +112,15 @@ SqliteStorage::SqliteStorage(SqliteOptions options) : SqlStorage(options), optio
         c.Exec("PRAGMA foreign_keys=ON");
         // The ledger's indexes are written all over: keep their pages in memory (64 MiB).
         c.Exec("PRAGMA cache_size=-65536");
+        // A hot batch is one savepoint over thousands of pages: its undo copies stay in
+        // memory instead of spilling to a temporary file past 64 KiB.
+        c.Exec("PRAGMA temp_store=MEMORY");
         const int version = Migrate(c, Now());
         c.Exec("PRAGMA wal_autocheckpoint=0");  // the checkpointer's job, off the writer's path
         checkpointer_ = std::make_unique<sqlite::Checkpointer>(options_.path, options_.busyTimeoutMs, std::chrono::milliseconds(100));
         PrepareDerivedData();
-        writer_ = std::make_unique<sqlite::GroupCommit>(c, options_.commitWindow);
+        writer_ = std::make_unique<sqlite::GroupCommit>(
+            c, options_.commitWindow, [this](std::span<sqlite::Batchable* const> run) { WriteHotBatch(run); });
         finshot::log::Info("storage: opened {} (schema version {})", options_.path, version);
     } catch (const std::exception& e) {
         db_.reset();
@@ -454,7 +513,19 @@ StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, 
         .BindOptional(7, ref)
         .Bind(8, Now())
         .Run();
+    if (gem && delta > 0 && CountsAsWin(why)) AddGemsWon(id, delta, Now());
     return after;
+}
+
+void SqliteStorage::AddGemsWon(AccountId id, std::int64_t won, std::int64_t at) {
+    db_->conn
+        .Prepare("INSERT INTO gem_won_daily(day, account_id, won) VALUES ((?1 + ?2) / 86400, ?3, ?4) "
+                 "ON CONFLICT(day, account_id) DO UPDATE SET won = won + excluded.won")
+        .Bind(1, at)
+        .Bind(2, options_.utcOffsetSeconds)
+        .Bind(3, id)
+        .Bind(4, won)
+        .Run();
 }
 
 StoreResult<std::int64_t> SqliteStorage::SqlChangeBalance(AccountId id, const BalanceChange& change) {
@@ -942,17 +1013,150 @@ std::int64_t SqliteStorage::FeedPool(std::string_view kind, std::int64_t delta) 
     return row.Step() ? row.Int(0) : 0;
 }
 
+template <class T, class Answer>
+void SqliteStorage::QueuedHot(std::shared_ptr<HotChange> change, StoreCallback<T> done, Answer answer) {
+    sqlite::Batchable* batchable = change.get();
+    writer_->Submit({[this, change] { return RunHot(*change); },
+                     [change, done = std::move(done), answer](bool committed) {
+                         if (!committed) return done(StoreError::Database);
+                         if (change->refused) return done(*change->refused);
+                         done(answer(*change));
+                     },
+                     batchable});
+}
+
+bool SqliteStorage::RunHot(HotChange& change) {
+    change.refused.reset();
+    try {
+        auto after = Apply(change.account, Currency::Gem, change.delta, change.reason, change.detail, "");
+        if (!after) {
+            change.refused = after.error();
+            return false;
+        }
+        change.balance = *after;
+        change.poolAfter = change.pool.empty() ? 0 : FeedPool(change.pool, change.poolFeed);
+        return true;
+    } catch (const std::exception& e) {
+        finshot::log::Error("storage: {} failed: {}", change.delta < 0 ? "shot" : "kill credit", e.what());
+        change.refused = StoreError::Database;
+        return false;
+    }
+}
+
+// What Apply and FeedPool do for each change, in order, with the balances and pools kept in
+// memory: one read of each account and pool, one write of each at the end, and the ledger
+// rows in a few multi-row inserts.
+void SqliteStorage::WriteHotBatch(std::span<sqlite::Batchable* const> run) {
+    auto& c = db_->conn;
+    auto& gems = db_->gems;
+    auto& pools = db_->pools;
+    auto& rows = db_->rows;
+    gems.clear();
+    pools.clear();
+    rows.clear();
+    for (sqlite::Batchable* b : run) {
+        auto& change = static_cast<HotChange&>(*b);
+        change.refused.reset();
+        if (!AmountAllowed(change.delta)) {
+            change.refused = StoreError::InvalidAmount;
+            continue;
+        }
+        auto [found, fresh] = gems.try_emplace(change.account);
+        Db::Slot& gem = found->second;
+        if (fresh) {
+            auto row = c.Prepare("SELECT gem FROM accounts WHERE id = ?1");
+            row.Bind(1, change.account);
+            gem.found = row.Step();
+            if (gem.found) gem.value = row.Int(0);
+        }
+        if (!gem.found) {
+            change.refused = StoreError::NotFound;
+            continue;
+        }
+        if (change.delta != 0) {
+            const auto after = BalanceAfter(gem.value, change.delta);
+            if (!after) {
+                change.refused = after.error();
+                continue;
+            }
+            gem.value = *after;
+            gem.changed = true;
+            if (change.delta > 0 && CountsAsWin(change.reason)) gem.won += change.delta;
+            if (options_.midChangeHook) options_.midChangeHook();
+            rows.push_back(&change);
+        }
+        change.balance = gem.value;
+        change.poolAfter = 0;
+        if (change.pool.empty()) continue;
+        auto kind = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == change.pool; });
+        if (kind == pools.end()) {
+            Db::Slot slot;
+            auto row = c.Prepare("SELECT value FROM jackpot_pools WHERE kind = ?1");
+            row.Bind(1, change.pool);
+            slot.found = row.Step();
+            if (slot.found) slot.value = row.Int(0);
+            kind = pools.insert(pools.end(), {change.pool, slot});
+        }
+        Db::Slot& pool = kind->second;
+        if (change.poolFeed > 0) {
+            pool.value = pool.found ? std::min(pool.value + change.poolFeed, kMaxBalance) : change.poolFeed;
+            pool.found = pool.changed = true;
+        }
+        change.poolAfter = pool.value;
+    }
+    const std::int64_t now = Now();
+    for (const auto& [id, gem] : gems) {
+        if (gem.changed) c.Prepare("UPDATE accounts SET gem = ?1 WHERE id = ?2").Bind(1, gem.value).Bind(2, id).Run();
+        if (gem.won > 0) AddGemsWon(id, gem.won, now);
+    }
+    for (std::size_t done = 0; done < rows.size();) {
+        const std::size_t n = std::min(kRowsPerInsert, rows.size() - done);
+        auto insert = c.Prepare(LedgerRowsInsert(n));
+        insert.Bind(1, now);
+        for (std::size_t r = 0; r < n; ++r) {
+            const HotChange& change = *rows[done + r];
+            const int p = 2 + 5 * static_cast<int>(r);
+            insert.Bind(p, change.account)
+                .Bind(p + 1, change.delta)
+                .Bind(p + 2, change.balance)
+                .Bind(p + 3, change.reason)
+                .Bind(p + 4, change.detail);
+        }
+        insert.Run();
+        done += n;
+    }
+    for (const auto& [kind, pool] : pools) {
+        if (pool.changed)
+            c.Prepare("INSERT INTO jackpot_pools(kind, value) VALUES (?1, ?2) ON CONFLICT(kind) DO UPDATE SET value = excluded.value")
+                .Bind(1, kind)
+                .Bind(2, pool.value)
+                .Run();
+    }
+}
+
 void SqliteStorage::SqlChargeShot(const ShotCharge& shot, StoreCallback<ShotCharged> done) {
-    Queued<ShotCharged>("shot", std::move(done), [this, shot]() -> StoreResult<ShotCharged> {
-        auto after = Apply(shot.account, Currency::Gem, -shot.cost, reason::kShot, shot.detail, "");
-        if (!after) return after.error();
-        ShotCharged charged{*after, 0};
-        if (!shot.pool.empty()) charged.pool = FeedPool(shot.pool, shot.poolFeed);
-        return charged;
-    });
+    auto change = std::make_shared<HotChange>();
+    change->account = shot.account;
+    change->delta = -shot.cost;
+    change->reason = reason::kShot;
+    change->detail = shot.detail;
+    change->pool = shot.pool;
+    change->poolFeed = shot.poolFeed;
+    QueuedHot<ShotCharged>(std::move(change), std::move(done),
+                           [](const HotChange& c) { return ShotCharged{c.balance, c.poolAfter}; });
 }
 
 void SqliteStorage::SqlCreditKill(const KillCredit& kill, StoreCallback<KillCredited> done) {
+    if (kill.jackpot.empty() && kill.mailTitle.empty()) {
+        auto change = std::make_shared<HotChange>();
+        change->account = kill.account;
+        change->delta = kill.win;
+        change->reason = kill.reason;
+        change->detail = kill.detail;
+        QueuedHot<KillCredited>(std::move(change), std::move(done),
+                                [win = kill.win](const HotChange& c) { return KillCredited{c.balance, win}; });
+        return;
+    }
     Queued<KillCredited>("kill credit", std::move(done), [this, kill]() -> StoreResult<KillCredited> {
         KillCredited credited;
         if (kill.jackpot.empty()) {
@@ -977,7 +1181,7 @@ void SqliteStorage::SqlCreditKill(const KillCredit& kill, StoreCallback<KillCred
 StoreResult<std::vector<RankRow>> SqliteStorage::SqlTopGemWon(std::int64_t firstDay, std::int64_t lastDay,
                                                              std::int64_t limit) {
     return Locked("ranking", [&]() -> StoreResult<std::vector<RankRow>> {
-        // The per-day sums (kept by the ledger's trigger): the day's board reads its first
+        // The per-day sums (kept with every win): the day's board reads its first
         // rows straight off the index; the week's sums seven days per player.
         auto row = db_->conn.Prepare(
             firstDay == lastDay

@@ -12,6 +12,7 @@
 struct sqlite3;
 
 namespace finshot::server::sqlite {
+class Batchable;
 class GroupCommit;
 class Checkpointer;
 struct CommitStats;
@@ -117,12 +118,22 @@ private:
     StoreResult<std::int32_t> SqlAdRewardsToday(AccountId id) override;
 
     class Db;
+    struct HotChange;
     StoreResult<QuestProgress> ReadQuest(AccountId id, std::string_view questId);
     template <class F> auto Locked(const char* what, F&& body) -> decltype(body());
     template <class T, class F> void Queued(const char* what, StoreCallback<T> done, F&& body);
+    // A shot or a plain kill credit: written in a batch with its neighbours in the group.
+    template <class T, class Answer>
+    void QueuedHot(std::shared_ptr<HotChange> change, StoreCallback<T> done, Answer answer);
+    // The same change alone (when its batch failed).
+    bool RunHot(HotChange& change);
+    // On the writer thread, inside the group: a run of hot changes in a few statements.
+    void WriteHotBatch(std::span<sqlite::Batchable* const> run);
     // Inside a transaction: one balance write and its ledger row.
     StoreResult<std::int64_t> Apply(AccountId id, Currency currency, std::int64_t delta, std::string_view reason,
                                     std::string_view detail, std::string_view ref);
+    // Inside a change: gems won in play, added to the account's day for the rankings.
+    void AddGemsWon(AccountId id, std::int64_t won, std::int64_t at);
     StoreResult<Account> LoadAccount(AccountId id);
     StoreResult<Account> CreateAccount(std::string_view userName, const NameChoice& displayName,
                                        std::string_view passwordHash, std::string_view deviceHash);

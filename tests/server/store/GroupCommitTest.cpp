@@ -102,6 +102,122 @@ TEST_F(GroupCommitTest, ChangesWaitingTogetherShareOneCommitAndARefusalUndoesOnl
     EXPECT_TRUE(store.AuditLedger()->empty());
 }
 
+// Shots and kill credits of one group are written together: one account's changes follow
+// each other (an overdraw among them refused exactly where it falls), and a change that is
+// not batched, here a jackpot kill, sees every shot before it and none after.
+TEST_F(GroupCommitTest, ChangesBatchedInOneGroupKeepTheirOrderAndEachItsOwnRefusal) {
+    auto gate = std::make_shared<WriterGate>();
+    auto options = Options();
+    options.midChangeHook = [gate] { gate->Hook(); };
+    auto& store = Open(options);
+    const AccountId a = store.Register("batch1x", "abcdef")->id;
+    const AccountId b = store.Register("batch2x", "abcdef")->id;
+    const auto before = store.CommitStats();
+
+    gate->armed = true;
+    Answer<ShotCharged> held;
+    store.ChargeShot({b, 1, "hold", "gem", 0}, held.Callback());
+    gate->WaitEntered();
+    std::vector<std::unique_ptr<Answer<ShotCharged>>> shots;
+    auto shoot = [&](AccountId id, std::int64_t cost, std::int64_t feed) {
+        shots.push_back(std::make_unique<Answer<ShotCharged>>());
+        store.ChargeShot({id, cost, "room 1", "gem", feed}, shots.back()->Callback());
+    };
+    shoot(a, 200, 1);
+    shoot(a, 200, 2);
+    shoot(a, 200, 4);  // 100 left: refused, feeds nothing
+    shoot(a, 100, 8);
+    KillCredit jackpot;
+    jackpot.account = b;
+    jackpot.reason = std::string(reason::kJackpot);
+    jackpot.jackpot = "gem";
+    jackpot.room = "gem_1000_1";
+    Answer<KillCredited> won;
+    store.CreditKill(jackpot, won.Callback());
+    shoot(b, 10, 16);
+    KillCredit kill;
+    kill.account = a;
+    kill.win = 30;
+    kill.reason = std::string(reason::kKill);
+    Answer<KillCredited> credit;
+    store.CreditKill(kill, credit.Callback());
+    gate->Release();
+
+    EXPECT_EQ(held.Get()->balance, 499);
+    const std::vector<std::int64_t> balances{300, 100, -1, 0, 500};
+    const std::vector<std::int64_t> pools{1, 3, -1, 11, 16};
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const auto r = shots[i]->Get();
+        if (balances[i] < 0) {
+            EXPECT_EQ(r.error(), StoreError::InsufficientBalance) << "shot " << i;
+            continue;
+        }
+        ASSERT_TRUE(r) << "shot " << i;
+        EXPECT_EQ(r->balance, balances[i]) << "shot " << i;
+        EXPECT_EQ(r->pool, pools[i]) << "shot " << i;
+    }
+    const auto w = won.Get();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->won, 11);  // the pool the three charged shots before it fed
+    EXPECT_EQ(w->balance, 510);
+    EXPECT_EQ(credit.Get()->balance, 30);
+    EXPECT_EQ(store.CommitStats().groups - before.groups, 2u);
+
+    EXPECT_EQ(*store.JackpotPool("gem"), 16);
+    EXPECT_EQ(*store.Balance(a, Currency::Gem), 30);
+    EXPECT_EQ(*store.Balance(b, Currency::Gem), 500);
+    // In the ledger in the order they were made.
+    // The batched kill and the jackpot both count as won today.
+    const auto day = store.TopGemWon(Period::Day, 10);
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->size(), 2u);
+    EXPECT_EQ((*day)[0].account, a);
+    EXPECT_EQ((*day)[0].value, 30);
+    EXPECT_EQ((*day)[1].value, 11);
+    EXPECT_EQ(RawColumn("SELECT delta || ':' || balance_after FROM ledger WHERE account_id = " + std::to_string(a) +
+                        " ORDER BY id"),
+              "500:500\n-200:300\n-200:100\n-100:0\n30:30\n");
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
+// A batch that fails midway is undone and its changes written one at a time: each is
+// answered once, in order, and none is in the ledger twice.
+TEST_F(GroupCommitTest, ABatchThatFailsIsWrittenAgainOneChangeAtATime) {
+    auto gate = std::make_shared<WriterGate>();
+    auto failAt = std::make_shared<std::atomic<int>>(0);  // the hook call that throws, counting down
+    auto options = Options();
+    options.midChangeHook = [gate, failAt] {
+        gate->Hook();
+        if (failAt->load() > 0 && failAt->fetch_sub(1) == 1) throw std::runtime_error("disk on fire");
+    };
+    auto& store = Open(options);
+    const AccountId a = store.Register("retry1x", "abcdef")->id;
+
+    gate->armed = true;
+    failAt->store(3);  // the held shot, then the batch's first two changes: the second throws
+    std::vector<std::unique_ptr<Answer<ShotCharged>>> shots;
+    auto shoot = [&] {
+        shots.push_back(std::make_unique<Answer<ShotCharged>>());
+        store.ChargeShot({a, 10, "shot " + std::to_string(shots.size()), "gold", 1}, shots.back()->Callback());
+    };
+    shoot();
+    gate->WaitEntered();
+    for (int i = 0; i < 4; ++i) shoot();
+    gate->Release();
+
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const auto r = shots[i]->Get();
+        ASSERT_TRUE(r) << "shot " << i;
+        EXPECT_EQ(r->balance, 490 - 10 * static_cast<std::int64_t>(i));
+        EXPECT_EQ(r->pool, static_cast<std::int64_t>(i) + 1);
+    }
+    EXPECT_EQ(failAt->load(), 0);  // it did throw
+    EXPECT_EQ(*store.Balance(a, Currency::Gem), 450);
+    EXPECT_EQ(*store.JackpotPool("gold"), 5);
+    EXPECT_EQ(RawQuery("SELECT COUNT(*) FROM ledger WHERE reason = 'shot'"), "5");
+    EXPECT_TRUE(store.AuditLedger()->empty());
+}
+
 TEST_P(RoomCallsTest, AShotIsItsChargeAndItsJackpotFeedTogether) {
     auto& store = Open();
     const AccountId id = store.Register("shooter1", "abcdef")->id;
@@ -240,6 +356,25 @@ TEST_F(GroupCommitTest, AGroupWhoseLogWritesAreGatheredPastOneWriteCallCommitsWh
     EXPECT_EQ(RawQuery("PRAGMA integrity_check"), "ok");
 }
 
+// The checkpointer alone copies the log into the file, on its own connection: the writer's
+// catch-up between groups is left only what was appended since.
+TEST_F(GroupCommitTest, TheCheckpointerCopiesTheLogIntoTheFileOnItsOwn) {
+    sqlite::Connection connection(Path(), 5000);
+    connection.Exec("PRAGMA journal_mode=WAL");
+    connection.Exec("PRAGMA wal_autocheckpoint=0");
+    connection.Exec("CREATE TABLE t(v BLOB)");
+    connection.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+        "INSERT INTO t SELECT randomblob(1000) FROM n");
+    const auto before = std::filesystem::file_size(Path());
+    sqlite::Checkpointer checkpointer(Path(), 5000, std::chrono::milliseconds(1));
+    // Only a checkpoint writes the file itself; wait for one, for a minute at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::file_size(Path()) < before + 500'000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(std::filesystem::file_size(Path()), before + 500'000);
+}
+
 TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
     // Beside a stream of commits the checkpointer never catches up; without the writer's own
     // catch-up SQLite never starts the log over and it grows by megabytes a second.
@@ -247,7 +382,7 @@ TEST_F(GroupCommitTest, TheWriteAheadLogStaysBoundedUnderASteadyStreamOfShots) {
     std::vector<AccountId> ids;
     for (int i = 0; i < 200; ++i) ids.push_back(store.SignInDevice("wal-device-" + std::to_string(i))->account.id);
     const auto wal = std::filesystem::path(Path() + "-wal");
-    constexpr int kShots = 40'000, kInFlight = 400;
+    constexpr int kShots = 200'000, kInFlight = 400;
     std::mutex m;
     std::condition_variable cv;
     int inFlight = 0, done = 0;

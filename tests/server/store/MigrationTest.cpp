@@ -52,14 +52,17 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     // A file left at version 1 (say, by an older server) gets only the later steps.
     {
         auto& store = Open();
-        ASSERT_TRUE(store.Register("vera01", "abcdef"));
+        auto a = store.Register("vera01", "abcdef");
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 70, reason::kKill}));
     }
     Close();
     Rewrite(Path(),
+            "CREATE INDEX ledger_wins ON ledger(currency, reason, at); "
             "DROP TABLE fair_seeds; DROP TABLE arena_players; DROP TABLE arena_matches; "
             "DROP INDEX accounts_display_look; ALTER TABLE accounts DROP COLUMN display_look; "
             "DROP TABLE operator_tickers; DROP INDEX ledger_ad_rewards; DROP TABLE gift_code_uses; DROP TABLE gift_codes; "
-            "DROP TRIGGER ledger_gem_won; DROP TABLE gem_won_daily; DROP TABLE store_settings; "
+            "DROP TABLE gem_won_daily; DROP TABLE store_settings; "
             "DROP INDEX accounts_display_key; ALTER TABLE accounts DROP COLUMN display_key; "
             "DROP TABLE skill_stock; DROP TABLE jackpot_wins; DROP TABLE jackpot_pools; DROP TABLE checkins; DROP TABLE quests; "
             "DROP TABLE mail; DELETE FROM schema_migrations WHERE version > 1");
@@ -71,6 +74,12 @@ TEST_F(MigrationTest, PartlyMigratedFileIsCompleted) {
     // The accounts from before the step have their name keys.
     ASSERT_TRUE(store.Register("walt01", "abcdef"));
     EXPECT_EQ(store.SetDisplayName(store.FindAccount("walt01")->id, "VERA01").error(), StoreError::NameTaken);
+    // The wins from before count, and so do the ones since.
+    ASSERT_TRUE(store.ChangeBalance(a->id, {Currency::Gem, 40, reason::kRoomPrize}));
+    const auto day = store.TopGemWon(Period::Day, 10);
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->size(), 1u);
+    EXPECT_EQ((*day)[0].value, 110);
 }
 
 TEST_F(MigrationTest, NamesKeptBeforeTheLookAlikeKeyStillHoldTheirName) {
