@@ -313,11 +313,11 @@ void BuildRoomChat(GameObject* canvas, PlayRoomManager& room, const std::array<V
         const Vec2 at = bubbleAt[s];
         // The background is the bubble's own picture, so its one child, the text (where the
         // controller shows the line), is drawn over it.
-        GameObject* bubble = ly::Rect(canvas, "ChatBubble" + std::to_string(s + 1), at, {300, 48}, {0, 0});
+        GameObject* bubble = ly::Rect(canvas, "ChatBubble" + std::to_string(s + 1), at, ShowChatOverSeat::kLineBubble, {0, 0});
         auto* back = bubble->AddComponent<engine::ui::Image>();
         back->sprite = art::Sprite("UI/inputField");  // white, rounded, framed
         back->raycastTarget = false;
-        auto* text = ly::Label(bubble, "text", "", {0, 0}, {290, 44}, 22);
+        auto* text = ly::Label(bubble, "text", "", {0, 0}, ShowChatOverSeat::kLineBubble - ShowChatOverSeat::kTextInset, 22);
         text->color = {0.1f, 0.15f, 0.3f, 1};
         text->alignment = engine::ui::TextAnchor::MiddleCenter;
         text->fitOneLine = true;

@@ -37,11 +37,10 @@ void ShowChatOverSeat::OnCommand(const platform::typed::Object& params) {
     if (!speaker || speaker->Position < 1 || speaker->Position > 4) return;
     engine::GameObject* bubble = Bubbles[static_cast<std::size_t>(speaker->Position - 1)].Get();
     if (!bubble || bubble->childCount() == 0) return;
-    // An emoji gets a small bubble of its own size; a line the width of a phrase.
     const bool emoji = emo == "true";
-    const engine::Vec2 size = emoji ? engine::Vec2{84, 64} : engine::Vec2{300, 48};
+    const engine::Vec2 size = emoji ? kEmojiBubble : kLineBubble;
     if (auto* rect = bubble->GetComponent<engine::ui::RectTransform>()) rect->SetSizeDelta(size);
-    if (auto* rect = bubble->child(0)->GetComponent<engine::ui::RectTransform>()) rect->SetSizeDelta(size - engine::Vec2{10, 4});
+    if (auto* rect = bubble->child(0)->GetComponent<engine::ui::RectTransform>()) rect->SetSizeDelta(size - kTextInset);
     if (auto* text = bubble->child(0)->GetComponent<engine::ui::Text>()) {
         text->richText = emoji;
         text->SetText(emoji ? "<size=44>" + content + "</size>" : content);
