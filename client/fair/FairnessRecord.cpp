@@ -22,7 +22,7 @@ std::optional<model::FishClass> ClassFrom(const std::string& name) {
 std::pair<double, double> PrizeAndChance(const model::OddsSettings& odds, const Strike& s) {
     if (s.input.bet <= 0) return {0, 0};
     if (s.input.fishClass == model::FishClass::Jackpot)
-        return {static_cast<double>(std::max<std::int64_t>(0, s.input.jackpotPool)), std::clamp(odds.jackpotKillChance, 0.0, 1.0)};
+        return {static_cast<double>(std::max<std::int64_t>(0, s.input.jackpotPool)), model::JackpotKillChance(odds)};
     return {static_cast<double>(s.input.bet) * s.input.multiplier, model::KillChance(odds, s.input.multiplier)};
 }
 
@@ -190,14 +190,14 @@ std::vector<Strike> StrikesFromPush(const platform::typed::Object& push) {
         s.bullet = bullets[i];
         s.fish = fish[i];
         s.type = types[i];
-        const int cls = flags[i] >> 3 & 3;
-        s.input.fishClass = cls == 1 ? model::FishClass::Card : cls == 2 ? model::FishClass::Jackpot : model::FishClass::Ordinary;
+        const model::fair::StrikeFlags f = model::fair::UnpackStrikeFlags(flags[i]);
+        s.input.fishClass = f.fishClass;
         s.input.multiplier = mult[i];
         s.input.bet = bet[i];
         s.input.jackpotPool = pool[i];
-        s.input.luckyBoxes = (flags[i] & 4) != 0;
-        s.killed = (flags[i] & 1) != 0;
-        s.luckyBox = (flags[i] & 2) != 0;
+        s.input.luckyBoxes = f.luckyBoxes;
+        s.killed = f.killed;
+        s.luckyBox = f.luckyBox;
         s.pay = pay[i];
         out.push_back(std::move(s));
     }

@@ -132,6 +132,21 @@ std::optional<Seed> SeedFromHex(std::string_view hex) {
     return seed;
 }
 
+std::uint8_t PackStrikeFlags(const StrikeFlags& f) {
+    const int cls = f.fishClass == FishClass::Card ? 1 : f.fishClass == FishClass::Jackpot ? 2 : 0;
+    return static_cast<std::uint8_t>((f.killed ? 1 : 0) | (f.luckyBox ? 2 : 0) | (f.luckyBoxes ? 4 : 0) | cls << 3);
+}
+
+StrikeFlags UnpackStrikeFlags(std::uint8_t byte) {
+    StrikeFlags f;
+    const int cls = byte >> 3 & 3;
+    f.fishClass = cls == 1 ? FishClass::Card : cls == 2 ? FishClass::Jackpot : FishClass::Ordinary;
+    f.luckyBoxes = (byte & 4) != 0;
+    f.killed = (byte & 1) != 0;
+    f.luckyBox = (byte & 2) != 0;
+    return f;
+}
+
 std::string StrikeMismatch(const OddsSettings& odds, const Seed& seed, const SeenStrike& seen) {
     const StrikeDraw draw = DrawStrike(seed, seen.key);
     const StrikeOutcome rule = ResolveStrike(odds, seen.input, draw.u1, draw.u2);

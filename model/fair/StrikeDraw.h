@@ -76,6 +76,17 @@ struct SeenStrike {
     bool luckyBox = false;
 };
 
+// The "flags" byte of a verdict as it travels: bit 0 killed, bit 1 paid as a lucky box,
+// bit 2 the room hands out lucky boxes, bits 3-4 the fish class (0 ordinary, 1 card, 2 jackpot).
+struct StrikeFlags {
+    FishClass fishClass = FishClass::Ordinary;
+    bool luckyBoxes = false;
+    bool killed = false;
+    bool luckyBox = false;
+};
+std::uint8_t PackStrikeFlags(const StrikeFlags& flags);
+StrikeFlags UnpackStrikeFlags(std::uint8_t byte);
+
 // Where the server's verdict differs from the rule's; empty when it matches.
 std::string StrikeMismatch(const OddsSettings& odds, const Seed& seed, const SeenStrike& seen);
 

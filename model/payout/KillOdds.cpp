@@ -4,11 +4,9 @@
 
 namespace finshot::model {
 
-namespace {
-
 double KillReturn(const OddsSettings& s) { return std::max(0.0, s.returnToPlayer - std::max(0.0, s.jackpotShare)); }
 
-}  // namespace
+double JackpotKillChance(const OddsSettings& s) { return std::clamp(s.jackpotKillChance, 0.0, 1.0); }
 
 FishClass ClassOf(std::string_view group) {
     if (group == "jackpot") return FishClass::Jackpot;
@@ -31,7 +29,7 @@ StrikeOutcome ResolveStrike(const OddsSettings& settings, const StrikeInput& in,
     if (in.bet <= 0) return out;
     if (in.fishClass == FishClass::Jackpot) {
         out.poolFeed = KillReturn(settings) * static_cast<double>(in.bet);
-        if (u1 < std::clamp(settings.jackpotKillChance, 0.0, 1.0)) {
+        if (u1 < JackpotKillChance(settings)) {
             out.killed = true;
             out.jackpot = true;
             out.win = std::max<std::int64_t>(0, in.jackpotPool);

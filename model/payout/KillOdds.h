@@ -30,6 +30,11 @@ enum class FishClass {
 // "jackpot" and "card" groups of the fish catalogue; everything else is ordinary.
 FishClass ClassOf(std::string_view group);
 
+// What ordinary kills return of a bet on average: the return to player less the jackpot share.
+double KillReturn(const OddsSettings& settings);
+// Chance that a strike kills the jackpot fish.
+double JackpotKillChance(const OddsSettings& settings);
+
 // Chance that a strike kills a fish paying `multiplier` times the bet, chosen so the
 // expected win is (returnToPlayer - jackpotShare) x bet. 0 for a multiplier below 1.
 double KillChance(const OddsSettings& settings, std::int32_t multiplier);

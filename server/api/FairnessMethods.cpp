@@ -68,7 +68,7 @@ HttpAnswer Odds(const MethodContext& context) {
         nlohmann::json row{{"type", kind.info.Type}, {"name", kind.info.Name}, {"group", kind.group},
                            {"rooms", kind.rooms}, {"multiplier", kind.info.Mutiplie}};
         if (cls == model::FishClass::Jackpot) {
-            row["kill_chance"] = std::clamp(odds.jackpotKillChance, 0.0, 1.0);
+            row["kill_chance"] = model::JackpotKillChance(odds);
             row["pays"] = "the room kind's jackpot pool";
         } else {
             row["kill_chance"] = rules::KillChance(odds, kind.info.Mutiplie);
@@ -82,7 +82,7 @@ HttpAnswer Odds(const MethodContext& context) {
                             {"jackpot_share", odds.jackpotShare},
                             {"jackpot_kill_chance", odds.jackpotKillChance},
                             {"lucky_box_chance", odds.luckyBoxChance},
-                            {"kill_return", std::max(0.0, odds.returnToPlayer - std::max(0.0, odds.jackpotShare))},
+                            {"kill_return", model::KillReturn(odds)},
                             {"fish", std::move(fish)}});
 }
 

@@ -77,8 +77,7 @@ Object FairPeriod::RevealPush(const FairSeed& ended) {
 }
 
 std::uint8_t StrikeReport::Flags(const model::StrikeInput& in, const model::StrikeOutcome& out) {
-    const std::uint8_t cls = in.fishClass == model::FishClass::Card ? 1 : in.fishClass == model::FishClass::Jackpot ? 2 : 0;
-    return static_cast<std::uint8_t>((out.killed ? 1 : 0) | (out.luckyBox ? 2 : 0) | (in.luckyBoxes ? 4 : 0) | cls << 3);
+    return model::fair::PackStrikeFlags({in.fishClass, in.luckyBoxes, out.killed, out.luckyBox});
 }
 
 void StrikeReport::Add(const std::string& bullet, const std::string& fish, const std::string& type,

@@ -99,12 +99,16 @@ void GroupCommit::WriteOne(Change& change) {
         }
     } catch (const SqliteError& e) {
         log::Error("storage: change in a group failed: {}", e.what());
-        if (InTransaction(connection_)) {
-            try {
-                connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
-            } catch (const SqliteError&) {
-            }
-        }
+        UndoSavepoint();
+    }
+}
+
+void GroupCommit::UndoSavepoint() {
+    // After a failure: drop what the savepoint holds; an error of the undo itself is ignored.
+    if (!InTransaction(connection_)) return;
+    try {
+        connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
+    } catch (const SqliteError&) {
     }
 }
 
@@ -118,12 +122,7 @@ bool GroupCommit::WriteBatch(std::vector<Change>& group, std::size_t begin, std:
         return true;
     } catch (const std::exception& e) {
         log::Warn("storage: a batch of {} changes failed, writing them one by one: {}", run_.size(), e.what());
-        if (InTransaction(connection_)) {
-            try {
-                connection_.Exec("ROLLBACK TO grouped; RELEASE grouped");
-            } catch (const SqliteError&) {
-            }
-        }
+        UndoSavepoint();
         return false;
     }
 }

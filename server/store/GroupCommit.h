@@ -75,6 +75,7 @@ private:
     // Changes [begin, end) through the batch writer; false when that failed.
     bool WriteBatch(std::vector<Change>& group, std::size_t begin, std::size_t end);
     void CatchUpCheckpoint();
+    void UndoSavepoint();
 
     Connection& connection_;
     const std::chrono::microseconds window_;

@@ -34,15 +34,15 @@ std::map<std::int64_t, std::vector<model::fair::SeenStrike>> StrikesByPeriod(Pla
         const auto& bullets = o.GetUtfStringArray("bullet");
         for (std::size_t i = 0; i < bullets.size(); ++i) {
             ids.push_back(bullets[i] + "/" + o.GetUtfStringArray("fish")[i]);
-            const std::uint8_t flags = o.GetByteArray("flags")[i];
+            const model::fair::StrikeFlags flags = model::fair::UnpackStrikeFlags(o.GetByteArray("flags")[i]);
             model::fair::SeenStrike s;
-            s.input.fishClass = static_cast<model::FishClass>(flags >> 3 & 3);
+            s.input.fishClass = flags.fishClass;
             s.input.multiplier = o.GetIntArray("mult")[i];
             s.input.bet = o.GetLongArray("bet")[i];
             s.input.jackpotPool = o.GetLongArray("pool")[i];
-            s.input.luckyBoxes = (flags & 4) != 0;
-            s.killed = (flags & 1) != 0;
-            s.luckyBox = (flags & 2) != 0;
+            s.input.luckyBoxes = flags.luckyBoxes;
+            s.killed = flags.killed;
+            s.luckyBox = flags.luckyBox;
             s.pay = o.GetLongArray("pay")[i];
             out[o.GetLong("fair_period")].push_back(s);
         }
