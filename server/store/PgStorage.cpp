@@ -273,11 +273,12 @@ void PgStorage::PrepareDerivedData(Conn& c) {
     // The day boundary moved: count every win again into the days as they now fall.
     if (c.Exec("SELECT value FROM store_settings WHERE key = 'utc_offset'").Int() == options_.utcOffsetSeconds) return;
     c.ExecScript("DELETE FROM gem_won_daily");
+    static_assert(reason::kWins.size() == 4, "the recount names every winning reason");
     c.Exec(
         "INSERT INTO gem_won_daily(day, account_id, won) SELECT finshot_day(at, $1), account_id, SUM(delta) "
         "FROM ledger WHERE currency = 'gem' AND delta > 0 AND reason IN ($2, $3, $4, $5) "
         "GROUP BY finshot_day(at, $1), account_id",
-        {options_.utcOffsetSeconds, reason::kKill, reason::kJackpot, reason::kRoomPrize, reason::kArenaPrize});
+        {options_.utcOffsetSeconds, reason::kWins[0], reason::kWins[1], reason::kWins[2], reason::kWins[3]});
     c.Exec("UPDATE store_settings SET value = $1 WHERE key = 'utc_offset'", {options_.utcOffsetSeconds});
     finshot::log::Info("storage: day boundary moved to UTC{:+} s; daily winnings recounted", options_.utcOffsetSeconds);
 }

@@ -90,11 +90,6 @@ const char* LedgerRowsInsert(std::size_t n) {
     return texts[n - 1].c_str();
 }
 
-// Gems credited for these count as won in play (the rankings).
-bool CountsAsWin(std::string_view why) {
-    return why == reason::kKill || why == reason::kJackpot || why == reason::kRoomPrize || why == reason::kArenaPrize;
-}
-
 }  // namespace
 
 SqliteStorage::SqliteStorage(SqliteOptions options) : SqlStorage(options), options_(std::move(options)) {
@@ -220,16 +215,14 @@ void SqliteStorage::PrepareDerivedData() {
     if (stored != options_.utcOffsetSeconds) {
         // The day boundary moved: count every win again into the days as they now fall.
         c.Exec("DELETE FROM gem_won_daily");
-        c.Prepare(
+        static_assert(reason::kWins.size() == 4, "the recount names every winning reason");
+        auto recount = c.Prepare(
              "INSERT INTO gem_won_daily(day, account_id, won) SELECT (at + ?1) / 86400, account_id, SUM(delta) "
              "FROM ledger WHERE currency = 'gem' AND delta > 0 AND reason IN (?2, ?3, ?4, ?5) "
-             "GROUP BY (at + ?1) / 86400, account_id")
-            .Bind(1, options_.utcOffsetSeconds)
-            .Bind(2, reason::kKill)
-            .Bind(3, reason::kJackpot)
-            .Bind(4, reason::kRoomPrize)
-            .Bind(5, reason::kArenaPrize)
-            .Run();
+             "GROUP BY (at + ?1) / 86400, account_id");
+        recount.Bind(1, options_.utcOffsetSeconds);
+        for (std::size_t i = 0; i < reason::kWins.size(); ++i) recount.Bind(2 + static_cast<int>(i), reason::kWins[i]);
+        recount.Run();
         c.Prepare("UPDATE store_settings SET value = ?1 WHERE key = 'utc_offset'").Bind(1, options_.utcOffsetSeconds).Run();
         finshot::log::Info("storage: day boundary moved to UTC{:+} s; daily winnings recounted", options_.utcOffsetSeconds);
     }
@@ -513,7 +506,7 @@ StoreResult<std::int64_t> SqliteStorage::Apply(AccountId id, Currency currency, 
         .BindOptional(7, ref)
         .Bind(8, Now())
         .Run();
-    if (gem && delta > 0 && CountsAsWin(why)) AddGemsWon(id, delta, Now());
+    if (gem && delta > 0 && reason::CountsAsWin(why)) AddGemsWon(id, delta, Now());
     return after;
 }
 
@@ -1081,7 +1074,7 @@ void SqliteStorage::WriteHotBatch(std::span<sqlite::Batchable* const> run) {
             }
             gem.value = *after;
             gem.changed = true;
-            if (change.delta > 0 && CountsAsWin(change.reason)) gem.won += change.delta;
+            if (change.delta > 0 && reason::CountsAsWin(change.reason)) gem.won += change.delta;
             if (options_.midChangeHook) options_.midChangeHook();
             rows.push_back(&change);
         }

@@ -3,6 +3,8 @@
 // each change is one transaction, so a crash keeps either all of it or none of it.
 #include "model/progression/VipRules.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -118,6 +120,9 @@ inline constexpr std::string_view kAdReward = "ad_reward";
 inline constexpr std::string_view kMail = "mail";
 inline constexpr std::string_view kExchange = "exchange";
 inline constexpr std::string_view kAdmin = "admin";
+// Gems credited for these count as won in play (the rankings' daily winnings).
+inline constexpr std::array<std::string_view, 4> kWins{kKill, kJackpot, kRoomPrize, kArenaPrize};
+inline bool CountsAsWin(std::string_view why) { return std::find(kWins.begin(), kWins.end(), why) != kWins.end(); }
 }  // namespace reason
 
 struct BalanceChange {
