@@ -29,17 +29,14 @@ void Show(engine::ui::Text* label, const std::string& text) {
 
 void FairnessPanel::Awake() {
     auto& tracker = FairnessTracker::Instance();
+    // A reveal raises this too.
     changed_ = tracker.OnChanged.Add(engine::Handler<>([this] {
-        if (panel && panel->activeSelf()) Refresh();
-    }));
-    revealed_ = tracker.OnRevealed.Add(engine::Handler<const std::string&, std::int64_t>([this](const std::string&, std::int64_t) {
         if (panel && panel->activeSelf()) Refresh();
     }));
 }
 
 void FairnessPanel::OnDestroy() {
     FairnessTracker::Instance().OnChanged.Remove(changed_);
-    FairnessTracker::Instance().OnRevealed.Remove(revealed_);
 }
 
 void FairnessPanel::Open() {

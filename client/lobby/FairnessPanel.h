@@ -42,7 +42,6 @@ public:
 
 private:
     engine::Handler<> changed_;
-    engine::Handler<const std::string&, std::int64_t> revealed_;
 };
 
 }  // namespace finshot

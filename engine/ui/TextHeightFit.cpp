@@ -11,6 +11,34 @@
 
 namespace engine::ui {
 
+namespace {
+
+float DrawnScale(const Transform& t) {
+    const float y = std::fabs(t.lossyScale().y);
+    return y > 1e-6f ? y : 1;
+}
+
+}  // namespace
+
+void TextHeightFit::LateUpdate() {
+    auto* text = GetComponent<Text>();
+    auto* rect = GetComponent<RectTransform>();
+    if (!text || !rect) return;
+    const Rect r = rect->rect();
+    const float scale = DrawnScale(transform());
+    if (r.width == fittedWidth_ && r.height == fittedHeight_ && scale == fittedScale_ && text->fontSize == fittedFontSize_ &&
+        text->bold == fittedBold_ && text->richText == fittedRich_ && text->text() == fittedText_)
+        return;
+    if (!Fit()) return;
+    fittedText_ = text->text();
+    fittedWidth_ = r.width;
+    fittedHeight_ = rect->rect().height;
+    fittedScale_ = scale;
+    fittedFontSize_ = text->fontSize;
+    fittedBold_ = text->bold;
+    fittedRich_ = text->richText;
+}
+
 bool TextHeightFit::Fit(FontMetrics* metrics) {
     auto* text = GetComponent<Text>();
     auto* rect = GetComponent<RectTransform>();
@@ -27,7 +55,7 @@ bool TextHeightFit::Fit(FontMetrics* metrics) {
         runs.back().text = text->text();
     }
     // Laid out as the renderer will: in screen pixels, so rounded font sizes wrap alike.
-    const float scale = std::fabs(transform().lossyScale().y) > 1e-6f ? std::fabs(transform().lossyScale().y) : 1;
+    const float scale = DrawnScale(transform());
     TextStyle style;
     style.fontSize = static_cast<float>(text->fontSize) * scale;
     style.bold = text->bold;

@@ -5,6 +5,8 @@
 // tests) leaves the height alone.
 #include "engine/object/Component.h"
 
+#include <string>
+
 namespace engine::ui {
 
 class FontMetrics;
@@ -13,9 +15,17 @@ class TextHeightFit : public Component {
 public:
     float padding = 8;  // below the last line
 
-    void LateUpdate() override { Fit(); }
+    void LateUpdate() override;
     // Sets the height now with these metrics (the back end's when null); false without any.
     bool Fit(FontMetrics* metrics = nullptr);
+
+private:
+    // What the last height was laid out for: a frame that changes none of it (nor the height
+    // set) lays out nothing.
+    std::string fittedText_;
+    float fittedWidth_ = -1, fittedHeight_ = -1, fittedScale_ = 0;
+    int fittedFontSize_ = 0;
+    bool fittedBold_ = false, fittedRich_ = false;
 };
 
 }  // namespace engine::ui
