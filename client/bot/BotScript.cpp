@@ -60,6 +60,13 @@ waitevent lobby 30
 // automatic fire has stopped: it is declined first; without it the button is free this very
 // frame, before another shot could find the gems short. Bullets still flying land before the
 // player leaves.
+// Automatic fire on; a question whether the gems last long enough is answered yes.
+constexpr const char* kAutoFireOn = R"(wait AutoFireButton
+press AutoFireButton
+sleep 0.3
+pressif btnOk
+)";
+
 const std::string kLeaveRoom = std::string(R"(pressif btnCancel
 wait AutoFireButton 5
 press AutoFireButton
@@ -72,11 +79,7 @@ std::string RoomScript(const std::string& kind, const std::string& defaultValue)
     std::string text = std::string(R"(# Device sign-in, a KIND room of ${value} gems, automatic fire for ${seconds} s, out again.
 )") + kQuickSignIn + R"(enterroom KIND ${value:-DEFAULT} 30
 waitevent room_entered 30
-wait AutoFireButton
-press AutoFireButton
-sleep 0.3
-pressif btnOk
-sleep ${seconds}
+)" + kAutoFireOn + R"(sleep ${seconds}
 )" + kLeaveRoom + R"(goal
 )" + kBackHome;
     for (auto [from, to] : {std::pair<std::string, std::string>{"KIND", kind}, {"DEFAULT", defaultValue}})
@@ -93,11 +96,7 @@ std::string SkillsScript() {
 waitevent room_entered 30
 waitseated ${players:-1} 60
 waitevent skill_list 30
-wait AutoFireButton
-press AutoFireButton
-sleep 0.3
-pressif btnOk
-sleep ${seconds:-1}
+)" + kAutoFireOn + R"(sleep ${seconds:-1}
 wait Skill_lightning 60
 press Skill_lightning
 waitevent skill_start 30
@@ -255,18 +254,14 @@ std::string ChatScript() {
 waitevent room_entered 30
 waitseated ${players:-1} 60
 sleep 3
-)" + kChatSteps + R"(wait AutoFireButton
-press AutoFireButton
-sleep 0.3
-pressif btnOk
-sleep ${seconds:-5}
+)" + kChatSteps + R"()" + kAutoFireOn + R"(sleep ${seconds:-5}
 )" + kLeaveRoom + R"(goal
 )" + kBackHome;
 }
 
 const std::map<std::string, std::string>& BuiltIns() {
     static const std::map<std::string, std::string> scripts = {
-        {"mail", R"(# Device sign-in, a gem room of ${value} gems with automatic fire until a mail (a card
+        {"mail", std::string(R"(# Device sign-in, a gem room of ${value} gems with automatic fire until a mail (a card
 # prize) arrives or ${seconds} s pass, back to the lobby, then the mailbox: the newest mail is read.
 wait QuickLoginButton 30
 press QuickLoginButton
@@ -275,11 +270,7 @@ waitevent news 30
 pressif CloseEvent
 enterroom gem ${value:-1000} 30
 waitevent room_entered 30
-wait AutoFireButton
-press AutoFireButton
-sleep 0.3
-pressif btnOk
-waitmessage "phone card" ${seconds}
+)") + kAutoFireOn + R"(waitmessage "phone card" ${seconds}
 wait AutoFireButton 5
 press AutoFireButton
 sleep 1
@@ -396,11 +387,7 @@ waitmessage "not complete" 30
 pressif btnOk
 enterroom coin ${value:-100} 30
 waitevent room_entered 30
-wait AutoFireButton
-press AutoFireButton
-sleep 0.3
-pressif btnOk
-waitevent mission_complete 900
+)" + kAutoFireOn + R"(waitevent mission_complete 900
 )" + kLeaveRoom + kBackHome + R"(wait MISSION_OPEN 30
 press MISSION_OPEN
 wait ClaimButton 10
