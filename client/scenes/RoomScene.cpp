@@ -58,8 +58,8 @@ constexpr engine::Color kSea{0.02f, 0.10f, 0.20f, 1};
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kGold{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNight{0, 0.02f, 0.08f, 0};
-constexpr int kGunModelCount = 16;
-constexpr int kRoomDialogsOrder = kBannerOrder + 2;  // bet guns 0-7, VIP guns 12-15
+constexpr int kGunModelCount = 16;  // bet guns 0-7, VIP guns 12-15
+constexpr int kRoomDialogsOrder = kBannerOrder + 2;
 
 engine::ui::Image* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vec2 position,
                            Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
@@ -197,7 +197,7 @@ void BuildEmptySeatPlate(GameObject* canvas, int index, GameObject* panel) {
 void BuildSeats(Room& r) {
     r.guns->UserSlots.clear();
     for (int s = 0; s < RoomGunManager::kSeats; ++s) {
-        const float x = s == 0 || s == 3 ? -kRoomSeatX : kRoomSeatX;
+        const float x = LeftSeat(s) ? -kRoomSeatX : kRoomSeatX;
         r.guns->inPositions[static_cast<std::size_t>(s)] = {x, TopSeat(s) ? kRoomSeatY : -kRoomSeatY, 0};
     }
     r.betButtons = ly::Rect(r.ui, "BetButtons", {640, kSeatRowFromEdge}, {0, 44}, {0, 0});

@@ -8,21 +8,15 @@ namespace finshot {
 
 namespace {
 
-// The leading integer of text; nothing when there is none.
-bool ParseInteger(const std::string& text, std::int64_t& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    return std::from_chars(first, last, out).ec == std::errc{};
-}
-
-// A whole number, and nothing else, written as every amount is.
-bool WholeNumber(const std::string& text, std::int64_t& out) {
+// The leading integer of text (false when there is none); `whole` tells whether the text
+// is that number and nothing else.
+bool ParseInteger(const std::string& text, std::int64_t& out, bool* whole = nullptr) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc{} && end == last;
+    if (whole) *whole = ec == std::errc{} && end == last;
+    return ec == std::errc{};
 }
 
 }  // namespace
@@ -53,10 +47,10 @@ void PoinTextController::SetTextContent(const std::string& content, const std::s
 
 void PoinTextController::SetTextContent(const std::string& content) {
     std::int64_t amount = 0;
-    ParseInteger(content, amount);  // an unreadable amount counts as a small win
+    bool whole = false;
+    ParseInteger(content, amount, &whole);  // an unreadable amount counts as a small win
     scaleLimit = ScaleLimitFor(amount, int_RoomValue);
-    std::int64_t whole = 0;
-    if (auto* label = Label()) label->SetText("+" + (WholeNumber(content, whole) ? Global::CoinToString(whole) : content));
+    if (auto* label = Label()) label->SetText("+" + (whole ? Global::CoinToString(amount) : content));
     if (isActiveAndEnabled()) StartRoutine(ScaleOut());
 }
 
