@@ -8,6 +8,7 @@
 #include "client/net/DeviceIdentifier.h"
 #include "client/net/EngineFunctions.h"
 #include "client/net/WebRequests.h"
+#include "client/record/Secrets.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -29,8 +30,6 @@ int DayOfWeekNumber() {
     localtime_r(&now, &local);
     return local.tm_wday + 1;  // Sunday = 1 ... Saturday = 7
 }
-
-bool IsSecretKey(const std::string& key) { return key == "token" || key == "password" || key == "pass"; }
 
 // The ordered object, or nothing when a key repeats.
 std::optional<Json> BuildObject(const std::vector<ParameterPair>& parameterPairs) {
@@ -85,7 +84,7 @@ WebPromise* PostToServer(const std::string& serverSuffix, const std::vector<Para
     }
     Json shown = *object;
     for (auto& [key, value] : shown.items())
-        if (IsSecretKey(key) && value.is_string()) value = "***";
+        if (client::record::IsSecretKey(key) && value.is_string()) value = "***";
     log::Debug("post {}: {}", serverSuffix, Dump(shown));
 
     platform::http::Form form;

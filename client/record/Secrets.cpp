@@ -6,19 +6,15 @@
 
 namespace finshot::client::record {
 
-namespace {
-
-bool IsSecret(std::string_view key) {
-    for (std::string_view secret : {"token", "googleresponse", "password", "access_token"})
+bool IsSecretKey(std::string_view key) {
+    for (std::string_view secret : {"token", "googleresponse", "password", "pass", "access_token"})
         if (key == secret) return true;
     return false;
 }
 
-}  // namespace
-
 bool HasSecrets(const platform::typed::Object& o) {
     for (std::size_t i = 0; i < o.Size(); ++i) {
-        if (IsSecret(o.Keys()[i])) return true;
+        if (IsSecretKey(o.Keys()[i])) return true;
         if (o.ValueAt(i).Is(platform::typed::Type::Object) && HasSecrets(o.ValueAt(i).GetObject())) return true;
     }
     return false;
@@ -30,7 +26,7 @@ platform::typed::Object WithoutSecrets(const platform::typed::Object& object) {
     for (std::size_t i = 0; i < object.Size(); ++i) {
         const std::string& key = object.Keys()[i];
         const auto& value = object.ValueAt(i);
-        if (IsSecret(key))
+        if (IsSecretKey(key))
             out.PutUtfString(key, "***");
         else if (value.Is(platform::typed::Type::Object))
             out.PutObject(key, WithoutSecrets(value.GetObject()));
