@@ -3,17 +3,15 @@
 #include "app/Recording.h"
 #include "app/ReplayCommand.h"
 #include "client/art/Art.h"
-#include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
+#include "client/bot/ScriptDriver.h"
 #include "client/bot/BotScript.h"
 #include "client/bot/LayoutProbe.h"
-#include "client/lobby/PlatformServices.h"
 #include "client/scenes/GameScenes.h"
 #include "client/ui/Immortal.h"
 #include "engine/app/App.h"
 #include "engine/object/GameObject.h"
 #include "engine/sdl/GameWindow.h"
-#include "platform/ads/LocalAdService.h"
 #include "platform/config/Settings.h"
 #include "server/host/ReferenceServer.h"
 
@@ -154,20 +152,7 @@ int Play(const PlayOptions& options) {
             return 2;
         }
     }
-    if (script) {
-        // A script steps through screens: an interstitial over the room it enters would stop it.
-        platform::ads::LocalAdOptions ads;
-        ads.interstitialFill = false;
-        PlatformServices::SetAds(std::make_unique<platform::ads::LocalAdService>(ads));
-        engine::GameObject* driver = engine::GameObject::Create("Bot");
-        engine::DontDestroyOnLoad(driver);
-        auto* observer = driver->AddComponent<bot::BotObserver>();
-        observer->sink = [](const std::string& line) { std::cout << line << std::endl; };
-        runner = driver->AddComponent<bot::BotRunner>();
-        runner->script = std::move(*script);
-        runner->observer = observer;
-        runner->layout = layout.get();
-    }
+    if (script) runner = bot::AttachScriptDriver(std::move(*script), layout.get());
     if (layout && !options.pictures.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.pictures, ec);

@@ -9,13 +9,12 @@
 // The frame loop is the browser's (animation frames); each steps the game in frames of the
 // desktop's length, and the engine keeps its fixed 20 ms tick inside them.
 #include "client/art/Art.h"
-#include "client/bot/BotObserver.h"
 #include "client/bot/BotRunner.h"
 #include "client/bot/BotScript.h"
 #include "client/bot/LayoutProbe.h"
+#include "client/bot/ScriptDriver.h"
 #include "client/core/PlatformHooks.h"
 #include "client/core/Texts.h"
-#include "client/lobby/PlatformServices.h"
 #include "client/net/DeviceIdentifier.h"
 #include "client/scenes/GameScenes.h"
 #include "client/ui/Immortal.h"
@@ -23,7 +22,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/sdl/GameWindow.h"
 #include "engine/settings/StoredSettings.h"
-#include "platform/ads/LocalAdService.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/log/Log.h"
 #include "platform/url/OpenUrl.h"
@@ -191,25 +189,14 @@ int main(int argc, char** argv) {
     page.window->SetMixer([] { return finshot::Immortal::instance ? finshot::Immortal::instance->audioMixer.get() : nullptr; });
 
     if (script) {
-        // A script steps through screens: an interstitial over the room it enters would stop it.
-        platform::ads::LocalAdOptions ads;
-        ads.interstitialFill = false;
-        finshot::PlatformServices::SetAds(std::make_unique<platform::ads::LocalAdService>(ads));
-        engine::GameObject* driver = engine::GameObject::Create("Bot");
-        engine::DontDestroyOnLoad(driver);
-        auto* observer = driver->AddComponent<finshot::bot::BotObserver>();
-        observer->sink = [](const std::string& line) { std::cout << line << std::endl; };
-        page.runner = driver->AddComponent<finshot::bot::BotRunner>();
-        page.runner->script = std::move(*script);
-        page.runner->observer = observer;
         if (options.checkLayout) {
             page.layout = std::make_unique<finshot::bot::LayoutProbe>();
             if (!page.layout->ready()) {
                 std::cerr << "finshot: --check-layout has no font to measure texts with" << std::endl;
                 return 2;
             }
-            page.runner->layout = page.layout.get();
         }
+        page.runner = finshot::bot::AttachScriptDriver(std::move(*script), page.layout.get());
     }
 
     page.app.scenes().LoadScene("Start");
